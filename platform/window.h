@@ -1,0 +1,316 @@
+// Vantu's window services: message-based windows, dialogs, controls, timers,
+// message boxes, file dialogs and help, drawn with Qt 6 Widgets on one thread.
+//
+// Everything here is called from the program's one thread. Qt events (clicks,
+// keys, close boxes) never run a window procedure directly: they become
+// messages in our own queue and are dispatched from our own loops.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct WindowObject;
+using HWND = WindowObject*;  // nullptr: no window
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
+using UINT = unsigned;
+
+// A window procedure: message, two parameters, result.
+using WindowProc = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+// A dialog procedure returns nonzero when it handled the message.
+using DialogProc = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+
+// ---- Messages --------------------------------------------------------------
+// WM_COMMAND: wParam = command or control id, lParam = notification code.
+// WM_TIMER: wParam = timer id.  WM_SYSCOMMAND: wParam = SC_*.
+// WM_KEYDOWN: wParam = VK_*; lParam bit 0 set when Alt is held.
+// WM_INITDIALOG: sent to a dialog procedure before the dialog is shown;
+// returning nonzero lets the dialog put the focus on its first tab stop.
+enum : UINT {
+  WM_NULL = 0,
+  WM_CREATE = 1,
+  WM_DESTROY = 2,
+  WM_SETFOCUS = 7,
+  WM_CLOSE = 16,
+  WM_QUIT = 18,
+  WM_KEYDOWN = 256,
+  WM_CHAR = 258,
+  WM_INITDIALOG = 272,
+  WM_COMMAND = 273,
+  WM_SYSCOMMAND = 274,
+  WM_TIMER = 275,
+  WM_USER = 1024,  // the program's own messages are WM_USER + 1 and up
+};
+
+enum : WPARAM { SC_MINIMIZE = 0xF020, SC_CLOSE = 0xF060, SC_RESTORE = 0xF120 };
+
+enum : WPARAM {
+  VK_TAB = 0x09, VK_RETURN = 0x0D, VK_ESCAPE = 0x1B, VK_SPACE = 0x20,
+  VK_UP = 0x26, VK_DOWN = 0x28, VK_F4 = 0x73,
+  // letters and digits are their upper-case ASCII codes ('P' = 0x50)
+};
+
+// Notification codes carried in WM_COMMAND's lParam.
+enum : LPARAM {
+  BN_CLICKED = 0,
+  LBN_SELCHANGE = 1,
+  LBN_DBLCLK = 2,
+  CBN_SELCHANGE = 1,
+  EN_CHANGE = 0x300,
+};
+
+// Standard command ids of dialogs.
+enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7, IDHELP = 43 };
+
+struct Msg {
+  HWND hwnd = nullptr;
+  UINT message = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+};
+
+struct Rect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// ---- Templates as data -----------------------------------------------------
+enum class ControlKind {
+  ListBox,      // single selection; rows kept by the control
+  ComboBox,     // drop-down list (not editable)
+  Edit,         // one-line edit field
+  PushButton,   // BS_DEFPUSHBUTTON in style makes it the default button
+  CheckBox,     // BS_AUTOCHECKBOX style: toggles on click
+  RadioButton,  // BS_AUTORADIOBUTTON style: checks itself, clears its group
+  Static,       // text; SS_CENTER / SS_RIGHT align it
+  GroupBox,     // captioned frame
+  ShadedPanel,  // three-dimensional background panel
+  Frame,        // three-dimensional sunken frame
+  HLine,        // horizontal line
+  VLine,        // vertical line
+};
+
+enum : unsigned {
+  // window styles
+  WS_SYSMENU = 1u << 0,
+  WS_MINIMIZEBOX = 1u << 1,
+  DS_FIXEDFRAME = 1u << 2,
+  WS_BORDER = 1u << 3,
+  WS_VSCROLL = 1u << 4,
+  WS_HSCROLL = 1u << 5,
+  WS_GROUP = 1u << 6,
+  WS_TABSTOP = 1u << 7,
+  WS_DISABLED = 1u << 8,
+  // control styles
+  BS_DEFPUSHBUTTON = 1u << 10,
+  BS_AUTOCHECKBOX = 1u << 11,
+  BS_AUTORADIOBUTTON = 1u << 12,
+  SS_CENTER = 1u << 13,
+  SS_RIGHT = 1u << 14,
+  LBS_USETABSTOPS = 1u << 15,
+  LBS_NOTIFY = 1u << 16,           // the list sends LBN_* commands to its parent
+  LBS_WANTKEYBOARDINPUT = 1u << 17,
+  ES_RIGHT = 1u << 18,
+};
+
+struct ControlTemplate {
+  ControlKind kind;
+  int id;            // -1: a control without id
+  const char* text;  // "&" marks the mnemonic
+  int x, y, cx, cy;  // dialog units
+  unsigned style;
+};
+
+struct DialogTemplate {
+  const char* name;       // "MainWindow", "AboutBox", ...
+  const char* caption;
+  const char* className;  // window class for a main window; nullptr for a dialog
+  const char* fontName;   // "MS Sans Serif" maps to a sans-serif face
+  int pointSize;
+  int x, y, cx, cy;       // dialog units
+  unsigned style;         // WS_SYSMENU, WS_MINIMIZEBOX, DS_FIXEDFRAME
+  std::span<const ControlTemplate> controls;
+};
+
+struct MenuItemTemplate {
+  const char* text;  // nullptr: separator; "&" marks the mnemonic
+  int command;
+};
+struct MenuTemplate {
+  const char* text;  // "&File"
+  std::span<const MenuItemTemplate> items;
+};
+struct MenuBarTemplate {
+  const char* name;  // "Vantu"
+  std::span<const MenuTemplate> menus;
+};
+
+struct AcceleratorEntry {
+  WPARAM key;  // VK_* or upper-case letter
+  bool alt;
+  int command;
+};
+struct AcceleratorTable {
+  const char* name;
+  std::span<const AcceleratorEntry> entries;
+};
+using HACCEL = const AcceleratorTable*;
+
+// The resources register their tables once at start; lookups are by name.
+void RegisterDialogTemplate(const DialogTemplate& tpl);
+void RegisterMenu(const MenuBarTemplate& menu);
+void RegisterAccelerators(const AcceleratorTable& table);
+void RegisterIcon(const char* name, const char* resourcePath);  // PNG or SVG file
+const DialogTemplate* FindDialogTemplate(const char* name);
+HACCEL LoadAccelerators(const char* name);
+
+// ---- Platform lifetime and clock ------------------------------------------
+enum class ClockKind { Real, Virtual };
+// Creates the Qt application; the test main passes ClockKind::Virtual.
+void InitPlatform(int& argc, char** argv, ClockKind clock = ClockKind::Real);
+void ShutdownPlatform();
+bool UsingVirtualClock();
+
+std::uint32_t GetTickCount();             // milliseconds, monotonic
+void BlockingWait(std::uint32_t ms);      // holds the thread; handles no message
+// Under the virtual clock time jumps to the earliest due timer or scheduled
+// wake when nothing else can run. A wake makes the loop run its idle read.
+void ScheduleWakeAt(std::uint32_t tickMs);
+
+// ---- Windows ---------------------------------------------------------------
+struct WindowClass {
+  const char* name;      // "Vantu"
+  WindowProc proc;
+  const char* iconName;  // registered icon, or nullptr
+  const char* menuName;  // registered menu bar, or nullptr
+};
+bool RegisterWindowClass(const WindowClass& wc);  // once per name
+
+// Builds a top-level window of the template's class. WM_CREATE reaches the
+// class's procedure before the controls exist. Not shown until ShowWindow.
+HWND CreateWindowFromTemplate(const char* templateName, HWND owner);
+bool DestroyWindow(HWND hwnd);  // sends WM_DESTROY, then removes the window
+bool IsWindow(HWND hwnd);
+
+LRESULT DefWindowProc(HWND, UINT, WPARAM, LPARAM);
+WindowProc SetWindowProc(HWND control, WindowProc proc);  // returns the previous one
+LRESULT CallWindowProc(WindowProc proc, HWND, UINT, WPARAM, LPARAM);
+
+enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOWMAXIMIZED = 3, SW_SHOW = 5, SW_MINIMIZE = 6 };
+bool ShowWindow(HWND hwnd, int cmd);  // SW_SHOWMAXIMIZED on a fixed frame shows normal
+bool IsIconic(HWND hwnd);
+bool IsWindowVisible(HWND hwnd);
+bool IsWindowEnabled(HWND hwnd);
+bool EnableWindow(HWND hwnd, bool enable);
+bool MoveWindowTo(HWND hwnd, int left, int top);  // screen pixels, keeps size and z-order
+bool GetWindowRect(HWND hwnd, Rect* rect);         // screen pixels, frame included
+void SetWindowText(HWND hwnd, const std::string& text);
+std::string GetWindowText(HWND hwnd);
+HWND SetFocus(HWND hwnd);  // returns the previous focus
+HWND GetFocus();
+HWND GetParent(HWND hwnd);
+HWND GetDlgItem(HWND parent, int id);
+int GetDlgCtrlID(HWND control);
+void MessageBeep();
+
+// Dialog item helpers (setting the text of a missing control does nothing).
+void SetDlgItemText(HWND dlg, int id, const std::string& text);
+std::string GetDlgItemText(HWND dlg, int id);
+unsigned GetDlgItemUInt(HWND dlg, int id);  // 0 for anything but an unsigned decimal
+void CheckDlgButton(HWND dlg, int id, bool checked);
+bool IsDlgButtonChecked(HWND dlg, int id);
+void CheckRadioButton(HWND dlg, int firstId, int lastId, int checkId);
+
+// List box
+int ListBox_AddString(HWND lb, const std::string& text);  // returns the index
+int ListBox_GetCount(HWND lb);
+void ListBox_SetCurSel(HWND lb, int index);  // selects and scrolls into view; -1 clears
+int ListBox_GetCurSel(HWND lb);              // -1 when none
+std::string ListBox_GetText(HWND lb, int index);
+void ListBox_ResetContent(HWND lb);
+void ListBox_SetTabStops(HWND lb, std::span<const int> stopsInDialogUnits);
+void ListBox_UseVariablePitchFont(HWND lb);
+
+// Drop-down list
+int ComboBox_AddString(HWND cb, const std::string& text);
+// Selects the first entry after indexStart that begins with prefix (any case),
+// wrapping to the start; returns its index or -1 (selection then unchanged).
+int ComboBox_SelectString(HWND cb, int indexStart, const std::string& prefix);
+int ComboBox_GetCurSel(HWND cb);
+void ComboBox_SetCurSel(HWND cb, int index);
+std::string ComboBox_GetLBText(HWND cb, int index);
+int ComboBox_GetCount(HWND cb);
+
+// Edit field and buttons
+void Edit_LimitText(HWND edit, int maxChars);
+void Button_SetPressedLook(HWND button, bool pressed);
+
+// ---- Messages and loops ----------------------------------------------------
+bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);  // FIFO
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);  // synchronous
+void PostQuitMessage(int exitCode);
+// Takes the next message without waiting; false when none is waiting.
+// Qt's own pending events are turned into messages first.
+bool PeekMessage(Msg* msg);
+bool TranslateAccelerator(HWND target, HACCEL accel, const Msg& msg);  // true: sent as WM_COMMAND
+void TranslateMessage(const Msg& msg);
+LRESULT DispatchMessage(const Msg& msg);
+// Sleeps until a window event, a due timer, a scheduled wake or a watched
+// descriptor turns readable (under the virtual clock: jumps time instead).
+void WaitForWork();
+
+// The program's main loop: messages first; when none waits and no modal loop
+// is open, one call of idleRead, which returns true when it got bytes (the loop
+// then turns again at once) and false when there was nothing (the loop sleeps
+// in WaitForWork). Ends on WM_QUIT and returns its code.
+int RunMainLoop(HWND accelTarget, HACCEL accel, bool (*idleRead)());
+bool InModalLoop();
+
+// Descriptors whose readability wakes the main loop. One that hangs up
+// (POLLHUP/POLLERR) stops being watched by itself, so nothing spins.
+void WatchReadable(int fd);
+void UnwatchReadable(int fd);
+
+// ---- Timers ----------------------------------------------------------------
+// Returns id, or 0 when no timer can be had. Restarting a running id restarts it.
+UINT SetTimer(HWND hwnd, UINT id, UINT periodMs);
+bool KillTimer(HWND hwnd, UINT id);
+
+// ---- Modal dialogs and boxes -----------------------------------------------
+// Runs the named template modally over owner. Its loop delivers every
+// window's messages and timers (no idle read). Returns EndDialog's result,
+// -1 when the template is unknown.
+LRESULT DialogBox(const char* templateName, HWND owner, DialogProc proc);
+void EndDialog(HWND dlg, LRESULT result);
+LRESULT DefDialogProc(HWND, UINT, WPARAM, LPARAM);  // what happens when the proc returns 0
+
+enum : unsigned {
+  MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_YESNOCANCEL = 0x3, MB_YESNO = 0x4, MB_RETRYCANCEL = 0x5,
+  MB_ICONSTOP = 0x10, MB_ICONQUESTION = 0x20, MB_ICONEXCLAMATION = 0x30, MB_ICONINFORMATION = 0x40,
+};
+int MessageBox(HWND owner, const std::string& text, const std::string& caption, unsigned flags);
+
+enum : unsigned { OFN_OVERWRITEPROMPT = 0x2, OFN_HIDEREADONLY = 0x4, OFN_CREATEPROMPT = 0x2000 };
+struct FileDialogRecord {
+  HWND owner = nullptr;
+  std::vector<std::pair<std::string, std::string>> filters;  // description, pattern
+  int filterIndex = 0;      // 0: the first; updated with the user's choice
+  std::string file;         // in: proposed full path; out: chosen full path
+  std::string fileTitle;    // out: name with extension
+  std::string defaultExtension;  // "log"
+  unsigned flags = 0;
+};
+bool GetOpenFileName(FileDialogRecord& rec);  // false: cancelled
+bool GetSaveFileName(FileDialogRecord& rec);
+std::string GetFileTitle(const std::string& path);  // name with extension
+
+// ---- Help viewer -----------------------------------------------------------
+enum : unsigned { HELP_CONTEXT = 0x1, HELP_QUIT = 0x2, HELP_HELPONHELP = 0x4, HELP_PARTIALKEY = 0x105 };
+// file "vantu.hlp" is looked up where the program's data is installed;
+// data is the context number for HELP_CONTEXT.
+bool WinHelp(HWND owner, const char* file, unsigned command, std::uintptr_t data);
