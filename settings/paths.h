@@ -1,0 +1,19 @@
+// Per-user places for the program's files, after the XDG base-directory rules.
+#pragma once
+
+#include <string>
+
+namespace vantu {
+
+// $XDG_CONFIG_HOME/vantu, or $HOME/.config/vantu when the variable is unset,
+// empty or not an absolute path. Holds VANTU.INI.
+std::string ConfigDir();
+// $XDG_DATA_HOME/vantu, or $HOME/.local/share/vantu. Holds the files that sat
+// beside the program: DEFAULT.LOG, VANTUERR.TXT.
+std::string DataDir();
+// mkdir -p (new folders get 0700); true when dir is a directory afterwards.
+bool EnsureDirectory(const std::string& dir);
+// DataDir()/name; makes DataDir on the way.
+std::string DataFilePath(const char* name);
+
+}  // namespace vantu

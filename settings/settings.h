@@ -1,0 +1,73 @@
+// The program's settings: the file's sections, the in-memory record that
+// mirrors them, its loading and the write helpers the writers use.
+#pragma once
+
+#include <cstdint>
+
+constexpr const char* kIniFile = "VANTU.INI";
+
+constexpr const char* kPositionsSection = "Positions";
+constexpr const char* kGeneralSection = "General Settings";
+constexpr const char* kModemSection = "Modem Settings";
+constexpr const char* kPagingSection = "Paging Settings";
+constexpr const char* kPrivateSection = "Private";
+
+// One field per key outside "Positions"; texts hold width - 1 characters.
+struct SettingsRecord {
+  // General Settings
+  std::int16_t BoxSize;
+  std::int16_t BoxIncludes;
+  std::int16_t LogPagingEvents;
+  std::int16_t AutoSaveLog;
+  std::int16_t IncomingBoxOn;
+  std::int16_t DisplayDelay;
+  // Modem Settings
+  char ComPort[5];
+  char SecondComPort[16];  // key 2ndComPort
+  char InitString[30];
+  char BaudRate[7];
+  std::int16_t Parity;
+  std::int16_t DataBits;
+  std::int16_t StopBits;
+  // Paging Settings
+  char PagerNo[31];
+  char ForwardCode[4];
+  char OutCode[4];
+  char PrivateCode[4];
+  std::int16_t PreOrPost;
+  std::int16_t AreaCodeOn;
+  std::int16_t FrwdLocal;
+  std::int16_t FrwdOut;
+  std::int16_t FrwdPrivate;
+  std::int16_t PagingDelay;
+  std::int16_t ForwardingDelay;
+  std::int16_t DashesOn;
+  std::int16_t NumberOfRedials;
+  std::int16_t RedialDelay;
+  std::int16_t FrwdLocalTemp;
+  std::int16_t FrwdOutTemp;
+  std::int16_t FrwdPrivateTemp;
+  // Private
+  char TabStops[17];
+  std::int16_t ModemResetOnExit;
+  std::int16_t HangUpDelay;
+  std::int16_t UseCommas;
+  std::int16_t IncludeTime;
+  // TabStops parsed
+  std::int16_t TabStopValues[3];
+};
+
+extern SettingsRecord Settings;
+
+// Reads every key of the record from kIniFile (defaults for what is missing),
+// then parses TabStops into TabStopValues.
+void LoadSettings();
+
+// The three tab stops of a comma-separated text: runs of commas count as one
+// separator, each piece reads as its leading decimal number (0 without one),
+// kept in 16 bits; a missing piece takes 47, 92 or 156 by its position.
+void ParseTabStops(const char* text, std::int16_t out[3]);
+
+// Write one integer key of kIniFile, as "%d" and as "%u" of its 16 bits.
+void WriteProfileInt(const char* section, const char* key, int value);
+void WriteProfileUInt(const char* section, const char* key, std::uint16_t value);
