@@ -3,6 +3,7 @@
 // record the calls.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace serial {
@@ -10,7 +11,8 @@ namespace serial {
 using OwnerWindow = void*;  // the window services' HWND
 
 struct Ui {
-  // flags use the window services' MB_* values; returns the button chosen.
+  // flags use the window services' MB_* values (serial/message_box_flags.h
+  // repeats the ones used here); returns the button chosen.
   int (*messageBox)(OwnerWindow owner, const std::string& text, const std::string& caption,
                     unsigned flags) = nullptr;
   OwnerWindow mainWindow = nullptr;  // owner of the secondary port's message
@@ -18,6 +20,13 @@ struct Ui {
   // unwatch is called when the port is closed or the device hangs up.
   void (*watchReadable)(int fd) = nullptr;
   void (*unwatchReadable)(int fd) = nullptr;
+  // The millisecond clock the window layer runs on (virtual in tests). The
+  // in-process test modem times its replies by it; unset means the real
+  // monotonic clock.
+  std::uint32_t (*tickCount)() = nullptr;
+  // Tells the window layer that a test device will have output at this tick,
+  // so a virtual clock stops there and the main loop runs its idle read.
+  void (*scheduleWakeAt)(std::uint32_t tickMs) = nullptr;
 };
 
 void SetUi(const Ui& ui);

@@ -1,0 +1,32 @@
+// The modem ports: the primary port that carries caller-ID text, and the
+// secondary port on which the pager and dial-back numbers are dialed (often
+// the primary itself). Opening, initialising, resetting and closing them.
+#pragma once
+
+#include "serial/ui_seam.h"
+
+// Handles of the two ports; negative means not open. SecondaryPort is the
+// very same handle as PrimaryPort when 2ndComPort is "Same as Primary" or
+// equal to ComPort.
+extern int PrimaryPort;
+extern int SecondaryPort;
+
+// Opens the primary port with its line settings and sends the init string.
+// An open failure is reported with the given caption (owned by owner) and
+// nothing is sent; a failed init string gives "Error initializing modem.".
+void OpenPrimaryPort(serial::OwnerWindow owner, const char* caption, const char* port,
+                     const char* baud, int parity, int dataBits, int stopBits,
+                     const char* initString);
+// Shares the primary's handle, or opens a port of its own at 1200,n,8,1; an
+// open failure is reported in a box owned by the UI seam's main window.
+void OpenSecondaryPort(const char* secondName, const char* primaryName);
+// Writes the text and one carriage return to PrimaryPort in one write; false
+// when the write fails or not all of it was taken.
+bool SendInitString(const char* text);
+// Resets the modem as ModemResetOnExit says, then closes the primary port and
+// a secondary port of its own, reporting failed closes. Both handles are not
+// open afterwards.
+void CloseModemPorts(serial::OwnerWindow owner);
+// Start-up: both ports from Settings, messages owned by mainWindow with the
+// caption "Vantu".
+void OpenModemPortsAtStartup(serial::OwnerWindow mainWindow);

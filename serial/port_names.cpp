@@ -1,0 +1,29 @@
+#include "serial/port_names.h"
+
+#include "settings/profile.h"
+#include "settings/settings.h"
+
+#include <cctype>
+
+namespace serial {
+
+int PortNumber(const char* name) {
+  if (name == nullptr) return 0;
+  const bool com = std::toupper(static_cast<unsigned char>(name[0])) == 'C' &&
+                   std::toupper(static_cast<unsigned char>(name[1])) == 'O' &&
+                   std::toupper(static_cast<unsigned char>(name[2])) == 'M';
+  if (!com || name[3] < '1' || name[3] > '9' || name[4] != '\0') return 0;
+  return name[3] - '0';
+}
+
+std::optional<std::string> DevicePathFor(const char* name) {
+  const int number = PortNumber(name);
+  if (number == 0) return std::nullopt;
+  const char key[] = {'C', 'O', 'M', static_cast<char>('0' + number), '\0'};
+  const std::string fallback = "/dev/ttyS" + std::to_string(number - 1);
+  char path[256];  // by-id paths run long
+  GetPrivateProfileString("Serial Devices", key, fallback.c_str(), path, sizeof path, kIniFile);
+  return std::string(path);
+}
+
+}  // namespace serial

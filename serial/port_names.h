@@ -1,0 +1,16 @@
+// Port names "COM1" to "COM9" and the device paths behind them.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace serial {
+
+// The digit 1-9 of "COMn" in any letter case, or 0 for any other name.
+int PortNumber(const char* name);
+// The device path for a port name: key COMn of section "Serial Devices" in
+// VANTU.INI, else /dev/ttyS0 for COM1 up to /dev/ttyS8 for COM9. Nothing for
+// a name outside COM1..COM9.
+std::optional<std::string> DevicePathFor(const char* name);
+
+}  // namespace serial
