@@ -1,0 +1,42 @@
+#include "app/close_signals.h"
+
+#include "platform/window.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+int SignalPipe[2] = {-1, -1};
+
+void OnCloseSignal(int /*signal*/) {
+  const int saved = errno;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t ignored = write(SignalPipe[1], &byte, 1);
+  errno = saved;
+}
+
+}  // namespace
+
+void InstallCloseSignals() {
+  if (SignalPipe[0] >= 0) return;
+  if (pipe2(SignalPipe, O_NONBLOCK | O_CLOEXEC) != 0) return;
+  struct sigaction action {};
+  action.sa_handler = OnCloseSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+  WatchReadable(SignalPipe[0]);
+}
+
+bool TakeCloseSignal() {
+  if (SignalPipe[0] < 0) return false;
+  char bytes[16];
+  bool arrived = false;
+  while (read(SignalPipe[0], bytes, sizeof bytes) > 0) arrived = true;
+  return arrived;
+}

@@ -1,0 +1,135 @@
+#include "app/main_window.h"
+
+#include "app/modem_link.h"
+#include "callerid/buffers.h"
+#include "callerid/decoders.h"
+#include "callerid/messages.h"
+#include "callerid/test_call.h"
+#include "calllog/call_log.h"
+#include "calls/complete_call.h"
+#include "resources/resource_ids.h"
+#include "settings/profile.h"
+#include "settings/settings.h"
+
+HWND hMainWindow = nullptr;
+
+namespace {
+
+constexpr const char* kHelpFile = "vantu.hlp";
+
+void WriteMainPosition(HWND window) {
+  Rect rect;
+  if (!GetWindowRect(window, &rect)) return;
+  WriteProfileInt(kPositionsSection, "MainLeft", rect.left);
+  WriteProfileInt(kPositionsSection, "MainTop", rect.top);
+}
+
+// Runs before the window's controls exist.
+void OnCreate(HWND window) {
+  hMainWindow = window;
+  const int left = GetPrivateProfileInt(kPositionsSection, "MainLeft", 366, kIniFile);
+  const int top = GetPrivateProfileInt(kPositionsSection, "MainTop", 250, kIniFile);
+  MoveWindowTo(window, left, top);
+  LoadSettings();
+  InitLogFileDialog(window);
+  OpenPortsForMainWindow(window);
+}
+
+void OnDestroy(HWND window) {
+  ClosePortsForMainWindow(window);
+  WinHelp(window, kHelpFile, HELP_QUIT, 0);
+  if (!IsIconic(window)) WriteMainPosition(window);
+  WriteProfileInt(kPagingSection, "FrwdLocalTemp", Settings.FrwdLocalTemp);
+  WriteProfileInt(kPagingSection, "FrwdOutTemp", Settings.FrwdOutTemp);
+  WriteProfileInt(kPagingSection, "FrwdPrivateTemp", Settings.FrwdPrivateTemp);
+  PostQuitMessage(0);
+}
+
+void RunTestCall(HWND window) {
+  const int answer = MessageBox(
+      window, "Vantu will now simulate an incoming call - current settings will be used.",
+      "Message", MB_OKCANCEL | MB_ICONINFORMATION);
+  if (answer != IDOK) return;
+  LoadTestCallMessage();
+  PostMessage(window, UM_MDMF_READY, 0, 0);
+}
+
+LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
+  switch (static_cast<int>(command)) {
+    case IDM_NEW:
+      NewLog(window);
+      return 0;
+    case IDM_OPEN:
+      OpenLog(window);
+      return 0;
+    case IDM_SAVE:
+      return SaveLog(window);
+    case IDM_SAVE_AS:
+      return SaveLogAs(window);
+    case IDM_EXIT:
+      SendMessage(window, WM_CLOSE, 0, 0);
+      return 0;
+    case IDM_GENERAL_SETTINGS:
+    case IDM_MODEM_SETTINGS:
+    case IDM_PAGING_SETTINGS:
+    case IDM_DIAL:
+    case IDC_PAGING_BUTTON:
+    case IDM_TOGGLE_PAGING:
+      // Their dialogs and the paging switch are not part of the program yet.
+      return 0;
+    case IDM_TEST_SETTINGS:
+      RunTestCall(window);
+      return 0;
+    case IDM_HELP_CONTENTS:
+      WinHelp(window, kHelpFile, HELP_CONTEXT, 1);
+      return 0;
+    case IDM_HELP_SEARCH:
+      WinHelp(window, kHelpFile, HELP_PARTIALKEY, reinterpret_cast<std::uintptr_t>(""));
+      return 0;
+    case IDM_HELP_ON_HELP:
+      WinHelp(window, nullptr, HELP_HELPONHELP, 0);
+      return 0;
+    case IDM_ABOUT:
+      DialogBox("AboutBox", window, ABOUTDLGPROC);
+      return 0;
+    case IDC_LOG_LIST:
+      if (notification == LBN_DBLCLK) SendMessage(window, WM_COMMAND, IDM_DIAL, 0);
+      return 0;
+    default:
+      return DefWindowProc(window, WM_COMMAND, command, notification);
+  }
+}
+
+}  // namespace
+
+LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      OnCreate(window);
+      return 0;
+    case WM_DESTROY:
+      OnDestroy(window);
+      return 0;
+    case WM_SETFOCUS:
+      SetFocus(GetDlgItem(window, IDC_LOG_LIST));
+      return 0;
+    case WM_CLOSE:
+      if (LogAllowsClose(window)) DestroyWindow(window);
+      return 0;
+    case WM_COMMAND:
+      return OnCommand(window, wParam, lParam);
+    case WM_SYSCOMMAND:
+      if ((wParam & ~WPARAM{0xF}) == SC_MINIMIZE) WriteMainPosition(window);
+      return DefWindowProc(window, message, wParam, lParam);
+    case UM_MDMF_READY:
+      return DecodeMdmf();
+    case UM_SDMF_READY:
+      return DecodeSdmf();
+    case UM_CALL_READY:
+      return CompleteCall(window);
+    case UM_FORMATTED_READY:
+      return DecodeFormatted();
+    default:
+      return DefWindowProc(window, message, wParam, lParam);
+  }
+}

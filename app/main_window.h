@@ -1,0 +1,11 @@
+// The main window of class "Vantu": its window procedure with the creation
+// and destruction steps, the command table and the About box.
+#pragma once
+
+#include "platform/window.h"
+
+// The one main window, from its creation on; nullptr before.
+extern HWND hMainWindow;
+
+LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ABOUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

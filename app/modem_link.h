@@ -1,0 +1,16 @@
+// The main window's side of the modem: the ports opened while the window is
+// created and closed when it is destroyed, and the idle read of the loop.
+#pragma once
+
+#include "platform/window.h"
+
+// Points the caller-ID code and modem control at the window services and the
+// main window (hMainWindow). Done once, before the main window is built.
+void InstallHostServices();
+
+void OpenPortsForMainWindow(HWND window);
+void ClosePortsForMainWindow(HWND window);
+
+// One idle turn: reads at most 128 bytes that the primary port has already
+// received and hands them to the framing. True when it got bytes.
+bool IdleReadPrimaryPort();

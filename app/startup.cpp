@@ -1,0 +1,79 @@
+#include "app/startup.h"
+
+#include "app/close_signals.h"
+#include "app/main_window.h"
+#include "app/modem_link.h"
+#include "calllog/call_log.h"
+#include "calllog/log_list.h"
+#include "resources/resource_ids.h"
+#include "resources/resources.h"
+#include "settings/settings.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+HACCEL Accelerators = nullptr;
+
+void OpenFirstLog(HWND window) {
+  if (LogPath.empty()) {
+    AdoptDefaultLog(window);
+    return;
+  }
+  LogTitle = GetFileTitle(LogPath);
+  if (ReadLogFile(window, LogPath) == 0) ShowFileMessage(window, "File %s cannot be read.", LogTitle);
+  SetMainTitle(window, LogTitle);
+}
+
+// The benchmark's mark that the window is up: printed on the first idle turn,
+// once the window's first events have been handled.
+bool AnnounceShown = false;
+
+bool IdleTurn() {
+  if (AnnounceShown) {
+    AnnounceShown = false;
+    std::fputs("vantu: main window shown\n", stdout);
+    std::fflush(stdout);
+  }
+  if (TakeCloseSignal()) {
+    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
+    return true;
+  }
+  return IdleReadPrimaryPort();
+}
+
+}  // namespace
+
+HWND StartVantu(const std::string& commandLine, int showState) {
+  RegisterVantuResources();
+  LogPath = commandLine;
+  InstallHostServices();
+  RegisterWindowClass({"Vantu", WNDPROC, "Vantu", "Vantu"});
+  HWND window = CreateWindowFromTemplate("MainWindow", nullptr);
+  if (window == nullptr) return nullptr;
+  ShowWindow(window, showState == SW_SHOWMAXIMIZED ? SW_SHOWNORMAL : showState);
+
+  HWND list = GetDlgItem(window, IDC_LOG_LIST);
+  ListBox_UseVariablePitchFont(list);
+  const int stops[3] = {Settings.TabStopValues[0], Settings.TabStopValues[1],
+                        Settings.TabStopValues[2]};
+  ListBox_SetTabStops(list, stops);
+  SetDlgItemText(window, IDC_STATUS, "Waiting for Call");
+  OpenFirstLog(window);
+  const bool paging = Settings.FrwdLocal != 0 || Settings.FrwdOut != 0 || Settings.FrwdPrivate != 0;
+  SetDlgItemText(window, IDC_PAGING_BUTTON, paging ? "ON" : "OFF");
+  SubclassLogList(list);
+  Accelerators = LoadAccelerators("Vantu");
+  SetFocus(list);
+  return window;
+}
+
+HACCEL VantuAccelerators() { return Accelerators; }
+
+int RunVantu(const std::string& commandLine, int showState) {
+  HWND window = StartVantu(commandLine, showState);
+  if (window == nullptr) return 1;
+  AnnounceShown = std::getenv("VANTU_ANNOUNCE_SHOWN") != nullptr;
+  return RunMainLoop(window, Accelerators, IdleTurn);
+}

@@ -1,0 +1,16 @@
+// Start-up: the window class, the main window, the first log, and the loop.
+#pragma once
+
+#include "platform/window.h"
+
+#include <string>
+
+// Steps up to the loop: builds and shows the main window, opens the first
+// log (the file named by commandLine, else DEFAULT.LOG) and returns the main
+// window. showState is one of the SW_* values.
+HWND StartVantu(const std::string& commandLine, int showState);
+// The accelerator table loaded by StartVantu.
+HACCEL VantuAccelerators();
+
+// StartVantu, then the message loop until the quit message; returns its code.
+int RunVantu(const std::string& commandLine, int showState);

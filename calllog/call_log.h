@@ -1,0 +1,54 @@
+// The call log: the rows of the main window's list IDC_LOG_LIST, the log file
+// that keeps them, and the File commands. Every operation takes the main
+// window, which owns the list and every message box shown here.
+#pragma once
+
+#include "platform/window.h"
+
+#include <cstdint>
+#include <string>
+
+// The current log file: full path and name with extension; both empty when
+// no file is named.
+extern std::string LogPath;
+extern std::string LogTitle;
+// 1 while the list holds rows that are not saved.
+extern std::int16_t LogDirty;
+// Shared by Open and Save As, so the filter chosen last is offered next.
+extern FileDialogRecord LogFileDialog;
+
+// The only way rows enter the list from outside this module. Adds text (UTF-8)
+// as the last row, selects it, then saves (AutoSaveLog 1) or marks the log
+// changed (any other value).
+void AppendLogRow(HWND window, const std::string& text);
+
+// Adds the rows of the file at path below the list's rows; 1 on success.
+int ReadLogFile(HWND window, const std::string& path);
+// Replaces the file at path with the list's rows; 1 on success. The old file
+// stays whole until the new one is complete.
+int WriteLogFile(HWND window, const std::string& path);
+// Length of an open file; its position is kept.
+std::int32_t FileLength(int fd);
+
+// Caption "Vantu - title", or "Vantu - (Untitled)".
+void SetMainTitle(HWND window, const std::string& title);
+// "Vantu" box with format's one %s replaced by title or "(Untitled)".
+void ShowFileMessage(HWND window, const char* format, const std::string& title);
+// "Save current changes in ...?"; returns IDYES, IDNO or IDCANCEL (a Yes whose
+// save failed becomes IDCANCEL).
+int ConfirmSaveChanges(HWND window, const std::string& title);
+
+// DEFAULT.LOG in the per-user data folder becomes the current log; its rows
+// are read below the list's rows.
+void AdoptDefaultLog(HWND window);
+void InitLogFileDialog(HWND window);
+
+int SaveLog(HWND window);    // the Save command; 1 saved, 0 not saved
+int SaveLogAs(HWND window);  // the Save As command; 1 saved, 0 not saved
+void NewLog(HWND window);    // the New command
+void OpenLog(HWND window);   // the Open command
+// The main window's close request: true when the window may be destroyed.
+bool LogAllowsClose(HWND window);
+
+// Forgets the current log, its rows excepted: for a fresh start in tests.
+void ResetLogState();

@@ -1,0 +1,35 @@
+// The log file's text, apart from any file or window: one row per line, each
+// line ended by a line feed. Log files hold single-byte text (caller names come
+// from the modem as bytes); the list holds UTF-8. Every byte is taken as the
+// Latin-1 character of the same code, so any byte survives a read and a write.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace calllog {
+
+inline constexpr long kLogWarnLength = 29000;  // from here on reading and writing warn
+inline constexpr long kLogMaxLength = 32000;   // from here on a file is refused
+
+struct SplitText {
+  std::vector<std::string> rows;  // as bytes, in file order
+  bool cutAtNul = false;          // a NUL byte ended the text: bytes from it on were dropped
+};
+
+// Cuts text into rows at line feeds, keeping only pieces that are not empty,
+// and removes one carriage return from the end of each piece. The text ends at
+// its first NUL byte.
+SplitText SplitLogText(std::string_view bytes);
+
+// Every row followed by one line feed; no carriage returns, header or trailer.
+std::string JoinLogRows(const std::vector<std::string>& rows);
+
+// Bytes 0-255 as the characters U+0000-U+00FF, in UTF-8.
+std::string Latin1ToUtf8(std::string_view bytes);
+// The reverse. A character above U+00FF becomes '?'; a byte that does not
+// start valid UTF-8 is kept as it is.
+std::string Utf8ToLatin1(std::string_view text);
+
+}  // namespace calllog

@@ -1,0 +1,37 @@
+#include "calls/complete_call.h"
+
+#include "callerid/call_record.h"
+#include "calllog/call_log.h"
+#include "calllog/log_text.h"
+#include "calls/incoming_call_box.h"
+#include "paging/schedule_page.h"
+#include "settings/settings.h"
+
+std::string CallLogRow(const char* date, const char* time, const char* number, const char* name) {
+  return calllog::Latin1ToUtf8(date) + '\t' + calllog::Latin1ToUtf8(time) + '\t' +
+         calllog::Latin1ToUtf8(number) + '\t' + calllog::Latin1ToUtf8(name);
+}
+
+bool ShouldForwardCall(std::string_view number, int frwdLocal, int frwdOut, int frwdPrivate) {
+  const bool outOfArea = number == "OUT OF AREA";
+  const bool isPrivate = number == "PRIVATE";
+  if (frwdOut != 0 && outOfArea) return true;
+  if (frwdPrivate != 0 && isPrivate) return true;
+  return frwdLocal != 0 && !outOfArea && !isPrivate;
+}
+
+LRESULT CompleteCall(HWND mainWindow) {
+  if (Settings.IncomingBoxOn != 0 && Settings.DisplayDelay != 0) {
+    ShowIncomingCallBox(mainWindow,
+                        IncomingCallTemplateName(Settings.BoxSize, Settings.BoxIncludes));
+  }
+  // The rows of DEFAULT.LOG go above the new call.
+  if (LogPath.empty() && Settings.AutoSaveLog != 0) SaveLog(mainWindow);
+  AppendLogRow(mainWindow,
+               CallLogRow(CallRecord.date, CallRecord.time, CallRecord.number, CallRecord.name));
+  if (ShouldForwardCall(CallRecord.number, Settings.FrwdLocal, Settings.FrwdOut,
+                        Settings.FrwdPrivate)) {
+    SchedulePage(mainWindow, CallRecord);
+  }
+  return 0;
+}

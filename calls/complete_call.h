@@ -1,0 +1,19 @@
+// What follows a decoded call, in a fixed order: the Incoming Call box, the
+// default log file, the log row, and the decision to page.
+#pragma once
+
+#include "platform/window.h"
+
+#include <string>
+#include <string_view>
+
+// The log row of a call: date, time, number and name joined by tabs (UTF-8).
+std::string CallLogRow(const char* date, const char* time, const char* number, const char* name);
+
+// Whether a call with this number goes to the pager under the three
+// forwarding switches.
+bool ShouldForwardCall(std::string_view number, int frwdLocal, int frwdOut, int frwdPrivate);
+
+// The main window's handler of UM_CALL_READY, for the call in CallRecord.
+// Returns once the box has closed and the row is in the log.
+LRESULT CompleteCall(HWND mainWindow);

@@ -1,0 +1,71 @@
+// The main window, its menu bar and accelerator table, and the About box.
+#include "resources/resource_templates.h"
+
+#include "resources/resource_ids.h"
+#include "resources/resources.h"
+
+namespace {
+
+constexpr unsigned kListStyle = WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_GROUP | WS_TABSTOP |
+                                LBS_USETABSTOPS | LBS_NOTIFY | LBS_WANTKEYBOARDINPUT;
+
+constexpr ControlTemplate kMainWindowControls[] = {
+    {ControlKind::ShadedPanel, -1, "", 0, 0, 239, 122, 0},
+    {ControlKind::ListBox, IDC_LOG_LIST, "", 3, 4, 232, 106, kListStyle},
+    {ControlKind::Frame, -1, "", 2, 104, 165, 14, 0},
+    {ControlKind::Static, IDC_STATUS, "Status Line", 5, 107, 159, 9, 0},
+    {ControlKind::Static, -1, "&Paging is", 173, 107, 31, 10, 0},
+    {ControlKind::PushButton, IDC_PAGING_BUTTON, "ON", 205, 104, 30, 14,
+     BS_DEFPUSHBUTTON | WS_TABSTOP},
+};
+
+constexpr ControlTemplate kAboutBoxControls[] = {
+    {ControlKind::ShadedPanel, -1, "", 6, 6, 162, 74, 0},
+    {ControlKind::Static, -1, "Vantu(TM)", 10, 14, 154, 10, SS_CENTER},
+    {ControlKind::Static, -1, kVantuVersionText, 10, 28, 154, 8, SS_CENTER},
+    {ControlKind::HLine, -1, "", 16, 42, 142, 1, 0},
+    {ControlKind::Static, -1, "Caller-ID monitor for one telephone line", 10, 50, 154, 8,
+     SS_CENTER},
+    {ControlKind::Static, -1, "with call log and pager forwarding", 10, 60, 154, 8, SS_CENTER},
+    {ControlKind::PushButton, IDOK, "OK", 62, 88, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+};
+
+constexpr MenuItemTemplate kFileMenu[] = {
+    {"&New", IDM_NEW},   {"&Open...", IDM_OPEN}, {"&Save", IDM_SAVE}, {"Save &As...", IDM_SAVE_AS},
+    {nullptr, 0},        {"E&xit", IDM_EXIT},
+};
+constexpr MenuItemTemplate kSettingsMenu[] = {
+    {"&General...", IDM_GENERAL_SETTINGS}, {"&Modem...", IDM_MODEM_SETTINGS},
+    {"&Paging...", IDM_PAGING_SETTINGS},   {nullptr, 0},
+    {"&Test Settings", IDM_TEST_SETTINGS},
+};
+constexpr MenuItemTemplate kDialMenu[] = {{"&Dial...", IDM_DIAL}};
+constexpr MenuItemTemplate kHelpMenu[] = {
+    {"&Contents", IDM_HELP_CONTENTS},
+    {"&Search for Help On...", IDM_HELP_SEARCH},
+    {"&How to Use Help", IDM_HELP_ON_HELP},
+    {nullptr, 0},
+    {"&About...", IDM_ABOUT},
+};
+constexpr MenuTemplate kMenus[] = {
+    {"&File", kFileMenu},
+    {"&Settings", kSettingsMenu},
+    {"&Dial", kDialMenu},
+    {"&Help", kHelpMenu},
+};
+
+constexpr AcceleratorEntry kAccelerators[] = {{'P', true, IDM_TOGGLE_PAGING}};
+
+}  // namespace
+
+const DialogTemplate kMainWindowTemplate = {
+    "MainWindow", "Vantu", "Vantu", "MS Sans Serif", 8, 0, 0, 239, 122,
+    WS_SYSMENU | WS_MINIMIZEBOX | DS_FIXEDFRAME, kMainWindowControls};
+
+const DialogTemplate kAboutBoxTemplate = {
+    "AboutBox", "About Vantu", nullptr, "MS Sans Serif", 8, 0, 0, 174, 111, DS_FIXEDFRAME,
+    kAboutBoxControls};
+
+const MenuBarTemplate kVantuMenu = {"Vantu", kMenus};
+
+const AcceleratorTable kVantuAccelerators = {"Vantu", kAccelerators};

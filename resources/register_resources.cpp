@@ -1,0 +1,15 @@
+#include "resources/resources.h"
+
+#include "resources/resource_templates.h"
+
+void RegisterVantuResources() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  RegisterDialogTemplate(kMainWindowTemplate);
+  RegisterDialogTemplate(kAboutBoxTemplate);
+  for (const DialogTemplate& tpl : kIncomingCallTemplates) RegisterDialogTemplate(tpl);
+  RegisterMenu(kVantuMenu);
+  RegisterAccelerators(kVantuAccelerators);
+  RegisterIcon("Vantu", ":/vantu/vantu.png");
+}

@@ -1,0 +1,11 @@
+// The resource tables themselves, for registration and for tests that check
+// what a template holds.
+#pragma once
+
+#include "platform/window.h"
+
+extern const DialogTemplate kMainWindowTemplate;
+extern const DialogTemplate kAboutBoxTemplate;
+extern const DialogTemplate kIncomingCallTemplates[9];
+extern const MenuBarTemplate kVantuMenu;
+extern const AcceleratorTable kVantuAccelerators;
