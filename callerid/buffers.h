@@ -1,0 +1,38 @@
+// The receive buffer, the one framed message, and the framing that moves a
+// complete caller-ID message from the first to the second.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// Text received from the modem since the buffer was last cleared; always
+// terminated. The overflow test keeps it at 639 characters at most.
+inline constexpr std::size_t kInBufSize = 640;
+// One framed message. Large enough for the longest frame a length value can
+// describe (FF gives 2 * 255 + 7 = 517 characters), so no frame is cut.
+inline constexpr std::size_t kCallerDataSize = 518;
+// The buffer is flushed before an append once it holds this many characters.
+inline constexpr std::size_t kOverflowLimit = 512;
+// A read from the port delivers at most this many bytes.
+inline constexpr int kMaxReadSize = 128;
+
+extern char cInBuf[kInBufSize];
+extern char szCallerData[kCallerDataSize];
+
+// What one look at the receive buffer finds.
+struct FramingResult {
+  // UM_MDMF_READY, UM_SDMF_READY, UM_FORMATTED_READY, or 0 when nothing is
+  // complete yet.
+  unsigned message = 0;
+  // The text that goes into szCallerData: a complete message, or the start of
+  // a frame still waiting for its end. Points into the searched text.
+  bool hasCallerData = false;
+  std::string_view callerData;
+};
+
+// Looks for a complete MDMF, SDMF or formatted message in text, in that order.
+FramingResult FrameReceivedText(std::string_view text);
+
+// Hands one read from the primary port (count bytes, 1 to 128) to the
+// framing: overflow test, append, and the post of a complete message.
+void AppendReceivedText(const char* chunk, int count);

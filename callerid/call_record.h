@@ -1,0 +1,15 @@
+// The call being handled, emptied and filled by each decoding.
+#pragma once
+
+struct CallRecordData {
+  char date[9];      // MM/DD/YY
+  char time[10];     // 12-hour time, e.g. "  7:26 pm"
+  char number[13];   // NNN-NNN-NNNN, NNN-NNNN, "PRIVATE" or "OUT OF AREA"
+  char name[17];     // the caller's name, or "NAME UNAVAILABLE", ...
+  char timeCode[5];  // HHMM, 24-hour
+};
+
+extern CallRecordData CallRecord;
+
+// Empties all five fields.
+void ClearCallRecord(CallRecordData& record);

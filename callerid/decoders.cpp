@@ -1,0 +1,48 @@
+// The decoders as the main window runs them: on szCallerData, into
+// CallRecord, reporting through the host.
+#include "callerid/decoders.h"
+
+#include <ctime>
+
+#include "callerid/buffers.h"
+#include "callerid/dump.h"
+#include "callerid/host.h"
+
+namespace {
+
+int ClockYear() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_year + 1900;
+}
+
+long RunDecoder(DecodeOutcome (*decode)(std::string_view, int)) {
+  const callerid::Host& host = callerid::GetHost();
+  const int year = host.currentYear ? host.currentYear() : ClockYear();
+  DecodeOutcome outcome = decode(szCallerData, year);
+  CallRecord = outcome.record;
+  for (const DataError& error : outcome.errors) {
+    ReportDataError(error.status, error.dump);
+  }
+  if (outcome.callReady && host.sendCallReady) {
+    host.sendCallReady();
+  }
+  return 0;
+}
+
+}  // namespace
+
+long DecodeMdmf() { return RunDecoder(DecodeMdmfText); }
+
+long DecodeSdmf() { return RunDecoder(DecodeSdmfText); }
+
+long DecodeFormatted() { return RunDecoder(DecodeFormattedText); }
+
+void ReportDataError(const char* status, const char* dump) {
+  const callerid::Host& host = callerid::GetHost();
+  if (host.setStatusText) {
+    host.setStatusText(status);
+  }
+  DumpCallerIdError(dump);
+}

@@ -1,0 +1,35 @@
+// Turns the message in szCallerData into the CallRecord.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "callerid/call_record.h"
+
+// One problem met in the data: the status-line text and the dump text.
+struct DataError {
+  const char* status;
+  const char* dump;
+};
+
+// What decoding one message gives. callReady is false when an error ended the
+// decoding; the record then holds what was decoded before it.
+struct DecodeOutcome {
+  CallRecordData record;
+  std::vector<DataError> errors;  // in the order they were met
+  bool callReady = false;
+};
+
+DecodeOutcome DecodeMdmfText(std::string_view text, int year);
+DecodeOutcome DecodeSdmfText(std::string_view text, int year);
+DecodeOutcome DecodeFormattedText(std::string_view text, int year);
+
+// The main window's handlers of UM_MDMF_READY, UM_SDMF_READY and
+// UM_FORMATTED_READY: decode szCallerData into CallRecord, report each
+// problem, and send UM_CALL_READY for a complete call. Return 0.
+long DecodeMdmf();
+long DecodeSdmf();
+long DecodeFormatted();
+
+// Writes status into the status line, then appends a dump record for dump.
+void ReportDataError(const char* status, const char* dump);

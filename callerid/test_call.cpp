@@ -1,0 +1,19 @@
+#include "callerid/test_call.h"
+
+#include <cstring>
+
+#include "callerid/buffers.h"
+
+// Line feed, "80", length "20", then date and time 04/18 19:26, number
+// 5551234567, name "VANTU TEST CALL", and a checksum over the bytes sent.
+const char kTestCallMessage[] =
+    "\n8020"
+    "01083034313831393236"
+    "020A35353531323334353637"
+    "070F56414E545520544553542043414C4C"
+    "61";
+
+void LoadTestCallMessage() {
+  static_assert(sizeof kTestCallMessage <= kCallerDataSize);
+  std::memcpy(szCallerData, kTestCallMessage, sizeof kTestCallMessage);
+}

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "callerid/buffers.h"
+#include "callerid/dump.h"
+#include "callerid/messages.h"
+#include "replay.h"
+
+using testing_cid::Frame;
+using testing_cid::Hex;
+using testing_cid::Param;
+using testing_cid::Replay;
+using Events = std::vector<std::string>;
+
+namespace {
+
+const std::string kCall = "\n" + Frame(0x80, Param(1, Hex("04181926")) +
+                                               Param(2, Hex("5551234567")) +
+                                               Param(7, Hex("JOHN SMITH")));
+const std::string kCallRow = "call: 04/18/25|  7:26 pm|555-123-4567|JOHN SMITH";
+const std::string kSdmf = "\n" + Frame(0x04, Hex("05060830") + Hex("4155550199"));
+// "\n01", month/day with "/" at 10, hour:minute with ":" at 20, P at 24, the
+// number at 33: 45 characters from the line feed.
+const std::string kFormatted = "\n01     06/02     07:26 P        800-555-0100";
+
+struct FrameCase {
+  const char* what;
+  std::string text;
+  unsigned message;
+  bool hasCallerData;
+  std::string callerData;
+};
+
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.what; }
+
+class FrameReceivedTextTest : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(FrameReceivedTextTest, FindsTheMessageAndWhatGoesToCallerData) {
+  const FrameCase& c = GetParam();
+  FramingResult result = FrameReceivedText(c.text);
+  EXPECT_EQ(result.message, c.message);
+  EXPECT_EQ(result.hasCallerData, c.hasCallerData);
+  if (c.hasCallerData) {
+    EXPECT_EQ(std::string(result.callerData), c.callerData);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FrameReceivedTextTest,
+    ::testing::Values(
+        FrameCase{"ring reports only", "\r\nRING\r\n\r\nRING\r\n", 0, false, ""},
+        FrameCase{"frame start without its length", "\r\n80", 0, false, ""},
+        FrameCase{"frame start with length is copied while incomplete", "OK\r\n8003AB", 0,
+                  true, "\n8003AB"},
+        FrameCase{"length 00 is a seven-character frame", "RING\r\n800012\r\n", UM_MDMF_READY,
+                  true, "\n800012"},
+        FrameCase{"length not hex reads as 0", "\n80\r\n\r\nRING", UM_MDMF_READY, true,
+                  "\n80\r\n\r\n"},
+        FrameCase{"text after the frame is not taken", "\n8001AABBCC\r\n\n80", UM_MDMF_READY,
+                  true, "\n8001AABB"},
+        FrameCase{"lower-case length", "\n800a" + std::string(22, '3'), UM_MDMF_READY, true,
+                  "\n800a" + std::string(22, '3')},
+        FrameCase{"incomplete MDMF loses to a complete SDMF", "\n80203031\r\n\n040100AA",
+                  UM_SDMF_READY, true, "\n040100AA"},
+        FrameCase{"incomplete SDMF after incomplete MDMF leaves the SDMF copy", "\n8020\n0420",
+                  0, true, "\n0420"},
+        FrameCase{"complete MDMF wins over complete SDMF", "\n040000\n800000", UM_MDMF_READY,
+                  true, "\n800000"},
+        FrameCase{"formatted line of 45 characters", "RING" + kFormatted, UM_FORMATTED_READY,
+                  true, kFormatted},
+        FrameCase{"formatted line takes the rest of the buffer", kFormatted + "\r\nRING",
+                  UM_FORMATTED_READY, true, kFormatted + "\r\nRING"},
+        FrameCase{"formatted line one short", kFormatted.substr(0, 44), 0, false, ""},
+        FrameCase{"formatted line without slash", "\n01     06-02     07:26 P        800-555-0100",
+                  0, false, ""},
+        FrameCase{"formatted line without colon", "\n01     06/02     07.26 P        800-555-0100",
+                  0, false, ""},
+        FrameCase{"longest length value", "\n80FF" + std::string(512, '4'), UM_MDMF_READY, true,
+                  "\n80FF" + std::string(512, '4')}),
+    [](const auto& info) {
+      std::string name;
+      for (const char* p = info.param.what; *p; ++p) {
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      }
+      return name;
+    });
+
+TEST(AppendReceivedText, FrameSplitOverReadsPostsOnceWhenTheLastCharacterArrives) {
+  Replay replay;
+  std::string stream = "\r\nRING\r\n" + kCall + "\r\n";
+  std::size_t frameEnd = stream.find(kCall) + kCall.size();
+
+  // Everything up to one character short of the frame: nothing posted, and
+  // szCallerData shows the incomplete frame.
+  std::vector<std::string> reads;
+  for (std::size_t at = 0; at < frameEnd - 1; at += 5) {
+    reads.push_back(stream.substr(at, std::min<std::size_t>(5, frameEnd - 1 - at)));
+  }
+  EXPECT_EQ(replay.Feed(reads), Events{});
+  EXPECT_EQ(std::string(szCallerData), kCall.substr(0, kCall.size() - 1));
+
+  EXPECT_EQ(replay.Feed({stream.substr(frameEnd - 1)}), (Events{"posted MDMF", kCallRow}));
+  EXPECT_STREQ(cInBuf, "");
+  EXPECT_EQ(std::string(szCallerData), kCall);
+}
+
+TEST(AppendReceivedText, MessagesInTheMonitorsOrder) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> reads;
+    Events events;
+  };
+  const std::vector<Case> cases = {
+      {"frames in consecutive reads with replies around them",
+       {"AT X4 V1 #cid=2\r\r\nOK\r\n\r\nRING\r\n\r\n", kCall.substr(1) + "\r\n", "\r\nRING\r\n",
+        kSdmf + "\r\n", "\r\nRING\r\n\r\n" + kFormatted.substr(1) + "\r\n"},
+       {"posted MDMF", kCallRow, "posted SDMF", "call: 05/06/25|  8:30 am|415-555-0199|NAME UNAVAILABLE",
+        "posted FORMATTED", "call: 06/02/25| 7:26 pm|800-555-0100|NAME UNAVAILABLE"}},
+      {"a second frame in the same read is lost with the clear",
+       {kCall + "\r\n" + kSdmf + "\r\n"},
+       {"posted MDMF", kCallRow}},
+      {"the second frame is found when it comes in a read of its own",
+       {kCall + "\r\n", kSdmf + "\r\n"},
+       {"posted MDMF", kCallRow, "posted SDMF",
+        "call: 05/06/25|  8:30 am|415-555-0199|NAME UNAVAILABLE"}},
+      {"a frame whose line feed was lost is never found",
+       {kCall.substr(1) + "\r\n", "RING\r\n"},
+       {}},
+      {"a frame cut short is completed by what follows",
+       {kCall.substr(0, 27) + "\r\n", "\r\nRING\r\n" + std::string(60, '0')},
+       {"posted MDMF", "status: Error 03 in Caller ID Data"}},
+  };
+  for (const Case& c : cases) {
+    Replay replay;
+    EXPECT_EQ(replay.Feed(c.reads), c.events) << c.what;
+  }
+}
+
+TEST(AppendReceivedText, ZeroByteEndsTheRead) {
+  Replay replay;
+  std::string read = "\r\nRI" + std::string(1, '\0') + "NG\r\n";
+  replay.Feed({read, "OK"});
+  EXPECT_STREQ(cInBuf, "\r\nRIOK");
+}
+
+TEST(AppendReceivedText, OverflowShowsTheBoxDumpsTheFullBufferAndFlushes) {
+  Replay replay;
+  const std::string ring = "\r\nRING\r\n";  // 8 characters
+  std::vector<std::string> reads(63, ring);  // 504 characters: room for more
+  reads.push_back("\r\nRING");                // 510
+  reads.push_back(std::string(2, 'x'));       // 512: the next read overflows
+  EXPECT_EQ(replay.Feed(reads), Events{});
+  ASSERT_EQ(std::strlen(cInBuf), 512u);
+  std::string full = cInBuf;
+
+  std::string caller = "\n8020";
+  std::memcpy(szCallerData, caller.c_str(), caller.size() + 1);
+  EXPECT_EQ(replay.Feed({kCall}), Events{"overflow box"});
+  EXPECT_STREQ(cInBuf, "") << "the read that met the full buffer is discarded";
+  EXPECT_EQ(replay.DumpText(), FormatDumpRecord("Input buffer overflow", full, caller));
+
+  // Reception goes on with the next read.
+  EXPECT_EQ(replay.Feed({kCall}), (Events{"posted MDMF", kCallRow}));
+}
+
+TEST(AppendReceivedText, BufferHoldsAFullReadOn511Characters) {
+  Replay replay;
+  std::string filler(511, 'R');
+  replay.Feed({filler.substr(0, 128), filler.substr(128, 128), filler.substr(256, 128),
+               filler.substr(384)});
+  ASSERT_EQ(std::strlen(cInBuf), 511u);
+  EXPECT_EQ(replay.Feed({std::string(128, 'G')}), Events{});
+  EXPECT_EQ(std::strlen(cInBuf), 639u);
+  EXPECT_EQ(replay.Feed({"x"}), Events{"overflow box"});
+}
+
+TEST(AppendReceivedText, ReadLargerThanTheRoomLeftIsCutToFit) {
+  Replay replay;
+  std::string filler(500, 'R');
+  AppendReceivedText(filler.data(), 500);
+  std::string big(400, 'G');
+  AppendReceivedText(big.data(), 400);
+  EXPECT_EQ(std::strlen(cInBuf), kInBufSize - 1);
+}
+
+}  // namespace
