@@ -1,0 +1,102 @@
+// The simulator's caller-ID messages, checked by the program's own decoders.
+#include "callerid/decoders.h"
+#include "tools/modem-sim/cid_message.h"
+#include "tools/modem-sim/sim_options.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+using modemsim::Format;
+
+namespace {
+
+struct Expected {
+  const char* date;
+  const char* time;
+  const char* number;
+  const char* name;
+  const char* timeCode;
+};
+
+struct MessageCase {
+  const char* call;
+  Format format;
+  Expected record;
+};
+
+class CidMessageTest : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(CidMessageTest, DecodesToTheCallItWasBuiltFrom) {
+  const MessageCase& c = GetParam();
+  std::string error;
+  const auto call = modemsim::ParseCall(c.call, &error);
+  ASSERT_TRUE(call) << error;
+  const auto line = modemsim::MessageLine(*call, c.format);
+  ASSERT_TRUE(line);
+
+  DecodeOutcome outcome;
+  if (c.format == Format::Formatted) {
+    outcome = DecodeFormattedText("\n" + *line + "\r\n", 2026);
+  } else {
+    const auto bytes = modemsim::BuildMdmf(*call);
+    const auto message = c.format == Format::Mdmf ? bytes : modemsim::BuildSdmf(*call);
+    // Length byte counts what lies between it and the checksum; all bytes,
+    // the checksum included, add up to 0 modulo 256.
+    EXPECT_EQ(message[1], message.size() - 3);
+    EXPECT_EQ(std::accumulate(message.begin(), message.end(), 0u) % 256, 0u);
+    EXPECT_EQ(*line, modemsim::HexText(message));
+    const std::string text = "\n" + *line;
+    outcome = c.format == Format::Mdmf ? DecodeMdmfText(text, 2026) : DecodeSdmfText(text, 2026);
+  }
+  EXPECT_TRUE(outcome.callReady);
+  EXPECT_TRUE(outcome.errors.empty());
+  EXPECT_STREQ(outcome.record.date, c.record.date);
+  EXPECT_STREQ(outcome.record.time, c.record.time);
+  EXPECT_STREQ(outcome.record.number, c.record.number);
+  EXPECT_STREQ(outcome.record.name, c.record.name);
+  EXPECT_STREQ(outcome.record.timeCode, c.record.timeCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, CidMessageTest,
+    ::testing::Values(
+        MessageCase{"0418 1926 5551234567 JOHN SMITH", Format::Mdmf,
+                    {"04/18/26", "  7:26 pm", "555-123-4567", "JOHN SMITH", "1926"}},
+        MessageCase{"0101 1200 5550142 ACME", Format::Mdmf, {"01/01/26", "12:00 pm", "555-0142", "ACME", "1200"}},
+        MessageCase{"0418 1926 15551234567 A VERY LONG NAME HERE", Format::Mdmf,
+                    {"04/18/26", "  7:26 pm", "555-123-4567", "A VERY LONG NAM", "1926"}},
+        MessageCase{"0418 0905 P", Format::Mdmf, {"04/18/26", "  9:05 am", "PRIVATE", "PRIVATE", "0905"}},
+        MessageCase{"1231 0000 O", Format::Mdmf, {"12/31/26", "12:00 am", "OUT OF AREA", "OUT OF AREA", "0000"}},
+        MessageCase{"0418 1926 5551234567", Format::Sdmf,
+                    {"04/18/26", "  7:26 pm", "555-123-4567", "NAME UNAVAILABLE", "1926"}},
+        MessageCase{"0418 2205 5550142", Format::Sdmf, {"04/18/26", "10:05 pm", "555-0142", "NAME UNAVAILABLE", "2205"}},
+        MessageCase{"0418 1926 P", Format::Sdmf, {"04/18/26", "  7:26 pm", "PRIVATE", "NAME UNAVAILABLE", "1926"}},
+        MessageCase{"0418 1926 5551234567", Format::Formatted,
+                    {"04/18/26", " 7:26 pm", "555-123-4567", "NAME UNAVAILABLE", "1926"}},
+        MessageCase{"0418 0026 O", Format::Formatted, {"04/18/26", "12:26 am", "OUT OF AREA", "NAME UNAVAILABLE", "0026"}},
+        MessageCase{"0418 1226 P", Format::Formatted, {"04/18/26", "12:26 pm", "PRIVATE", "NAME UNAVAILABLE", "1226"}}));
+
+TEST(CidMessage, TextsThatAreNoCallAreRefused) {
+  for (const char* text : {"", "0418 1926", "418 1926 5551234567", "0418 19:26 5551234567",
+                           "0418 1926 12345678", "0418 1926 555-1234", "0418 1926 X"}) {
+    SCOPED_TRACE(text);
+    std::string error;
+    EXPECT_FALSE(modemsim::ParseCall(text, &error));
+    EXPECT_FALSE(error.empty());
+  }
+  const auto sevenDigits = modemsim::ParseCall("0418 1926 5550142", nullptr);
+  ASSERT_TRUE(sevenDigits);
+  EXPECT_FALSE(modemsim::MessageLine(*sevenDigits, Format::Formatted)) << "the line has room for ten digits only";
+}
+
+TEST(CidMessage, HexTextRoundTripsAndRejectsOddOrForeignText) {
+  const std::vector<std::uint8_t> bytes{0x80, 0x00, 0x7F, 0xFF};
+  EXPECT_EQ(modemsim::HexText(bytes), "80007FFF");
+  EXPECT_EQ(modemsim::ParseHex("80 00 7f ff"), bytes);
+  EXPECT_FALSE(modemsim::ParseHex("800"));
+  EXPECT_FALSE(modemsim::ParseHex("80G0"));
+  EXPECT_FALSE(modemsim::ParseHex(""));
+}
+
+}  // namespace

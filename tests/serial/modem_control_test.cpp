@@ -1,0 +1,200 @@
+// Opening, initialising, resetting and closing the modem ports.
+#include "serial/comm.h"
+#include "serial/message_box_flags.h"
+#include "serial/modem_control.h"
+#include "serial/test_device.h"
+#include "serial_test_support.h"
+#include "settings/settings.h"
+#include "tools/modem-sim/test_modem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <termios.h>
+
+using namespace serialtest;
+using modemsim::TestModem;
+using Events = std::vector<std::string>;
+
+namespace {
+
+const std::string kCouldNotOpen = "Could not open COM Port - Be sure correct COM port is selected.";
+const std::string kCouldNotOpenSecondary =
+    "Could not open Secondary COM Port - Be sure correct COM port is selected.";
+
+class ModemControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PrimaryPort = -1;
+    SecondaryPort = -1;
+  }
+  void TearDown() override {
+    CloseComm(PrimaryPort);
+    if (SecondaryPort != PrimaryPort) CloseComm(SecondaryPort);
+    PrimaryPort = SecondaryPort = -1;
+    serial::RemoveTestDevices();
+  }
+  // Loads Settings from an INI that maps the ports, plus any other lines.
+  void load(const std::string& ini) {
+    config.writeIni(ini);
+    LoadSettings();
+  }
+  std::shared_ptr<TestModem> modemAt(const std::string& path) {
+    auto modem = std::make_shared<TestModem>();
+    serial::InstallTestDevice(path, modem);
+    return modem;
+  }
+
+  TempConfig config;
+  UiRecorder ui;
+};
+
+TEST_F(ModemControlTest, DefaultSettingsSetUpThePortAndSendTheInitStringOnce) {
+  Pty pty;
+  load("[Serial Devices]\nCOM1=" + pty.slavePath() + "\n");
+  OpenModemPortsAtStartup(kMainWindow);
+
+  ASSERT_GE(PrimaryPort, 0);
+  EXPECT_EQ(SecondaryPort, PrimaryPort);
+  EXPECT_TRUE(UiRecorder::boxes.empty());
+  EXPECT_EQ(UiRecorder::watched, std::vector<int>{CommDescriptor(PrimaryPort)});
+  EXPECT_EQ(pty.read(16), "AT X4 V1 #cid=2\r");
+  EXPECT_EQ(pty.readRest(), "");
+
+  termios t{};
+  ASSERT_EQ(tcgetattr(CommDescriptor(PrimaryPort), &t), 0);
+  EXPECT_EQ(cfgetospeed(&t), B1200);
+  EXPECT_EQ(t.c_cflag & CSTOPB, tcflag_t{0});
+}
+
+TEST_F(ModemControlTest, DefaultLineSettingsAndStepOrderSeenByTheModem) {
+  auto modem = modemAt("/dev/ttyS0");  // COM1 with no Serial Devices entry
+  load("");
+  OpenModemPortsAtStartup(kMainWindow);
+  EXPECT_EQ(modem->events(), (Events{"open", "flush transmit", "flush receive", "line 1200,n,8,1",
+                                     "write AT X4 V1 #cid=2\r"}));
+}
+
+TEST_F(ModemControlTest, AParityOutsideZeroToTwoLeavesParityAndBitsUnset) {
+  auto modem = modemAt("/dev/ttyS0");
+  load("");
+  OpenPrimaryPort(kMainWindow, "Vantu", "COM1", "2400", 3, 7, 2, "ATZ");
+  EXPECT_EQ(modem->events().at(3), "line 2400,-,-,-");
+}
+
+TEST_F(ModemControlTest, SecondaryNamingThePrimaryExactlySharesItsHandleAndIsClosedOnce) {
+  for (const char* second : {"Same as Primary", "COM1"}) {
+    SCOPED_TRACE(second);
+    auto modem = modemAt("/dev/ttyS0");
+    load(std::string("[Modem Settings]\n2ndComPort=") + second + "\n");
+    OpenModemPortsAtStartup(kMainWindow);
+    ASSERT_GE(PrimaryPort, 0);
+    EXPECT_EQ(SecondaryPort, PrimaryPort);
+    CloseModemPorts(kMainWindow);
+    EXPECT_EQ(std::count(modem->events().begin(), modem->events().end(), "open"), 1);
+    EXPECT_EQ(std::count(modem->events().begin(), modem->events().end(), "close"), 1);
+    EXPECT_TRUE(UiRecorder::boxes.empty());
+  }
+}
+
+TEST_F(ModemControlTest, SecondaryDifferingOnlyInLetterCaseIsOpenedAsAPortOfItsOwn) {
+  Pty pty;
+  load("[Serial Devices]\nCOM1=" + pty.slavePath() + "\n[Modem Settings]\n2ndComPort=com1\n");
+  OpenModemPortsAtStartup(kMainWindow);
+  ASSERT_GE(PrimaryPort, 0);
+  // Its own open of the same device meets the primary's exclusive hold.
+  EXPECT_LT(SecondaryPort, 0);
+  EXPECT_EQ(UiRecorder::boxes, (std::vector<ShownBox>{{kMainWindow, kCouldNotOpenSecondary, "Vantu",
+                                                       serial::MbOk | serial::MbIconStop}}));
+  UiRecorder::boxes.clear();
+  CloseModemPorts(kMainWindow);
+  EXPECT_EQ(UiRecorder::boxes, (std::vector<ShownBox>{{kMainWindow, "Error closing Secondary COM port.",
+                                                       "Error", serial::MbOk | serial::MbIconExclamation}}));
+}
+
+TEST_F(ModemControlTest, SecondaryOfItsOwnOpensAt1200N81WithoutInitStringWhenThePrimaryFails) {
+  auto secondary = modemAt("/vantu-test/modem2");
+  load("[Serial Devices]\nCOM1=/dev/vantu-no-such-device\nCOM2=/vantu-test/modem2\n"
+       "[Modem Settings]\n2ndComPort=COM2\nBaudRate=9600\nParity=2\n");
+  OpenModemPortsAtStartup(kMainWindow);
+  EXPECT_LT(PrimaryPort, 0);
+  ASSERT_GE(SecondaryPort, 0);
+  EXPECT_EQ(secondary->events(), (Events{"open", "flush transmit", "flush receive", "line 1200,n,8,1"}));
+  EXPECT_EQ(UiRecorder::boxes,
+            (std::vector<ShownBox>{{kMainWindow, kCouldNotOpen, "Vantu", serial::MbOk | serial::MbIconStop}}));
+  EXPECT_EQ(WriteComm(SecondaryPort, "ATDT 5551234;\r", 14), 14);
+}
+
+TEST_F(ModemControlTest, ShutdownResetsTheModemAsModemResetOnExitSays) {
+  const struct {
+    int reset;
+    Events expected;
+  } cases[] = {
+      {0, {"close"}},
+      {1, {"dtr off", "close"}},
+      {2, {"dtr off", "write ATZ\r", "close"}},
+      {3, {"close"}},
+      {-1, {"close"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reset);
+    auto modem = modemAt("/dev/ttyS0");
+    load("[Private]\nModemResetOnExit=" + std::to_string(c.reset) + "\n");
+    OpenModemPortsAtStartup(kMainWindow);
+    const std::size_t before = modem->events().size();
+    CloseModemPorts(kMainWindow);
+    EXPECT_EQ(Events(modem->events().begin() + static_cast<long>(before), modem->events().end()), c.expected);
+    EXPECT_FALSE(modem->isOpen());
+    EXPECT_LT(PrimaryPort, 0);
+    EXPECT_TRUE(UiRecorder::boxes.empty());
+  }
+}
+
+TEST_F(ModemControlTest, ResetCommandReachesARealDeviceBeforeTheClose) {
+  Pty pty;
+  load("[Serial Devices]\nCOM1=" + pty.slavePath() + "\n[Private]\nModemResetOnExit=2\n");
+  OpenModemPortsAtStartup(kMainWindow);
+  ASSERT_EQ(pty.read(16), "AT X4 V1 #cid=2\r");
+  CloseModemPorts(kMainWindow);
+  EXPECT_EQ(pty.read(4), "ATZ\r");
+  EXPECT_TRUE(UiRecorder::boxes.empty()) << "no modem lines on a pseudo-terminal is not an error";
+}
+
+TEST_F(ModemControlTest, EachFailureShowsItsMessageCaptionAndIcon) {
+  const unsigned stop = serial::MbOk | serial::MbIconStop;
+  const unsigned exclamation = serial::MbOk | serial::MbIconExclamation;
+
+  // Primary missing from the Modem Settings dialog, secondary sharing it: the
+  // dialog's caption on the open, then the failed close at shutdown.
+  load("[Serial Devices]\nCOM1=/dev/vantu-no-such-device\n");
+  OpenPrimaryPort(kDialog, "Warning", "COM1", "1200", 0, 8, 1, "AT");
+  OpenSecondaryPort("Same as Primary", "COM1");
+  EXPECT_LT(SecondaryPort, 0);
+  CloseModemPorts(kMainWindow);
+  EXPECT_EQ(UiRecorder::boxes, (std::vector<ShownBox>{{kDialog, kCouldNotOpen, "Warning", stop},
+                                                      {kMainWindow, "Error closing COM port.", "Error", exclamation}}));
+
+  // The init string refused: reported, the port stays open.
+  UiRecorder::boxes.clear();
+  auto modem = modemAt("/dev/ttyS0");
+  modem->failWrites(true);
+  load("");
+  OpenPrimaryPort(kDialog, "Warning", "COM1", "1200", 0, 8, 1, "AT X4 V1 #cid=2");
+  EXPECT_GE(PrimaryPort, 0);
+  EXPECT_EQ(UiRecorder::boxes, (std::vector<ShownBox>{{kDialog, "Error initializing modem.", "Error", stop}}));
+  CloseComm(PrimaryPort);
+
+  // A secondary port of its own that does not open, and then fails to close.
+  UiRecorder::boxes.clear();
+  modem->failWrites(false);
+  load("[Serial Devices]\nCOM2=/dev/vantu-no-such-device\n[Modem Settings]\n2ndComPort=COM2\n");
+  OpenModemPortsAtStartup(kMainWindow);
+  EXPECT_LT(SecondaryPort, 0);
+  CloseModemPorts(kDialog);
+  EXPECT_EQ(UiRecorder::boxes,
+            (std::vector<ShownBox>{{kMainWindow, kCouldNotOpenSecondary, "Vantu", stop},
+                                   {kDialog, "Error closing Secondary COM port.", "Error", exclamation}}));
+}
+
+}  // namespace

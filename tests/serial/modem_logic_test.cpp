@@ -1,0 +1,54 @@
+// How the simulated modem answers what it is sent.
+#include "tools/modem-sim/modem_logic.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ReplyCase {
+  std::vector<std::string> writes;  // delivered one after another at tick 1000
+  std::string dialReply;
+  std::uint32_t dialDelay;
+  std::string atOnce;               // due at tick 1000
+  std::string later;                // due at tick 1000 + dialDelay only
+};
+
+class ModemLogicTest : public ::testing::TestWithParam<ReplyCase> {};
+
+TEST_P(ModemLogicTest, AnswersEachCommandLine) {
+  const ReplyCase& c = GetParam();
+  modemsim::ModemLogic modem;
+  modem.setDialReply(c.dialReply, c.dialDelay);
+  for (const std::string& w : c.writes) modem.receive(w.data(), w.size(), 1000);
+  EXPECT_EQ(modem.takeDue(1000, 4096), c.atOnce);
+  if (c.dialDelay > 0) {
+    EXPECT_EQ(modem.takeDue(1000 + c.dialDelay - 1, 4096), "");
+  }
+  EXPECT_EQ(modem.takeDue(1000 + c.dialDelay, 4096), c.later);
+  EXPECT_FALSE(modem.nextDue());
+}
+
+const std::string kOk = "\r\nOK\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ModemLogicTest,
+    ::testing::Values(ReplyCase{{"AT X4 V1 #cid=2\r"}, "OK", 0, kOk, ""},
+                      ReplyCase{{"ATZ\r", "ath0\r"}, "OK", 0, kOk + kOk, ""},
+                      ReplyCase{{"AT", "Z", "\r"}, "OK", 0, kOk, ""},
+                      ReplyCase{{"AT&D2\r"}, "BUSY", 3000, kOk, ""},
+                      ReplyCase{{"ATDT 5551234;\r"}, "BUSY", 3000, "", "\r\nBUSY\r\n"},
+                      ReplyCase{{"AT DT 5551234,,000*555#\r"}, "NO DIALTONE", 500, "", "\r\nNO DIALTONE\r\n"},
+                      ReplyCase{{"ATDT 5551234;\r"}, "", 3000, "", ""},
+                      ReplyCase{{"hello\r", "\r", "\n"}, "OK", 0, "", ""}));
+
+TEST(ModemLogic, OutputLeavesInDueOrderAndInPiecesOfAtMostTheAskedSize) {
+  modemsim::ModemLogic modem;
+  modem.send("late", 2000);
+  modem.send("early", 1000);
+  EXPECT_EQ(modem.nextDue(), 1000u);
+  EXPECT_EQ(modem.takeDue(999, 100), "");
+  EXPECT_EQ(modem.takeDue(1000, 3), "ear");
+  EXPECT_EQ(modem.takeDue(5000, 100), "lylate");
+}
+
+}  // namespace

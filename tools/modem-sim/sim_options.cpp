@@ -1,0 +1,108 @@
+#include "tools/modem-sim/sim_options.h"
+
+#include <cstdlib>
+
+namespace modemsim {
+
+const char* const kUsage =
+    "usage: vantu-modem-sim [options]\n"
+    "  --link PATH            also reach the pseudo-terminal through this symlink\n"
+    "  --transcript FILE      log every byte received and sent, with time stamps\n"
+    "  --dial-reply REPLY     answer to dial commands: OK, BUSY, NO CARRIER,\n"
+    "                         NO DIALTONE or none (default OK)\n"
+    "  --dial-delay MS        delay before that answer (default 2000)\n"
+    "  --call \"MMDD HHMM NUMBER [NAME]\"\n"
+    "                         a call to send; NUMBER is 7, 10 or 11 digits, P or O\n"
+    "  --raw HEX              a message to send as given (hex text)\n"
+    "  --format mdmf|sdmf|formatted   how --call is written (default mdmf)\n"
+    "  --call-delay MS        the call goes out this long after the first bytes\n"
+    "                         from the program (default 2000)\n"
+    "  --every SECONDS        and again every SECONDS\n"
+    "Commands on standard input, one a line:\n"
+    "  call MMDD HHMM NUMBER [NAME]   (also mdmf, sdmf, formatted ...)\n"
+    "  raw HEX | ring | dial-reply REPLY [MS] | quit\n"
+    "The first line on standard output is the pseudo-terminal's path.\n";
+
+namespace {
+
+bool ReadCount(const std::string& text, std::uint32_t& value) {
+  char* end = nullptr;
+  const unsigned long number = std::strtoul(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || number > 0x7FFFFFFFul) return false;
+  value = static_cast<std::uint32_t>(number);
+  return true;
+}
+
+}  // namespace
+
+std::optional<Format> ParseFormat(const std::string& name) {
+  if (name == "mdmf") return Format::Mdmf;
+  if (name == "sdmf") return Format::Sdmf;
+  if (name == "formatted") return Format::Formatted;
+  return std::nullopt;
+}
+
+std::string DialReplyFromOption(const std::string& text) { return text == "none" ? "" : text; }
+
+std::optional<std::string> MessageLine(const Call& call, Format format) {
+  switch (format) {
+    case Format::Mdmf: return HexText(BuildMdmf(call));
+    case Format::Sdmf: return HexText(BuildSdmf(call));
+    case Format::Formatted: return BuildFormattedLine(call);
+  }
+  return std::nullopt;
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
+  Options options;
+  std::string callText, rawText;
+  Format format = Format::Mdmf;
+  auto fail = [error](const std::string& why) -> std::optional<Options> {
+    *error = why;
+    return std::nullopt;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& option = args[i];
+    if (option == "--help" || option == "-h") return fail("");
+    if (i + 1 >= args.size()) return fail(option + " needs a value");
+    const std::string& value = args[++i];
+    if (option == "--link") {
+      options.link = value;
+    } else if (option == "--transcript") {
+      options.transcript = value;
+    } else if (option == "--dial-reply") {
+      options.dialReply = DialReplyFromOption(value);
+    } else if (option == "--dial-delay") {
+      if (!ReadCount(value, options.dialDelayMs)) return fail("--dial-delay takes milliseconds");
+    } else if (option == "--call") {
+      callText = value;
+    } else if (option == "--raw") {
+      rawText = value;
+    } else if (option == "--format") {
+      const std::optional<Format> parsed = ParseFormat(value);
+      if (!parsed) return fail("--format is mdmf, sdmf or formatted");
+      format = *parsed;
+    } else if (option == "--call-delay") {
+      if (!ReadCount(value, options.callDelayMs)) return fail("--call-delay takes milliseconds");
+    } else if (option == "--every") {
+      if (!ReadCount(value, options.everySeconds)) return fail("--every takes seconds");
+    } else {
+      return fail("unknown option " + option);
+    }
+  }
+  if (!rawText.empty()) {
+    const auto bytes = ParseHex(rawText);
+    if (!bytes) return fail("--raw takes hex text, two digits a byte");
+    options.callLine = HexText(*bytes);
+  } else if (!callText.empty()) {
+    std::string why;
+    const std::optional<Call> call = ParseCall(callText, &why);
+    if (!call) return fail("--call: " + why);
+    const std::optional<std::string> line = MessageLine(*call, format);
+    if (!line) return fail("--call: the formatted line needs a 10- or 11-digit number");
+    options.callLine = *line;
+  }
+  return options;
+}
+
+}  // namespace modemsim

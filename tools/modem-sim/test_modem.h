@@ -1,0 +1,60 @@
+// The modem logic behind the serial layer's operations, in process: a test
+// installs it at a device path (serial::InstallTestDevice) and the program
+// opens it as COMn. It keeps the clock of the serial UI seam (the window
+// layer's virtual clock in tests) and tells the seam when output falls due.
+//
+//   auto modem = std::make_shared<modemsim::TestModem>();
+//   serial::InstallTestDevice("/dev/ttyS0", modem);   // COM1 by default
+//   modem->replyToDial("BUSY", std::chrono::milliseconds(3000));
+#pragma once
+
+#include "serial/test_device.h"
+#include "tools/modem-sim/modem_logic.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace modemsim {
+
+class TestModem final : public serial::TestDevice {
+ public:
+  TestModem();
+
+  // How dial commands are answered: "OK" at once unless told otherwise.
+  void replyToDial(std::string reply, std::chrono::milliseconds delay);
+  // Text the modem sends now, e.g. CallOutput(...) for an incoming call.
+  void sendText(std::string text);
+  // From now on every write is refused (the serial layer then reports it).
+  void failWrites(bool fail) { failWrites_ = fail; }
+
+  // What the program did, in order: "open", "flush transmit", "flush
+  // receive", "line 1200,n,8,1" (fields not given show as "-"), "write
+  // <bytes>", "dtr on", "dtr off", "close".
+  const std::vector<std::string>& events() const { return events_; }
+  // Every byte written, in order, across opens.
+  const std::string& written() const { return written_; }
+  bool isOpen() const { return open_; }
+
+  // serial::TestDevice
+  bool open() override;
+  int read(char* buffer, int count) override;
+  int write(const char* data, int count) override;
+  void flush(int queue) override;
+  bool setDtr(bool on) override;
+  bool apply(const DCB& dcb) override;
+  void close() override;
+  void queueSizes(CommStatus& status) const override;
+
+ private:
+  ModemLogic logic_;
+  std::vector<std::string> events_;
+  std::string written_;
+  bool open_ = false;
+  bool failWrites_ = false;
+};
+
+// The seam's clock, or the monotonic clock when the seam has none.
+std::uint32_t SeamTick();
+
+}  // namespace modemsim
