@@ -127,6 +127,10 @@ class Simulator {
       if (options_.everySeconds > 0) callDue_ = now + options_.everySeconds * 1000;
     }
     unsent_ += logic_.takeDue(now, 4096);
+    // Nobody reads the terminal: keep the newest output only, as a modem
+    // whose buffer overflows would.
+    constexpr std::size_t kMaxUnsent = 16384;
+    if (unsent_.size() > kMaxUnsent) unsent_.erase(0, unsent_.size() - kMaxUnsent);
     while (!unsent_.empty()) {
       const ssize_t put = write(pty_.master, unsent_.data(), unsent_.size());
       if (put <= 0) break;  // the terminal's queue is full; POLLOUT resumes it

@@ -19,7 +19,7 @@ const char* const kUsage =
     "                         from the program (default 2000)\n"
     "  --every SECONDS        and again every SECONDS\n"
     "Commands on standard input, one a line:\n"
-    "  call MMDD HHMM NUMBER [NAME]   (also mdmf, sdmf, formatted ...)\n"
+    "  call|sdmf|formatted MMDD HHMM NUMBER [NAME]   (call sends MDMF)\n"
     "  raw HEX | ring | dial-reply REPLY [MS] | quit\n"
     "The first line on standard output is the pseudo-terminal's path.\n";
 
