@@ -83,7 +83,7 @@ int CloseComm(int handle) {
   Port* port = Find(handle);
   if (port == nullptr) return -1;
   Unwatch(*port);
-  port->device->close();
+  if (!port->hungUp) port->device->close();
   openPorts.erase(handle);
   return 0;
 }
@@ -95,10 +95,13 @@ int ReadComm(int handle, char* buffer, int count) {
   const int got = port->device->read(buffer, count);
   if (got >= 0) return got;
   // Report the hang-up once, then keep quiet: stop the window layer watching
-  // the descriptor so the main loop goes back to sleep instead of spinning.
+  // the descriptor so the main loop goes back to sleep instead of spinning,
+  // and let go of the device at once, so a USB modem plugged in again gets
+  // its old name back and can be opened anew.
   port->hungUp = true;
   port->errors |= COMM_ERROR_IO;
   Unwatch(*port);
+  port->device->close();
   return -1;
 }
 

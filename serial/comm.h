@@ -48,8 +48,9 @@ int OpenComm(const char* name, unsigned rxQueue, unsigned txQueue);
 // handle is not open.
 int CloseComm(int handle);
 // What has arrived, at most count bytes, without waiting: the number read, 0
-// when nothing is waiting, -1 on error. A device that hung up gives -1 once;
-// from then on the port is silent (reads give 0) until it is closed.
+// when nothing is waiting, -1 on error. A device that hung up gives -1 once
+// and is released; from then on the port is silent (reads give 0, writes
+// fail) until it is closed.
 int ReadComm(int handle, char* buffer, int count);
 // Queues the bytes and returns without waiting for them to be sent: the
 // number taken, or -1 when the port refuses them (nothing could be queued,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -144,6 +145,7 @@ TEST_F(CommTest, HangUpIsReportedOnceThenThePortIsSilentAndUnwatched) {
   }
   EXPECT_EQ(UiRecorder::unwatched.size(), 1u);
   EXPECT_EQ(CommDescriptor(handle), -1) << "nothing left to watch";
+  EXPECT_EQ(fcntl(fd, F_GETFD), -1) << "the device is released at once";
   EXPECT_LT(WriteComm(handle, "ATZ\r", 4), 0);
   EXPECT_EQ(close(handle), 0);
   EXPECT_EQ(UiRecorder::unwatched.size(), 1u);
