@@ -5,6 +5,7 @@
 
 #include "platform/window.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,6 +14,14 @@
 namespace testing_driver {
 
 // ---- Time and loops --------------------------------------------------------
+// These run the loop of the level they are called from: outside any dialog
+// they act as the main loop does (accelerators of SetMainLoopHooks, idle read
+// when nothing else waits); inside an OnDialog action they act as that
+// dialog's loop does (no accelerators, no idle read).
+// What the outermost level uses; RunMainLoop sets the same for its run.
+void SetMainLoopHooks(HWND accelTarget, HACCEL accel, bool (*idleRead)());
+// The code of a quit message the driver's loop took, if one came.
+std::optional<int> QuitCode();
 // Delivers every message that can run now, advancing virtual time only to
 // timers and wakes due by now + ms; returns with the clock at now + ms.
 void RunFor(std::uint32_t ms);
@@ -30,8 +39,11 @@ struct ShownMessageBox {
   int answer;
 };
 // Answers are taken in order. A box shown with no scripted answer left is
-// recorded and answered with its first button (OK, Yes or Retry).
-void AnswerMessageBox(int button);
+// recorded and answered with its first button (OK, Yes or Retry). The box
+// stays open for afterMs of virtual time before it is answered (its loop
+// meanwhile delivers timers and posted messages), then the button is clicked.
+// Scripting is active under the virtual clock.
+void AnswerMessageBox(int button, std::uint32_t afterMs = 0);
 const std::vector<ShownMessageBox>& MessageBoxesShown();
 void ClearMessageBoxesShown();
 
@@ -40,8 +52,11 @@ struct ShownFileDialog {
   std::string proposedFile;
   unsigned flags;
 };
-// nullopt cancels; a path is confirmed as typed by the user.
-void AnswerFileDialog(std::optional<std::string> path);
+// nullopt cancels; a path is confirmed as typed by the user (relative to the
+// folder the dialog shows), after afterMs of virtual time. The dialog's own
+// questions (replace an existing file? create a missing one?) are message
+// boxes, answered by AnswerMessageBox. A dialog with no answer left cancels.
+void AnswerFileDialog(std::optional<std::string> path, std::uint32_t afterMs = 0);
 const std::vector<ShownFileDialog>& FileDialogsShown();
 
 // Runs action inside the modal loop of the next dialog built from templateName,
@@ -58,6 +73,8 @@ void SelectComboEntry(HWND combo, int index);
 void SelectListRow(HWND list, int index);
 void DoubleClickListRow(HWND list, int index);
 enum Modifier : unsigned { NoModifier = 0, Alt = 1, Shift = 2, Control = 4 };
+// The key goes to target, or, when target is a top-level window, to the
+// control that has the focus in it.
 void PressKey(HWND target, WPARAM vk, unsigned modifiers = NoModifier);
 void CloseWindow(HWND window);             // the title bar's close box
 void MinimizeWindow(HWND window);          // the title bar's minimize box
@@ -69,6 +86,12 @@ bool Checked(HWND control);
 bool Enabled(HWND control);
 bool Visible(HWND control);
 HWND ActiveModalDialog();  // innermost open dialog, or nullptr
+// The help viewer: shown?, the plain text of its page, the context number of
+// the topic shown (-1 for none), and whether its keyword search is open.
+bool HelpVisible();
+std::string HelpText();
+int HelpTopicShown();
+bool HelpSearchVisible();
 
 // ---- Failures to provoke ---------------------------------------------------
 void FailNextTimerStarts(int count);  // the next count SetTimer calls return 0

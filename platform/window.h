@@ -29,7 +29,12 @@ using DialogProc = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 // ---- Messages --------------------------------------------------------------
 // WM_COMMAND: wParam = command or control id, lParam = notification code.
 // WM_TIMER: wParam = timer id.  WM_SYSCOMMAND: wParam = SC_*.
-// WM_KEYDOWN: wParam = VK_*; lParam bit 0 set when Alt is held.
+// WM_KEYDOWN: wParam = VK_*; lParam bit 0 set when Alt is held, bit 1 Shift,
+// bit 2 Control. Every key pressed on a window or control comes through the
+// queue as WM_KEYDOWN to that control's current procedure; the control's own
+// procedure (reached by CallWindowProc on the procedure SetWindowProc
+// returned) gives the key its native effect: it moves a list's selection,
+// types into an edit field, presses a button on Space.
 // WM_INITDIALOG: sent to a dialog procedure before the dialog is shown;
 // returning nonzero lets the dialog put the focus on its first tab stop.
 enum : UINT {
@@ -51,9 +56,12 @@ enum : UINT {
 enum : WPARAM { SC_MINIMIZE = 0xF020, SC_CLOSE = 0xF060, SC_RESTORE = 0xF120 };
 
 enum : WPARAM {
-  VK_TAB = 0x09, VK_RETURN = 0x0D, VK_ESCAPE = 0x1B, VK_SPACE = 0x20,
-  VK_UP = 0x26, VK_DOWN = 0x28, VK_F4 = 0x73,
-  // letters and digits are their upper-case ASCII codes ('P' = 0x50)
+  VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_ESCAPE = 0x1B, VK_SPACE = 0x20,
+  VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24,
+  VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_DELETE = 0x2E,
+  VK_F1 = 0x70, VK_F4 = 0x73,
+  // letters and digits are their upper-case ASCII codes ('P' = 0x50); other
+  // keys (punctuation) come as 0 and still type their character
 };
 
 // Notification codes carried in WM_COMMAND's lParam.

@@ -1,0 +1,124 @@
+// File open and save dialogs drawn with Qt and run from our own nested loop.
+#include "platform/internal.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <optional>
+
+using namespace platform_internal;
+
+namespace platform_internal {
+void PlaceOverOwner(QWidget* box, HWND owner);
+}
+
+namespace {
+
+// "Log Files (*.LOG)" with "*.log" shows as "Log Files (*.log)": Qt takes the
+// patterns from the parentheses.
+QString FilterLabel(const std::string& description, const std::string& pattern) {
+  QString d = QString::fromStdString(description).trimmed();
+  const int open = d.lastIndexOf('(');
+  if (open > 0 && d.endsWith(')')) d = d.left(open).trimmed();
+  return d + QStringLiteral(" (") + QString::fromStdString(pattern) + QStringLiteral(")");
+}
+
+std::optional<QString> AskForFile(FileDialogRecord& rec, bool save) {
+  QFileDialog dlg;
+  dlg.setOption(QFileDialog::DontUseNativeDialog);
+  dlg.setOption(QFileDialog::DontConfirmOverwrite);  // we ask ourselves, from our loop
+  dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dlg.setFileMode(QFileDialog::AnyFile);
+  dlg.setWindowTitle(save ? QStringLiteral("Save As") : QStringLiteral("Open"));
+  QStringList labels;
+  for (const auto& [description, pattern] : rec.filters) labels << FilterLabel(description, pattern);
+  if (!labels.isEmpty()) {
+    dlg.setNameFilters(labels);
+    dlg.selectNameFilter(labels.value(rec.filterIndex >= 0 && rec.filterIndex < labels.size() ? rec.filterIndex : 0));
+  }
+  QDir dir = QDir::current();
+  if (!rec.file.empty()) {
+    QFileInfo proposed(QString::fromStdString(rec.file));
+    dir = proposed.absoluteDir();
+    dlg.setDirectory(dir);
+    dlg.selectFile(proposed.fileName());
+  }
+  std::optional<bool> accepted;
+  QObject::connect(&dlg, &QDialog::finished, &dlg, [&](int r) { accepted = r == QDialog::Accepted; });
+  PlaceOverOwner(&dlg, rec.owner);
+  dlg.show();
+
+  std::optional<Script::FileAnswer> scripted;
+  std::uint64_t answerAt = 0;
+  if (Scripting()) {
+    Script& script = TheScript();
+    scripted = Script::FileAnswer{std::nullopt, 0};
+    if (!script.fileAnswers.empty()) {
+      scripted = script.fileAnswers.front();
+      script.fileAnswers.pop_front();
+    }
+    answerAt = NowMs() + scripted->afterMs;
+    if (scripted->afterMs) ScheduleWakeAt(static_cast<std::uint32_t>(answerAt));
+    script.fileDialogsShown.push_back(testing_driver::ShownFileDialog{save, rec.file, rec.flags});
+  }
+  std::optional<QString> chosen;
+  RunModalLoop(
+      [&] {
+        if (!accepted && scripted && NowMs() >= answerAt) {
+          if (scripted->path) chosen = dir.absoluteFilePath(QString::fromStdString(*scripted->path));
+          accepted = scripted->path.has_value();
+        }
+        if (!accepted && !dlg.isVisible()) accepted = false;
+        return accepted.has_value();
+      },
+      rec.owner);
+  const int filter = labels.indexOf(dlg.selectedNameFilter());
+  if (filter >= 0) rec.filterIndex = filter;
+  dlg.hide();
+  if (!*accepted) return std::nullopt;
+  if (!chosen) chosen = dlg.selectedFiles().value(0);
+  return chosen;
+}
+
+bool RunFileDialog(FileDialogRecord& rec, bool save) {
+  for (;;) {
+    std::optional<QString> picked = AskForFile(rec, save);
+    if (!picked || picked->isEmpty()) return false;
+    QString path = *picked;
+    if (QFileInfo(path).suffix().isEmpty() && !rec.defaultExtension.empty())
+      path += QStringLiteral(".") + QString::fromStdString(rec.defaultExtension);
+    const std::string p = path.toStdString();
+    const QFileInfo info(path);
+    if (save && info.exists() && (rec.flags & OFN_OVERWRITEPROMPT)) {
+      rec.file = p;
+      if (MessageBox(rec.owner, p + " already exists.\nDo you want to replace it?", "Save As",
+                     MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        continue;
+    }
+    if (!save && !info.exists()) {
+      rec.file = p;
+      if (!(rec.flags & OFN_CREATEPROMPT)) {
+        MessageBox(rec.owner, p + "\nFile not found.\nCheck the file name and try again.", "Open",
+                   MB_OK | MB_ICONEXCLAMATION);
+        continue;
+      }
+      if (MessageBox(rec.owner, p + "\nThis file does not exist.\nDo you want to create it?", "Open",
+                     MB_YESNO | MB_ICONQUESTION) != IDYES)
+        continue;
+    }
+    rec.file = p;
+    rec.fileTitle = GetFileTitle(p);
+    return true;
+  }
+}
+
+}  // namespace
+
+bool GetOpenFileName(FileDialogRecord& rec) { return RunFileDialog(rec, false); }
+bool GetSaveFileName(FileDialogRecord& rec) { return RunFileDialog(rec, true); }
+
+std::string GetFileTitle(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}

@@ -1,0 +1,97 @@
+// Turns Qt input on our windows into messages of our own queue. Nothing here
+// runs a window procedure: a Qt handler on the stack would stop Qt's timers.
+#include "platform/internal.h"
+#include "platform/keys.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindowStateChangeEvent>
+
+using namespace platform_internal;
+
+namespace {
+
+bool IsModifierKey(int key) {
+  return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+         key == Qt::Key_AltGr;
+}
+
+bool InputBlocked(HWND hwnd) {
+  HWND top = TopLevelOf(hwnd);
+  return !top || !top->enabled;
+}
+
+class InputFilter : public QObject {
+ public:
+  bool eventFilter(QObject* obj, QEvent* ev) override {
+    auto* widget = qobject_cast<QWidget*>(obj);
+    if (!widget) return false;
+    State& s = S();
+    switch (ev->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease: {
+        if (s.replayingKey) return false;
+        HWND hwnd = FromWidget(widget);
+        if (!hwnd) return false;
+        auto* key = static_cast<QKeyEvent*>(ev);
+        if (IsModifierKey(key->key())) return false;
+        if (ev->type() == QEvent::KeyRelease || InputBlocked(hwnd)) return true;
+        const Qt::KeyboardModifiers mods = key->modifiers();
+        const std::uint32_t serial = ++s.keySerial & 0xFFFFFF;
+        s.recentKeys.push_back(KeyRecord{serial, key->key(), static_cast<unsigned>(mods), key->text()});
+        if (s.recentKeys.size() > 64) s.recentKeys.pop_front();
+        LPARAM lp = (mods & Qt::AltModifier ? 1 : 0) | (mods & Qt::ShiftModifier ? 2 : 0) |
+                    (mods & Qt::ControlModifier ? 4 : 0) | (LPARAM(serial) << 8);
+        PostMessage(hwnd, WM_KEYDOWN, VirtualKeyOf(key->key()), lp);
+        return true;
+      }
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick: {
+        HWND hwnd = FromWidget(widget);
+        return hwnd && InputBlocked(hwnd);
+      }
+      case QEvent::Close: {
+        HWND hwnd = FromWidget(widget);
+        if (!hwnd || hwnd->isControl || hwnd->widget != widget || s.internalChange) return false;
+        ev->ignore();  // the window procedure decides
+        if (hwnd->enabled) PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return true;
+      }
+      case QEvent::WindowStateChange: {
+        HWND hwnd = FromWidget(widget);
+        if (!hwnd || hwnd->isControl || hwnd->widget != widget || s.internalChange) return false;
+        auto* change = static_cast<QWindowStateChangeEvent*>(ev);
+        if ((widget->windowState() & Qt::WindowMinimized) && !(change->oldState() & Qt::WindowMinimized))
+          PostMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);  // the window manager's minimize box
+        return false;
+      }
+      case QEvent::WindowActivate: {
+        HWND hwnd = FromWidget(widget);
+        if (hwnd && !hwnd->isControl && hwnd->widget == widget && !hwnd->isDialog && hwnd->enabled)
+          PostMessage(hwnd, WM_SETFOCUS, 0, 0);
+        return false;
+      }
+      case QEvent::FocusIn: {
+        if (HWND hwnd = FromWidget(widget)) s.focus = hwnd;
+        return false;
+      }
+      default:
+        return false;
+    }
+  }
+};
+
+}  // namespace
+
+namespace platform_internal {
+
+void InstallInputFilter() {
+  static InputFilter* filter = nullptr;
+  if (!filter) filter = new InputFilter;
+  qApp->installEventFilter(filter);
+}
+
+}  // namespace platform_internal

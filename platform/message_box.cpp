@@ -1,0 +1,99 @@
+// Message boxes drawn with Qt and run from our own nested loop.
+#include "platform/internal.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QWindow>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+using namespace platform_internal;
+
+namespace {
+
+using Button = std::pair<QMessageBox::StandardButton, int>;
+
+std::vector<Button> ButtonsOf(unsigned flags) {
+  switch (flags & 0xF) {
+    case MB_OKCANCEL: return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_YESNOCANCEL: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_YESNO: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+    case MB_RETRYCANCEL: return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+    default: return {{QMessageBox::Ok, IDOK}};
+  }
+}
+
+QMessageBox::Icon IconOf(unsigned flags) {
+  switch (flags & 0xF0) {
+    case MB_ICONSTOP: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
+    case MB_ICONINFORMATION: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+}  // namespace
+
+namespace platform_internal {
+
+void PlaceOverOwner(QWidget* box, HWND owner) {
+  box->winId();
+  HWND top = TopLevelOf(owner);
+  if (!top) return;
+  top->widget->winId();
+  box->windowHandle()->setTransientParent(top->widget->windowHandle());
+  box->adjustSize();
+  const QRect o = top->widget->frameGeometry();
+  box->move(o.center() - QPoint(box->width() / 2, box->height() / 2));
+}
+
+}  // namespace platform_internal
+
+int MessageBox(HWND owner, const std::string& text, const std::string& caption, unsigned flags) {
+  const std::vector<Button> buttons = ButtonsOf(flags);
+  QMessageBox box;
+  box.setWindowTitle(QString::fromStdString(caption));
+  box.setText(QString::fromStdString(text));
+  box.setIcon(IconOf(flags));
+  QMessageBox::StandardButtons set;
+  for (const Button& b : buttons) set |= b.first;
+  box.setStandardButtons(set);
+  box.setDefaultButton(buttons.front().first);
+  std::optional<int> answer;
+  QObject::connect(&box, &QMessageBox::buttonClicked, &box, [&](QAbstractButton* clicked) {
+    for (const Button& b : buttons)
+      if (box.button(b.first) == clicked) answer = b.second;
+  });
+  PlaceOverOwner(&box, owner);
+  box.show();
+
+  std::optional<Script::BoxAnswer> scripted;
+  std::uint64_t answerAt = 0;
+  if (Scripting()) {
+    Script& script = TheScript();
+    scripted = Script::BoxAnswer{buttons.front().second, 0};
+    if (!script.boxAnswers.empty()) {
+      scripted = script.boxAnswers.front();
+      script.boxAnswers.pop_front();
+    }
+    answerAt = NowMs() + scripted->afterMs;
+    if (scripted->afterMs) ScheduleWakeAt(static_cast<std::uint32_t>(answerAt));
+    script.boxesShown.push_back(testing_driver::ShownMessageBox{owner, text, caption, flags, scripted->button});
+  }
+  RunModalLoop(
+      [&] {
+        if (!answer && !box.isVisible()) answer = buttons.size() == 1 ? buttons.front().second : IDCANCEL;
+        if (!answer && scripted && NowMs() >= answerAt) {
+          for (const Button& b : buttons)
+            if (b.second == scripted->button) box.button(b.first)->click();
+          if (!answer) answer = scripted->button;  // a button the box does not have
+        }
+        return answer.has_value();
+      },
+      owner);
+  box.hide();
+  return answer.value_or(IDCANCEL);
+}

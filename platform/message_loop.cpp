@@ -1,0 +1,145 @@
+// The message queue and the loops that empty it.
+#include "platform/internal.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform_internal {
+
+void PumpQtEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+bool DeliverMessage(const Msg& msg, bool outermost) {
+  State& s = S();
+  if (msg.message == WM_QUIT) return false;
+  if (outermost && s.accel && TranslateAccelerator(s.accelTarget, s.accel, msg)) return true;
+  if (HandleDialogKey(msg)) return true;
+  TranslateMessage(msg);
+  DispatchMessage(msg);
+  return true;
+}
+
+bool RunModalLoop(const std::function<bool()>& done, HWND disabledOwner) {
+  State& s = S();
+  HWND top = TopLevelOf(disabledOwner);
+  bool ownerWasEnabled = top && top->enabled;
+  if (top) top->enabled = false;
+  ++s.modalDepth;
+  const std::uint64_t start = NowMs();
+  bool quit = false;
+  WPARAM quitCode = 0;
+  while (!done()) {
+    Msg msg;
+    if (PeekMessage(&msg)) {
+      if (msg.message == WM_QUIT) {
+        quit = true;
+        quitCode = msg.wParam;
+        break;
+      }
+      DeliverMessage(msg, false);
+      continue;
+    }
+    if (s.virtualClock && NowMs() - start > 24ull * 3600 * 1000) {
+      std::fprintf(stderr, "vantu platform: a modal loop ran a whole virtual day without ending\n");
+      std::abort();
+    }
+    WaitForWork();
+  }
+  --s.modalDepth;
+  if (top && Live(top)) {
+    top->enabled = ownerWasEnabled;
+    if (top->widget->isVisible()) top->widget->activateWindow();
+  }
+  if (quit) PostQuitMessage(static_cast<int>(quitCode));
+  return !quit;
+}
+
+}  // namespace platform_internal
+
+using namespace platform_internal;
+
+bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!Live(hwnd)) return false;
+  S().queue.push_back(Msg{hwnd, msg, wParam, lParam});
+  return true;
+}
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!Live(hwnd) || !hwnd->proc) return 0;
+  return hwnd->proc(hwnd, msg, wParam, lParam);
+}
+
+void PostQuitMessage(int exitCode) {
+  S().queue.push_back(Msg{nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0});
+}
+
+bool PeekMessage(Msg* msg) {
+  State& s = S();
+  PumpQtEvents();
+  while (!s.queue.empty()) {
+    Msg m = s.queue.front();
+    s.queue.pop_front();
+    if (m.message == WM_QUIT || Live(m.hwnd)) {  // messages of destroyed windows are dropped
+      *msg = m;
+      return true;
+    }
+  }
+  return TakeDueTimer(msg);
+}
+
+bool TranslateAccelerator(HWND target, HACCEL accel, const Msg& msg) {
+  if (!accel || !Live(target) || msg.message != WM_KEYDOWN) return false;
+  if (TopLevelOf(msg.hwnd) != TopLevelOf(target)) return false;
+  const bool alt = (msg.lParam & 1) != 0;
+  for (const AcceleratorEntry& e : accel->entries) {
+    if (e.key == msg.wParam && e.alt == alt) {
+      SendMessage(target, WM_COMMAND, static_cast<WPARAM>(e.command), 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+void TranslateMessage(const Msg&) {
+  // Characters need no message of their own here: a key-down that reaches a
+  // control's own procedure replays the whole key, text included.
+}
+
+LRESULT DispatchMessage(const Msg& msg) { return SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam); }
+
+bool InModalLoop() { return S().modalDepth > 0; }
+
+int RunMainLoop(HWND accelTarget, HACCEL accel, bool (*idleRead)()) {
+  State& s = S();
+  const HWND savedTarget = s.accelTarget;
+  const HACCEL savedAccel = s.accel;
+  bool (*const savedIdle)() = s.idleRead;
+  s.accelTarget = accelTarget;
+  s.accel = accel;
+  s.idleRead = idleRead;
+  int code = 0;
+  for (;;) {
+    Msg msg;
+    if (PeekMessage(&msg)) {
+      if (!DeliverMessage(msg, true)) {
+        code = static_cast<int>(msg.wParam);
+        break;
+      }
+      continue;
+    }
+    if (idleRead && !InModalLoop()) {
+      DropDueWakes();
+      if (idleRead()) continue;
+    }
+    // Only here is no Qt handler on the stack: objects Qt deletes later go now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!InModalLoop()) FreeDestroyedWindows();
+    WaitForWork();
+  }
+  s.accelTarget = savedTarget;
+  s.accel = savedAccel;
+  s.idleRead = savedIdle;
+  return code;
+}

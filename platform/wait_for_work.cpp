@@ -1,0 +1,114 @@
+// Sleeping until there is work: a Qt event, a due timer or wake, or a watched
+// descriptor that turned readable. Under the virtual clock time jumps instead.
+#include "platform/internal.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <poll.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using namespace platform_internal;
+
+namespace {
+
+// Drops descriptors that hung up (a closed pseudo-terminal, an unplugged
+// modem): poll reports them forever, so watching them would spin. Returns
+// whether a descriptor still watched has bytes waiting.
+bool CheckWatched() {
+  std::vector<int> gone;
+  bool readable = false;
+  for (auto& [fd, notifier] : S().watched) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 0) < 0) continue;
+    if (p.revents & (POLLHUP | POLLERR | POLLNVAL))
+      gone.push_back(fd);
+    else if (p.revents & POLLIN)
+      readable = true;
+  }
+  for (int fd : gone) UnwatchReadable(fd);
+  return readable;
+}
+
+// Descriptors wake the loop only where the idle read can run.
+void EnableNotifiers(bool on) {
+  for (auto& [fd, notifier] : S().watched)
+    if (notifier) notifier->setEnabled(on);
+}
+
+void WaitVirtual() {
+  State& s = S();
+  static int idleRounds = 0;
+  if (!InModalLoop() && CheckWatched()) return;
+  if (auto next = NextDeadline()) {
+    AdvanceVirtualTo(*next);
+    idleRounds = 0;
+    return;
+  }
+  // Nothing can ever fall due: only a descriptor or a real Qt event can help.
+  std::vector<pollfd> fds;
+  if (!InModalLoop())
+    for (auto& w : s.watched) fds.push_back(pollfd{w.first, POLLIN, 0});
+  poll(fds.data(), fds.size(), 10);
+  PumpQtEvents();
+  if (++idleRounds > 1000) {  // about ten seconds
+    std::fprintf(stderr,
+                 "vantu platform: the loop waits for nothing under the virtual clock "
+                 "(a modal dialog without a scripted answer?)\n");
+    std::abort();
+  }
+}
+
+void WaitReal() {
+  State& s = S();
+  CheckWatched();
+  std::uint64_t now = NowMs();
+  auto next = NextDeadline();
+  if (next && *next <= now) return;
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.setTimerType(Qt::PreciseTimer);
+  if (next) wake.start(static_cast<int>(std::min<std::uint64_t>(*next - now, 24u * 3600 * 1000)));
+  EnableNotifiers(!InModalLoop());
+  s.fdActivity = false;
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  EnableNotifiers(false);
+}
+
+}  // namespace
+
+void WaitForWork() {
+  PumpQtEvents();
+  if (!S().queue.empty()) return;
+  if (S().virtualClock)
+    WaitVirtual();
+  else
+    WaitReal();
+}
+
+void WatchReadable(int fd) {
+  State& s = S();
+  if (fd < 0 || s.watched.count(fd)) return;
+  QSocketNotifier* notifier = nullptr;
+  if (!s.virtualClock) {
+    notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
+    notifier->setEnabled(false);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier] {
+      S().fdActivity = true;
+      notifier->setEnabled(false);  // level-triggered: enabled again by the next wait
+    });
+  }
+  s.watched[fd] = notifier;
+}
+
+void UnwatchReadable(int fd) {
+  auto& watched = S().watched;
+  auto it = watched.find(fd);
+  if (it == watched.end()) return;
+  delete it->second;
+  watched.erase(it);
+}
