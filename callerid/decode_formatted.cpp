@@ -40,7 +40,7 @@ DecodeOutcome DecodeFormattedText(std::string_view text, int year) {
 
   std::string date = Pick(text, {8, 9});
   if (text.size() > 12) {
-    date += "/" + Pick(text, {11, 12}) + "/" + callerid::YearText(year);
+    date.append("/").append(Pick(text, {11, 12})).append("/").append(callerid::YearText(year));
   }
   callerid::SetField(record.date, date);
 
