@@ -1,0 +1,353 @@
+// Windows from templates, their controls, and keyboard and mouse input as a
+// user gives it.
+#include "tests/platform/test_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QFontMetrics>
+
+namespace td = testing_driver;
+
+namespace {
+
+class WindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    g_handler = nullptr;
+    main_ = MakeSampleWindow();
+    list_ = GetDlgItem(main_, IDC_SAMPLE_LIST);
+    button_ = GetDlgItem(main_, IDC_SAMPLE_BUTTON);
+  }
+  void TearDown() override { g_handler = nullptr; }
+  std::vector<Received> Of(UINT message) {
+    std::vector<Received> out;
+    for (const Received& r : g_received)
+      if (r.message == message) out.push_back(r);
+    return out;
+  }
+  HWND main_, list_, button_;
+};
+
+int ClientWidth(HWND w) {
+  Rect r;
+  GetWindowRect(w, &r);
+  return r.right - r.left;
+}
+
+TEST_F(WindowTest, SizesFollowTheTemplateFontsDialogUnits) {
+  QFontMetrics fm(QFont("DejaVu Sans", 8));
+  const int baseX = (fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+  Rect panel;  // the shaded panel covers the whole client area
+  GetWindowRect(GetDlgItem(main_, -1), &panel);
+  EXPECT_NEAR(panel.right - panel.left, 239 * baseX / 4.0, 1.0);
+  EXPECT_NEAR(panel.bottom - panel.top, 122 * fm.height() / 8.0, 1.0);
+  Rect button;
+  GetWindowRect(button_, &button);
+  EXPECT_NEAR(button.right - button.left, 30 * baseX / 4.0, 1.0);
+  EXPECT_NEAR(button.bottom - button.top, 14 * fm.height() / 8.0, 1.0);
+  Rect win;
+  GetWindowRect(main_, &win);
+  EXPECT_GT(win.bottom - win.top, 122 * fm.height() / 8.0);  // the menu bar sits above the client area
+
+  // The same template at 12 and 36 point grows with its font.
+  int widths[2];
+  const char* names[] = {"SampleSmall", "SampleBig"};
+  for (int i = 0; i < 2; ++i) {
+    td::OnDialog(names[i], [&widths, i](HWND dlg) {
+      widths[i] = ClientWidth(dlg);
+      EXPECT_EQ(td::Text(GetDlgItem(dlg, 302)), "555-1234");
+      EndDialog(dlg, 0);
+    });
+    DialogBox(names[i], main_, [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
+  }
+  EXPECT_GT(widths[0], ClientWidth(main_) * 88 / 239);
+  EXPECT_GT(widths[1], widths[0] * 2);
+}
+
+TEST_F(WindowTest, MoveAndWindowRectRoundTripInScreenPixels) {
+  for (auto [x, y] : {std::pair{366, 250}, std::pair{-40, -12}, std::pair{0, 0}}) {
+    MoveWindowTo(main_, x, y);
+    Rect r;
+    ASSERT_TRUE(GetWindowRect(main_, &r));
+    EXPECT_EQ(r.left, x);
+    EXPECT_EQ(r.top, y);
+  }
+}
+
+TEST_F(WindowTest, CloseBoxAltF4AndMinimizeReachTheProcedure) {
+  bool refuse = true;
+  g_handler = [&](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (msg == WM_CLOSE && refuse) return 0;
+    return std::nullopt;
+  };
+  td::CloseWindow(main_);
+  SetFocus(list_);
+  td::PressKey(list_, VK_F4, td::Alt);
+  EXPECT_EQ(Of(WM_CLOSE).size(), 2u);
+  EXPECT_TRUE(IsWindow(main_));
+
+  td::MinimizeWindow(main_);
+  ASSERT_EQ(Of(WM_SYSCOMMAND).size(), 3u);
+  EXPECT_EQ(Of(WM_SYSCOMMAND)[2].wParam, SC_MINIMIZE);
+  EXPECT_TRUE(IsIconic(main_));
+  ShowWindow(main_, SW_SHOWMAXIMIZED);
+  EXPECT_FALSE(IsIconic(main_));
+
+  refuse = false;
+  td::CloseWindow(main_);  // DefWindowProc destroys it
+  EXPECT_FALSE(IsWindow(main_));
+  EXPECT_EQ(Of(WM_DESTROY).size(), 1u);
+}
+
+// The subclass procedure sees every key first; the list's own procedure then
+// moves the selection and its notifications reach the window.
+WindowProc g_listOriginal;
+std::vector<WPARAM> g_listKeys;
+LRESULT ListSubclass(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_KEYDOWN) {
+    g_listKeys.push_back(wParam);
+    if (wParam == VK_TAB) SetFocus(GetDlgItem(GetParent(h), IDC_SAMPLE_BUTTON));
+  }
+  return CallWindowProc(g_listOriginal, h, msg, wParam, lParam);
+}
+
+TEST_F(WindowTest, SubclassedListSeesKeysAndKeepsItsNativeKeyboard) {
+  for (const char* row : {"01/02/99\t 9:05 am\t555-1234\tSMITH JOHN", "row 2", "row 3"}) ListBox_AddString(list_, row);
+  ListBox_SetCurSel(list_, 0);
+  g_listKeys.clear();
+  g_listOriginal = SetWindowProc(list_, ListSubclass);
+  ASSERT_NE(g_listOriginal, nullptr);
+  SetFocus(list_);
+  g_received.clear();
+
+  td::PressKey(main_, VK_DOWN);  // goes to the control with the focus
+  td::PressKey(list_, VK_DOWN);
+  td::PressKey(list_, VK_RETURN);
+  EXPECT_EQ(ListBox_GetCurSel(list_), 2);
+  EXPECT_EQ(g_listKeys, (std::vector<WPARAM>{VK_DOWN, VK_DOWN, VK_RETURN}));
+  auto commands = Of(WM_COMMAND);
+  ASSERT_EQ(commands.size(), 2u);
+  EXPECT_EQ(commands[0].wParam, static_cast<WPARAM>(IDC_SAMPLE_LIST));
+  EXPECT_EQ(commands[0].lParam, LBN_SELCHANGE);
+
+  td::PressKey(list_, VK_TAB);  // the main window has no Tab navigation of its own
+  EXPECT_EQ(GetFocus(), button_);
+
+  g_received.clear();
+  td::DoubleClickListRow(list_, 1);
+  EXPECT_EQ(ListBox_GetCurSel(list_), 1);
+  bool dblclk = false;
+  for (const Received& r : Of(WM_COMMAND)) dblclk = dblclk || (r.wParam == IDC_SAMPLE_LIST && r.lParam == LBN_DBLCLK);
+  EXPECT_TRUE(dblclk);
+  EXPECT_EQ(ListBox_GetText(list_, 0), "01/02/99\t 9:05 am\t555-1234\tSMITH JOHN");
+}
+
+TEST_F(WindowTest, AcceleratorMenuAndButtonGiveCommands) {
+  td::SetMainLoopHooks(main_, LoadAccelerators("Sample"), nullptr);
+  SetFocus(list_);
+  td::PressKey(list_, 'P', td::Alt);
+  td::ClickMenu(main_, IDM_SAMPLE_ABOUT);
+  td::Click(button_);
+  std::vector<std::pair<WPARAM, LPARAM>> got;
+  for (const Received& r : Of(WM_COMMAND)) got.push_back({r.wParam, r.lParam});
+  EXPECT_EQ(got, (std::vector<std::pair<WPARAM, LPARAM>>{
+                     {IDM_SAMPLE_TOGGLE, 1}, {IDM_SAMPLE_ABOUT, 0}, {IDC_SAMPLE_BUTTON, BN_CLICKED}}));
+
+  g_received.clear();
+  EnableWindow(button_, false);
+  td::Click(button_);
+  EXPECT_TRUE(Of(WM_COMMAND).empty());
+  EXPECT_FALSE(td::Enabled(button_));
+  ShowWindow(button_, SW_HIDE);
+  EXPECT_FALSE(td::Visible(button_));
+  EXPECT_TRUE(td::Visible(list_));
+}
+
+// ---- Dialogs -----------------------------------------------------------------
+
+std::vector<std::pair<WPARAM, LPARAM>> g_dialogCommands;
+bool g_ignoreCancel;
+
+LRESULT SampleBoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      ComboBox_AddString(GetDlgItem(dlg, IDC_SAMPLE_COMBO), "Same as Primary");
+      for (const char* port : {"COM1", "COM2", "COM3"}) ComboBox_AddString(GetDlgItem(dlg, IDC_SAMPLE_COMBO), port);
+      CheckRadioButton(dlg, IDC_SAMPLE_SMALL, IDC_SAMPLE_LARGE, IDC_SAMPLE_SMALL);
+      CheckRadioButton(dlg, IDC_SAMPLE_ODD, IDC_SAMPLE_EVEN, IDC_SAMPLE_EVEN);
+      return 1;
+    case WM_COMMAND:
+      g_dialogCommands.push_back({wParam, lParam});
+      if (wParam == IDOK || wParam == IDC_SAMPLE_SAVE || (wParam == IDCANCEL && !g_ignoreCancel)) {
+        EndDialog(dlg, static_cast<LRESULT>(wParam));
+        return 1;
+      }
+      return 1;
+  }
+  return 0;
+}
+
+class DialogTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    g_dialogCommands.clear();
+    g_ignoreCancel = false;
+  }
+  LRESULT Run(std::function<void(HWND)> action) {
+    td::OnDialog("SampleBox", std::move(action));
+    return DialogBox("SampleBox", main_, SampleBoxProc);
+  }
+};
+
+TEST_F(DialogTest, EnterEscapeAndCloseBoxGiveTheirCommands) {
+  struct Case {
+    const char* what;
+    std::function<void(HWND)> act;
+    LRESULT result;
+  };
+  const Case cases[] = {
+      {"Enter on an edit field presses the default button",
+       [](HWND d) { td::PressKey(GetDlgItem(d, IDC_SAMPLE_EDIT), VK_RETURN); }, IDOK},
+      {"Enter on a push button presses that button",
+       [](HWND d) {
+         SetFocus(GetDlgItem(d, IDC_SAMPLE_SAVE));
+         td::PressKey(d, VK_RETURN);
+       },
+       IDC_SAMPLE_SAVE},
+      {"Escape cancels", [](HWND d) { td::PressKey(d, VK_ESCAPE); }, IDCANCEL},
+      {"the close box cancels", [](HWND d) { td::CloseWindow(d); }, IDCANCEL},
+      {"Alt+F4 cancels", [](HWND d) { td::PressKey(GetDlgItem(d, IDC_SAMPLE_CHECK), VK_F4, td::Alt); }, IDCANCEL},
+      {"Alt+mnemonic presses a button", [](HWND d) { td::PressKey(d, 'S', td::Alt); }, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_dialogCommands.clear();
+    if (c.result == -1) {  // "Save" has no mnemonic: Alt+S does nothing, then OK ends it
+      Run([&](HWND d) {
+        c.act(d);
+        EXPECT_TRUE(g_dialogCommands.empty());
+        td::Click(GetDlgItem(d, IDOK));
+      });
+      continue;
+    }
+    EXPECT_EQ(Run(c.act), c.result);
+  }
+}
+
+TEST_F(DialogTest, DialogIgnoringCancelStaysOpenOnEscape) {
+  g_ignoreCancel = true;
+  bool stillOpen = false;
+  Run([&](HWND d) {
+    td::PressKey(d, VK_ESCAPE);
+    td::CloseWindow(d);
+    stillOpen = IsWindowVisible(d) && td::ActiveModalDialog() == d;
+    td::Click(GetDlgItem(d, IDOK));
+  });
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(g_dialogCommands.size(), 3u);
+}
+
+TEST_F(DialogTest, TabArrowsAndMnemonicsMoveAmongControls) {
+  Run([](HWND d) {
+    HWND check = GetDlgItem(d, IDC_SAMPLE_CHECK);
+    EXPECT_EQ(GetFocus(), check);  // WM_INITDIALOG returned nonzero: the first tab stop
+    td::PressKey(d, VK_TAB);
+    EXPECT_EQ(GetFocus(), GetDlgItem(d, IDC_SAMPLE_EDIT));
+    td::PressKey(d, VK_TAB, td::Shift);
+    EXPECT_EQ(GetFocus(), check);
+    td::PressKey(d, VK_TAB, td::Shift);  // wraps round to the last tab stop
+    EXPECT_EQ(GetFocus(), GetDlgItem(d, IDC_SAMPLE_SAVE));
+
+    SetFocus(GetDlgItem(d, IDC_SAMPLE_SMALL));
+    td::PressKey(d, VK_DOWN);  // arrows stay within the group and check as they go
+    td::PressKey(d, VK_DOWN);
+    EXPECT_TRUE(td::Checked(GetDlgItem(d, IDC_SAMPLE_LARGE)));
+    EXPECT_FALSE(td::Checked(GetDlgItem(d, IDC_SAMPLE_SMALL)));
+    td::PressKey(d, VK_DOWN);
+    EXPECT_TRUE(td::Checked(GetDlgItem(d, IDC_SAMPLE_SMALL)));
+    EXPECT_TRUE(td::Checked(GetDlgItem(d, IDC_SAMPLE_EVEN)));  // the other group keeps its choice
+
+    td::PressKey(d, 'F', td::Alt);  // a label's mnemonic leads to the field after it
+    EXPECT_EQ(GetFocus(), GetDlgItem(d, IDC_SAMPLE_EDIT));
+    td::PressKey(d, 'I', td::Alt);  // a check box's mnemonic toggles it
+    EXPECT_TRUE(td::Checked(check));
+    td::Click(GetDlgItem(d, IDC_SAMPLE_ODD));
+    EXPECT_TRUE(td::Checked(GetDlgItem(d, IDC_SAMPLE_ODD)));
+    EXPECT_FALSE(td::Checked(GetDlgItem(d, IDC_SAMPLE_EVEN)));
+    EXPECT_TRUE(td::Checked(GetDlgItem(d, IDC_SAMPLE_SMALL)));
+    td::PressKey(d, VK_RETURN);
+  });
+  // Keyboard and mouse choices notify the dialog.
+  auto clicked = [](int id) {
+    return std::count(g_dialogCommands.begin(), g_dialogCommands.end(), std::pair<WPARAM, LPARAM>(id, BN_CLICKED));
+  };
+  EXPECT_EQ(clicked(IDC_SAMPLE_LARGE), 1);
+  EXPECT_EQ(clicked(IDC_SAMPLE_CHECK), 1);
+  EXPECT_EQ(clicked(IDC_SAMPLE_ODD), 1);
+}
+
+TEST_F(DialogTest, EditFieldTypesNotifiesAndReadsAsUnsigned) {
+  Run([](HWND d) {
+    HWND edit = GetDlgItem(d, IDC_SAMPLE_EDIT);
+    const std::pair<const char*, unsigned> cases[] = {
+        {"30", 30}, {"", 0}, {"12a", 0}, {"-5", 0}, {"65535", 65535}, {"70000", 0}, {"  7 ", 7}};
+    for (auto [text, value] : cases) {
+      td::TypeText(edit, text);
+      EXPECT_EQ(td::Text(edit), text);
+      EXPECT_EQ(GetDlgItemUInt(d, IDC_SAMPLE_EDIT), value) << '"' << text << '"';
+    }
+    Edit_LimitText(edit, 3);
+    td::TypeText(edit, "123456");
+    EXPECT_EQ(td::Text(edit), "123");
+    td::PressKey(d, VK_ESCAPE);
+  });
+  EXPECT_NE(std::find(g_dialogCommands.begin(), g_dialogCommands.end(),
+                      std::pair<WPARAM, LPARAM>(IDC_SAMPLE_EDIT, EN_CHANGE)),
+            g_dialogCommands.end());
+}
+
+TEST_F(DialogTest, DropDownSelectsByPrefixFromTheNextEntryAndWraps) {
+  Run([](HWND d) {
+    HWND combo = GetDlgItem(d, IDC_SAMPLE_COMBO);
+    struct Case {
+      int start;
+      const char* prefix;
+      int found;
+    };
+    for (Case c : {Case{0, "com", 1}, Case{1, "COM", 2}, Case{3, "com", 1}, Case{-1, "same", 0},
+                   Case{0, "same", 0}, Case{2, "COM9", -1}}) {
+      ComboBox_SetCurSel(combo, 3);
+      EXPECT_EQ(ComboBox_SelectString(combo, c.start, c.prefix), c.found) << c.start << " " << c.prefix;
+      EXPECT_EQ(ComboBox_GetCurSel(combo), c.found == -1 ? 3 : c.found);
+    }
+    g_dialogCommands.clear();
+    td::SelectComboEntry(combo, 2);
+    EXPECT_EQ(td::Text(combo), "COM2");
+    EXPECT_EQ(ComboBox_GetLBText(combo, 0), "Same as Primary");
+    td::PressKey(d, VK_ESCAPE);
+  });
+  EXPECT_EQ(g_dialogCommands.front(), (std::pair<WPARAM, LPARAM>(IDC_SAMPLE_COMBO, CBN_SELCHANGE)));
+}
+
+TEST_F(DialogTest, DialogsOpenOverDialogsAndReenableTheirOwners) {
+  HWND outer = nullptr;
+  Run([&](HWND d) {
+    outer = d;
+    td::OnDialog("SampleBox", [&](HWND inner) {
+      EXPECT_FALSE(IsWindowEnabled(outer));
+      EXPECT_FALSE(IsWindowEnabled(main_));
+      EXPECT_EQ(td::ActiveModalDialog(), inner);
+      td::PressKey(inner, VK_RETURN);
+    });
+    EXPECT_EQ(DialogBox("SampleBox", d, SampleBoxProc), IDOK);
+    EXPECT_TRUE(IsWindowEnabled(outer));
+    td::Click(GetDlgItem(d, IDCANCEL));
+  });
+  EXPECT_TRUE(IsWindowEnabled(main_));
+  EXPECT_EQ(td::DialogsOpened(), (std::vector<std::string>{"SampleBox", "SampleBox"}));
+  EXPECT_EQ(DialogBox("NoSuchBox", main_, SampleBoxProc), -1);
+}
+
+}  // namespace
