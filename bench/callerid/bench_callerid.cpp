@@ -4,9 +4,8 @@
 // before the next read. Prints nanoseconds per decoded frame and per byte.
 #include <benchmark/benchmark.h>
 
-
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -51,13 +50,13 @@ std::string Stream(int calls) {
   std::string text = "AT X4 V1 #cid=2\r\r\nOK\r\n";
   const std::string ring = "\r\nRING\r\n";
   for (int i = 0; i < calls; ++i) {
-    char when[9];
+    char when[32];
     std::snprintf(when, sizeof when, "%02d%02d%02d%02d", 1 + i % 12, 1 + i % 28, i % 24, i % 60);
-    char number[11];
-    std::snprintf(number, sizeof number, "555%07d", i);
+    char number[32];
+    std::snprintf(number, sizeof number, "555%07d", i % 10000000);
     text += ring + "\r\n";
     if (i % 8 == 7) {
-      char line[64];
+      char line[128];
       std::snprintf(line, sizeof line, "01     %.2s/%.2s     %02d:%.2s %c        %.3s-%.3s-%.4s",
                     when, when + 2, 1 + i % 12, when + 6, i % 2 ? 'P' : 'A', number, number + 3,
                     number + 6);
