@@ -112,3 +112,5 @@ void UnwatchReadable(int fd) {
   delete it->second;
   watched.erase(it);
 }
+
+bool IsWatchedReadable(int fd) { return S().watched.count(fd) != 0; }

@@ -283,6 +283,7 @@ bool InModalLoop();
 // (POLLHUP/POLLERR) stops being watched by itself, so nothing spins.
 void WatchReadable(int fd);
 void UnwatchReadable(int fd);
+bool IsWatchedReadable(int fd);  // false again once the descriptor hung up
 
 // ---- Timers ----------------------------------------------------------------
 // Returns id, or 0 when no timer can be had. Restarting a running id restarts it.

@@ -1,0 +1,104 @@
+// The real clock: an idle loop sleeps until bytes arrive on a watched
+// pseudo-terminal, and lets go of one that hung up.
+#include "tests/platform/test_window.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace {
+
+struct Pty {
+  int master = -1, slave = -1;
+  Pty() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    grantpt(master);
+    unlockpt(master);
+    slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    termios t{};
+    tcgetattr(slave, &t);
+    cfmakeraw(&t);
+    tcsetattr(slave, TCSANOW, &t);
+  }
+  ~Pty() {
+    if (slave >= 0) close(slave);
+    if (master >= 0) close(master);
+  }
+};
+
+Pty* g_pty;
+std::string g_read;
+int g_idleReads;
+
+bool ReadPty() {
+  ++g_idleReads;
+  char buf[128];
+  ssize_t n = read(g_pty->slave, buf, sizeof buf);
+  if (n <= 0) return false;
+  g_read.append(buf, static_cast<size_t>(n));
+  if (g_read.find("RING") != std::string::npos) PostQuitMessage(1);
+  return true;
+}
+
+class RealClockTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    g_handler = [](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+      if (msg == WM_TIMER) PostQuitMessage(2);  // the safety stop
+      return std::nullopt;
+    };
+    main_ = MakeSampleWindow();
+    g_pty = &pty_;
+    g_read.clear();
+    g_idleReads = 0;
+    WatchReadable(pty_.slave);
+  }
+  void TearDown() override {
+    testing_driver::Reset();
+    g_handler = nullptr;
+  }
+  Pty pty_;
+  HWND main_;
+};
+
+TEST_F(RealClockTest, IdleLoopWakesForBytesWrittenToThePty) {
+  ASSERT_FALSE(UsingVirtualClock());
+  SetTimer(main_, 9, 20000);
+  std::thread writer([m = pty_.master] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(write(m, "RING\r\n", 6), 6);
+  });
+  const int code = RunMainLoop(main_, nullptr, ReadPty);
+  writer.join();
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(g_read.substr(0, 4), "RING");
+  // The loop slept while nothing came: a spinning loop reads many thousand times.
+  EXPECT_LT(g_idleReads, 100);
+}
+
+TEST_F(RealClockTest, HungUpDescriptorIsNoLongerWatched) {
+  close(pty_.master);
+  pty_.master = -1;
+  SetTimer(main_, 9, 300);
+  EXPECT_EQ(RunMainLoop(main_, nullptr, ReadPty), 2);
+  EXPECT_FALSE(IsWatchedReadable(pty_.slave));
+  EXPECT_LT(g_idleReads, 100);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  testing::InitGoogleTest(&argc, argv);
+  InitPlatform(argc, argv, ClockKind::Real);
+  const int result = RUN_ALL_TESTS();
+  ShutdownPlatform();
+  return result;
+}
