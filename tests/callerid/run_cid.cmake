@@ -1,6 +1,7 @@
 # Runs vantu-cid with ARGS (and INPUT on standard input when given), then
 # checks its exit status, its output against EXPECT_STDOUT, that a refusal
-# says why in one line on standard error, and that a dump was written.
+# says why in one line on standard error, and that the dump file begins with
+# the record of DUMP_MESSAGE.
 if(EXPECT_DUMP)
   file(REMOVE ${EXPECT_DUMP})
 endif()
@@ -31,7 +32,7 @@ if(EXPECT_STDOUT)
 endif()
 if(EXPECT_DUMP)
   file(READ ${EXPECT_DUMP} dump)
-  if(NOT dump MATCHES "^\\*+ Vantu v1.071 \\*+\nError 02 in Caller ID Data\n")
-    message(FATAL_ERROR "dump ${EXPECT_DUMP} lacks the record of the malformed frame: ${dump}")
+  if(NOT dump MATCHES "^\\*+ Vantu v1.071 \\*+\n${DUMP_MESSAGE}\n")
+    message(FATAL_ERROR "dump ${EXPECT_DUMP} lacks a first record for ${DUMP_MESSAGE}: ${dump}")
   endif()
 endif()
