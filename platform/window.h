@@ -64,7 +64,11 @@ enum : WPARAM {
   // keys (punctuation) come as 0 and still type their character
 };
 
-// Notification codes carried in WM_COMMAND's lParam.
+// Notification codes carried in WM_COMMAND's lParam. Controls post their
+// notifications to their window (clicks, selection changes, edits; not
+// changes the program makes, except an edit field's EN_CHANGE on any change
+// of its text). A list box notifies only with LBS_NOTIFY. Menu items post
+// WM_COMMAND (command, 0); an accelerator sends WM_COMMAND (command, 1).
 enum : LPARAM {
   BN_CLICKED = 0,
   LBN_SELCHANGE = 1,
@@ -199,12 +203,21 @@ struct WindowClass {
 };
 bool RegisterWindowClass(const WindowClass& wc);  // once per name
 
-// Builds a top-level window of the template's class. WM_CREATE reaches the
-// class's procedure before the controls exist. Not shown until ShowWindow.
+// Builds a top-level window of the template's class (its menu bar and icon;
+// client area of the template's size in dialog units, the menu bar above it).
+// Dialog units: x in quarters of the template font's average letter width,
+// y in eighths of its height. WM_CREATE reaches the class's procedure before
+// the controls exist; returning -1 from it fails the creation. Not shown until
+// ShowWindow. A dialog's template place counts from its owner's client area.
 HWND CreateWindowFromTemplate(const char* templateName, HWND owner);
 bool DestroyWindow(HWND hwnd);  // sends WM_DESTROY, then removes the window
 bool IsWindow(HWND hwnd);
 
+// WM_CLOSE destroys the window; WM_SYSCOMMAND SC_CLOSE sends WM_CLOSE,
+// SC_MINIMIZE minimizes, SC_RESTORE restores; Alt+F4 sends SC_CLOSE. The
+// close box sends SC_CLOSE, the minimize box SC_MINIMIZE (before the window
+// is minimized when we minimize it; a window manager's own minimize is
+// reported right after).
 LRESULT DefWindowProc(HWND, UINT, WPARAM, LPARAM);
 WindowProc SetWindowProc(HWND control, WindowProc proc);  // returns the previous one
 LRESULT CallWindowProc(WindowProc proc, HWND, UINT, WPARAM, LPARAM);
@@ -214,6 +227,8 @@ bool ShowWindow(HWND hwnd, int cmd);  // SW_SHOWMAXIMIZED on a fixed frame shows
 bool IsIconic(HWND hwnd);
 bool IsWindowVisible(HWND hwnd);
 bool IsWindowEnabled(HWND hwnd);
+// Returns whether the window was disabled before. A disabled top-level window
+// takes no input; a modal loop disables its owner while it runs.
 bool EnableWindow(HWND hwnd, bool enable);
 bool MoveWindowTo(HWND hwnd, int left, int top);  // screen pixels, keeps size and z-order
 bool GetWindowRect(HWND hwnd, Rect* rect);         // screen pixels, frame included
@@ -229,7 +244,9 @@ void MessageBeep();
 // Dialog item helpers (setting the text of a missing control does nothing).
 void SetDlgItemText(HWND dlg, int id, const std::string& text);
 std::string GetDlgItemText(HWND dlg, int id);
-unsigned GetDlgItemUInt(HWND dlg, int id);  // 0 for anything but an unsigned decimal
+// The text read as an unsigned decimal from 0 to 65535 (the program's
+// integers are 16-bit); spaces around it are allowed; anything else gives 0.
+unsigned GetDlgItemUInt(HWND dlg, int id);
 void CheckDlgButton(HWND dlg, int id, bool checked);
 bool IsDlgButtonChecked(HWND dlg, int id);
 void CheckRadioButton(HWND dlg, int firstId, int lastId, int checkId);
@@ -296,7 +313,15 @@ bool KillTimer(HWND hwnd, UINT id);
 // -1 when the template is unknown.
 LRESULT DialogBox(const char* templateName, HWND owner, DialogProc proc);
 void EndDialog(HWND dlg, LRESULT result);
-LRESULT DefDialogProc(HWND, UINT, WPARAM, LPARAM);  // what happens when the proc returns 0
+// What happens when the dialog procedure returns 0: WM_CLOSE (close box,
+// system menu, Alt+F4) sends WM_COMMAND IDCANCEL; nothing else closes it.
+// Every loop also gives a dialog its keyboard: Enter posts WM_COMMAND with the
+// focused push button's id, else the default button's (IDOK when none);
+// Escape posts IDCANCEL; Tab and Shift+Tab move among WS_TABSTOP controls;
+// arrows move within a group (WS_GROUP starts one), checking automatic radio
+// buttons; Alt+letter (or the letter alone on a button) acts on the control
+// with that mnemonic, a label's leading to the control after it.
+LRESULT DefDialogProc(HWND, UINT, WPARAM, LPARAM);
 
 enum : unsigned {
   MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_YESNOCANCEL = 0x3, MB_YESNO = 0x4, MB_RETRYCANCEL = 0x5,
@@ -320,6 +345,9 @@ std::string GetFileTitle(const std::string& path);  // name with extension
 
 // ---- Help viewer -----------------------------------------------------------
 enum : unsigned { HELP_CONTEXT = 0x1, HELP_QUIT = 0x2, HELP_HELPONHELP = 0x4, HELP_PARTIALKEY = 0x105 };
-// file "vantu.hlp" is looked up where the program's data is installed;
-// data is the context number for HELP_CONTEXT.
+// file "vantu.hlp" is looked up where the program's data is installed (see
+// help_format.md); data is the context number for HELP_CONTEXT and a pointer
+// to a NUL-terminated key for HELP_PARTIALKEY ("" lists every keyword).
+// HELP_HELPONHELP needs no file; HELP_QUIT closes the viewer. Returns false
+// when the file or the topic is missing (the viewer then says so).
 bool WinHelp(HWND owner, const char* file, unsigned command, std::uintptr_t data);
