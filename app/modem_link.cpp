@@ -6,7 +6,7 @@
 #include "callerid/messages.h"
 #include "resources/resource_ids.h"
 #include "serial/comm.h"
-#include "serial/modem.h"
+#include "serial/modem_control.h"
 #include "serial/ui_seam.h"
 
 #include <ctime>

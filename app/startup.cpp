@@ -30,7 +30,9 @@ void OpenFirstLog(HWND window) {
 // once the window's first events have been handled.
 bool AnnounceShown = false;
 
-bool IdleTurn() {
+}  // namespace
+
+bool VantuIdleTurn() {
   if (AnnounceShown) {
     AnnounceShown = false;
     std::fputs("vantu: main window shown\n", stdout);
@@ -42,8 +44,6 @@ bool IdleTurn() {
   }
   return IdleReadPrimaryPort();
 }
-
-}  // namespace
 
 HWND StartVantu(const std::string& commandLine, int showState) {
   RegisterVantuResources();
@@ -75,5 +75,5 @@ int RunVantu(const std::string& commandLine, int showState) {
   HWND window = StartVantu(commandLine, showState);
   if (window == nullptr) return 1;
   AnnounceShown = std::getenv("VANTU_ANNOUNCE_SHOWN") != nullptr;
-  return RunMainLoop(window, Accelerators, IdleTurn);
+  return RunMainLoop(window, Accelerators, VantuIdleTurn);
 }

@@ -12,5 +12,9 @@ HWND StartVantu(const std::string& commandLine, int showState);
 // The accelerator table loaded by StartVantu.
 HACCEL VantuAccelerators();
 
+// One idle turn of the main loop: a close signal becomes the close request,
+// else the primary port is read. True when it found work.
+bool VantuIdleTurn();
+
 // StartVantu, then the message loop until the quit message; returns its code.
 int RunVantu(const std::string& commandLine, int showState);

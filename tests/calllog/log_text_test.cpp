@@ -7,12 +7,12 @@
 
 namespace {
 
-using Rows = std::vector<std::string>;
+using Lines = std::vector<std::string>;
 
 struct SplitCase {
   const char* what;
   std::string bytes;
-  Rows rows;
+  Lines rows;
 };
 
 class SplitLogTextTest : public testing::TestWithParam<SplitCase> {};
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SplitLogText, TextEndsAtTheFirstNulAndSaysSo) {
   const calllog::SplitText split = calllog::SplitLogText(std::string("a\nb\0c\nd\n", 8));
-  EXPECT_EQ(split.rows, (Rows{"a", "b"}));
+  EXPECT_EQ(split.rows, (Lines{"a", "b"}));
   EXPECT_TRUE(split.cutAtNul);
 }
 
@@ -58,11 +58,11 @@ TEST(JoinLogRows, WritesEachRowWithOneLineFeed) {
 }
 
 TEST(JoinLogRows, RoundTripKeepsRowsButLosesEmptyOnes) {
-  const Rows rows = {"first\tx", "", "  second  ", "third\r"};
+  const Lines rows = {"first\tx", "", "  second  ", "third\r"};
   const calllog::SplitText back = calllog::SplitLogText(calllog::JoinLogRows(rows));
   // The empty row vanishes (two line feeds in a row); a row's own trailing
   // CR is taken for a line end.
-  EXPECT_EQ(back.rows, (Rows{"first\tx", "  second  ", "third"}));
+  EXPECT_EQ(back.rows, (Lines{"first\tx", "  second  ", "third"}));
 }
 
 TEST(Latin1Text, EveryByteSurvivesTheRoundTripThroughTheList) {

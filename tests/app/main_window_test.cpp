@@ -1,0 +1,123 @@
+#include "app/main_window.h"
+
+#include "callerid/test_call.h"
+#include "calllog/call_log.h"
+#include "paging/schedule_page.h"
+#include "resources/resource_ids.h"
+#include "settings/profile.h"
+#include "tests/app/monitor_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace td = testing_driver;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+using MainWindowTest = MonitorTest;
+
+constexpr const char* kTestQuestion =
+    "Vantu will now simulate an incoming call - current settings will be used.";
+
+// The primary port is not open here, yet the test call runs all the way.
+TEST_F(MainWindowTest, TestSettingsRunsACompleteCallWithoutAnOpenPort) {
+  Start();
+  bool boxShown = false;
+  td::OnDialog("IncomingCallBox10", [&](HWND box) {
+    boxShown = td::Text(GetDlgItem(box, IDC_CALL_NUMBER)) == kTestCallNumber;
+    td::CloseWindow(box);
+  });
+  td::AnswerMessageBox(IDOK);
+  td::ClickMenu(main, IDM_TEST_SETTINGS);
+  td::RunPending();
+
+  const auto& question = td::MessageBoxesShown().back();
+  EXPECT_EQ(question.text, kTestQuestion);
+  EXPECT_EQ(question.caption, "Message");
+  EXPECT_EQ(question.flags, MB_OKCANCEL | MB_ICONINFORMATION);
+  EXPECT_TRUE(boxShown);
+  ASSERT_EQ(Rows().size(), 1u);
+  EXPECT_NE(Rows()[0].find(std::string("\t") + kTestCallNumber + "\t" + kTestCallName), std::string::npos)
+      << Rows()[0];
+  ASSERT_EQ(ScheduledPages().size(), 1u);
+  EXPECT_EQ(ScheduledPages()[0].number, kTestCallNumber);
+  EXPECT_EQ(LogDirty, 1);
+}
+
+TEST_F(MainWindowTest, TestSettingsCancelledChangesNothing) {
+  Start();
+  td::AnswerMessageBox(IDCANCEL);
+  td::ClickMenu(main, IDM_TEST_SETTINGS);
+  td::RunFor(1000);
+  EXPECT_EQ(BoxTexts(), (Lines{kTestQuestion}));
+  EXPECT_TRUE(td::DialogsOpened().empty());
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_TRUE(ScheduledPages().empty());
+  EXPECT_EQ(LogDirty, 0);
+}
+
+TEST_F(MainWindowTest, AboutBoxClosesOnOkOnly) {
+  Start();
+  bool stayedOnEscape = false;
+  td::OnDialog("AboutBox", [&](HWND box) {
+    EXPECT_EQ(GetWindowText(box), "About Vantu");
+    td::PressKey(box, VK_ESCAPE);
+    td::RunPending();
+    stayedOnEscape = td::Visible(box);
+    td::Click(GetDlgItem(box, IDOK));
+  });
+  td::ClickMenu(main, IDM_ABOUT);
+  td::RunPending();
+  EXPECT_TRUE(stayedOnEscape);
+  EXPECT_EQ(td::DialogsOpened(), (Lines{"AboutBox"}));
+  EXPECT_EQ(td::ActiveModalDialog(), nullptr);
+}
+
+TEST_F(MainWindowTest, ExitAsksAboutUnsavedRowsAndCancelKeepsTheWindow) {
+  Start();
+  AppendLogRow(main, "row");
+  td::AnswerMessageBox(IDCANCEL);
+  td::ClickMenu(main, IDM_EXIT);
+  td::RunPending();
+  EXPECT_EQ(BoxTexts(), (Lines{"Save current changes in DEFAULT.LOG?"}));
+  EXPECT_TRUE(IsWindow(main));
+
+  td::AnswerMessageBox(IDNO);
+  td::ClickMenu(main, IDM_EXIT);
+  td::RunPending();
+  EXPECT_FALSE(IsWindow(main));
+  EXPECT_FALSE(FileExists(DataFile("DEFAULT.LOG")));
+}
+
+TEST_F(MainWindowTest, ShutdownWritesPlaceAndRememberedForwardFlags) {
+  AddIni("[Paging Settings]\nFrwdLocalTemp=0\nFrwdOutTemp=1\nFrwdPrivateTemp=0");
+  Start();
+  td::MoveWindowByUser(main, 120, 90);
+  WriteBytes(root + "/config/vantu/VANTU.INI", "");  // only what shutdown writes is left
+  td::CloseWindow(main);
+  td::RunPending();
+  EXPECT_FALSE(IsWindow(main));
+  EXPECT_EQ(IniValue("Positions", "MainLeft"), "120");
+  EXPECT_EQ(IniValue("Positions", "MainTop"), "90");
+  EXPECT_EQ(IniValue("Paging Settings", "FrwdLocalTemp"), "0");
+  EXPECT_EQ(IniValue("Paging Settings", "FrwdOutTemp"), "1");
+  EXPECT_EQ(IniValue("Paging Settings", "FrwdPrivateTemp"), "0");
+}
+
+TEST_F(MainWindowTest, MinimizeWritesThePlaceAndShutdownKeepsIt) {
+  Start();
+  td::MoveWindowByUser(main, 130, 140);
+  td::MinimizeWindow(main);
+  td::RunPending();
+  EXPECT_TRUE(IsIconic(main));
+  EXPECT_EQ(IniValue("Positions", "MainLeft"), "130");
+  EXPECT_EQ(IniValue("Positions", "MainTop"), "140");
+
+  WritePrivateProfileString("Positions", "MainLeft", "7", "VANTU.INI");
+  td::CloseWindow(main);
+  td::RunPending();
+  EXPECT_FALSE(IsWindow(main));
+  EXPECT_EQ(IniValue("Positions", "MainLeft"), "7");
+}
+
+}  // namespace

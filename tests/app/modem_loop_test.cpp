@@ -1,0 +1,114 @@
+// The main window against the in-process test modem: the idle read of the
+// loop, the framing and decoding behind it, and the modem reset at the end.
+#include "app/modem_link.h"
+
+#include "calllog/call_log.h"
+#include "resources/resource_ids.h"
+#include "settings/settings.h"
+#include "serial/test_device.h"
+#include "tests/app/monitor_fixture.h"
+#include "tools/modem-sim/cid_message.h"
+#include "tools/modem-sim/test_modem.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace td = testing_driver;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+class ModemLoopTest : public MonitorTest {
+ protected:
+  void SetUp() override {
+    MonitorTest::SetUp();
+    modem = std::make_shared<modemsim::TestModem>();
+    serial::InstallTestDevice(root + "/no-such-modem", modem);  // COM1
+  }
+  void TearDown() override {
+    MonitorTest::TearDown();
+    serial::RemoveTestDevices();
+  }
+  // The main loop with its idle reads, until done() holds; false after a
+  // minute of virtual time.
+  bool RunLoopUntil(const std::function<bool()>& done) { return td::RunUntil(done, 60000); }
+  std::shared_ptr<modemsim::TestModem> modem;
+};
+
+std::string MdmfLine(const char* callText) {
+  std::string why;
+  const auto call = modemsim::ParseCall(callText, &why);
+  EXPECT_TRUE(call.has_value()) << why;
+  return modemsim::HexText(modemsim::BuildMdmf(*call));
+}
+
+TEST_F(ModemLoopTest, CallOnTheModemBecomesABoxAndARow) {
+  AddIni("[General Settings]\nDisplayDelay=2");
+  Start();
+  ASSERT_TRUE(modem->isOpen());
+  EXPECT_NE(modem->written().find("AT X4 V1 #cid=2\r"), std::string::npos);
+
+  bool shownBeforeRow = false;
+  td::OnDialog("IncomingCallBox10", [&](HWND box) {
+    shownBeforeRow = Rows().empty() && td::Text(GetDlgItem(box, IDC_CALL_NAME)) == "SMITH JOHN";
+    td::PressKey(box, VK_ESCAPE);
+  });
+  modem->sendText(modemsim::CallOutput(MdmfLine("0418 1926 5551234567 SMITH JOHN")));
+  ASSERT_TRUE(RunLoopUntil([&] { return !Rows().empty(); }));
+  EXPECT_TRUE(shownBeforeRow);
+  EXPECT_EQ(td::DialogsOpened(), (Lines{"IncomingCallBox10"}));
+  ASSERT_EQ(Rows().size(), 1u);
+  EXPECT_NE(Rows()[0].find("\t  7:26 pm\t555-123-4567\tSMITH JOHN"), std::string::npos) << Rows()[0];
+  EXPECT_EQ(LogDirty, 1);
+}
+
+TEST_F(ModemLoopTest, MalformedMessageGoesToTheStatusLineAndTheDumpFile) {
+  Start();
+  modem->sendText(modemsim::CallOutput("80070205353535313270"));
+  HWND status = GetDlgItem(main, IDC_STATUS);
+  ASSERT_TRUE(RunLoopUntil([&] { return td::Text(status) != "Waiting for Call"; }));
+  EXPECT_EQ(td::Text(status), "Error 03 in Caller ID Data");
+  EXPECT_NE(ReadBytes(DataFile("VANTUERR.TXT")).find("Error 03 in Caller ID Data"), std::string::npos);
+  EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(ModemLoopTest, TextArrivingWhileABoxIsOpenIsReadAfterItCloses) {
+  Start();
+  td::OnDialog("AboutBox", [&](HWND box) {
+    modem->sendText(modemsim::CallOutput(MdmfLine("0418 1926 5551234 JONES")));
+    td::RunFor(2000);
+    EXPECT_TRUE(Rows().empty());  // nothing reads the port inside a modal loop
+    td::Click(GetDlgItem(box, IDOK));
+  });
+  Settings.IncomingBoxOn = 0;
+  td::ClickMenu(main, IDM_ABOUT);
+  td::RunPending();
+  EXPECT_TRUE(RunLoopUntil([&] { return Rows().size() == 1; }));
+}
+
+struct ResetCase {
+  int mode;
+  Lines lastEvents;  // what the modem saw at the close
+};
+
+class ModemResetTest : public ModemLoopTest, public testing::WithParamInterface<ResetCase> {};
+
+TEST_P(ModemResetTest, ShutdownResetsTheModemThenClosesThePort) {
+  AddIni("[Private]\nModemResetOnExit=" + std::to_string(GetParam().mode));
+  Start();
+  const std::size_t before = modem->events().size();
+  td::CloseWindow(main);
+  td::RunPending();
+  ASSERT_FALSE(IsWindow(main));
+  const Lines atClose(modem->events().begin() + static_cast<long>(before), modem->events().end());
+  EXPECT_EQ(atClose, GetParam().lastEvents);
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ModemResetTest,
+                         testing::Values(ResetCase{0, {"close"}}, ResetCase{1, {"dtr off", "close"}},
+                                         ResetCase{2, {"dtr off", "write ATZ\r", "close"}},
+                                         ResetCase{3, {"close"}}));
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include "tests/app/monitor_fixture.h"
+
+#include "app/startup.h"
+#include "calllog/call_log.h"
+#include "paging/schedule_page.h"
+#include "resources/resource_ids.h"
+#include "settings/profile.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+bool IsPortComplaint(const std::string& text) {
+  return text == "Could not open COM Port - Be sure correct COM port is selected." ||
+         text == "Error closing COM port.";
+}
+}  // namespace
+
+void MonitorTest::SetUp() {
+  char pattern[] = "/tmp/vantu-monitor-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  root = pattern;
+  setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+  ini_ = "[Serial Devices]\nCOM1=" + root + "/no-such-modem\n";
+  testing_driver::Reset();
+  ResetLogState();
+  ClearScheduledPages();
+}
+
+void MonitorTest::TearDown() {
+  if (main != nullptr && IsWindow(main)) DestroyWindow(main);
+  testing_driver::Reset();
+  ResetLogState();
+  std::filesystem::remove_all(root);
+}
+
+void MonitorTest::AddIni(const std::string& lines) { ini_ += lines + "\n"; }
+
+HWND MonitorTest::Start(const std::string& commandLine, int showState) {
+  std::filesystem::create_directories(root + "/config/vantu");
+  WriteBytes(root + "/config/vantu/VANTU.INI", ini_);
+  main = StartVantu(commandLine, showState);
+  testing_driver::SetMainLoopHooks(main, VantuAccelerators(), VantuIdleTurn);
+  testing_driver::RunPending();
+  return main;
+}
+
+std::string MonitorTest::DataFile(const char* name) const {
+  std::filesystem::create_directories(root + "/data/vantu");
+  return root + "/data/vantu/" + name;
+}
+
+std::string MonitorTest::TempFile(const char* name) const { return root + "/" + name; }
+
+std::string MonitorTest::IniValue(const char* section, const char* key) const {
+  char value[256];
+  GetPrivateProfileString(section, key, "", value, sizeof value, "VANTU.INI");
+  return value;
+}
+
+std::vector<std::string> MonitorTest::Rows() const {
+  HWND list = GetDlgItem(main, IDC_LOG_LIST);
+  std::vector<std::string> rows;
+  for (int i = 0; i < ListBox_GetCount(list); ++i) rows.push_back(ListBox_GetText(list, i));
+  return rows;
+}
+
+int MonitorTest::SelectedRow() const { return ListBox_GetCurSel(GetDlgItem(main, IDC_LOG_LIST)); }
+
+std::string MonitorTest::Caption() const { return GetWindowText(main); }
+
+std::vector<std::string> MonitorTest::BoxTexts() const {
+  std::vector<std::string> texts;
+  for (const auto& box : testing_driver::MessageBoxesShown()) {
+    if (!IsPortComplaint(box.text)) texts.push_back(box.text);
+  }
+  return texts;
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0;
+}
+
+std::string LogOfSize(long size) {
+  std::string text;
+  text.reserve(static_cast<std::size_t>(size));
+  int n = 0;
+  while (static_cast<long>(text.size()) + 40 <= size) {
+    std::string row = "04/18/26\t 7:26 pm\t555-123-4567\tROW " + std::to_string(n++);
+    row.resize(39, '.');
+    text += row + "\n";
+  }
+  const long rest = size - static_cast<long>(text.size());
+  if (rest > 0) text += std::string(static_cast<std::size_t>(rest - 1), 'x') + "\n";
+  return text;
+}
