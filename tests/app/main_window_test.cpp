@@ -120,4 +120,21 @@ TEST_F(MainWindowTest, MinimizeWritesThePlaceAndShutdownKeepsIt) {
   EXPECT_EQ(IniValue("Positions", "MainLeft"), "7");
 }
 
+TEST_F(MainWindowTest, HelpMenuUsesTheViewerAndShutdownClosesIt) {
+  Start();
+  td::ClickMenu(main, IDM_HELP_CONTENTS);
+  td::RunPending();
+  ASSERT_TRUE(td::HelpVisible());
+  EXPECT_EQ(td::HelpTopicShown(), 1);
+  EXPECT_NE(td::HelpText().find("call log"), std::string::npos) << td::HelpText();
+
+  td::ClickMenu(main, IDM_HELP_SEARCH);
+  td::RunPending();
+  EXPECT_TRUE(td::HelpSearchVisible());
+
+  td::CloseWindow(main);
+  td::RunPending();
+  EXPECT_FALSE(td::HelpVisible());
+}
+
 }  // namespace
