@@ -93,6 +93,8 @@ TEST(DecodeMdmf, Parameters) {
        {"", "", "", "ABCDEFGHIJKLMNOP", "", {}}},
       {"zero bytes add nothing to the name", Mdmf(Param(7, "4100420043")),
        {"", "", "", "ABC", "", {}}},
+      {"control bytes in the name become blanks, so a row stays one line",
+       Mdmf(Param(7, "4A09480A4F7F")), {"", "", "", "J H O ", "", {}}},
       {"name after a name reason replaces it",
        Mdmf(Number("5551234567") + Param(8, "01") + Name("JOHN")),
        {"", "", "555-123-4567", "JOHN", "", {}}},
