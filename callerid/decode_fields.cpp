@@ -6,6 +6,19 @@
 
 namespace callerid {
 
+namespace {
+
+// Hours and minutes of the time code: a digit text can begin a number with a
+// minus sign ("-28" for the byte "2D"), and such an hour counts as negative.
+int SignedDecimal(std::string_view text, std::size_t pos) {
+  std::string_view two = pos < text.size() ? text.substr(pos, 2) : std::string_view();
+  const bool negative = !two.empty() && two[0] == '-';
+  const int value = DecimalPair(negative ? two.substr(1) : two, 0);
+  return negative ? -value : value;
+}
+
+}  // namespace
+
 std::string DigitText(std::string_view text, std::size_t pos, int count) {
   std::string digits;
   for (int i = 0; i < count; ++i) {
@@ -45,7 +58,7 @@ void DecodeDateTime(std::string_view text, std::size_t pos, int year, CallRecord
   SetField(record.date, monthDay.substr(0, 2) + "/" + monthDay.substr(2, 2) + "/" + YearText(year));
   SetField(record.timeCode, DigitText(text, pos + 8, 4));
   std::string_view code = record.timeCode;
-  WriteTwelveHourTime(DecimalPair(code, 0), DecimalPair(code, 2), record.time);
+  WriteTwelveHourTime(SignedDecimal(code, 0), SignedDecimal(code, 2), record.time);
 }
 
 bool DecodeNumber(std::string_view text, std::size_t pos, int count, char (&number)[13]) {

@@ -107,8 +107,9 @@ TEST(DecodeMdmf, Parameters) {
        {"", "", "555-0142", "NAME UNAVAILABLE", "", {}}},
       {"name running past the end of the text stops there", "\n8004070541420",
        {"", "", "", "AB", "", {}}},
-      {"non-digit time bytes keep four characters", Mdmf(Param(1, Hex("0418") + "2D2D3035")),
-       {"04/18/25", "12:08 am", "", "", "-28-", {}}},
+      {"non-digit time bytes keep four characters; a negative hour is a morning one",
+       Mdmf(Param(1, Hex("0418") + "2D2D3035")),
+       {"04/18/25", " -2:08 am", "", "", "-28-", {}}},
   };
   for (const DecodeCase& c : cases) {
     ExpectOutcome(DecodeMdmfText(c.text, kYear), c.expected, c.what);
