@@ -29,6 +29,17 @@ namespace {
 volatile std::sig_atomic_t stopRequested = 0;
 void RequestStop(int) { stopRequested = 1; }
 
+// SIGINT and SIGTERM stay blocked except inside the wait, so a stop request
+// that arrives after the loop has looked at stopRequested still ends the wait
+// at once instead of being noticed only when the next byte or timer comes.
+sigset_t waitMask;
+
+int WaitForEvents(pollfd* fds, nfds_t count, int timeoutMs) {
+  if (timeoutMs < 0) return ppoll(fds, count, nullptr, &waitMask);
+  const timespec timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
+  return ppoll(fds, count, &timeout, &waitMask);
+}
+
 const auto startTime = std::chrono::steady_clock::now();
 std::uint32_t Tick() {
   return static_cast<std::uint32_t>(
@@ -108,7 +119,7 @@ class Simulator {
       pump(now);
       pollfd fds[2] = {{pty_.master, static_cast<short>(POLLIN | (unsent_.empty() ? 0 : POLLOUT)), 0},
                        {STDIN_FILENO, POLLIN, 0}};
-      const int ready = poll(fds, stdinOpen ? 2 : 1, timeoutMs(Tick()));
+      const int ready = WaitForEvents(fds, stdinOpen ? 2 : 1, timeoutMs(Tick()));
       if (ready < 0 && errno != EINTR) return 1;
       if (ready <= 0) continue;
       if (fds[0].revents & POLLIN) receive();
@@ -248,6 +259,13 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
+  sigdelset(&waitMask, SIGINT);
+  sigdelset(&waitMask, SIGTERM);
   struct sigaction action{};
   action.sa_handler = RequestStop;
   sigaction(SIGINT, &action, nullptr);
