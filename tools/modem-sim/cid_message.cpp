@@ -38,7 +38,10 @@ char ReasonByte(Call::Number kind) { return kind == Call::Number::Private ? 'P' 
 
 // Type and length at the front, checksum at the end.
 std::vector<std::uint8_t> Frame(std::uint8_t type, const std::vector<std::uint8_t>& body) {
-  std::vector<std::uint8_t> bytes{type, static_cast<std::uint8_t>(body.size())};
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(body.size() + 3);
+  bytes.push_back(type);
+  bytes.push_back(static_cast<std::uint8_t>(body.size()));
   bytes.insert(bytes.end(), body.begin(), body.end());
   unsigned sum = 0;
   for (const std::uint8_t byte : bytes) sum += byte;
