@@ -23,8 +23,12 @@ std::optional<std::uint64_t> NextDeadline() {
   std::optional<std::uint64_t> next;
   for (const Timer& t : S().timers)
     if (!next || t.due < *next) next = t.due;
+  // A wake that fell due is for the idle read, which no modal loop runs: there
+  // it waits for the outermost loop instead of waking the modal one again.
+  const std::uint64_t now = NowMs();
+  const bool modal = S().modalDepth > 0;
   for (std::uint64_t w : S().wakes)
-    if (!next || w < *next) next = w;
+    if (!(modal && w <= now) && (!next || w < *next)) next = w;
   return next;
 }
 

@@ -105,7 +105,9 @@ HWND FromWidget(QWidget* widget);  // the window or control a widget belongs to
 HWND TopLevelOf(HWND hwnd);
 std::uint64_t NowMs();
 void AdvanceVirtualTo(std::uint64_t ms);
-std::optional<std::uint64_t> NextDeadline();  // earliest due timer or wake
+// The earliest timer or wake; inside a modal loop wakes already due are left
+// out, since they wait for the outermost loop's idle read.
+std::optional<std::uint64_t> NextDeadline();
 void DropDueWakes();
 bool TakeDueTimer(Msg* msg);
 void KillTimersOf(HWND hwnd);

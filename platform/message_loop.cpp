@@ -129,9 +129,9 @@ int RunMainLoop(HWND accelTarget, HACCEL accel, bool (*idleRead)()) {
       }
       continue;
     }
-    if (idleRead && !InModalLoop()) {
-      DropDueWakes();
-      if (idleRead()) continue;
+    if (!InModalLoop()) {
+      DropDueWakes();  // each due wake has this idle turn
+      if (idleRead && idleRead()) continue;
     }
     // Only here is no Qt handler on the stack: objects Qt deletes later go now.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -39,7 +39,8 @@ bool Step() {
       DeliverMessage(msg, !InModalLoop());
     return true;
   }
-  if (!InModalLoop() && s.idleRead && s.idleRead()) return true;
+  if (InModalLoop()) return false;  // due wakes wait for the idle read
+  if (s.idleRead && s.idleRead()) return true;
   DropDueWakes();  // each wake has had its idle turn
   return false;
 }

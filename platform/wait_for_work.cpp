@@ -43,8 +43,16 @@ void EnableNotifiers(bool on) {
 void WaitVirtual() {
   State& s = S();
   static int idleRounds = 0;
+  static int stuckRounds = 0;
   if (!InModalLoop() && CheckWatched()) return;
   if (auto next = NextDeadline()) {
+    // A deadline that never moves the clock while nothing runs is a spin.
+    if (*next > NowMs())
+      stuckRounds = 0;
+    else if (++stuckRounds > 100000) {
+      std::fprintf(stderr, "vantu platform: the loop spins on a deadline that is due and never taken\n");
+      std::abort();
+    }
     AdvanceVirtualTo(*next);
     idleRounds = 0;
     return;

@@ -137,6 +137,60 @@ TEST_F(LoopTest, ScheduledWakeRunsTheIdleRead) {
   EXPECT_EQ(readAt[1] - t0, 250u);
 }
 
+// Wakes that fall due while a dialog is open wait for the idle read of the
+// main loop: the dialog's loop lets time run on to its timer meanwhile.
+LRESULT WakeInDialogProc(HWND dlg, UINT msg, WPARAM, LPARAM) {
+  if (msg == WM_INITDIALOG) {
+    ScheduleWakeAt(GetTickCount());        // due at once
+    ScheduleWakeAt(GetTickCount() + 200);  // falls due inside the dialog
+    SetTimer(dlg, 1, 500);
+    return 1;
+  }
+  if (msg == WM_TIMER) {
+    EndDialog(dlg, 7);
+    return 1;
+  }
+  return 0;
+}
+
+TEST_F(LoopTest, WakesDueInsideADialogLetTimeRunOnAndAreReadAfterIt) {
+  static std::vector<std::uint32_t> readAt;
+  static std::optional<std::uint32_t> closedAt;
+  readAt.clear();
+  closedAt.reset();
+  LRESULT result = 0;
+  g_handler = [&](HWND h, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (msg == WM_USER + 1) {
+      result = DialogBox("SampleBox", h, WakeInDialogProc);
+      closedAt = GetTickCount();
+    }
+    return std::nullopt;
+  };
+  const std::uint32_t t0 = GetTickCount();
+  PostMessage(main_, WM_USER + 1, 0, 0);
+  EXPECT_EQ(RunMainLoop(main_, nullptr,
+                        [] {
+                          readAt.push_back(GetTickCount());
+                          if (closedAt) PostQuitMessage(5);
+                          return false;
+                        }),
+            5);
+  EXPECT_EQ(result, 7);
+  ASSERT_TRUE(closedAt);
+  EXPECT_EQ(*closedAt - t0, 500u);
+  EXPECT_EQ(readAt, std::vector<std::uint32_t>{*closedAt});
+
+  // The same inside a driver run from a dialog's action.
+  td::OnDialog("SampleBox", [](HWND dlg) {
+    ScheduleWakeAt(GetTickCount());
+    td::RunFor(300);
+    EndDialog(dlg, 3);
+  });
+  const std::uint32_t t1 = GetTickCount();
+  EXPECT_EQ(DialogBox("SampleBox", main_, nullptr), 3);
+  EXPECT_EQ(GetTickCount() - t1, 300u);
+}
+
 // A dialog over the main window, a box over the dialog: the page timer of the
 // main window and posted messages keep arriving two levels deep.
 LRESULT NestedBoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {

@@ -92,6 +92,29 @@ TEST_F(RealClockTest, HungUpDescriptorIsNoLongerWatched) {
   EXPECT_LT(g_idleReads, 100);
 }
 
+TEST_F(RealClockTest, DueWakeDoesNotKeepADialogsLoopAwake) {
+  int waits = 0;
+  bool ticked = false;
+  testing_driver::OnDialog("SampleBox", [&](HWND dlg) {
+    ScheduleWakeAt(GetTickCount());  // left for the idle read of the main loop
+    SetTimer(dlg, 1, 200);
+    Msg msg;
+    while (!ticked && waits < 1000) {
+      if (PeekMessage(&msg)) {
+        ticked = msg.message == WM_TIMER;
+        continue;
+      }
+      WaitForWork();
+      ++waits;
+    }
+    EndDialog(dlg, 1);
+  });
+  EXPECT_EQ(DialogBox("SampleBox", main_, nullptr), 1);
+  EXPECT_TRUE(ticked);
+  // A sleeping loop wakes a few times before the timer; a spinning one, endlessly.
+  EXPECT_LT(waits, 50);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
