@@ -17,59 +17,35 @@
 #include "callerid/dump.h"
 #include "callerid/host.h"
 #include "callerid/messages.h"
+#include "tools/modem-sim/cid_message.h"
 
 namespace {
 
 std::deque<unsigned> posted;
 long callsDecoded = 0;
 
-std::string Hex(const std::string& chars) {
-  std::string hex;
-  char pair[3];
-  for (unsigned char c : chars) {
-    std::snprintf(pair, sizeof pair, "%02X", c);
-    hex += pair;
-  }
-  return hex;
-}
-
-std::string Param(int type, const std::string& data) {
-  char head[5];
-  std::snprintf(head, sizeof head, "%02X%02X", type, static_cast<int>(data.size() / 2));
-  return head + data;
-}
-
-std::string Frame(int type, const std::string& body) {
-  char head[5];
-  std::snprintf(head, sizeof head, "%02X%02X", type, static_cast<int>(body.size() / 2));
-  return head + body + "00";
-}
-
 // Calls with a few rings each; one in four is SDMF, one in eight formatted.
 std::string Stream(int calls) {
   std::string text = "AT X4 V1 #cid=2\r\r\nOK\r\n";
-  const std::string ring = "\r\nRING\r\n";
   for (int i = 0; i < calls; ++i) {
-    char when[32];
-    std::snprintf(when, sizeof when, "%02d%02d%02d%02d", 1 + i % 12, 1 + i % 28, i % 24, i % 60);
-    char number[32];
+    modemsim::Call call;
+    call.month = 1 + i % 12;
+    call.day = 1 + i % 28;
+    call.hour = i % 24;
+    call.minute = i % 60;
+    char number[16];
     std::snprintf(number, sizeof number, "555%07d", i % 10000000);
-    text += ring + "\r\n";
+    call.digits = number;
+    call.name = "CALLER " + std::to_string(i);
     if (i % 8 == 7) {
-      char line[128];
-      std::snprintf(line, sizeof line, "01     %.2s/%.2s     %02d:%.2s %c        %.3s-%.3s-%.4s",
-                    when, when + 2, 1 + i % 12, when + 6, i % 2 ? 'P' : 'A', number, number + 3,
-                    number + 6);
-      text += line;
+      text += modemsim::CallOutput(modemsim::BuildFormattedLine(call).value_or(""));
     } else if (i % 4 == 3) {
-      text += Frame(0x04, Hex(when) + Hex(number));
+      text += modemsim::CallOutput(modemsim::HexText(modemsim::BuildSdmf(call)));
     } else {
-      text += Frame(0x80, Param(1, Hex(when)) + Param(2, Hex(number)) +
-                              Param(7, Hex("CALLER " + std::to_string(i))));
+      text += modemsim::CallOutput(modemsim::HexText(modemsim::BuildMdmf(call)));
     }
-    text += "\r\n";
-    for (int r = 0; r < 4 + i % 5; ++r) {
-      text += ring;
+    for (int r = 0; r < 3 + i % 5; ++r) {
+      text += "\r\nRING\r\n";
     }
   }
   return text;
