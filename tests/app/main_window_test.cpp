@@ -120,6 +120,29 @@ TEST_F(MainWindowTest, MinimizeWritesThePlaceAndShutdownKeepsIt) {
   EXPECT_EQ(IniValue("Positions", "MainLeft"), "7");
 }
 
+WindowProc MainProc = nullptr;
+std::vector<std::pair<WPARAM, LPARAM>> CommandsSeen;
+LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) CommandsSeen.emplace_back(wParam, lParam);
+  return CallWindowProc(MainProc, window, message, wParam, lParam);
+}
+
+// Alt+P comes through the accelerator table as command 203; the paging
+// switch behind it is not there yet, so nothing else may happen.
+TEST_F(MainWindowTest, AltPReachesTheWindowAsTheTogglePagingCommand) {
+  Start();
+  MainProc = SetWindowProc(main, RecordingProc);
+  CommandsSeen.clear();
+  td::PressKey(main, 'P', td::Alt);
+  td::RunFor(1000);
+  SetWindowProc(main, MainProc);
+  EXPECT_EQ(CommandsSeen, (std::vector<std::pair<WPARAM, LPARAM>>{{IDM_TOGGLE_PAGING, 1}}));
+  EXPECT_EQ(td::Text(GetDlgItem(main, IDC_PAGING_BUTTON)), "ON");
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_TRUE(td::DialogsOpened().empty());
+  EXPECT_TRUE(IsWindow(main));
+}
+
 TEST_F(MainWindowTest, HelpMenuUsesTheViewerAndShutdownClosesIt) {
   Start();
   td::ClickMenu(main, IDM_HELP_CONTENTS);
