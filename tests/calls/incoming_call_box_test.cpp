@@ -6,6 +6,7 @@
 #include "tests/app/monitor_fixture.h"
 
 #include <cstring>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -98,19 +99,36 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldsCase{"IncomingCallBox23", false, false, false, true}),
     [](const testing::TestParamInfo<FieldsCase>& info) { return std::string(info.param.templateName); });
 
-TEST_F(IncomingCallBoxTest, LargeBoxesAreBiggerThanMediumOnes) {
+// The font size scales the whole box: large boxes (36 point) are about three
+// times their medium twins (12 point), the small box (10 point) is below the
+// medium one, and the fewer the fields, the lower the box.
+TEST_F(IncomingCallBoxTest, FontSizeAndFieldsSetTheBoxSize) {
   Start();
-  Rect medium, large;
-  ShowBox("IncomingCallBox10", [&](HWND box) {
-    GetWindowRect(box, &medium);
-    td::PressKey(box, VK_ESCAPE);
-  });
-  ShowBox("IncomingCallBox20", [&](HWND box) {
-    GetWindowRect(box, &large);
-    td::PressKey(box, VK_ESCAPE);
-  });
-  EXPECT_GT(large.right - large.left, 2 * (medium.right - medium.left));
-  EXPECT_GT(large.bottom - large.top, 2 * (medium.bottom - medium.top));
+  const auto sizeOf = [&](const char* templateName) {
+    Rect rect{};
+    ShowBox(templateName, [&](HWND box) {
+      GetWindowRect(box, &rect);
+      td::PressKey(box, VK_ESCAPE);
+    });
+    return std::pair{rect.right - rect.left, rect.bottom - rect.top};
+  };
+  const char* const medium[] = {"IncomingCallBox10", "IncomingCallBox11", "IncomingCallBox12",
+                                "IncomingCallBox13"};
+  const char* const large[] = {"IncomingCallBox20", "IncomingCallBox21", "IncomingCallBox22",
+                               "IncomingCallBox23"};
+  for (int i = 0; i < 4; ++i) {
+    const auto [mw, mh] = sizeOf(medium[i]);
+    const auto [lw, lh] = sizeOf(large[i]);
+    EXPECT_GT(lw, 2 * mw) << large[i];
+    EXPECT_GT(lh, 2 * mh) << large[i];
+  }
+  const auto [sw, sh] = sizeOf("IncomingCallBox00");
+  const auto [mw, mh] = sizeOf("IncomingCallBox10");
+  EXPECT_LT(sw, mw);
+  EXPECT_LT(sh, mh);
+  EXPECT_GT(sizeOf("IncomingCallBox10").second, sizeOf("IncomingCallBox11").second);
+  EXPECT_GT(sizeOf("IncomingCallBox21").second, sizeOf("IncomingCallBox22").second);
+  EXPECT_EQ(sizeOf("IncomingCallBox22"), sizeOf("IncomingCallBox23"));
 }
 
 TEST_F(IncomingCallBoxTest, ClosesItselfAfterDisplayDelaySecondsAndRemembersWhereItWas) {
