@@ -6,6 +6,7 @@
 #include "platform/window.h"
 
 #include <QFont>
+#include <QPoint>
 #include <QString>
 
 #include <cstdint>
@@ -141,6 +142,8 @@ QFont TemplateFont(const char* family, int pointSize);
 const WindowClass* FindWindowClass(const char* name);
 const MenuBarTemplate* FindMenu(const char* name);
 std::string FindIconPath(const char* name);
+// Puts a top-level window's frame (title bar and border included) at point.
+void PlaceFrameAt(QWidget* window, QPoint point);
 
 // Scripted answers and records of the test driver. Scripting is active under
 // the virtual clock: boxes and file dialogs are then answered from here.

@@ -47,7 +47,7 @@ void PlaceOverOwner(QWidget* box, HWND owner) {
   box->windowHandle()->setTransientParent(top->widget->windowHandle());
   box->adjustSize();
   const QRect o = top->widget->frameGeometry();
-  box->move(o.center() - QPoint(box->width() / 2, box->height() / 2));
+  PlaceFrameAt(box, o.center() - QPoint(box->width() / 2, box->height() / 2));
 }
 
 }  // namespace platform_internal

@@ -120,7 +120,7 @@ HWND BuildWindow(const DialogTemplate& tpl, HWND owner, bool isDialog, WindowPro
     h->owner->widget->winId();
     frame->windowHandle()->setTransientParent(h->owner->widget->windowHandle());
   }
-  frame->move(origin + QPoint(Px(tpl.x, h->unitX), Px(tpl.y, h->unitY)));
+  PlaceFrameAt(frame, origin + QPoint(Px(tpl.x, h->unitX), Px(tpl.y, h->unitY)));
 
   if (!isDialog && SendMessage(h, WM_CREATE, 0, 0) == -1) {
     DestroyWindow(h);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cctype>
@@ -158,9 +159,24 @@ bool EnableWindow(HWND hwnd, bool enable) {
   return wasDisabled;
 }
 
+namespace platform_internal {
+
+void PlaceFrameAt(QWidget* window, QPoint point) {
+  window->move(point);
+  // Once its native window exists, Qt places the client area at the point
+  // until a window manager has framed the window (hidden, or only just shown);
+  // asking for the frame's place as well holds in every state.
+  if (QWindow* native = window->windowHandle()) native->setFramePosition(point);
+}
+
+}  // namespace platform_internal
+
 bool MoveWindowTo(HWND hwnd, int left, int top) {
   if (!Live(hwnd)) return false;
-  hwnd->widget->move(left, top);  // a window's frame top-left; a control's place in its window
+  if (hwnd->isControl)
+    hwnd->widget->move(left, top);  // its place in its window
+  else
+    PlaceFrameAt(hwnd->widget, QPoint(left, top));
   return true;
 }
 

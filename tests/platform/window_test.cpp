@@ -65,14 +65,48 @@ TEST_F(WindowTest, SizesFollowTheTemplateFontsDialogUnits) {
   EXPECT_GT(widths[1], widths[0] * 2);
 }
 
-TEST_F(WindowTest, MoveAndWindowRectRoundTripInScreenPixels) {
-  for (auto [x, y] : {std::pair{366, 250}, std::pair{-40, -12}, std::pair{0, 0}}) {
-    MoveWindowTo(main_, x, y);
-    Rect r;
-    ASSERT_TRUE(GetWindowRect(main_, &r));
-    EXPECT_EQ(r.left, x);
-    EXPECT_EQ(r.top, y);
+std::pair<int, int> FrameTopLeft(HWND w) {
+  Rect r;
+  EXPECT_TRUE(GetWindowRect(w, &r));
+  return {r.left, r.top};
+}
+
+LRESULT PlaceAtInitProc(HWND dlg, UINT msg, WPARAM, LPARAM) {
+  if (msg == WM_INITDIALOG) MoveWindowTo(dlg, 208, 175);  // before it is shown
+  return 0;
+}
+
+// The frame's top-left goes where it is asked, hidden or shown, so a place
+// read back and restored next time stays put.
+TEST_F(WindowTest, MovedFramesLandWhereAskedHiddenOrShown) {
+  for (auto at : {std::pair{366, 250}, std::pair{-40, -12}, std::pair{0, 0}}) {
+    MoveWindowTo(main_, at.first, at.second);
+    EXPECT_EQ(FrameTopLeft(main_), at);
+    td::RunPending();
+    EXPECT_EQ(FrameTopLeft(main_), at);
   }
+
+  HWND hidden = CreateWindowFromTemplate("SampleWindow", nullptr);
+  MoveWindowTo(hidden, 120, 90);
+  EXPECT_EQ(FrameTopLeft(hidden), std::pair(120, 90));
+  ShowWindow(hidden, SW_SHOWNORMAL);
+  MoveWindowTo(hidden, 130, 95);  // before the frame has settled
+  td::RunPending();
+  EXPECT_EQ(FrameTopLeft(hidden), std::pair(130, 95));
+  DestroyWindow(hidden);
+
+  std::pair<int, int> shownAt, movedTo;
+  td::OnDialog("SampleBox", [&](HWND dlg) {
+    td::RunPending();
+    shownAt = FrameTopLeft(dlg);
+    MoveWindowTo(dlg, 300, 40);
+    td::RunPending();
+    movedTo = FrameTopLeft(dlg);
+    EndDialog(dlg, 0);
+  });
+  DialogBox("SampleBox", main_, PlaceAtInitProc);
+  EXPECT_EQ(shownAt, std::pair(208, 175));
+  EXPECT_EQ(movedTo, std::pair(300, 40));
 }
 
 TEST_F(WindowTest, CloseBoxAltF4AndMinimizeReachTheProcedure) {
