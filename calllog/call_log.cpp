@@ -7,6 +7,7 @@
 #include "settings/settings.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -77,20 +78,27 @@ void AppendLogRow(HWND window, const std::string& text) {
   HWND list = LogList(window);
   ListBox_AddString(list, text);
   ListBox_SetCurSel(list, ListBox_GetCount(list) - 1);
-  if (Settings.AutoSaveLog == 1) {
-    SaveLog(window);
-  } else {
+  // A row whose automatic save failed is unsaved like any other, so closing
+  // asks about it instead of dropping it.
+  if (Settings.AutoSaveLog != 1 || !SaveLog(window)) {
     LogDirty = 1;
   }
 }
 
 int ReadLogFile(HWND window, const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK so that a named pipe given as the log cannot hang the program;
+  // only a regular file has a length to read by.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno != ENOENT) NoteUnread(path);  // there, but not ours to read
     return 0;
   }
   FileCloser closer(fd);
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    NoteUnread(path);
+    return 0;
+  }
   const std::int32_t length = FileLength(fd);
   if (length == 0) {
     NoteFullyRead(path);
