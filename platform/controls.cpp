@@ -28,6 +28,13 @@ const QColor kFaceColor(0xD4, 0xD0, 0xC8);  // the grey of three-dimensional sur
 
 HWND HandleOf(const QWidget* w) { return static_cast<HWND>(w->property("vantu_hwnd").value<void*>()); }
 
+// A row is as tall as the list's font, or its set minimum if that is more.
+int RowHeight(const QListWidget* list) {
+  HWND h = HandleOf(list);
+  const int fontRow = QFontMetrics(list->font()).height();
+  return std::max({1, fontRow, Live(h) ? h->minRowHeight : 0});
+}
+
 bool Notifies(HWND control) { return control->kind != ControlKind::ListBox || (control->style & LBS_NOTIFY); }
 
 class CheckBox : public QCheckBox {
@@ -70,7 +77,7 @@ class TabStopDelegate : public QStyledItemDelegate {
     QList<qreal> stops;
     if (Live(h) && h->tabStops.size() > 1)
       for (int du : h->tabStops) stops.append(du * quarter);
-    QTextOption to;
+    QTextOption to(Qt::AlignLeft | Qt::AlignVCenter);  // rows may be taller than the font
     to.setWrapMode(QTextOption::NoWrap);
     to.setTabArray(stops);
     const int every = Live(h) && h->tabStops.size() == 1 ? h->tabStops[0] : 32;
@@ -83,7 +90,7 @@ class TabStopDelegate : public QStyledItemDelegate {
   }
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-    return QSize(option.rect.width(), QFontMetrics(list_->font()).height());
+    return QSize(option.rect.width(), RowHeight(list_));
   }
 
   static double AverageCharWidth(const QFont& font) {
@@ -131,7 +138,7 @@ void FitIntegralHeight(HWND lb) {
   auto* list = static_cast<QListWidget*>(lb->widget);
   const int full = list->property("vantu_full_height").toInt();
   const int frame = 2 * list->frameWidth();
-  const int row = std::max(1, QFontMetrics(list->font()).height());
+  const int row = RowHeight(list);
   const int rows = std::max(1, (full - frame) / row);
   list->resize(list->width(), rows * row + frame);
 }
@@ -446,6 +453,10 @@ void ListBox_SetTabStops(HWND lb, std::span<const int> stopsInDialogUnits) {
 void ListBox_UseVariablePitchFont(HWND lb) {
   if (QListWidget* list = List(lb)) {
     list->setFont(TemplateFont("MS Sans Serif", 8));
+    // Ten vertical dialog units of the list's window, so the rows keep the
+    // spacing the layout was drawn for and the whole-row list ends above
+    // whatever sits below it.
+    lb->minRowHeight = static_cast<int>(10 * lb->parent->unitY + 0.5);
     FitIntegralHeight(lb);
   }
 }

@@ -52,6 +52,7 @@ struct WindowObject {
   bool dialogEnded = false;
   LRESULT dialogResult = 0;
   std::vector<int> tabStops;  // list box, dialog units of its own font
+  int minRowHeight = 0;       // list box: pixels a row takes at least
 };
 
 namespace platform_internal {

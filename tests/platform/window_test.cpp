@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QListWidget>
 
 namespace td = testing_driver;
 
@@ -63,6 +65,34 @@ TEST_F(WindowTest, SizesFollowTheTemplateFontsDialogUnits) {
   }
   EXPECT_GT(widths[0], ClientWidth(main_) * 88 / 239);
   EXPECT_GT(widths[1], widths[0] * 2);
+}
+
+QListWidget* ListWidgetOf(HWND list) {
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->property("vantu_hwnd").value<void*>() == list) return qobject_cast<QListWidget*>(w);
+  return nullptr;
+}
+
+// The call list above the status frame: with its own font it shows whole rows
+// of at least ten dialog units and stays clear of the frame.
+TEST_F(WindowTest, VariablePitchListShowsWholeRowsAboveTheStatusFrame) {
+  ListBox_UseVariablePitchFont(list_);
+  for (int i = 0; i < 30; ++i) ListBox_AddString(list_, "01/02/99\t 9:05 am\t555-1234\tSMITH JOHN");
+  td::RunPending();
+  const double unitY = QFontMetrics(QFont("DejaVu Sans", 8)).height() / 8.0;
+  auto px = [unitY](int du) { return static_cast<int>(du * unitY + 0.5); };
+  Rect panel, list;
+  GetWindowRect(GetDlgItem(main_, -1), &panel);
+  GetWindowRect(list_, &list);
+  EXPECT_LE(list.bottom, panel.top + px(104));  // the status frame's top edge
+
+  QListWidget* widget = ListWidgetOf(list_);
+  ASSERT_NE(widget, nullptr);
+  const int row = widget->visualItemRect(widget->item(0)).height();
+  EXPECT_GE(row, px(10));
+  EXPECT_EQ(widget->visualItemRect(widget->item(1)).top(), row);
+  EXPECT_EQ(widget->viewport()->height() % row, 0) << "viewport " << widget->viewport()->height() << ", row " << row;
+  EXPECT_LT(panel.top + px(4) + px(106) - list.bottom, row);  // as many rows as the template's height holds
 }
 
 std::pair<int, int> FrameTopLeft(HWND w) {
