@@ -168,6 +168,183 @@ TEST_F(CallLogTest, AutoSaveToAnUnwritableLogReportsEachRowAndKeepsItUnsaved) {
   EXPECT_FALSE(IsWindow(main));
 }
 
+TEST_F(CallLogTest, SaveWithoutAFileAsksForANameUnlessAutoSaveAdoptsTheDefaultLog) {
+  Start();
+  NewLog(main);
+  AppendLogRow(main, kRowA);
+  td::AnswerFileDialog(std::nullopt);
+  EXPECT_EQ(SaveLog(main), 0);
+  ASSERT_EQ(td::FileDialogsShown().size(), 1u);
+  EXPECT_TRUE(td::FileDialogsShown()[0].save);
+  EXPECT_EQ(LogDirty, 1);
+
+  // With AutoSaveLog set, DEFAULT.LOG is adopted: its rows come below the
+  // list's rows and the whole list is written back.
+  WriteBytes(DataFile("DEFAULT.LOG"), std::string(kRowB) + "\n");
+  Settings.AutoSaveLog = 2;
+  EXPECT_EQ(SaveLog(main), 1);
+  EXPECT_EQ(td::FileDialogsShown().size(), 1u);
+  EXPECT_EQ(Caption(), "Vantu - DEFAULT.LOG");
+  EXPECT_EQ(Rows(), (Lines{kRowA, kRowB}));
+  EXPECT_EQ(ReadBytes(DataFile("DEFAULT.LOG")), std::string(kRowA) + "\n" + kRowB + "\n");
+  EXPECT_EQ(LogDirty, 0);
+}
+
+TEST_F(CallLogTest, SaveAsProposesTheCurrentPathAndAdoptsTheNewName) {
+  StartOn("old.log", std::string(kRowA) + "\n");
+  AppendLogRow(main, kRowB);
+  const std::string target = TempFile("new.log");
+  td::AnswerFileDialog(target);
+  EXPECT_EQ(SaveLogAs(main), 1);
+  const auto& dialog = td::FileDialogsShown().at(0);
+  EXPECT_EQ(dialog.proposedFile, path);
+  EXPECT_EQ(dialog.flags, 6u);
+  EXPECT_EQ(Caption(), "Vantu - new.log");
+  EXPECT_EQ(LogPath, target);
+  EXPECT_EQ(ReadBytes(target), std::string(kRowA) + "\n" + kRowB + "\n");
+  EXPECT_EQ(ReadBytes(path), std::string(kRowA) + "\n");
+  EXPECT_EQ(LogDirty, 0);
+
+  td::AnswerFileDialog(std::nullopt);
+  EXPECT_EQ(SaveLogAs(main), 0);
+  EXPECT_EQ(LogPath, target);
+}
+
+TEST_F(CallLogTest, SaveAsWhoseWriteFailsKeepsTheNewName) {
+  Start();
+  AppendLogRow(main, kRowA);
+  td::AnswerFileDialog(TempFile("gone/x.log"));
+  EXPECT_EQ(SaveLogAs(main), 0);
+  EXPECT_EQ(BoxTexts(), (Lines{"Could not write file x.log"}));
+  EXPECT_EQ(td::MessageBoxesShown().back().caption, "Vantu");
+  EXPECT_EQ(Caption(), "Vantu - x.log");
+  EXPECT_EQ(LogDirty, 1);
+}
+
+// ---- New, Open and the save question -----------------------------------------
+
+struct QuestionCase {
+  int answer;
+  bool listEmptied;
+  bool saved;
+};
+
+class SaveQuestionTest : public CallLogTest, public testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(SaveQuestionTest, NewAsksAboutUnsavedRows) {
+  StartOn("log.log", std::string(kRowA) + "\n");
+  AppendLogRow(main, kRowB);
+  td::ClearMessageBoxesShown();
+  td::AnswerMessageBox(GetParam().answer);
+  NewLog(main);
+
+  const auto& question = td::MessageBoxesShown().at(0);
+  EXPECT_EQ(question.text, "Save current changes in log.log?");
+  EXPECT_EQ(question.caption, "Vantu");
+  EXPECT_EQ(question.flags, MB_YESNOCANCEL | MB_ICONQUESTION);
+  EXPECT_EQ(Rows().empty(), GetParam().listEmptied);
+  EXPECT_EQ(Caption(), GetParam().listEmptied ? "Vantu - (Untitled)" : "Vantu - log.log");
+  EXPECT_EQ(LogDirty, GetParam().listEmptied ? 0 : 1);
+  EXPECT_EQ(ReadBytes(path), std::string(kRowA) + "\n" +
+                                 (GetParam().saved ? std::string(kRowB) + "\n" : ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SaveQuestionTest,
+                         testing::Values(QuestionCase{IDYES, true, true},
+                                         QuestionCase{IDNO, true, false},
+                                         QuestionCase{IDCANCEL, false, false}));
+
+TEST_F(CallLogTest, ClosingWithYesThenCancelledSaveAsKeepsTheWindowOpen) {
+  Start();
+  NewLog(main);
+  AppendLogRow(main, kRowA);
+  td::AnswerMessageBox(IDYES);
+  td::AnswerFileDialog(std::nullopt);
+  td::CloseWindow(main);
+  td::RunPending();
+  EXPECT_EQ(BoxTexts(), (Lines{"Save current changes in (Untitled)?"}));
+  EXPECT_TRUE(IsWindow(main));
+  EXPECT_EQ(LogDirty, 1);
+}
+
+TEST_F(CallLogTest, OpenReplacesTheRowsWithTheChosenFile) {
+  StartOn("first.log", std::string(kRowA) + "\n");
+  const std::string other = TempFile("other.log");
+  WriteBytes(other, std::string(kRowB) + "\n");
+  td::AnswerFileDialog(other);
+  OpenLog(main);
+  EXPECT_EQ(td::FileDialogsShown().at(0).flags, 8196u);
+  EXPECT_FALSE(td::FileDialogsShown().at(0).save);
+  EXPECT_EQ(Rows(), (Lines{kRowB}));
+  EXPECT_EQ(Caption(), "Vantu - other.log");
+  EXPECT_EQ(LogPath, other);
+}
+
+TEST_F(CallLogTest, OpenCancelledKeepsRowsAndNameButClearsTheFlag) {
+  StartOn("first.log", std::string(kRowA) + "\n");
+  AppendLogRow(main, kRowB);
+  td::AnswerMessageBox(IDNO);
+  td::AnswerFileDialog(std::nullopt);
+  SetWindowText(main, "something else");
+  OpenLog(main);
+  EXPECT_EQ(Rows(), (Lines{kRowA, kRowB}));
+  EXPECT_EQ(LogPath, path);
+  EXPECT_EQ(Caption(), "Vantu - first.log");
+  EXPECT_EQ(LogDirty, 0);
+}
+
+TEST_F(CallLogTest, OpenOfAFileThatCannotBeReadLeavesAnEmptyUntitledLog) {
+  Start();
+  AppendLogRow(main, kRowA);
+  td::AnswerMessageBox(IDNO);  // the save question
+  td::AnswerFileDialog(TempFile("missing.log"));
+  OpenLog(main);
+  const std::string tooBig = TempFile("huge.log");
+  WriteBytes(tooBig, LogOfSize(32000));
+  td::AnswerFileDialog(tooBig);
+  OpenLog(main);
+
+  Lines texts = BoxTexts();
+  std::erase_if(texts, [](const std::string& text) {  // the file dialog's create question
+    return text.find("create it?") != std::string::npos;
+  });
+  EXPECT_EQ(texts, (Lines{"Save current changes in DEFAULT.LOG?", "Could not read file missing.log",
+                          "Log file too large - can not open.", "Could not read file huge.log"}));
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_TRUE(LogPath.empty());
+  EXPECT_EQ(Caption(), "Vantu - (Untitled)");
+  EXPECT_EQ(LogDirty, 0);
+}
+
+// ---- Two faults the log files must not have -----------------------------------
+
+// The previous log stays whole when a save cannot be completed: here the
+// process may not write files larger than 4 KiB.
+TEST_F(CallLogTest, FailedSaveLeavesThePreviousFileWhole) {
+  const std::string before = std::string(kRowA) + "\n" + kRowB + "\n";
+  StartOn("kept.log", before);
+  for (int i = 0; i < 200; ++i) AppendLogRow(main, kRowA);
+
+  struct rlimit saved {};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  struct rlimit small = saved;
+  small.rlim_cur = 4096;
+  signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  const int result = SaveLog(main);
+  setrlimit(RLIMIT_FSIZE, &saved);
+
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(BoxTexts(), (Lines{"Could not write file kept.log."}));
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(LogDirty, 1);
+  // No temporary file is left behind beside the log.
+  for (const auto& entry : std::filesystem::directory_iterator(root)) {
+    EXPECT_EQ(entry.path().filename().string().rfind("kept.log.", 0), std::string::npos)
+        << entry.path();
+  }
+}
+
 // A current log that exists but was not read is never replaced by the list's
 // rows alone; the rows stay unsaved until Save As puts them elsewhere.
 TEST_F(CallLogTest, LogThatWasTooLargeToReadIsNotOverwritten) {
