@@ -77,6 +77,9 @@ class TtyDevice final : public Device {
   void close() override {
     if (fd_ < 0) return;
     drain();
+    // Exclusive mode outlives our descriptor while another one stays open
+    // (a pseudo-terminal's own end, say), which would refuse the next open.
+    ioctl(fd_, TIOCNXCL);
     ::close(fd_);  // releases the flock too
     fd_ = -1;
   }
