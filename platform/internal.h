@@ -50,6 +50,7 @@ struct WindowObject {
 
   bool enabled = true;    // top-level windows: input accepted
   bool dialogEnded = false;
+  bool destroying = false;  // DestroyWindow is under way: asking again does nothing
   LRESULT dialogResult = 0;
   std::vector<int> tabStops;  // list box, dialog units of its own font
   int minRowHeight = 0;       // list box: pixels a row takes at least

@@ -38,8 +38,9 @@ void FreeDestroyedWindows() {
 
 bool DestroyWindow(HWND hwnd) {
   State& s = S();
-  if (!Live(hwnd)) return false;
+  if (!Live(hwnd) || hwnd->destroying) return false;
   if (hwnd->isControl) return false;  // controls live and die with their window
+  hwnd->destroying = true;
   // Owned windows go first, as they would with their owner's destruction.
   std::vector<HWND> owned;
   for (HWND t : s.topLevels)
