@@ -76,7 +76,7 @@ std::optional<QString> AskForFile(FileDialogRecord& rec, bool save) {
   const int filter = labels.indexOf(dlg.selectedNameFilter());
   if (filter >= 0) rec.filterIndex = filter;
   dlg.hide();
-  if (!*accepted) return std::nullopt;
+  if (!accepted.value_or(false)) return std::nullopt;  // a quit message ends the loop unanswered
   if (!chosen) chosen = dlg.selectedFiles().value(0);
   return chosen;
 }

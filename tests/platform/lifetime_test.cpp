@@ -48,4 +48,23 @@ TEST_F(LifetimeTest, DestroyingAWindowAgainWhileItIsBeingDestroyedEndsOnce) {
   EXPECT_EQ(Count(WM_USER + 1) + Count(WM_USER + 2) + Count(WM_USER + 3) + Count(WM_USER + 4), 0u);
 }
 
+TEST_F(LifetimeTest, QuitWhileAFileDialogIsOpenCancelsItAndReachesTheMainLoop) {
+  // The main window goes away beneath the dialog and posts the quit.
+  g_handler = [&](HWND h, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (msg == WM_TIMER) DestroyWindow(h);
+    if (msg == WM_DESTROY) PostQuitMessage(4);
+    return std::nullopt;
+  };
+  SetTimer(main_, 1, 1000);
+  FileDialogRecord rec;
+  rec.owner = main_;
+  rec.defaultExtension = "log";
+  rec.flags = OFN_OVERWRITEPROMPT;
+  td::AnswerFileDialog("calls", 5000);
+  EXPECT_FALSE(GetSaveFileName(rec));
+  EXPECT_TRUE(rec.fileTitle.empty());
+  EXPECT_TRUE(td::MessageBoxesShown().empty());
+  EXPECT_EQ(RunMainLoop(nullptr, nullptr, nullptr), 4);
+}
+
 }  // namespace
