@@ -9,6 +9,8 @@
 
 namespace platform_internal {
 
+void CloseHelp();
+
 State& S() {
   static State state;
   return state;
@@ -59,6 +61,7 @@ void ShutdownPlatform() {
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) DestroyWindow(*it);
   for (int fd : [&] { std::vector<int> fds; for (auto& w : s.watched) fds.push_back(w.first); return fds; }())
     UnwatchReadable(fd);
+  CloseHelp();  // its widgets cannot outlive the application
   s.queue.clear();
   s.timers.clear();
   s.wakes.clear();

@@ -56,4 +56,18 @@ TEST_F(HelpViewerTest, MissingFileIsReportedInTheViewer) {
   EXPECT_NE(td::HelpText().find("cannot be found"), std::string::npos);
 }
 
+TEST_F(HelpViewerTest, ViewerLeftOpenGoesWithThePlatform) {
+  // A program that ends without HELP_QUIT: the viewer must not outlive the
+  // application its widgets belong to.
+  ASSERT_TRUE(WinHelp(main_, nullptr, HELP_HELPONHELP, 0));
+  ShutdownPlatform();
+  int argc = 1;
+  char name[] = "platform_test";
+  char* argv[] = {name, nullptr};
+  InitPlatform(argc, argv, ClockKind::Virtual);
+  EXPECT_FALSE(td::HelpVisible());
+  EXPECT_TRUE(WinHelp(nullptr, nullptr, HELP_HELPONHELP, 0));  // and a new one opens
+  EXPECT_TRUE(td::HelpVisible());
+}
+
 }  // namespace
