@@ -59,6 +59,7 @@ void ShutdownPlatform() {
   State& s = S();
   std::vector<HWND> tops = s.topLevels;
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) DestroyWindow(*it);
+  FreeDestroyedWindows();  // no loop is left to hold them
   for (int fd : [&] { std::vector<int> fds; for (auto& w : s.watched) fds.push_back(w.first); return fds; }())
     UnwatchReadable(fd);
   CloseHelp();  // its widgets cannot outlive the application

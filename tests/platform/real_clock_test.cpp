@@ -115,6 +115,21 @@ TEST_F(RealClockTest, DueWakeDoesNotKeepADialogsLoopAwake) {
   EXPECT_LT(waits, 50);
 }
 
+// The program's own ending, without the driver's reset: the main window is
+// closed, the loop ends, the platform shuts down. The leak checker of the
+// sanitizer build sees every window freed by then.
+TEST(RealClockShutdown, ClosedMainWindowEndsTheLoopAndIsFreedAtShutdown) {
+  g_handler = [](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (msg == WM_DESTROY) PostQuitMessage(3);
+    return std::nullopt;
+  };
+  HWND main = MakeSampleWindow();
+  PostMessage(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(RunMainLoop(main, nullptr, nullptr), 3);
+  EXPECT_FALSE(IsWindow(main));
+  g_handler = nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
