@@ -85,6 +85,27 @@ TEST_F(LoopTest, TimerStartsFailOnRequestAndDieWithTheirWindow) {
   EXPECT_EQ(MessagesOf(WM_TIMER, WM_TIMER).size(), 0u);
 }
 
+TEST_F(LoopTest, TimersAndWakesKeepTheirPeriodAcrossTheTickCountWrap) {
+  static std::vector<std::uint32_t> readAt;
+  readAt.clear();
+  td::RunFor(0xFFFFFFFFu - GetTickCount() - 500);  // half a second before the 32-bit wrap
+  const std::uint32_t t0 = GetTickCount();
+  ASSERT_EQ(t0, 0xFFFFFFFFu - 500);
+  td::SetMainLoopHooks(main_, nullptr, [] {
+    readAt.push_back(GetTickCount());
+    return false;
+  });
+  SetTimer(main_, 1, 1000);
+  ScheduleWakeAt(t0 + 700);  // past the wrap: a small tick
+  td::RunFor(2100);
+  std::vector<std::uint32_t> ticks;
+  for (const Received& r : g_received)
+    if (r.message == WM_TIMER) ticks.push_back(r.tick - t0);
+  EXPECT_EQ(ticks, (std::vector<std::uint32_t>{1000, 2000}));
+  for (std::uint32_t& t : readAt) t -= t0;
+  EXPECT_EQ(readAt, (std::vector<std::uint32_t>{0, 700, 1000, 2000}));  // the wake, and after each tick
+}
+
 TEST_F(LoopTest, BlockingWaitAdvancesTimeDeliversNothingThenLateTimerFiresOnce) {
   SetTimer(main_, 2, 1000);
   PostMessage(main_, WM_USER + 1, 0, 0);
