@@ -7,6 +7,7 @@
 #include "callerid/buffers.h"
 #include "callerid/dump.h"
 #include "callerid/host.h"
+#include "callerid/messages.h"
 
 namespace {
 
@@ -38,6 +39,12 @@ long DecodeMdmf() { return RunDecoder(DecodeMdmfText); }
 long DecodeSdmf() { return RunDecoder(DecodeSdmfText); }
 
 long DecodeFormatted() { return RunDecoder(DecodeFormattedText); }
+
+void DecodePostedMessage(unsigned message) {
+  if (message == UM_MDMF_READY) DecodeMdmf();
+  if (message == UM_SDMF_READY) DecodeSdmf();
+  if (message == UM_FORMATTED_READY) DecodeFormatted();
+}
 
 void ReportDataError(const char* status, const char* dump) {
   const callerid::Host& host = callerid::GetHost();

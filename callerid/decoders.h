@@ -31,5 +31,9 @@ long DecodeMdmf();
 long DecodeSdmf();
 long DecodeFormatted();
 
+// Runs the handler above that goes with a message the framing posted; other
+// messages are ignored. For the programs that stand in for the main window.
+void DecodePostedMessage(unsigned message);
+
 // Writes status into the status line, then appends a dump record for dump.
 void ReportDataError(const char* status, const char* dump);

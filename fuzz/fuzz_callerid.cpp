@@ -100,9 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       posted.pop_front();
       CHECK(cInBuf[0] == '\0');
       CheckPostedFrame(message);
-      if (message == UM_MDMF_READY) DecodeMdmf();
-      if (message == UM_SDMF_READY) DecodeSdmf();
-      if (message == UM_FORMATTED_READY) DecodeFormatted();
+      DecodePostedMessage(message);
       CheckRecord(CallRecord);
     }
   }

@@ -16,7 +16,6 @@
 #include "callerid/decoders.h"
 #include "callerid/dump.h"
 #include "callerid/host.h"
-#include "callerid/messages.h"
 #include "tools/modem-sim/cid_message.h"
 
 namespace {
@@ -55,9 +54,7 @@ void Deliver() {
   while (!posted.empty()) {
     unsigned message = posted.front();
     posted.pop_front();
-    if (message == UM_MDMF_READY) DecodeMdmf();
-    if (message == UM_SDMF_READY) DecodeSdmf();
-    if (message == UM_FORMATTED_READY) DecodeFormatted();
+    DecodePostedMessage(message);
   }
 }
 

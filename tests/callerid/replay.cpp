@@ -96,9 +96,7 @@ void Replay::Deliver() {
   while (!posted.empty()) {
     unsigned message = posted.front();
     posted.pop_front();
-    if (message == UM_MDMF_READY) DecodeMdmf();
-    if (message == UM_SDMF_READY) DecodeSdmf();
-    if (message == UM_FORMATTED_READY) DecodeFormatted();
+    DecodePostedMessage(message);
   }
 }
 

@@ -4,7 +4,6 @@
 #include "callerid/call_record.h"
 #include "callerid/decoders.h"
 #include "callerid/host.h"
-#include "callerid/messages.h"
 #include "serial/comm.h"
 #include "serial/modem_control.h"
 #include "serial_test_support.h"
@@ -116,9 +115,7 @@ class ModemSimProgramTest : public ::testing::Test {
       }
       Received::posted = 0;
       AppendReceivedText(buffer, n);
-      if (Received::posted == UM_MDMF_READY) DecodeMdmf();
-      if (Received::posted == UM_SDMF_READY) DecodeSdmf();
-      if (Received::posted == UM_FORMATTED_READY) DecodeFormatted();
+      DecodePostedMessage(Received::posted);
     }
     return Received::callReady;
   }

@@ -22,7 +22,6 @@
 #include "callerid/decoders.h"
 #include "callerid/dump.h"
 #include "callerid/host.h"
-#include "callerid/messages.h"
 
 namespace {
 
@@ -108,13 +107,7 @@ void DeliverPostedMessages() {
   while (!postedMessages.empty()) {
     unsigned message = postedMessages.front();
     postedMessages.pop_front();
-    if (message == UM_MDMF_READY) {
-      DecodeMdmf();
-    } else if (message == UM_SDMF_READY) {
-      DecodeSdmf();
-    } else if (message == UM_FORMATTED_READY) {
-      DecodeFormatted();
-    }
+    DecodePostedMessage(message);
   }
 }
 
