@@ -7,6 +7,7 @@
 #include "resources/resource_ids.h"
 #include "serial/comm.h"
 #include "serial/modem_control.h"
+#include "serial/shared_line.h"
 #include "serial/ui_seam.h"
 
 #include <ctime>
@@ -62,8 +63,14 @@ void OpenPortsForMainWindow(HWND window) {
 void ClosePortsForMainWindow(HWND window) { CloseModemPorts(window); }
 
 bool IdleReadPrimaryPort() {
-  if (PrimaryPort < 0) return false;
   char bytes[kMaxReadSize];
+  // What a dial on the shared port read goes first, in the order it came.
+  const std::size_t held = TakeHeldCallerIdText(bytes, kMaxReadSize);
+  if (held > 0) {
+    AppendReceivedText(bytes, static_cast<int>(held));
+    return true;
+  }
+  if (PrimaryPort < 0) return false;
   const int count = ReadComm(PrimaryPort, bytes, kMaxReadSize);
   if (count <= 0) {
     // Bytes that came with an error are dropped; clearing the error state

@@ -5,6 +5,8 @@
 #include "calllog/call_log.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
+#include "serial/modem_control.h"
+#include "serial/shared_line.h"
 #include "serial/test_device.h"
 #include "tests/app/monitor_fixture.h"
 #include "tools/modem-sim/cid_message.h"
@@ -85,6 +87,30 @@ TEST_F(ModemLoopTest, TextArrivingWhileABoxIsOpenIsReadAfterItCloses) {
   td::ClickMenu(main, IDM_ABOUT);
   td::RunPending();
   EXPECT_TRUE(RunLoopUntil([&] { return Rows().size() == 1; }));
+}
+
+// A dial on the shared port reads whatever the modem sent, a call included:
+// the call is still framed, announced and logged, after the dial's answer.
+TEST_F(ModemLoopTest, ACallReadByADialOnTheSharedPortIsStillLogged) {
+  Settings.IncomingBoxOn = 0;
+  Start();
+  ASSERT_EQ(SecondaryPort, PrimaryPort);
+  modem->sendText("OK\r\n" + modemsim::CallOutput(MdmfLine("0418 1926 5551234 JONES")));
+  char reply[256];
+  ASSERT_GT(ReadSecondaryReply(reply, sizeof reply), 0);
+  DiscardStaleSecondaryInput();  // never throws caller-ID text away
+  EXPECT_TRUE(RunLoopUntil([&] { return Rows().size() == 1; }));
+  EXPECT_NE(Rows()[0].find("555-1234\tJONES"), std::string::npos);
+}
+
+TEST_F(ModemLoopTest, StaleOutputOnAPortOfItsOwnIsDiscardedBeforeADial) {
+  auto pager = std::make_shared<modemsim::TestModem>();
+  serial::InstallTestDevice(root + "/pager", pager);
+  AddIni("COM2=" + root + "/pager\n[Modem Settings]\n2ndComPort=COM2");
+  Start();
+  ASSERT_NE(SecondaryPort, PrimaryPort);
+  DiscardStaleSecondaryInput();
+  EXPECT_EQ(pager->events().back(), "flush receive");
 }
 
 struct ResetCase {

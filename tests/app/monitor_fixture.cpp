@@ -4,6 +4,7 @@
 #include "calllog/call_log.h"
 #include "paging/schedule_page.h"
 #include "resources/resource_ids.h"
+#include "serial/shared_line.h"
 #include "settings/profile.h"
 
 #include <sys/stat.h>
@@ -30,6 +31,8 @@ void MonitorTest::SetUp() {
   testing_driver::Reset();
   ResetLogState();
   ClearScheduledPages();
+  DropHeldCallerIdText();
+  dialInProgress = false;
 }
 
 void MonitorTest::TearDown() {

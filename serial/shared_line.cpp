@@ -1,0 +1,32 @@
+#include "serial/shared_line.h"
+
+#include "serial/comm.h"
+#include "serial/modem_control.h"
+
+#include <algorithm>
+#include <string>
+
+bool dialInProgress = false;
+
+namespace {
+std::string HeldText;
+}
+
+void DiscardStaleSecondaryInput() {
+  if (SecondaryPort >= 0 && SecondaryPort != PrimaryPort) FlushComm(SecondaryPort, COMM_RECEIVE_QUEUE);
+}
+
+int ReadSecondaryReply(char* buffer, int count) {
+  const int got = ReadComm(SecondaryPort, buffer, count);
+  if (got > 0 && SecondaryPort == PrimaryPort) HeldText.append(buffer, static_cast<std::size_t>(got));
+  return got;
+}
+
+std::size_t TakeHeldCallerIdText(char* buffer, std::size_t count) {
+  const std::size_t taken = std::min(count, HeldText.size());
+  std::copy_n(HeldText.begin(), taken, buffer);
+  HeldText.erase(0, taken);
+  return taken;
+}
+
+void DropHeldCallerIdText() { HeldText.clear(); }
