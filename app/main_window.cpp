@@ -7,6 +7,8 @@
 #include "callerid/test_call.h"
 #include "calllog/call_log.h"
 #include "calls/complete_call.h"
+#include "paging/paging_switch.h"
+#include "paging/schedule_page.h"
 #include "resources/resource_ids.h"
 #include "settings/profile.h"
 #include "settings/settings.h"
@@ -73,9 +75,13 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
     case IDM_MODEM_SETTINGS:
     case IDM_PAGING_SETTINGS:
     case IDM_DIAL:
+      // Their dialogs are not part of the program yet.
+      return 0;
     case IDC_PAGING_BUTTON:
+      TogglePaging(window);
+      return 0;
     case IDM_TOGGLE_PAGING:
-      // Their dialogs and the paging switch are not part of the program yet.
+      PressPagingButton(window);
       return 0;
     case IDM_TEST_SETTINGS:
       RunTestCall(window);
@@ -121,6 +127,10 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
       if ((wParam & ~WPARAM{0xF}) == SC_MINIMIZE) WriteMainPosition(window);
       return DefWindowProc(window, message, wParam, lParam);
+    case WM_TIMER:
+      if (wParam != IDT_PAGE_QUEUE) return DefWindowProc(window, message, wParam, lParam);
+      OnPageTimer(window);
+      return 0;
     case UM_MDMF_READY:
       return DecodeMdmf();
     case UM_SDMF_READY:

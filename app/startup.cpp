@@ -5,6 +5,7 @@
 #include "app/modem_link.h"
 #include "calllog/call_log.h"
 #include "calllog/log_list.h"
+#include "paging/paging_switch.h"
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
 #include "settings/settings.h"
@@ -61,9 +62,9 @@ HWND StartVantu(const std::string& commandLine, int showState) {
   ListBox_SetTabStops(list, stops);
   SetDlgItemText(window, IDC_STATUS, "Waiting for Call");
   OpenFirstLog(window);
-  const bool paging = Settings.FrwdLocal != 0 || Settings.FrwdOut != 0 || Settings.FrwdPrivate != 0;
-  SetDlgItemText(window, IDC_PAGING_BUTTON, paging ? "ON" : "OFF");
+  ShowPagingState(window);
   SubclassLogList(list);
+  SubclassPagingButton(GetDlgItem(window, IDC_PAGING_BUTTON));
   Accelerators = LoadAccelerators("Vantu");
   SetFocus(list);
   return window;

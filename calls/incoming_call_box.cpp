@@ -2,6 +2,7 @@
 
 #include "callerid/call_record.h"
 #include "calllog/log_text.h"
+#include "paging/timer_retry.h"
 #include "resources/resource_ids.h"
 #include "settings/profile.h"
 #include "settings/settings.h"
@@ -24,18 +25,6 @@ void CloseBox(HWND box) {
   KillTimer(box, kBoxTimer);
   SaveBoxPosition(box);
   EndDialog(box, 0);
-}
-
-// Starts the countdown timer, asking to Retry while none can be had. False
-// when the user gave up.
-bool StartBoxTimer(HWND box) {
-  while (SetTimer(box, kBoxTimer, kBoxTimerPeriodMs) == 0) {
-    const int answer = MessageBox(
-        box, "No Timers Available.  Close another application that is using a timer and Retry.",
-        "Warning", MB_RETRYCANCEL | MB_ICONSTOP);
-    if (answer != IDRETRY) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -65,7 +54,8 @@ LRESULT INCOMINGCALLDLGPROC(HWND box, UINT message, WPARAM wParam, LPARAM /*lPar
       SetDlgItemText(box, IDC_CALL_TIME, calllog::Latin1ToUtf8(CallRecord.time));
       SetDlgItemText(box, IDC_CALL_NUMBER, calllog::Latin1ToUtf8(CallRecord.number));
       SetDlgItemText(box, IDC_CALL_NAME, calllog::Latin1ToUtf8(CallRecord.name));
-      if (!StartBoxTimer(box)) EndDialog(box, 0);  // closed at once, place not saved
+      // Closed at once when the user gives up: its place is not saved.
+      if (!StartTimerOrAsk(box, kBoxTimer, kBoxTimerPeriodMs, box)) EndDialog(box, 0);
       return 1;
     }
     case WM_TIMER:

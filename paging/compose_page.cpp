@@ -1,5 +1,6 @@
 #include "paging/compose_page.h"
 
+#include <initializer_list>
 #include <string_view>
 
 namespace {
@@ -20,16 +21,27 @@ std::string_view Piece(std::string_view text, std::size_t first, std::size_t las
   return text.substr(first - 1, last - first + 1);
 }
 
+// Joins the pieces that are not empty: a number shorter than its form (or
+// empty) gives only the pieces it has, never a stray separator.
+std::string Join(std::initializer_list<std::string> pieces, const std::string& separator) {
+  std::string joined;
+  for (const std::string& piece : pieces) {
+    if (piece.empty()) continue;
+    if (!joined.empty()) joined += separator;
+    joined += piece;
+  }
+  return joined;
+}
+
 // The caller's part of the page: the out-of-area or private code, or the
 // number's digits without the dashes.
 std::string CallerPart(const SettingsRecord& settings, std::string_view number,
                        const std::string& separator) {
   if (number == "OUT OF AREA") return DialCode(settings.OutCode);
   if (number == "PRIVATE") return DialCode(settings.PrivateCode);
-  if (number.size() == 8) return Digits(Piece(number, 1, 3)) + separator + Digits(Piece(number, 5, 8));
-  std::string part;
-  if (settings.AreaCodeOn == 1) part = Digits(Piece(number, 1, 3)) + separator;
-  return part + Digits(Piece(number, 5, 7)) + separator + Digits(Piece(number, 9, 12));
+  if (number.size() == 8) return Join({Digits(Piece(number, 1, 3)), Digits(Piece(number, 5, 8))}, separator);
+  const std::string area = settings.AreaCodeOn == 1 ? Digits(Piece(number, 1, 3)) : std::string();
+  return Join({area, Digits(Piece(number, 5, 7)), Digits(Piece(number, 9, 12))}, separator);
 }
 
 }  // namespace
@@ -37,9 +49,9 @@ std::string CallerPart(const SettingsRecord& settings, std::string_view number,
 std::string ComposePageDigits(const SettingsRecord& settings, const std::string& number,
                               const std::string& timeCode, const std::string& separator) {
   const std::string forward = DialCode(settings.ForwardCode);
-  std::string digits = CallerPart(settings, number, separator);
-  if (!forward.empty())
-    digits = settings.PreOrPost == 0 ? forward + separator + digits : digits + separator + forward;
-  if (settings.IncludeTime != 0) digits += separator + Digits(timeCode);
+  const std::string caller = CallerPart(settings, number, separator);
+  std::string digits = settings.PreOrPost == 0 ? Join({forward, caller}, separator)
+                                               : Join({caller, forward}, separator);
+  if (settings.IncludeTime != 0) digits = Join({digits, Digits(timeCode)}, separator);
   return digits;
 }

@@ -1,13 +1,109 @@
 #include "paging/schedule_page.h"
 
+#include "calllog/call_log.h"
+#include "paging/compose_page.h"
+#include "paging/dial_pager.h"
+#include "paging/page_abort_box.h"
+#include "paging/page_queue.h"
+#include "paging/timer_retry.h"
+#include "resources/resource_ids.h"
+#include "serial/shared_line.h"
+#include "settings/settings.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 namespace {
-std::vector<ScheduledPage> Scheduled;
+
+constexpr UINT kPageTimerPeriodMs = 1000;
+bool TickUnderWay = false;
+
+void ShowPendingCount(HWND mainWindow) {
+  SetDlgItemText(mainWindow, IDC_STATUS, std::to_string(pendingPages) + " page(s) pending.");
 }
 
-void SchedulePage(HWND /*window*/, const CallRecordData& call) {
-  Scheduled.push_back({call.number, call.timeCode});
+void ComposeDigitsOf(const PageSlot& slot) {
+  const std::string digits =
+      ComposePageDigits(Settings, slot.numberText, slot.timeCode, Settings.DashesOn != 0 ? "*" : "");
+  const std::size_t length = std::min(digits.size(), kPageDigitsMax);
+  std::memcpy(PageDigits, digits.data(), length);
+  PageDigits[length] = '\0';
 }
 
-const std::vector<ScheduledPage>& ScheduledPages() { return Scheduled; }
+// The attempt for a slot that fell due: box, dial, outcome.
+void SendDuePage(HWND mainWindow, std::size_t index) {
+  PageSlot& slot = PageQueue[index];
+  // The pager number was cleared since the call was queued: nothing to dial.
+  if (PagerNumberIsBlank(Settings.PagerNo)) {
+    FreePageSlot(index);
+    return;
+  }
+  ComposeDigitsOf(slot);
+  KillTimer(mainWindow, IDT_PAGE_QUEUE);
+  RunPageAbortBox(mainWindow);
+  if (!slot.inUse) return;  // the queue was emptied while the box was open
+  if (pageCancelled) {
+    FreePageSlot(index);
+    return;
+  }
+  if (DialPager(mainWindow, Settings.PagerNo, PageDigits)) {
+    FreePageSlot(index);
+    return;
+  }
+  if (slot.redialsLeft != 0) {
+    --slot.redialsLeft;
+    slot.secondsLeft = DelayTicks(Settings.RedialDelay);
+    return;
+  }
+  FreePageSlot(index);
+  if (Settings.LogPagingEvents != 0)
+    AppendLogRow(mainWindow, "     Could not Page " + PagerDialText(Settings.PagerNo) + ".");
+}
 
-void ClearScheduledPages() { Scheduled.clear(); }
+}  // namespace
+
+bool StartPageTimer(HWND mainWindow, HWND boxOwner) {
+  return StartTimerOrAsk(mainWindow, IDT_PAGE_QUEUE, kPageTimerPeriodMs, boxOwner);
+}
+
+void SchedulePage(HWND mainWindow, const CallRecordData& call) {
+  if (PagerNumberIsBlank(Settings.PagerNo)) return;
+  if (!StartPageTimer(mainWindow, mainWindow)) PostMessage(mainWindow, WM_CLOSE, 0, 0);
+  if (EnqueuePage(call.number, call.timeCode)) {
+    ShowPendingCount(mainWindow);
+  } else {
+    MessageBox(mainWindow, "Paging queue full - this page will be lost.", "Warning",
+               MB_OK | MB_ICONEXCLAMATION);
+  }
+}
+
+void OnPageTimer(HWND mainWindow) {
+  if (TickUnderWay) return;
+  TickUnderWay = true;
+  for (std::size_t i = 0; i < kPageSlots; ++i) {
+    PageSlot& slot = PageQueue[i];
+    if (!slot.inUse) continue;
+    if (slot.secondsLeft > 1) {
+      --slot.secondsLeft;
+      continue;
+    }
+    // While a dial-back holds the line the page waits for a later tick.
+    if (dialInProgress) continue;
+    slot.secondsLeft = 0;
+    SendDuePage(mainWindow, i);
+    ShowPendingCount(mainWindow);
+  }
+  if (pendingPages == 0) {
+    KillTimer(mainWindow, IDT_PAGE_QUEUE);
+    SetDlgItemText(mainWindow, IDC_STATUS, "Waiting for Call");
+  }
+  TickUnderWay = false;
+}
+
+void ResetPaging() {
+  ClearPageQueue();
+  pageCancelled = false;
+  TickUnderWay = false;
+  PageDigits[0] = '\0';
+}

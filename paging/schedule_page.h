@@ -1,20 +1,27 @@
-// The one way into paging. The queue, its timer and the pager dialing come
-// later; for now the calls chosen for paging are only recorded, in order.
+// The page timer: calls chosen for paging enter the queue here, and each tick
+// of timer 2 of the main window counts them down, shows the countdown box for
+// a page that fell due, dials it and settles the outcome.
 #pragma once
 
 #include "callerid/call_record.h"
 #include "platform/window.h"
 
-#include <string>
-#include <vector>
+enum : UINT { IDT_PAGE_QUEUE = 2 };
 
-struct ScheduledPage {
-  std::string number;
-  std::string timeCode;
-};
+// Starts (or restarts) the page timer, with the Retry/Cancel question while
+// no timer can be had. False when the user gave up.
+bool StartPageTimer(HWND mainWindow, HWND boxOwner);
 
-// Hands the call to paging: records its number and time code.
-void SchedulePage(HWND window, const CallRecordData& call);
+// Hands a forwarded call to paging: starts the page timer (Cancel in the
+// timer question closes Vantu) and queues the call, counting it in the status
+// line or warning that the queue is full. While no pager number is set
+// nothing is queued: there is nobody to dial.
+void SchedulePage(HWND mainWindow, const CallRecordData& call);
 
-const std::vector<ScheduledPage>& ScheduledPages();
-void ClearScheduledPages();
+// One tick of the page timer. A tick that arrives while one is being handled
+// (the boxes it shows run loops that deliver the timer) returns at once, so
+// two dials never overlap and no slot is counted down twice.
+void OnPageTimer(HWND mainWindow);
+
+// Forgets the queue and any tick under way (tests start each case afresh).
+void ResetPaging();

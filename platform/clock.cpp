@@ -2,8 +2,10 @@
 // that moves only when the loop has nothing else to run.
 #include "platform/internal.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <algorithm>
-#include <cerrno>
 #include <ctime>
 
 namespace platform_internal {
@@ -50,8 +52,18 @@ void BlockingWait(std::uint32_t ms) {
     S().virtualNow += ms;  // timers that fell due fire once, afterwards
     return;
   }
-  timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  // Qt goes on drawing the windows and answering the window manager, so the
+  // desktop does not take Vantu for hung; clicks and keys wait in Qt's queue
+  // until the wait is over, and none of our messages is dispatched: our
+  // queue and timers are served only by our own loops. The wait sleeps in
+  // Qt's event wait until the deadline's timer or a window event wakes it.
+  const std::uint64_t end = NowMs() + ms;
+  for (std::uint64_t now = NowMs(); now < end; now = NowMs()) {
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    deadline.start(static_cast<int>(std::min<std::uint64_t>(end - now, 24u * 3600 * 1000)));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
   }
 }
 

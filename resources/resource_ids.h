@@ -30,4 +30,9 @@ enum : int {
   IDC_CALL_TIME = 301,
   IDC_CALL_NUMBER = 302,
   IDC_CALL_NAME = 303,
+
+  // The page countdown box.
+  IDC_PAGE_TARGET = 950,
+  IDC_PAGE_DIGITS = 951,
+  IDC_PAGE_SECONDS = 952,
 };

@@ -2,7 +2,7 @@
 
 #include "callerid/test_call.h"
 #include "calllog/call_log.h"
-#include "paging/schedule_page.h"
+#include "paging/page_queue.h"
 #include "resources/resource_ids.h"
 #include "settings/profile.h"
 #include "tests/app/monitor_fixture.h"
@@ -21,6 +21,7 @@ constexpr const char* kTestQuestion =
 
 // The primary port is not open here, yet the test call runs all the way.
 TEST_F(MainWindowTest, TestSettingsRunsACompleteCallWithoutAnOpenPort) {
+  AddIni("[Paging Settings]\nPagerNo=5550100");
   Start();
   bool boxShown = false;
   td::OnDialog("IncomingCallBox10", [&](HWND box) {
@@ -39,8 +40,8 @@ TEST_F(MainWindowTest, TestSettingsRunsACompleteCallWithoutAnOpenPort) {
   ASSERT_EQ(Rows().size(), 1u);
   EXPECT_NE(Rows()[0].find(std::string("\t") + kTestCallNumber + "\t" + kTestCallName), std::string::npos)
       << Rows()[0];
-  ASSERT_EQ(ScheduledPages().size(), 1u);
-  EXPECT_EQ(ScheduledPages()[0].number, kTestCallNumber);
+  ASSERT_EQ(pendingPages, 1);
+  EXPECT_STREQ(PageQueue[0].numberText, kTestCallNumber);
   EXPECT_EQ(LogDirty, 1);
 }
 
@@ -52,7 +53,7 @@ TEST_F(MainWindowTest, TestSettingsCancelledChangesNothing) {
   EXPECT_EQ(BoxTexts(), (Lines{kTestQuestion}));
   EXPECT_TRUE(td::DialogsOpened().empty());
   EXPECT_TRUE(Rows().empty());
-  EXPECT_TRUE(ScheduledPages().empty());
+  EXPECT_EQ(pendingPages, 0);
   EXPECT_EQ(LogDirty, 0);
 }
 
@@ -127,8 +128,8 @@ LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return CallWindowProc(MainProc, window, message, wParam, lParam);
 }
 
-// Alt+P comes through the accelerator table as command 203; the paging
-// switch behind it is not there yet, so nothing else may happen.
+// Alt+P comes through the accelerator table as command 203, once, and
+// switches paging off (no page pending: nothing is asked).
 TEST_F(MainWindowTest, AltPReachesTheWindowAsTheTogglePagingCommand) {
   Start();
   MainProc = SetWindowProc(main, RecordingProc);
@@ -137,7 +138,7 @@ TEST_F(MainWindowTest, AltPReachesTheWindowAsTheTogglePagingCommand) {
   td::RunFor(1000);
   SetWindowProc(main, MainProc);
   EXPECT_EQ(CommandsSeen, (std::vector<std::pair<WPARAM, LPARAM>>{{IDM_TOGGLE_PAGING, 1}}));
-  EXPECT_EQ(td::Text(GetDlgItem(main, IDC_PAGING_BUTTON)), "ON");
+  EXPECT_EQ(td::Text(GetDlgItem(main, IDC_PAGING_BUTTON)), "OFF");
   EXPECT_TRUE(BoxTexts().empty());
   EXPECT_TRUE(td::DialogsOpened().empty());
   EXPECT_TRUE(IsWindow(main));

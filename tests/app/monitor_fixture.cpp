@@ -30,7 +30,7 @@ void MonitorTest::SetUp() {
   ini_ = "[Serial Devices]\nCOM1=" + root + "/no-such-modem\n";
   testing_driver::Reset();
   ResetLogState();
-  ClearScheduledPages();
+  ResetPaging();
   DropHeldCallerIdText();
   dialInProgress = false;
 }

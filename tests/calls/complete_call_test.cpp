@@ -3,7 +3,7 @@
 #include "callerid/call_record.h"
 #include "callerid/messages.h"
 #include "calllog/call_log.h"
-#include "paging/schedule_page.h"
+#include "paging/page_queue.h"
 #include "resources/resource_ids.h"
 #include "tests/app/monitor_fixture.h"
 
@@ -33,38 +33,38 @@ class CompleteCallTest : public MonitorTest {
 };
 
 TEST_F(CompleteCallTest, BoxFirstThenDefaultLogThenRowThenPage) {
-  AddIni("[General Settings]\nAutoSaveLog=1\nDisplayDelay=2");
+  AddIni("[General Settings]\nAutoSaveLog=1\nDisplayDelay=2\n[Paging Settings]\nPagerNo=5550100");
   WriteBytes(DataFile("DEFAULT.LOG"), "old row\n");
   Start();
   NewLog(main);  // no file named: the call adopts DEFAULT.LOG again
   Lines rowsWhileBoxOpen;
-  std::size_t pagesWhileBoxOpen = 99;
+  int pagesWhileBoxOpen = 99;
   td::OnDialog("IncomingCallBox10", [&](HWND) {
     rowsWhileBoxOpen = Rows();
-    pagesWhileBoxOpen = ScheduledPages().size();
+    pagesWhileBoxOpen = pendingPages;
   });
   Call();
   EXPECT_EQ(td::DialogsOpened(), (Lines{"IncomingCallBox10"}));
   EXPECT_TRUE(rowsWhileBoxOpen.empty());
-  EXPECT_EQ(pagesWhileBoxOpen, 0u);
+  EXPECT_EQ(pagesWhileBoxOpen, 0);
   const std::string row = "04/18/26\t  7:26 pm\t555-123-4567\tSMITH JOHN";
   EXPECT_EQ(Rows(), (Lines{"old row", row}));
   EXPECT_EQ(ReadBytes(DataFile("DEFAULT.LOG")), "old row\n" + row + "\n");
   EXPECT_EQ(Caption(), "Vantu - DEFAULT.LOG");
-  ASSERT_EQ(ScheduledPages().size(), 1u);
-  EXPECT_EQ(ScheduledPages()[0].number, "555-123-4567");
-  EXPECT_EQ(ScheduledPages()[0].timeCode, "1926");
+  ASSERT_EQ(pendingPages, 1);
+  EXPECT_STREQ(PageQueue[0].numberText, "555-123-4567");
+  EXPECT_STREQ(PageQueue[0].timeCode, "1926");
 }
 
 class NoBoxTest : public CompleteCallTest, public testing::WithParamInterface<const char*> {};
 
 TEST_P(NoBoxTest, RowFollowsAtOnce) {
-  AddIni(std::string("[General Settings]\n") + GetParam());
+  AddIni(std::string("[Paging Settings]\nPagerNo=5550100\n[General Settings]\n") + GetParam());
   Start();
   Call();
   EXPECT_TRUE(td::DialogsOpened().empty());
   EXPECT_EQ(Rows().size(), 1u);
-  EXPECT_EQ(ScheduledPages().size(), 1u);
+  EXPECT_EQ(pendingPages, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BoxSettings, NoBoxTest,
@@ -106,13 +106,13 @@ TEST_P(ForwardingTest, SwitchesDecideWhichCallsArePaged) {
   const ForwardCase c = GetParam();
   AddIni("[General Settings]\nIncomingBoxOn=0\n[Paging Settings]\nFrwdLocal=" +
          std::to_string(c.local) + "\nFrwdOut=" + std::to_string(c.out) +
-         "\nFrwdPrivate=" + std::to_string(c.priv));
+         "\nFrwdPrivate=" + std::to_string(c.priv) + "\nPagerNo=5550100");
   Start();
   Call(c.number, "X");
   EXPECT_EQ(Rows().size(), 1u);  // the row is added whatever the decision
-  ASSERT_EQ(ScheduledPages().size(), c.paged ? 1u : 0u);
+  ASSERT_EQ(pendingPages, c.paged ? 1 : 0);
   if (c.paged) {
-    EXPECT_EQ(ScheduledPages()[0].number, c.number);
+    EXPECT_STREQ(PageQueue[0].numberText, c.number);
   }
 }
 

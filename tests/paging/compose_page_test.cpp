@@ -12,12 +12,13 @@ struct Options {
   int preOrPost = 0;
   int areaCodeOn = 0;
   int includeTime = 0;
+  const char* out = "111";
 };
 
 SettingsRecord Make(const Options& o) {
   SettingsRecord s{};
   std::strcpy(s.ForwardCode, o.forward);
-  std::strcpy(s.OutCode, "111");
+  std::strcpy(s.OutCode, o.out);
   std::strcpy(s.PrivateCode, "999");
   s.PreOrPost = static_cast<std::int16_t>(o.preOrPost);
   s.AreaCodeOn = static_cast<std::int16_t>(o.areaCodeOn);
@@ -63,8 +64,19 @@ const Case kCases[] = {
     {"NoSeparator", {}, "212-555-0142", "", "0005550142"},
     {"DashSeparator", {.areaCodeOn = 1}, "212-555-0142", "-", "000-212-555-0142"},
     // Compared exactly; characters between the pieces are not looked at.
-    {"PrivateInLowerCaseIsANumber", {.forward = ""}, "private", "*", "*"},
+    {"PrivateInLowerCaseIsANumber", {.forward = ""}, "private", "*", ""},
     {"PositionsNotDashes", {.forward = ""}, "555x0142", "*", "555*0142"},
+    // A number of other lengths is read by position as the 12-character
+    // form; pieces past its end are left out with their separators, so a
+    // call without a number still pages the codes.
+    {"EmptyNumberSendsTheCodeAlone", {}, "", "*", "000"},
+    {"EmptyNumberWithTime", {.preOrPost = 1, .includeTime = 1}, "", "*", "000*1926"},
+    {"EmptyNumberNoCodes", {.forward = ""}, "", "*", ""},
+    {"ShortNumberKeepsItsPieces", {.areaCodeOn = 1}, "212-55", "*", "000*212*55"},
+    {"NineCharactersReadAsLongForm", {.forward = ""}, "555-01423", "*", "014*23"},
+    {"LongerThanTwelveIgnoresTheRest", {.forward = "", .areaCodeOn = 1}, "212-555-0142-99", "*",
+     "212*555*0142"},
+    {"EmptyOutCodeLeavesNoSeparator", {.out = ""}, "OUT OF AREA", "*", "000"},
     // Only digits of the caller's number and dial characters of the codes
     // are sent: a line break or a dial modifier would start another command.
     {"NumberNonDigitsDropped", {.forward = "", .areaCodeOn = 1}, "2;2-5,5-01\r2", "*", "22*55*012"},

@@ -110,6 +110,7 @@ class Simulator {
   Simulator(const modemsim::Options& options, Pty& pty, Transcript& transcript)
       : options_(options), pty_(pty), transcript_(transcript) {
     logic_.setDialReply(options.dialReply, options.dialDelayMs);
+    logic_.setEcho(options.echo);
   }
 
   int run() {
@@ -199,17 +200,18 @@ class Simulator {
       if (bytes) sendCall(modemsim::HexText(*bytes));
       else std::fprintf(stderr, "vantu-modem-sim: raw takes hex text, two digits a byte\n");
     } else if (word == "dial-reply") {
-      std::istringstream args(rest);
-      std::string reply;
+      // The replies ("NO CARRIER", "BUSY,OK"), then the delay if one is given.
+      std::string reply = rest;
       std::uint32_t delay = options_.dialDelayMs;
-      args >> reply;
-      if (reply == "NO") {  // the two-word replies
-        std::string second;
-        args >> second;
-        reply += " " + second;
+      const std::size_t lastSpace = reply.rfind(' ');
+      const std::string last = lastSpace == std::string::npos ? "" : reply.substr(lastSpace + 1);
+      if (!last.empty() && last.find_first_not_of("0123456789") == std::string::npos) {
+        delay = static_cast<std::uint32_t>(std::strtoul(last.c_str(), nullptr, 10));
+        reply.erase(lastSpace);
       }
-      args >> delay;
       logic_.setDialReply(modemsim::DialReplyFromOption(reply), delay);
+    } else if (word == "echo") {
+      logic_.setEcho(rest == "on");
     } else if (const auto format = word == "call" ? modemsim::Format::Mdmf : modemsim::ParseFormat(word)) {
       std::string why;
       const auto call = modemsim::ParseCall(rest, &why);

@@ -9,20 +9,47 @@ namespace {
 // Ticks wrap; a tick counts as reached when it is at most half the range ahead.
 bool Reached(std::uint32_t due, std::uint32_t now) { return static_cast<std::int32_t>(now - due) >= 0; }
 
-// A command line whose first command after "AT" is D dials.
-bool IsDialCommand(const std::string& command) {
+// The first command letter after "AT".
+char FirstCommand(const std::string& command) {
   std::size_t i = 2;
   while (i < command.size() && command[i] == ' ') ++i;
-  return i < command.size() && std::toupper(static_cast<unsigned char>(command[i])) == 'D';
+  return i < command.size() ? static_cast<char>(std::toupper(static_cast<unsigned char>(command[i]))) : '\0';
 }
+bool IsDialCommand(const std::string& command) { return FirstCommand(command) == 'D'; }
+bool IsHangUpCommand(const std::string& command) { return FirstCommand(command) == 'H'; }
 }  // namespace
 
 void ModemLogic::setDialReply(std::string reply, std::uint32_t delayMs) {
-  dialReply_ = std::move(reply);
+  dialReplies_.clear();
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = reply.find(',', start);
+    std::string one = reply.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    dialReplies_.push_back(one == "none" ? "" : one);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
   dialDelayMs_ = delayMs;
 }
 
+void ModemLogic::dial(const std::string& command, std::uint32_t now) {
+  if (lineHeld_) {  // touch tones on the line already held: done at once
+    queue("\r\nOK\r\n", now, false);
+    return;
+  }
+  const std::string reply = dialReplies_.front();
+  if (dialReplies_.size() > 1) dialReplies_.pop_front();
+  lineHeld_ = reply == "OK" && !command.empty() && command.back() == ';';
+  if (!reply.empty()) queue("\r\n" + reply + "\r\n", now + dialDelayMs_, true);
+}
+
+void ModemLogic::hangUp() {
+  lineHeld_ = false;
+  std::erase_if(pending_, [](const Pending& p) { return p.dialReply; });
+}
+
 void ModemLogic::receive(const char* data, std::size_t count, std::uint32_t now) {
+  if (echo_) send(std::string(data, count), now);
   for (std::size_t i = 0; i < count; ++i) {
     const char c = data[i];
     if (c == '\r') {
@@ -41,17 +68,20 @@ void ModemLogic::answer(const std::string& line, std::uint32_t now) {
   if (command.size() < 2 || std::toupper(static_cast<unsigned char>(command[0])) != 'A' ||
       std::toupper(static_cast<unsigned char>(command[1])) != 'T')
     return;
-  if (!IsDialCommand(command)) {
-    send("\r\nOK\r\n", now);
-  } else if (!dialReply_.empty()) {
-    send("\r\n" + dialReply_ + "\r\n", now + dialDelayMs_);
+  if (IsDialCommand(command)) {
+    dial(command, now);
+    return;
   }
+  if (IsHangUpCommand(command)) hangUp();
+  send("\r\nOK\r\n", now);
 }
 
-void ModemLogic::send(std::string text, std::uint32_t due) {
+void ModemLogic::send(std::string text, std::uint32_t due) { queue(std::move(text), due, false); }
+
+void ModemLogic::queue(std::string text, std::uint32_t due, bool dialReply) {
   const auto later = std::find_if(pending_.begin(), pending_.end(),
                                   [due](const Pending& p) { return static_cast<std::int32_t>(p.due - due) > 0; });
-  pending_.insert(later, Pending{due, std::move(text)});
+  pending_.insert(later, Pending{due, std::move(text), dialReply});
   if (onQueued_) onQueued_(due);
 }
 

@@ -3,6 +3,11 @@
 // except a dial command ("ATD...", "AT DT..."), which gets the chosen dial
 // reply after the chosen delay, or nothing. Output is queued with the
 // millisecond tick at which it is due; the caller supplies the clock.
+//
+// As a pager line: successive dials can get successive replies ("BUSY,OK");
+// a dial ending in ';' that is answered "OK" leaves the line held, and a dial
+// on a held line (the touch tones of the page) is answered "OK" at once; a
+// hang-up ("ATH...") frees the line and cancels a dial reply not yet sent.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +21,11 @@ namespace modemsim {
 class ModemLogic {
  public:
   // Reply to each dial command: "OK", "BUSY", "NO CARRIER", "NO DIALTONE",
-  // or "" for none, after delayMs.
+  // or "" (or "none") for none, after delayMs. A list separated by commas
+  // ("BUSY,OK") answers successive dials in turn; its last reply then stays.
   void setDialReply(std::string reply, std::uint32_t delayMs);
+  // Echo: every byte received is sent straight back, as a modem does after ATE1.
+  void setEcho(bool on) { echo_ = on; }
   // Called with the due tick of each output as it is queued.
   void onQueued(std::function<void(std::uint32_t)> callback) { onQueued_ = std::move(callback); }
 
@@ -35,14 +43,21 @@ class ModemLogic {
  private:
   void answer(const std::string& line, std::uint32_t now);
 
+  void queue(std::string text, std::uint32_t due, bool dialReply);
+  void dial(const std::string& command, std::uint32_t now);
+  void hangUp();
+
   struct Pending {
     std::uint32_t due;
     std::string text;
+    bool dialReply;  // a hang-up cancels it while it waits
   };
   std::deque<Pending> pending_;  // ordered by due
   std::string line_;
-  std::string dialReply_ = "OK";
+  std::deque<std::string> dialReplies_{"OK"};  // the front answers the next dial
   std::uint32_t dialDelayMs_ = 0;
+  bool lineHeld_ = false;
+  bool echo_ = false;
   std::function<void(std::uint32_t)> onQueued_;
 };
 

@@ -9,8 +9,11 @@ const char* const kUsage =
     "  --link PATH            also reach the pseudo-terminal through this symlink\n"
     "  --transcript FILE      log every byte received and sent, with time stamps\n"
     "  --dial-reply REPLY     answer to dial commands: OK, BUSY, NO CARRIER,\n"
-    "                         NO DIALTONE or none (default OK)\n"
-    "  --dial-delay MS        delay before that answer (default 2000)\n"
+    "                         NO DIALTONE or none (default OK); a list such as\n"
+    "                         BUSY,OK answers successive dials, the last one stays\n"
+    "  --dial-delay MS        delay before that answer (default 2000); ATH0\n"
+    "                         cancels an answer still pending\n"
+    "  --echo                 echo every command back, as after ATE1\n"
     "  --call \"MMDD HHMM NUMBER [NAME]\"\n"
     "                         a call to send; NUMBER is 7, 10 or 11 digits, P or O\n"
     "  --raw HEX              a message to send as given (hex text)\n"
@@ -20,7 +23,7 @@ const char* const kUsage =
     "  --every SECONDS        and again every SECONDS\n"
     "Commands on standard input, one a line:\n"
     "  call|sdmf|formatted MMDD HHMM NUMBER [NAME]   (call sends MDMF)\n"
-    "  raw HEX | ring | dial-reply REPLY [MS] | quit\n"
+    "  raw HEX | ring | dial-reply REPLY[,REPLY...] [MS] | echo on|off | quit\n"
     "The first line on standard output is the pseudo-terminal's path.\n";
 
 namespace {
@@ -64,6 +67,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
     if (option == "--help" || option == "-h") return fail("");
+    if (option == "--echo") {
+      options.echo = true;
+      continue;
+    }
     if (i + 1 >= args.size()) return fail(option + " needs a value");
     const std::string& value = args[++i];
     if (option == "--link") {

@@ -17,6 +17,7 @@ struct Options {
   std::string transcript;      // transcript file, or empty
   std::string dialReply = "OK";
   std::uint32_t dialDelayMs = 2000;
+  bool echo = false;           // send every received byte back
   std::string callLine;        // the message line of the scheduled call, or empty
   std::uint32_t callDelayMs = 2000;  // after the modem first hears from the program
   std::uint32_t everySeconds = 0;    // 0: the call goes out once

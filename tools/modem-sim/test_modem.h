@@ -21,8 +21,11 @@ class TestModem final : public serial::TestDevice {
  public:
   TestModem();
 
-  // How dial commands are answered: "OK" at once unless told otherwise.
+  // How dial commands are answered: "OK" at once unless told otherwise; a
+  // list ("BUSY,OK") answers successive dials (see ModemLogic).
   void replyToDial(std::string reply, std::chrono::milliseconds delay);
+  // Every byte written is sent straight back.
+  void echo(bool on) { logic_.setEcho(on); }
   // Text the modem sends now, e.g. CallOutput(...) for an incoming call.
   void sendText(std::string text);
   // From now on every write is refused (the serial layer then reports it).

@@ -1,0 +1,106 @@
+#include "paging/dial_pager.h"
+
+#include "calllog/call_log.h"
+#include "resources/resource_ids.h"
+#include "serial/comm.h"
+#include "serial/modem_control.h"
+#include "serial/shared_line.h"
+#include "settings/settings.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+constexpr std::uint32_t kAnswerWaitMs = 5000;
+constexpr int kMaxAnswer = 128;
+// The modem's command buffer: the comma dialing's one command, carriage
+// return included, must fit it.
+constexpr std::size_t kMaxCommand = 81;
+
+// A wait the settings give; a negative one (hand-edited file) is none. The
+// whole count is served: nothing wraps at 16 bits.
+std::uint32_t Millis(long count) { return count < 0 ? 0u : static_cast<std::uint32_t>(count); }
+
+// False (after the one error box) when the port refuses the command.
+bool Send(HWND mainWindow, const std::string& command) {
+  if (WriteComm(SecondaryPort, command.data(), static_cast<int>(command.size())) >= 0) return true;
+  MessageBox(mainWindow, "Error writing to Secondary COM port.", "Error", MB_OK | MB_ICONEXCLAMATION);
+  return false;
+}
+
+// The one read of the modem's answer. A failed or empty read holds no
+// failure code, so the page counts as sent.
+bool AnswerIsFailure() {
+  char answer[kMaxAnswer];
+  const int got = ReadSecondaryReply(answer, kMaxAnswer);
+  if (got <= 0) return false;
+  const std::string_view text(answer, static_cast<std::size_t>(got));
+  return text.find("NO") != std::string_view::npos || text.find("BUSY") != std::string_view::npos;
+}
+
+void LogPaged(HWND mainWindow, const std::string& number, const char* digits) {
+  if (Settings.LogPagingEvents != 0)
+    AppendLogRow(mainWindow, "     Paged " + number + " with " + digits + ".");
+}
+
+// After a refused write with the line possibly held: one quiet try to free it.
+void HangUpQuietly() { WriteComm(SecondaryPort, "ATH0\r", 5); }
+
+bool DialTwoStep(HWND mainWindow, const std::string& number, const char* digits) {
+  SetDlgItemText(mainWindow, IDC_STATUS, "Paging " + number + " with " + digits + ".");
+  if (!Send(mainWindow, "ATDT " + number + ";\r")) return false;
+  BlockingWait(kAnswerWaitMs);
+  if (AnswerIsFailure()) return false;
+  BlockingWait(Millis(Settings.PagingDelay) * 1000u);
+  if (!Send(mainWindow, std::string("ATDT ") + digits + "#;\r")) {
+    HangUpQuietly();
+    return false;
+  }
+  BlockingWait(Millis(Settings.HangUpDelay));
+  if (!Send(mainWindow, "ATH0\r")) return false;
+  LogPaged(mainWindow, number, digits);
+  return true;
+}
+
+// One comma, a two-second dial pause, for every two seconds of PagingDelay,
+// as many as fit the modem's command buffer.
+std::string CommaCommand(const std::string& number, const char* digits) {
+  const std::string head = "ATDT " + number;
+  const std::string tail = std::string(digits) + "#\r";
+  const std::size_t room = kMaxCommand > head.size() + tail.size() ? kMaxCommand - head.size() - tail.size() : 0;
+  const std::size_t commas = std::min<std::size_t>(Millis(Settings.PagingDelay) / 2, room);
+  return head + std::string(commas, ',') + tail;
+}
+
+bool DialWithCommas(HWND mainWindow, const std::string& number, const char* digits) {
+  if (!Send(mainWindow, CommaCommand(number, digits))) return false;
+  BlockingWait(4u * Millis(Settings.HangUpDelay));
+  if (AnswerIsFailure()) return false;
+  if (!Send(mainWindow, "ATH0\r")) return false;
+  LogPaged(mainWindow, number, digits);
+  return true;
+}
+
+}  // namespace
+
+std::string PagerDialText(const char* pagerNo) {
+  constexpr std::string_view kDialCharacters = "0123456789*#,WwPpTt@! -()";
+  std::string kept;
+  for (const char* c = pagerNo; *c != '\0'; ++c)
+    if (kDialCharacters.find(*c) != std::string_view::npos) kept += *c;
+  return kept;
+}
+
+bool PagerNumberIsBlank(const char* pagerNo) {
+  const std::string_view text(pagerNo);
+  return text.find_first_of("0123456789") == std::string_view::npos;
+}
+
+bool DialPager(HWND mainWindow, const char* pagerNo, const char* digits) {
+  DiscardStaleSecondaryInput();
+  const std::string number = PagerDialText(pagerNo);
+  return Settings.UseCommas == 0 ? DialTwoStep(mainWindow, number, digits)
+                                 : DialWithCommas(mainWindow, number, digits);
+}
