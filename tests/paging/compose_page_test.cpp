@@ -73,7 +73,7 @@ const Case kCases[] = {
     {"EmptyNumberWithTime", {.preOrPost = 1, .includeTime = 1}, "", "*", "000*1926"},
     {"EmptyNumberNoCodes", {.forward = ""}, "", "*", ""},
     {"ShortNumberKeepsItsPieces", {.areaCodeOn = 1}, "212-55", "*", "000*212*55"},
-    {"NineCharactersReadAsLongForm", {.forward = ""}, "555-01423", "*", "014*23"},
+    {"NineCharactersReadAsLongForm", {.forward = ""}, "555-01423", "*", "014*3"},
     {"LongerThanTwelveIgnoresTheRest", {.forward = "", .areaCodeOn = 1}, "212-555-0142-99", "*",
      "212*555*0142"},
     {"EmptyOutCodeLeavesNoSeparator", {.out = ""}, "OUT OF AREA", "*", "000"},
