@@ -20,7 +20,9 @@ void CopyCut(char (&field)[Width], const char* text) {
 
 }  // namespace
 
-std::uint32_t DelayTicks(int minutes) { return static_cast<std::uint32_t>(std::max(minutes, 1)) * 60u; }
+std::uint32_t DelayTicks(int minutes) {
+  return minutes <= 0 ? 1u : static_cast<std::uint32_t>(minutes) * 60u;
+}
 
 bool EnqueuePage(const char* numberText, const char* timeCode) {
   for (PageSlot& slot : PageQueue) {

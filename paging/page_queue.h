@@ -29,8 +29,8 @@ extern std::uint16_t pendingPages;
 // is over; the countdown box shows them.
 extern char PageDigits[kPageDigitsMax + 1];
 
-// Ticks for a delay of minutes as the settings give it; a delay below 1
-// minute (a hand-edited settings file) counts as 1, the dialog's minimum.
+// Ticks for a delay of minutes as the settings give it. A delay of 0 or less
+// (only a hand-edited settings file has one) means no delay: the next tick.
 std::uint32_t DelayTicks(int minutes);
 
 // Takes the first free slot in order 0 to 9 for the call: its number (cut to

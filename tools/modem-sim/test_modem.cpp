@@ -22,6 +22,10 @@ void TestModem::replyToDial(std::string reply, std::chrono::milliseconds delay) 
 
 void TestModem::sendText(std::string text) { logic_.send(std::move(text), SeamTick()); }
 
+void TestModem::sendTextAfter(std::string text, std::uint32_t ms) {
+  logic_.send(std::move(text), SeamTick() + ms);
+}
+
 bool TestModem::open() {
   if (open_) return false;
   open_ = true;
@@ -40,6 +44,7 @@ int TestModem::write(const char* data, int count) {
   const std::string bytes(data, static_cast<std::size_t>(count));
   events_.push_back("write " + bytes);
   written_ += bytes;
+  writes_.push_back({SeamTick(), bytes});
   logic_.receive(data, bytes.size(), SeamTick());
   return count;
 }

@@ -12,6 +12,7 @@
 #include "tools/modem-sim/modem_logic.h"
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,15 @@ class TestModem final : public serial::TestDevice {
   // receive", "line 1200,n,8,1" (fields not given show as "-"), "write
   // <bytes>", "dtr on", "dtr off", "close".
   const std::vector<std::string>& events() const { return events_; }
+  // Each accepted write with the tick it came at, in order.
+  struct Write {
+    std::uint32_t tick;
+    std::string bytes;
+    bool operator==(const Write&) const = default;
+  };
+  const std::vector<Write>& writes() const { return writes_; }
+  // Text the modem sends after ms.
+  void sendTextAfter(std::string text, std::uint32_t ms);
   // Every byte written, in order, across opens.
   const std::string& written() const { return written_; }
   bool isOpen() const { return open_; }
@@ -53,6 +63,7 @@ class TestModem final : public serial::TestDevice {
   ModemLogic logic_;
   std::vector<std::string> events_;
   std::string written_;
+  std::vector<Write> writes_;
   bool open_ = false;
   bool failWrites_ = false;
 };

@@ -1,0 +1,203 @@
+// Dialing the pager on the second modem: the commands byte for byte and the
+// waits between them, the answers that fail a page, and refused writes.
+#include "paging/dial_pager.h"
+
+#include "calllog/call_log.h"
+#include "serial/modem_control.h"
+#include "serial/shared_line.h"
+#include "serial/test_device.h"
+#include "tests/paging/paging_fixture.h"
+#include "tools/modem-sim/cid_message.h"
+
+#include <gtest/gtest.h>
+
+namespace td = testing_driver;
+using Lines = std::vector<std::string>;
+using Writes = std::vector<modemsim::TestModem::Write>;
+
+namespace {
+
+using DialPagerTest = PagingTest;
+
+constexpr const char* kDigits = "000*555*0142";
+
+TEST_F(DialPagerTest, TwoStepDialingWaitsBetweenItsThreeCommands) {
+  StartPaging();
+  pager->replyToDial("OK", std::chrono::milliseconds(2000));
+  const std::uint32_t t0 = Now();
+  EXPECT_TRUE(DialPager(main, "5550100", kDigits));
+  EXPECT_EQ(pager->writes(), (Writes{{t0, "ATDT 5550100;\r"},
+                                     {t0 + 5000 + 4000, "ATDT 000*555*0142#;\r"},
+                                     {t0 + 5000 + 4000 + 3000, "ATH0\r"}}));
+  EXPECT_EQ(Status(), "Paging 5550100 with 000*555*0142.");
+  EXPECT_EQ(Rows(), (Lines{"     Paged 5550100 with 000*555*0142."}));
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(DialPagerTest, CommaDialingSendsOneCommandAndHangsUpAfterFourHangUpDelays) {
+  Set("Private", "UseCommas", "1");
+  Set("Paging Settings", "PagingDelay", "5");  // two commas: one for every two seconds
+  Set("Private", "HangUpDelay", "1000");
+  StartPaging();
+  const std::uint32_t t0 = Now();
+  EXPECT_TRUE(DialPager(main, "5550100", kDigits));
+  EXPECT_EQ(pager->writes(), (Writes{{t0, "ATDT 5550100,,000*555*0142#\r"}, {t0 + 4000, "ATH0\r"}}));
+  EXPECT_EQ(Status(), "Waiting for Call");  // the comma dialing leaves it alone
+  EXPECT_EQ(Rows(), (Lines{"     Paged 5550100 with 000*555*0142."}));
+}
+
+struct CommaCase {
+  std::string pagingDelay;
+  std::string pagerNo;
+  std::string command;
+};
+
+class CommaCountTest : public DialPagerTest, public testing::WithParamInterface<CommaCase> {};
+
+TEST_P(CommaCountTest, CommasFollowPagingDelayWithinTheCommandBuffer) {
+  Set("Private", "UseCommas", "1");
+  Set("Paging Settings", "PagingDelay", GetParam().pagingDelay);
+  StartPaging();
+  DialPager(main, GetParam().pagerNo.c_str(), kDigits);
+  ASSERT_FALSE(pager->writes().empty());
+  EXPECT_EQ(pager->writes()[0].bytes, GetParam().command);
+  EXPECT_LE(pager->writes()[0].bytes.size(), 81u);
+}
+
+const std::string kLongPager(30, '9');
+
+INSTANTIATE_TEST_SUITE_P(
+    Delays, CommaCountTest,
+    testing::Values(CommaCase{"1", "5550100", "ATDT 5550100000*555*0142#\r"},
+                    CommaCase{"0", "5550100", "ATDT 5550100000*555*0142#\r"},
+                    CommaCase{"4", "5550100", "ATDT 5550100,,000*555*0142#\r"},
+                    // 81 characters at most: 5 + 30 + 12 + 2 leave room for 32 commas.
+                    CommaCase{"200", kLongPager, "ATDT " + kLongPager + std::string(32, ',') + "000*555*0142#\r"}));
+
+struct AnswerCase {
+  const char* name;
+  const char* reply;  // "" for silence
+  int useCommas;
+  bool sent;
+};
+
+class AnswerTest : public DialPagerTest, public testing::WithParamInterface<AnswerCase> {};
+
+// Only NO... and BUSY fail a page, and such a page is not hung up or logged.
+TEST_P(AnswerTest, OnlyNoAndBusyFailThePage) {
+  const AnswerCase& c = GetParam();
+  Set("Private", "UseCommas", std::to_string(c.useCommas));
+  StartPaging();
+  pager->replyToDial(c.reply, std::chrono::milliseconds(1000));
+  EXPECT_EQ(DialPager(main, "5550100", kDigits), c.sent);
+  const Lines commands = PagerCommands();
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(commands.back() == "ATH0\r", c.sent);
+  EXPECT_EQ(commands.size(), c.sent ? (c.useCommas ? 2u : 3u) : 1u);
+  EXPECT_EQ(Rows().size(), c.sent ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, AnswerTest,
+    testing::Values(AnswerCase{"NoDialtone", "NO DIALTONE", 0, false}, AnswerCase{"Busy", "BUSY", 0, false},
+                    AnswerCase{"NoCarrier", "NO CARRIER", 0, false}, AnswerCase{"Ok", "OK", 0, true},
+                    AnswerCase{"Silence", "", 0, true}, AnswerCase{"BusyCommas", "BUSY", 1, false},
+                    AnswerCase{"OkCommas", "OK", 1, true}, AnswerCase{"LowerCaseIsNoFailure", "busy", 0, true}),
+    [](const testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
+
+TEST_F(DialPagerTest, FailedAnswerEndsTheTwoStepDialingAfterFiveSeconds) {
+  StartPaging();
+  pager->replyToDial("NO DIALTONE", std::chrono::milliseconds(500));
+  const std::uint32_t t0 = Now();
+  EXPECT_FALSE(DialPager(main, "5550100", kDigits));
+  EXPECT_EQ(Now() - t0, 5000u);
+}
+
+TEST_F(DialPagerTest, LogPagingEventsOffWritesNoRow) {
+  Set("General Settings", "LogPagingEvents", "0");
+  StartPaging();
+  EXPECT_TRUE(DialPager(main, "5550100", kDigits));
+  EXPECT_TRUE(Rows().empty());
+}
+
+// A refused write is a failed attempt, reported once, and never a "Paged" row.
+TEST_F(DialPagerTest, RefusedWriteIsReportedOnceAndFailsThePage) {
+  StartPaging();
+  pager->failWrites(true);
+  EXPECT_FALSE(DialPager(main, "5550100", kDigits));
+  EXPECT_EQ(BoxTexts(), (Lines{"Error writing to Secondary COM port."}));
+  EXPECT_EQ(td::MessageBoxesShown().back().caption, "Error");
+  EXPECT_EQ(td::MessageBoxesShown().back().flags, MB_OK | MB_ICONEXCLAMATION);
+  EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(DialPagerTest, SecondPortNotOpenFailsThePage) {
+  Set("Modem Settings", "2ndComPort", "COM3");  // nothing there
+  StartPaging();
+  ASSERT_LT(SecondaryPort, 0);
+  td::ClearMessageBoxesShown();
+  EXPECT_FALSE(DialPager(main, "5550100", kDigits));
+  EXPECT_EQ(BoxTexts(), (Lines{"Error writing to Secondary COM port."}));
+  EXPECT_TRUE(Rows().empty());
+}
+
+// Only dial characters of the pager number reach the modem: a carriage return
+// or ';' would end the dial command and start another.
+TEST_F(DialPagerTest, PagerNumberSendsOnlyDialCharacters) {
+  StartPaging();
+  EXPECT_TRUE(DialPager(main, "1 (800) 555-01\r00;ATZ,9", kDigits));
+  EXPECT_EQ(PagerCommands()[0], "ATDT 1 (800) 555-0100T,9;\r");
+  EXPECT_EQ(PagerDialText("9W5#*@!p"), "9W5#*@!p");
+  EXPECT_TRUE(PagerNumberIsBlank("  -()"));
+  EXPECT_FALSE(PagerNumberIsBlank(" 5"));
+}
+
+// A late "BUSY" left from an earlier dial on the pager's own port is thrown
+// away before the next dial, so it cannot fail this page.
+TEST_F(DialPagerTest, OutputLeftFromAnEarlierDialIsDiscarded) {
+  StartPaging();
+  pager->sendText("\r\nBUSY\r\n");
+  EXPECT_TRUE(DialPager(main, "5550100", kDigits));
+  EXPECT_EQ(pager->events()[pager->events().size() - 4], "flush receive");
+}
+
+// Long waits are served in full: 40 seconds is more than a signed 16-bit
+// millisecond count holds.
+TEST_F(DialPagerTest, LongWaitsAreNotWrapped) {
+  Set("Paging Settings", "PagingDelay", "40");
+  Set("Private", "HangUpDelay", "32767");
+  StartPaging();
+  const std::uint32_t t0 = Now();
+  EXPECT_TRUE(DialPager(main, "5550100", kDigits));
+  EXPECT_EQ(pager->writes()[1].tick - t0, 5000u + 40000u);
+  EXPECT_EQ(pager->writes()[2].tick - pager->writes()[1].tick, 32767u);
+}
+
+// The pager on the caller-ID port: a call that came while the page was
+// dialed is read by the dial, handed on to caller-ID input, and logged.
+class SharedPortTest : public PagingTest {
+ protected:
+  void SetUp() override {
+    PagingTest::SetUp();
+    modem = std::make_shared<modemsim::TestModem>();
+    serial::InstallTestDevice(root + "/no-such-modem", modem);  // COM1
+    Set("Modem Settings", "2ndComPort", "Same as Primary");
+  }
+  std::shared_ptr<modemsim::TestModem> modem;
+};
+
+TEST_F(SharedPortTest, CallArrivingDuringTheDialIsStillLogged) {
+  StartPaging();
+  ASSERT_EQ(SecondaryPort, PrimaryPort);
+  std::string why;
+  const auto call = modemsim::ParseCall("0418 1926 5551234567 SMITH JOHN", &why);
+  ASSERT_TRUE(call) << why;
+  modem->sendTextAfter(modemsim::CallOutput(modemsim::HexText(modemsim::BuildMdmf(*call))), 1000);
+  EXPECT_TRUE(DialPager(main, "5550100", kDigits));
+  EXPECT_NE(modem->written().find("ATDT 5550100;\r"), std::string::npos);
+  ASSERT_TRUE(td::RunUntil([&] { return Rows().size() == 2; }, 60000));
+  EXPECT_EQ(Rows()[0], "     Paged 5550100 with 000*555*0142.");
+  EXPECT_NE(Rows()[1].find("\t555-123-4567\tSMITH JOHN"), std::string::npos) << Rows()[1];
+}
+
+}  // namespace

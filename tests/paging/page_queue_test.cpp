@@ -1,0 +1,382 @@
+// The life of a page: queued by a call, counted down by the page timer, the
+// countdown box, the dial, redials and giving up, and the timer's own end.
+#include "paging/page_abort_box.h"
+#include "paging/page_queue.h"
+#include "paging/schedule_page.h"
+
+#include "calllog/call_log.h"
+#include "resources/resource_ids.h"
+#include "serial/shared_line.h"
+#include "tests/paging/paging_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace td = testing_driver;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+constexpr std::uint32_t kMinute = 60000;
+const std::string kCouldNotPage = "     Could not Page 5550100.";
+const std::string kPaged = "     Paged 5550100 with 000*555*0142.";
+
+// Counts the ticks of the page timer that reach the main window.
+WindowProc MainProc = nullptr;
+int PageTicks = 0;
+LRESULT CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER && wParam == IDT_PAGE_QUEUE) ++PageTicks;
+  return CallWindowProc(MainProc, window, message, wParam, lParam);
+}
+
+struct BoxSeen {
+  std::uint32_t at;  // tick of the page timer count when it opened
+  std::uint32_t time;
+  std::string target, digits, seconds;
+};
+
+class PageQueueTest : public PagingTest {
+ protected:
+  void StartCounting() {
+    StartPaging();
+    MainProc = SetWindowProc(main, CountingProc);
+    PageTicks = 0;
+  }
+  // Records every countdown box as it opens; action (if any) then runs in it.
+  void WatchBoxes(std::function<void(HWND)> action = nullptr, int count = 8) {
+    for (int i = 0; i < count; ++i)
+      td::OnDialog("PageAbortBox", [this, action](HWND box) {
+        boxes.push_back({static_cast<std::uint32_t>(PageTicks), Now(), td::Text(GetDlgItem(box, IDC_PAGE_TARGET)),
+                         td::Text(GetDlgItem(box, IDC_PAGE_DIGITS)), td::Text(GetDlgItem(box, IDC_PAGE_SECONDS))});
+        if (action) action(box);
+      });
+  }
+  std::vector<BoxSeen> boxes;
+};
+
+TEST_F(PageQueueTest, PageWaitsForwardingDelayCountsDownTenSecondsAndIsDialed) {
+  StartCounting();
+  Lines secondsShown;
+  WatchBoxes([&](HWND box) {
+    for (int i = 0; i < 10 && IsWindow(box) && td::Visible(box); ++i) {
+      td::RunFor(1000);
+      if (IsWindow(box) && td::Visible(box)) secondsShown.push_back(td::Text(GetDlgItem(box, IDC_PAGE_SECONDS)));
+    }
+  });
+  const std::uint32_t t0 = Now();
+  Call();
+  EXPECT_EQ(Status(), "1 page(s) pending.");
+  ASSERT_TRUE(td::RunUntil([&] { return !pager->writes().empty(); }, 4 * kMinute));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].time - t0, 3 * kMinute);  // the 180th tick
+  EXPECT_EQ(boxes[0].at, 180u);
+  EXPECT_EQ(boxes[0].target, "Vantu will page 5550100");
+  EXPECT_EQ(boxes[0].digits, "with 000*555*0142");
+  EXPECT_EQ(boxes[0].seconds, "in 10 seconds.");
+  EXPECT_EQ(secondsShown, (Lines{"in 9 seconds.", "in 8 seconds.", "in 7 seconds.", "in 6 seconds.",
+                                 "in 5 seconds.", "in 4 seconds.", "in 3 seconds.", "in 2 seconds.",
+                                 "in 1 seconds."}));
+  EXPECT_EQ(pager->writes()[0].tick, boxes[0].time + 10000);  // closed on its tenth tick
+  td::RunFor(kMinute);
+  EXPECT_EQ(PagerCommands(), (Lines{"ATDT 5550100;\r", "ATDT 000*555*0142#;\r", "ATH0\r"}));
+  EXPECT_EQ(Rows().back(), kPaged);
+  EXPECT_EQ(Status(), "Waiting for Call");
+  EXPECT_EQ(pendingPages, 0);
+  // The page timer stopped with the last page: an idle Vantu has no ticks.
+  const int ticks = PageTicks;
+  td::RunFor(10 * kMinute);
+  EXPECT_EQ(PageTicks, ticks);
+}
+
+struct BoxAnswer {
+  const char* name;
+  std::function<void(HWND)> act;
+  bool dialed;
+};
+
+class BoxAnswerTest : public PageQueueTest, public testing::WithParamInterface<BoxAnswer> {};
+
+TEST_P(BoxAnswerTest, OkSendsAtOnceCancelAndTheCloseBoxDropThePage) {
+  Set("Paging Settings", "ForwardingDelay", "1");
+  StartCounting();
+  WatchBoxes(GetParam().act);
+  Call();
+  td::RunFor(kMinute + 30000);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(!pager->writes().empty(), GetParam().dialed);
+  if (GetParam().dialed) {
+    EXPECT_EQ(pager->writes()[0].tick, boxes[0].time);  // no countdown left to run
+  }
+  EXPECT_EQ(pendingPages, 0);
+  EXPECT_EQ(Status(), "Waiting for Call");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, BoxAnswerTest,
+    testing::Values(BoxAnswer{"Ok", [](HWND box) { td::Click(GetDlgItem(box, IDOK)); }, true},
+                    BoxAnswer{"Cancel", [](HWND box) { td::Click(GetDlgItem(box, IDCANCEL)); }, false},
+                    BoxAnswer{"Escape", [](HWND box) { td::PressKey(box, VK_ESCAPE); }, false},
+                    BoxAnswer{"CloseBox", [](HWND box) { td::CloseWindow(box); }, false}),
+    [](const testing::TestParamInfo<BoxAnswer>& info) { return info.param.name; });
+
+struct RedialCase {
+  const char* name;
+  const char* redials;
+  const char* replies;
+  const char* logEvents;
+  std::size_t attempts;
+  Lines rows;
+};
+
+class RedialTest : public PageQueueTest, public testing::WithParamInterface<RedialCase> {};
+
+TEST_P(RedialTest, FailedAttemptsAreRetriedRedialDelayApartThenGivenUp) {
+  const RedialCase& c = GetParam();
+  Set("Paging Settings", "ForwardingDelay", "1");
+  Set("Paging Settings", "RedialDelay", "2");
+  Set("Paging Settings", "NumberOfRedials", c.redials);
+  Set("General Settings", "LogPagingEvents", c.logEvents);
+  StartCounting();
+  pager->replyToDial(c.replies, std::chrono::milliseconds(1000));
+  WatchBoxes();
+  Call();
+  ASSERT_TRUE(td::RunUntil([&] { return pendingPages == 0; }, 60 * kMinute));
+  ASSERT_EQ(boxes.size(), c.attempts);
+  EXPECT_EQ(boxes[0].at, 60u);
+  for (std::size_t i = 1; i < boxes.size(); ++i) {
+    EXPECT_EQ(boxes[i].at - boxes[i - 1].at, 120u);  // RedialDelay x 60 ticks
+    EXPECT_EQ(boxes[i].seconds, "in 10 seconds.");  // every attempt has its own full box
+  }
+  std::size_t dials = 0;
+  for (const std::string& command : PagerCommands()) dials += command == "ATDT 5550100;\r";
+  EXPECT_EQ(dials, c.attempts);
+  Lines pagingRows;
+  for (const std::string& row : Rows())
+    if (row.rfind("     ", 0) == 0) pagingRows.push_back(row);
+  EXPECT_EQ(pagingRows, c.rows);
+  EXPECT_EQ(Status(), "Waiting for Call");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, RedialTest,
+    testing::Values(RedialCase{"NoRedialsGivesUpAtOnce", "0", "BUSY", "1", 1, {kCouldNotPage}},
+                    RedialCase{"ThreeRedialsTryFourTimes", "3", "BUSY", "1", 4, {kCouldNotPage}},
+                    RedialCase{"GivingUpUnloggedWritesNoRow", "1", "NO CARRIER", "0", 2, {}},
+                    RedialCase{"BusyThenSent", "3", "BUSY,OK", "1", 2, {kPaged}},
+                    RedialCase{"NegativeRedialsCountAsNone", "-2", "BUSY", "1", 1, {kCouldNotPage}}),
+    [](const testing::TestParamInfo<RedialCase>& info) { return info.param.name; });
+
+TEST_F(PageQueueTest, EleventhPageIsLostWithAWarning) {
+  StartPaging();
+  for (int i = 0; i < 10; ++i) Call();
+  EXPECT_EQ(Status(), "10 page(s) pending.");
+  td::ClearMessageBoxesShown();
+  Call("555-0199");
+  EXPECT_EQ(BoxTexts(), (Lines{"Paging queue full - this page will be lost."}));
+  EXPECT_EQ(td::MessageBoxesShown().back().caption, "Warning");
+  EXPECT_EQ(td::MessageBoxesShown().back().flags, MB_OK | MB_ICONEXCLAMATION);
+  EXPECT_EQ(pendingPages, 10);
+  EXPECT_EQ(Status(), "10 page(s) pending.");
+  for (const PageSlot& slot : PageQueue) EXPECT_STREQ(slot.numberText, "555-0142");
+  EXPECT_EQ(Rows().size(), 11u);  // the call is logged all the same
+}
+
+TEST_F(PageQueueTest, FreedSlotIsTakenFirstAndLongNumbersAreCut) {
+  StartPaging();
+  ASSERT_TRUE(EnqueuePage("555-0001", "0101"));
+  ASSERT_TRUE(EnqueuePage("555-0002", "0101"));
+  ASSERT_TRUE(EnqueuePage("555-0003", "0101"));
+  FreePageSlot(1);
+  ASSERT_TRUE(EnqueuePage("212-555-0142-77", "0101"));
+  EXPECT_STREQ(PageQueue[1].numberText, "212-555-0142");
+  EXPECT_FALSE(PageQueue[3].inUse);
+  EXPECT_EQ(pendingPages, 3);
+}
+
+TEST_F(PageQueueTest, TwoPagesDueOnOneTickGetTwoBoxesLowerSlotFirst) {
+  Set("Paging Settings", "ForwardingDelay", "1");
+  StartCounting();
+  WatchBoxes([](HWND box) { td::Click(GetDlgItem(box, IDCANCEL)); });
+  Call("555-0142");
+  Call("555-0199");
+  EXPECT_EQ(Status(), "2 page(s) pending.");
+  td::RunFor(kMinute + 1000);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].digits, "with 000*555*0142");
+  EXPECT_EQ(boxes[1].digits, "with 000*555*0199");
+  EXPECT_EQ(boxes[0].at, boxes[1].at);
+  EXPECT_EQ(Status(), "Waiting for Call");
+}
+
+TEST_F(PageQueueTest, CancellingOneOfTwoLeavesTheOtherCounted) {
+  Set("Paging Settings", "ForwardingDelay", "1");
+  StartCounting();
+  WatchBoxes([](HWND box) { td::Click(GetDlgItem(box, IDCANCEL)); }, 1);
+  Call("555-0142");
+  td::RunFor(30000);
+  Call("555-0199");
+  td::RunFor(31000);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(Status(), "1 page(s) pending.");
+  EXPECT_STREQ(PageQueue[1].numberText, "555-0199");
+}
+
+struct DelayCase {
+  const char* forwardingDelay;
+  std::uint32_t ticks;
+};
+
+class DelayTest : public PageQueueTest, public testing::WithParamInterface<DelayCase> {};
+
+// 1100 minutes would wrap to under 8 at 16 bits; 0 means the next tick.
+TEST_P(DelayTest, EveryDelayIsServedInFull) {
+  Set("Paging Settings", "ForwardingDelay", GetParam().forwardingDelay);
+  StartCounting();
+  WatchBoxes([](HWND box) { td::Click(GetDlgItem(box, IDCANCEL)); }, 1);
+  Call();
+  ASSERT_TRUE(td::RunUntil([&] { return !boxes.empty(); }, 1200 * kMinute));
+  EXPECT_EQ(boxes[0].at, GetParam().ticks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, DelayTest,
+                         testing::Values(DelayCase{"1100", 66000}, DelayCase{"0", 1}, DelayCase{"-5", 1}));
+
+class NoPagerTest : public PageQueueTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(NoPagerTest, NoPagerNumberQueuesNothing) {
+  Set("Paging Settings", "PagerNo", GetParam());
+  StartCounting();
+  Call();
+  td::RunFor(10 * kMinute);
+  EXPECT_EQ(pendingPages, 0);
+  EXPECT_EQ(PageTicks, 0);  // not even the timer was started
+  EXPECT_TRUE(td::DialogsOpened().empty());
+  EXPECT_EQ(Status(), "Waiting for Call");
+  EXPECT_TRUE(pager->writes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Blank, NoPagerTest, testing::Values("", "   ", "--"));
+
+TEST_F(PageQueueTest, CallWithoutANumberPagesTheForwardCode) {
+  Set("Paging Settings", "ForwardingDelay", "1");
+  StartCounting();
+  WatchBoxes([](HWND box) { td::Click(GetDlgItem(box, IDOK)); });
+  Call("");
+  td::RunFor(kMinute + 30000);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].digits, "with 000");
+  EXPECT_EQ(PagerCommands()[1], "ATDT 000#;\r");
+}
+
+// The boxes a tick shows run loops that deliver the page timer again; those
+// ticks return at once, so each page is tried once per tick.
+TEST_F(PageQueueTest, TickArrivingDuringATickIsIgnored) {
+  Set("Paging Settings", "ForwardingDelay", "1");
+  Set("Paging Settings", "NumberOfRedials", "0");
+  StartCounting();
+  pager->failWrites(true);
+  td::AnswerMessageBox(IDOK, 5000);
+  td::AnswerMessageBox(IDOK, 5000);
+  WatchBoxes([](HWND box) { td::Click(GetDlgItem(box, IDOK)); });
+  Call("555-0142");
+  Call("555-0199");
+  td::ClearMessageBoxesShown();
+  const int ticksBefore = PageTicks;
+  td::RunFor(kMinute + 30000);
+  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(BoxTexts(), (Lines{"Error writing to Secondary COM port.", "Error writing to Secondary COM port."}));
+  EXPECT_EQ(Rows().back(), kCouldNotPage);
+  EXPECT_EQ(pendingPages, 0);
+  EXPECT_GT(PageTicks - ticksBefore, 61);  // ticks did come while the error boxes were open
+}
+
+TEST_F(PageQueueTest, PageWaitsWhileADialBackHoldsTheLine) {
+  Set("Paging Settings", "ForwardingDelay", "1");
+  StartCounting();
+  WatchBoxes([](HWND box) { td::Click(GetDlgItem(box, IDCANCEL)); }, 1);
+  Call();
+  dialInProgress = true;
+  td::RunFor(kMinute + 20000);
+  EXPECT_TRUE(boxes.empty());
+  dialInProgress = false;
+  td::RunFor(1000);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].at, 81u);
+}
+
+const std::string kNoTimers = "No Timers Available.  Close another application that is using a timer and Retry.";
+
+TEST_F(PageQueueTest, NoTimerForTheQueueAsksRetryOrCancel) {
+  StartPaging();
+  td::FailNextTimerStarts(1);
+  td::AnswerMessageBox(IDRETRY);
+  Call();
+  ASSERT_EQ(BoxTexts(), (Lines{kNoTimers}));
+  EXPECT_EQ(td::MessageBoxesShown().back().caption, "Warning");
+  EXPECT_EQ(td::MessageBoxesShown().back().flags, MB_RETRYCANCEL | MB_ICONSTOP);
+  EXPECT_EQ(Status(), "1 page(s) pending.");
+
+  // Cancel still queues the page, and closes Vantu as the user would: the
+  // unsaved call log is asked about first (kept open here).
+  td::FailNextTimerStarts(1);
+  td::AnswerMessageBox(IDCANCEL);
+  td::AnswerMessageBox(IDCANCEL);
+  Call();
+  EXPECT_EQ(pendingPages, 2);
+  td::RunPending();
+  ASSERT_EQ(BoxTexts(), (Lines{kNoTimers, kNoTimers, "Save current changes in DEFAULT.LOG?"}));
+  EXPECT_TRUE(IsWindow(main));
+}
+
+// The box's own timer: Cancel in its question sends the page at once, and
+// the page timer still runs afterwards.
+TEST_F(PageQueueTest, CountdownWithoutATimerSendsThePageAtOnce) {
+  Set("Paging Settings", "ForwardingDelay", "1");
+  StartCounting();
+  WatchBoxes();
+  Call("555-0142");
+  Call("555-0199");
+  td::RunFor(kMinute - 1000);
+  td::FailNextTimerStarts(1);
+  td::AnswerMessageBox(IDCANCEL);
+  const std::uint32_t due = Now() + 1000;
+  td::RunFor(1000);
+  EXPECT_EQ(BoxTexts(), (Lines{kNoTimers}));
+  ASSERT_FALSE(pager->writes().empty());
+  EXPECT_EQ(pager->writes()[0].tick, due);
+  td::RunFor(kMinute);
+  // The first box ended before it was shown; the second page is counted
+  // and shown as usual.
+  EXPECT_EQ(td::DialogsOpened(), (Lines{"PageAbortBox", "PageAbortBox"}));
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(PagerCommands().size(), 6u);
+  EXPECT_EQ(pendingPages, 0);
+}
+
+// Giving up restarting the page timer as the box closes: the page is still
+// dialed, the others wait until the next call starts the timer again.
+TEST_F(PageQueueTest, PageTimerNotRestartedLeavesTheRestWaiting) {
+  Set("Paging Settings", "ForwardingDelay", "1");
+  StartCounting();
+  WatchBoxes(
+      [](HWND box) {
+        td::FailNextTimerStarts(1);
+        td::AnswerMessageBox(IDCANCEL);
+        td::Click(GetDlgItem(box, IDOK));
+      },
+      1);
+  Call("555-0142");
+  td::RunFor(30000);
+  Call("555-0199");
+  td::RunFor(31000);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(PagerCommands().size(), 3u);
+  EXPECT_EQ(Status(), "1 page(s) pending.");
+  const int ticks = PageTicks;
+  td::RunFor(5 * kMinute);
+  EXPECT_EQ(PageTicks, ticks);
+  Call("555-0100");  // starts the timer again
+  td::RunFor(1000);
+  EXPECT_EQ(PageTicks, ticks + 1);
+}
+
+}  // namespace
