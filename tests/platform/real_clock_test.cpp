@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <thread>
 
@@ -113,6 +118,47 @@ TEST_F(RealClockTest, DueWakeDoesNotKeepADialogsLoopAwake) {
   EXPECT_TRUE(ticked);
   // A sleeping loop wakes a few times before the timer; a spinning one, endlessly.
   EXPECT_LT(waits, 50);
+}
+
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+double CpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// A blocking wait lets Qt draw the windows but dispatches none of our
+// messages or timers, and it sleeps rather than spins.
+TEST_F(RealClockTest, BlockingWaitDrawsButDispatchesNothing) {
+  std::vector<UINT> dispatched;
+  g_handler = [&](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    dispatched.push_back(msg);
+    return std::nullopt;
+  };
+  PostMessage(main_, WM_USER + 5, 0, 0);
+  SetTimer(main_, 3, 50);
+  PaintCounter counter;
+  qApp->installEventFilter(&counter);
+  for (QWidget* widget : QApplication::topLevelWidgets()) widget->update();
+  const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = CpuSeconds();
+  BlockingWait(400);
+  const double cpu = CpuSeconds() - cpuStart;
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  qApp->removeEventFilter(&counter);
+  EXPECT_TRUE(dispatched.empty());
+  EXPECT_GT(counter.paints, 0);
+  EXPECT_GE(elapsed, std::chrono::milliseconds(400));
+  EXPECT_LT(cpu, 0.2);  // a spinning wait would use all 0.4 s
+  KillTimer(main_, 3);
 }
 
 // The program's own ending, without the driver's reset: the main window is
