@@ -51,4 +51,38 @@ TEST(ModemLogic, OutputLeavesInDueOrderAndInPiecesOfAtMostTheAskedSize) {
   EXPECT_EQ(modem.takeDue(5000, 100), "lylate");
 }
 
+// As a pager line: successive replies, the held line, and the hang-up that
+// cancels a reply still pending.
+TEST(ModemLogic, PagerLineAnswersSuccessiveDialsInTurn) {
+  modemsim::ModemLogic modem;
+  modem.setDialReply("BUSY,OK", 2000);
+  auto dial = [&](const std::string& command, std::uint32_t at) {
+    modem.receive(command.data(), command.size(), at);
+  };
+  dial("ATDT 5550100;\r", 1000);
+  EXPECT_EQ(modem.takeDue(2999, 100), "");
+  EXPECT_EQ(modem.takeDue(3000, 100), "\r\nBUSY\r\n");
+  dial("ATDT 5550100;\r", 4000);
+  EXPECT_EQ(modem.takeDue(6000, 100), "\r\nOK\r\n");
+  // The line is held: the touch tones are done at once.
+  dial("ATDT 000*555*0142#;\r", 7000);
+  EXPECT_EQ(modem.takeDue(7000, 100), "\r\nOK\r\n");
+  dial("ATH0\r", 8000);
+  EXPECT_EQ(modem.takeDue(8000, 100), "\r\nOK\r\n");
+  // The last reply stays for further dials; a hang-up cancels one pending.
+  dial("ATDT 5550100,,000#\r", 9000);
+  dial("ATH0\r", 10000);
+  EXPECT_EQ(modem.takeDue(20000, 100), "\r\nOK\r\n");
+  EXPECT_FALSE(modem.nextDue());
+}
+
+TEST(ModemLogic, EchoSendsEveryCommandBackBeforeItsAnswer) {
+  modemsim::ModemLogic modem;
+  modem.setEcho(true);
+  modem.setDialReply("none", 0);
+  modem.receive("ATZ\r", 4, 1000);
+  modem.receive("ATDT 5;\r", 8, 1000);
+  EXPECT_EQ(modem.takeDue(1000, 100), "ATZ\r\r\nOK\r\nATDT 5;\r");
+}
+
 }  // namespace
