@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 
 namespace platform_internal {
@@ -57,12 +58,14 @@ void BlockingWait(std::uint32_t ms) {
   // until the wait is over, and none of our messages is dispatched: our
   // queue and timers are served only by our own loops. The wait sleeps in
   // Qt's event wait until the deadline's timer or a window event wakes it.
-  const std::uint64_t end = NowMs() + ms;
-  for (std::uint64_t now = NowMs(); now < end; now = NowMs()) {
+  using std::chrono::steady_clock;
+  const steady_clock::time_point end = steady_clock::now() + std::chrono::milliseconds(ms);
+  for (steady_clock::time_point now = steady_clock::now(); now < end; now = steady_clock::now()) {
     QTimer deadline;
     deadline.setSingleShot(true);
     deadline.setTimerType(Qt::PreciseTimer);
-    deadline.start(static_cast<int>(std::min<std::uint64_t>(end - now, 24u * 3600 * 1000)));
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now).count();
+    deadline.start(static_cast<int>(std::min<std::int64_t>(left, 24 * 3600 * 1000)));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
   }
 }

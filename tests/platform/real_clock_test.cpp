@@ -159,6 +159,7 @@ TEST_F(RealClockTest, BlockingWaitDrawsButDispatchesNothing) {
   EXPECT_GE(elapsed, std::chrono::milliseconds(400));
   EXPECT_LT(cpu, 0.2);  // a spinning wait would use all 0.4 s
   KillTimer(main_, 3);
+  g_handler = nullptr;  // dispatched goes out of scope before the window
 }
 
 // The program's own ending, without the driver's reset: the main window is
