@@ -40,9 +40,10 @@ TEST_F(DialPagerTest, CommaDialingSendsOneCommandAndHangsUpAfterFourHangUpDelays
   Set("Private", "HangUpDelay", "1000");
   StartPaging();
   const std::uint32_t t0 = Now();
+  const std::string status = Status();
   EXPECT_TRUE(DialPager(main, "5550100", kDigits));
   EXPECT_EQ(pager->writes(), (Writes{{t0, "ATDT 5550100,,000*555*0142#\r"}, {t0 + 4000, "ATH0\r"}}));
-  EXPECT_EQ(Status(), "Waiting for Call");  // the comma dialing leaves it alone
+  EXPECT_EQ(Status(), status);  // the comma dialing leaves it alone
   EXPECT_EQ(Rows(), (Lines{"     Paged 5550100 with 000*555*0142."}));
 }
 

@@ -245,12 +245,13 @@ class NoPagerTest : public PageQueueTest, public testing::WithParamInterface<con
 TEST_P(NoPagerTest, NoPagerNumberQueuesNothing) {
   Set("Paging Settings", "PagerNo", GetParam());
   StartCounting();
+  const std::string status = Status();
   Call();
   td::RunFor(10 * kMinute);
   EXPECT_EQ(pendingPages, 0);
   EXPECT_EQ(PageTicks, 0);  // not even the timer was started
   EXPECT_TRUE(td::DialogsOpened().empty());
-  EXPECT_EQ(Status(), "Waiting for Call");
+  EXPECT_EQ(Status(), status);
   EXPECT_TRUE(pager->writes().empty());
 }
 
