@@ -3,6 +3,7 @@
 // window, which owns the list and every message box shown here.
 #pragma once
 
+#include "calllog/log_file.h"
 #include "platform/window.h"
 
 #include <cstdint>
@@ -23,10 +24,21 @@ extern FileDialogRecord LogFileDialog;
 void AppendLogRow(HWND window, const std::string& text);
 
 // Adds the rows of the file at path below the list's rows; 1 on success.
+// Reading the current log (path is LogPath) also claims it: a log that another
+// running Vantu holds is read and shown, with a message that this Vantu will
+// not save to it.
 int ReadLogFile(HWND window, const std::string& path);
-// Replaces the file at path with the list's rows; 1 on success. The old file
-// stays whole until the new one is complete.
-int WriteLogFile(HWND window, const std::string& path);
+// Saves the list's rows to the current log, LogPath, showing no message:
+// appends the new rows when the file holds the earlier ones, else replaces it
+// so that it stays whole until the new one is complete. A file this Vantu has
+// not read whole, or that changed since, is replaced only with
+// overwriteConfirmed. fileLength gets the length written.
+calllog::SaveRefusal WriteLogFile(HWND window, bool overwriteConfirmed, long& fileLength);
+// Saves unsaved rows to the current log when that is safe, showing no
+// message: a log is named, no other running Vantu holds it, it is as this
+// Vantu last read or wrote it (or there is none yet), and it may be written.
+// True when no row is left unsaved.
+bool SaveUnsavedRowsIfSafe(HWND window);
 // Length of an open file; its position is kept.
 std::int32_t FileLength(int fd);
 

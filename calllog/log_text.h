@@ -10,8 +10,8 @@
 
 namespace calllog {
 
-inline constexpr long kLogWarnLength = 29000;  // from here on reading and writing warn
-inline constexpr long kLogMaxLength = 32000;   // from here on a file is refused
+inline constexpr long kLogWarnLength = 29000000;  // from here on reading and writing warn
+inline constexpr long kLogMaxLength = 32000000;   // from here on a file is refused
 
 struct SplitText {
   std::vector<std::string> rows;  // as bytes, in file order

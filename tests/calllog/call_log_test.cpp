@@ -1,6 +1,7 @@
 #include "calllog/call_log.h"
 
 #include "calllog/log_list.h"
+#include "calllog/log_text.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 #include "tests/app/monitor_fixture.h"
@@ -40,7 +41,9 @@ TEST_F(CallLogTest, WrittenLogReadsBackWithTheSameRowsAndBytes) {
   StartOn("calls.log", file);
   EXPECT_EQ(Rows(), (Lines{"01/02/26\t 9:05 am\t555-1234\tM\xC3\x9CLLER", kRowB}));
   EXPECT_EQ(SelectedRow(), 1);
-  ASSERT_EQ(WriteLogFile(main, path), 1);
+  td::AnswerFileDialog(path);  // the whole list, written over the file
+  td::AnswerMessageBox(IDYES);  // "... already exists. Do you want to replace it?"
+  ASSERT_EQ(SaveLogAs(main), 1);
   // Only the empty row is lost; the name's byte is written as it came.
   EXPECT_EQ(ReadBytes(path), "01/02/26\t 9:05 am\t555-1234\tM\xDCLLER\n" + std::string(kRowB) + "\n");
 }
@@ -113,18 +116,20 @@ TEST_P(LogSizeTest, ReadingWarnsNearTheMaximumAndRefusesFromIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, LogSizeTest,
-                         testing::Values(SizeCase{28999, false, false}, SizeCase{29000, true, false},
-                                         SizeCase{31999, true, false}, SizeCase{32000, false, true}));
+                         testing::Values(SizeCase{calllog::kLogWarnLength - 1, false, false},
+                                         SizeCase{calllog::kLogWarnLength, true, false},
+                                         SizeCase{calllog::kLogMaxLength - 1, true, false},
+                                         SizeCase{calllog::kLogMaxLength, false, true}));
 
 TEST_F(CallLogTest, EverySaveWarnsOnceTheFileReachesTheWarningLength) {
   AddIni("[General Settings]\nAutoSaveLog=1");
-  StartOn("near.log", LogOfSize(28990));
+  StartOn("near.log", LogOfSize(calllog::kLogWarnLength - 10));
   td::ClearMessageBoxesShown();
-  AppendLogRow(main, "0123456789");  // 28990 + 11 bytes: past the line
+  AppendLogRow(main, "0123456789");  // 11 bytes more: past the line
   AppendLogRow(main, "x");
   EXPECT_EQ(BoxTexts(), (Lines{"Your log file is approaching the maximum length.",
                               "Your log file is approaching the maximum length."}));
-  EXPECT_EQ(ReadBytes(path).size(), 28990u + 11 + 2);
+  EXPECT_EQ(ReadBytes(path).size(), static_cast<std::size_t>(calllog::kLogWarnLength) + 3);
 }
 
 // ---- Rows, LogDirty and saving ----------------------------------------------
@@ -297,23 +302,42 @@ TEST_F(CallLogTest, OpenOfAFileThatCannotBeReadLeavesAnEmptyUntitledLog) {
   Start();
   AppendLogRow(main, kRowA);
   td::AnswerMessageBox(IDNO);  // the save question
-  td::AnswerFileDialog(TempFile("missing.log"));
+  const std::string feeds = TempFile("feeds.log");
+  WriteBytes(feeds, "\n\n");
+  td::AnswerFileDialog(feeds);
   OpenLog(main);
   const std::string tooBig = TempFile("huge.log");
-  WriteBytes(tooBig, LogOfSize(32000));
+  WriteBytes(tooBig, LogOfSize(calllog::kLogMaxLength));
   td::AnswerFileDialog(tooBig);
   OpenLog(main);
 
-  Lines texts = BoxTexts();
-  std::erase_if(texts, [](const std::string& text) {  // the file dialog's create question
-    return text.find("create it?") != std::string::npos;
-  });
-  EXPECT_EQ(texts, (Lines{"Save current changes in DEFAULT.LOG?", "Could not read file missing.log",
-                          "Log file too large - can not open.", "Could not read file huge.log"}));
+  EXPECT_EQ(BoxTexts(), (Lines{"Save current changes in DEFAULT.LOG?", "Could not read file feeds.log",
+                               "Log file too large - can not open.", "Could not read file huge.log"}));
   EXPECT_TRUE(Rows().empty());
   EXPECT_TRUE(LogPath.empty());
   EXPECT_EQ(Caption(), "Vantu - (Untitled)");
   EXPECT_EQ(LogDirty, 0);
+}
+
+// Yes to the create question makes the file, empty, and the current log.
+TEST_F(CallLogTest, OpenWithANewNameCreatesTheEmptyLog) {
+  AddIni("[General Settings]\nAutoSaveLog=1");
+  StartOn("first.log", std::string(kRowA) + "\n");
+  const std::string fresh = TempFile("nosuch.log");
+  td::AnswerFileDialog(fresh);
+  td::AnswerMessageBox(IDYES);  // "This file does not exist. Do you want to create it?"
+  td::ClearMessageBoxesShown();
+  OpenLog(main);
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_NE(BoxTexts()[0].find("create it?"), std::string::npos);
+  EXPECT_TRUE(FileExists(fresh));
+  EXPECT_EQ(ReadBytes(fresh), "");
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_EQ(LogPath, fresh);
+  EXPECT_EQ(Caption(), "Vantu - nosuch.log");
+  AppendLogRow(main, kRowB);
+  EXPECT_EQ(ReadBytes(fresh), std::string(kRowB) + "\n");
+  EXPECT_EQ(ReadBytes(path), std::string(kRowA) + "\n");
 }
 
 // ---- Two faults the log files must not have -----------------------------------
@@ -349,7 +373,7 @@ TEST_F(CallLogTest, FailedSaveLeavesThePreviousFileWhole) {
 // rows alone; the rows stay unsaved until Save As puts them elsewhere.
 TEST_F(CallLogTest, LogThatWasTooLargeToReadIsNotOverwritten) {
   AddIni("[General Settings]\nAutoSaveLog=1");
-  const std::string big = LogOfSize(32000);
+  const std::string big = LogOfSize(calllog::kLogMaxLength);
   StartOn("big.log", big);
   EXPECT_EQ(BoxTexts(), (Lines{"Log file too large - can not open.", "File big.log cannot be read."}));
   td::ClearMessageBoxesShown();
@@ -394,7 +418,8 @@ TEST_F(CallLogTest, DefaultLogWithDataAfterANulIsNotOverwritten) {
   EXPECT_EQ(Rows(), (Lines{kRowA}));
   EXPECT_EQ(SaveLog(main), 0);
   EXPECT_EQ(ReadBytes(DataFile("DEFAULT.LOG")), odd);
-  EXPECT_EQ(LogDirty, 1);
+  // The refused save marks nothing unsaved: the row came from the file.
+  EXPECT_EQ(LogDirty, 0);
 }
 
 // ---- The list's keyboard -----------------------------------------------------
