@@ -9,6 +9,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -420,6 +422,115 @@ TEST_F(CallLogTest, DefaultLogWithDataAfterANulIsNotOverwritten) {
   EXPECT_EQ(ReadBytes(DataFile("DEFAULT.LOG")), odd);
   // The refused save marks nothing unsaved: the row came from the file.
   EXPECT_EQ(LogDirty, 0);
+}
+
+// ---- Logs of any size, and saves that must not happen ------------------------
+
+ino_t InodeOf(const std::string& file) {
+  struct stat info {};
+  EXPECT_EQ(stat(file.c_str(), &info), 0);
+  return info.st_ino;
+}
+
+// Years of calls: the log is read whole, and a new row is added to the file
+// as it stands rather than by writing all the others again.
+TEST_F(CallLogTest, HundredThousandRowLogIsReadWholeAndNewRowsAreAppended) {
+  AddIni("[General Settings]\nAutoSaveLog=1");
+  std::string log;
+  for (int i = 0; i < 100000; ++i) log += std::string(kRowA) + "\n";
+  WriteBytes(DataFile("DEFAULT.LOG"), log);
+  const ino_t before = InodeOf(DataFile("DEFAULT.LOG"));
+  Start();
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(Rows().size(), 100000u);
+  EXPECT_EQ(SelectedRow(), 99999);
+
+  AppendLogRow(main, kRowB);
+  EXPECT_EQ(InodeOf(DataFile("DEFAULT.LOG")), before);
+  EXPECT_EQ(ReadBytes(DataFile("DEFAULT.LOG")), log + kRowB + "\n");
+  EXPECT_EQ(LogDirty, 0);
+}
+
+TEST_F(CallLogTest, LastLineWithoutALineEndGetsOneBeforeTheNewRow) {
+  AddIni("[General Settings]\nAutoSaveLog=1");
+  StartOn("open.log", kRowA);
+  AppendLogRow(main, kRowB);
+  EXPECT_EQ(ReadBytes(path), std::string(kRowA) + "\n" + kRowB + "\n");
+}
+
+TEST_F(CallLogTest, SaveIsRefusedRatherThanWriteAFileThatReadingRefuses) {
+  AddIni("[General Settings]\nAutoSaveLog=1");
+  const std::string big = LogOfSize(calllog::kLogMaxLength - 5);
+  StartOn("big.log", big);
+  td::ClearMessageBoxesShown();
+  AppendLogRow(main, "0123456789");
+  EXPECT_EQ(BoxTexts(), (Lines{"Could not write file big.log."}));
+  EXPECT_EQ(ReadBytes(path), big);
+  EXPECT_EQ(LogDirty, 1);
+}
+
+TEST_F(CallLogTest, ReadOnlyLogIsNeverWritten) {
+  AddIni("[General Settings]\nAutoSaveLog=1");
+  StartOn("ro.log", std::string(kRowA) + "\n");
+  chmod(path.c_str(), 0444);
+  td::ClearMessageBoxesShown();
+  AppendLogRow(main, kRowB);
+  td::AnswerFileDialog(path);
+  td::AnswerMessageBox(IDYES);  // replace it? Still not.
+  EXPECT_EQ(SaveLogAs(main), 0);
+  Lines texts = BoxTexts();
+  std::erase_if(texts, [](const std::string& t) { return t.find("replace it?") != std::string::npos; });
+  EXPECT_EQ(texts, (Lines{"Could not write file ro.log.", "Could not write file ro.log"}));
+  EXPECT_EQ(ReadBytes(path), std::string(kRowA) + "\n");
+  EXPECT_EQ(LogDirty, 1);
+}
+
+TEST_F(CallLogTest, LogChangedByAnotherProgramIsNotOverwritten) {
+  AddIni("[General Settings]\nAutoSaveLog=1");
+  StartOn("shared.log", std::string(kRowA) + "\n");
+  const std::string edited = std::string(kRowA) + "\n" + kRowA + "\n";
+  WriteBytes(path, edited);
+  td::ClearMessageBoxesShown();
+  AppendLogRow(main, kRowB);
+  EXPECT_EQ(BoxTexts(), (Lines{"File shared.log was changed by another program, so it is not "
+                               "overwritten. Use Save As to save the log under another name."}));
+  EXPECT_EQ(ReadBytes(path), edited);
+  EXPECT_EQ(LogDirty, 1);
+}
+
+// A refused save of a log that was not read leaves nothing to ask about.
+TEST_F(CallLogTest, RefusedSaveOfAnEmptyListMarksNothingUnsaved) {
+  WriteBytes(DataFile("DEFAULT.LOG"), LogOfSize(calllog::kLogMaxLength));
+  Start();
+  EXPECT_EQ(SaveLog(main), 0);
+  EXPECT_EQ(LogDirty, 0);
+  td::ClearMessageBoxesShown();
+  td::CloseWindow(main);
+  td::RunPending();
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_FALSE(IsWindow(main));
+}
+
+TEST_F(CallLogTest, DataFolderThatCannotBeMadeIsNamed) {
+  AddIni("[General Settings]\nAutoSaveLog=1");
+  std::filesystem::create_directories(root + "/data");
+  WriteBytes(root + "/data/vantu", "a file where the folder belongs");
+  Start();
+  td::ClearMessageBoxesShown();
+  AppendLogRow(main, kRowA);
+  EXPECT_EQ(BoxTexts(), (Lines{"Could not create folder " + root + "/data/vantu for the call log."}));
+  EXPECT_EQ(LogDirty, 1);
+}
+
+TEST_F(CallLogTest, StartUpRemovesTheTemporaryACrashedSaveLeft) {
+  const pid_t ended = fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const std::string leftover = DataFile("DEFAULT.LOG") + ".tmp-" + std::to_string(ended) + "-1";
+  WriteBytes(leftover, std::string(kRowA) + "\n");
+  Start();
+  EXPECT_FALSE(FileExists(leftover));
 }
 
 // ---- The list's keyboard -----------------------------------------------------
