@@ -533,6 +533,24 @@ TEST_F(CallLogTest, StartUpRemovesTheTemporaryACrashedSaveLeft) {
   EXPECT_FALSE(FileExists(leftover));
 }
 
+// What a stop signal relies on: unsaved rows saved without a message when
+// that is safe, and left alone when it is not.
+TEST_F(CallLogTest, UnsavedRowsAreSavedQuietlyOnlyWhenThatIsSafe) {
+  StartOn("quiet.log", std::string(kRowA) + "\n");
+  AppendLogRow(main, kRowB);
+  td::ClearMessageBoxesShown();
+  EXPECT_TRUE(SaveUnsavedRowsIfSafe(main));
+  EXPECT_EQ(ReadBytes(path), std::string(kRowA) + "\n" + kRowB + "\n");
+  EXPECT_EQ(LogDirty, 0);
+
+  AppendLogRow(main, kRowA);
+  WriteBytes(path, "changed elsewhere\n");
+  EXPECT_FALSE(SaveUnsavedRowsIfSafe(main));
+  EXPECT_EQ(ReadBytes(path), "changed elsewhere\n");
+  EXPECT_EQ(LogDirty, 1);
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
 // ---- The list's keyboard -----------------------------------------------------
 
 WindowProc MainProc = nullptr;
