@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <memory>
 #include <new>
+#include <vector>
 
 std::string LogPath;
 std::string LogTitle;
@@ -97,7 +98,10 @@ int ReadRows(HWND window, const std::string& path, bool current) {
   if (!buffer || !ReadWhole(fd, buffer.get(), size)) return 0;
   const calllog::SplitText split = calllog::SplitLogText(std::string_view(buffer.get(), size));
   buffer.reset();
-  for (const std::string& row : split.rows) ListBox_AddString(list, calllog::Latin1ToUtf8(row));
+  std::vector<std::string> rows;
+  rows.reserve(split.rows.size());
+  for (const std::string& row : split.rows) rows.push_back(calllog::Latin1ToUtf8(row));
+  ListBox_AddStrings(list, rows);
   if (current) calllog::NoteLogFileRead(fd, firstRow, ListBox_GetCount(list), !split.cutAtNul);
   if (split.rows.empty()) return 0;
   ListBox_SetCurSel(list, ListBox_GetCount(list) - 1);
