@@ -216,6 +216,8 @@ std::string HelpText() { return platform_internal::HelpText(); }
 int HelpTopicShown() { return platform_internal::HelpTopic_(); }
 bool HelpSearchVisible() { return platform_internal::HelpSearchVisible(); }
 
+int BeepsHeard() { return S().beeps; }
+
 void FailNextTimerStarts(int count) { S().failTimerStarts = count; }
 
 void Reset() {
@@ -229,6 +231,7 @@ void Reset() {
   s.timers.clear();
   s.wakes.clear();
   s.failTimerStarts = 0;
+  s.beeps = 0;
   s.accelTarget = nullptr;
   s.accel = nullptr;
   s.idleRead = nullptr;
