@@ -344,6 +344,34 @@ TEST_F(DialTest, FailedHangUpIsReportedByTheTimerAndByCancel) {
   }
 }
 
+// A modem that takes only the first half of each write.
+class HalfWritingModem final : public serial::TestDevice {
+ public:
+  std::string written;
+  bool open() override { return true; }
+  int read(char*, int) override { return 0; }
+  int write(const char* data, int count) override {
+    written.append(data, static_cast<std::size_t>(count / 2));
+    return count / 2;
+  }
+  void flush(int) override {}
+  bool setDtr(bool) override { return true; }
+  bool apply(const DCB&) override { return true; }
+  void close() override {}
+  void queueSizes(CommStatus&) const override {}
+};
+
+TEST_F(DialTest, DialCommandTakenOnlyInPartIsAWriteError) {
+  auto second = std::make_shared<HalfWritingModem>();
+  serial::InstallTestDevice(root + "/second", second);
+  AddIni("COM2=" + root + "/second\n[Modem Settings]\n2ndComPort=COM2");
+  StartWithRows({kSevenDigitRow});
+  DialRow(0, [&](HWND box) { ClickDial(box, IDC_DIAL_LOCAL); });
+  EXPECT_EQ(second->written, "ATDT 55");
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{kWriteError});
+  EXPECT_FALSE(dialInProgress);
+}
+
 TEST_F(DialTest, WithoutAModemTheDialIsAWriteError) {
   serial::RemoveTestDevices();
   StartWithRows({kSevenDigitRow});
