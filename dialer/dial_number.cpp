@@ -1,7 +1,6 @@
 #include "dialer/dial_number.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,7 +30,7 @@ bool AllDigits(std::string_view text) {
 template <std::size_t N>
 void CopyField(char (&field)[N], std::string_view text) {
   const std::size_t n = std::min(text.size(), N - 1);
-  std::memcpy(field, text.data(), n);
+  text.copy(field, n);  // an empty area code has no data to copy from
   field[n] = '\0';
 }
 
