@@ -232,6 +232,7 @@ void Reset() {
   s.wakes.clear();
   s.failTimerStarts = 0;
   s.beeps = 0;
+  s.stopRequested = false;
   s.accelTarget = nullptr;
   s.accel = nullptr;
   s.idleRead = nullptr;
