@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -129,6 +130,14 @@ LRESULT DIALDLGPROC(HWND box, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
     case WM_INITDIALOG:
       OnInitDialog(box);
       return 1;  // the focus goes to the first button
+    case WM_DESTROY:
+      // Ended from outside while the line is held (the program is stopping):
+      // hang up all the same, without a box nobody is left to answer.
+      if (dialInProgress) {
+        WriteComm(SecondaryPort, kHangUp, static_cast<int>(std::strlen(kHangUp)));
+        dialInProgress = false;
+      }
+      return 0;
     case WM_TIMER:
       if (wParam != IDT_DIAL_HANGUP) return 0;
       CloseBox(box);

@@ -270,6 +270,16 @@ TEST_F(DialTest, CancelAfterADialHangsUpAtOnceAndOnlyOnce) {
   EXPECT_TRUE(BoxTexts().empty());
 }
 
+TEST_F(DialTest, StopWhileTheLineIsHeldStillHangsUp) {
+  StartWithRows({kSevenDigitRow});
+  DialRow(0, [&](HWND box) {
+    ClickDial(box, IDC_DIAL_LOCAL);
+    RequestStop();  // a stop signal: every modal loop ends as cancelled
+  });
+  EXPECT_EQ(WrittenSinceDial(), "ATDT 5551234;\r" "ATH0\r");
+  EXPECT_FALSE(dialInProgress);
+}
+
 // ---- No timer for the hang-up -----------------------------------------------
 
 TEST_F(DialTest, NoTimerRetryWaitsForTheHangUpAndCancelHangsUpAtOnce) {
