@@ -214,6 +214,8 @@ std::string HelpText() { return platform_internal::HelpText(); }
 int HelpTopicShown() { return platform_internal::HelpTopic_(); }
 bool HelpSearchVisible() { return platform_internal::HelpSearchVisible(); }
 
+int BeepsHeard() { return S().beeps; }
+
 void FailNextTimerStarts(int count) { S().failTimerStarts = count; }
 
 void Reset() {
@@ -227,6 +229,8 @@ void Reset() {
   s.timers.clear();
   s.wakes.clear();
   s.failTimerStarts = 0;
+  s.beeps = 0;
+  s.stopRequested = false;
   s.accelTarget = nullptr;
   s.accel = nullptr;
   s.idleRead = nullptr;
