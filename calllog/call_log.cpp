@@ -2,6 +2,7 @@
 
 #include "calllog/log_text.h"
 #include "resources/resource_ids.h"
+#include "settings/atomic_file.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
 
@@ -108,6 +109,21 @@ int ReadRows(HWND window, const std::string& path, bool current) {
   return 1;
 }
 
+// A row as the log file holds it: single-byte text.
+std::string RowBytes(HWND list, int index) { return calllog::Utf8ToLatin1(ListBox_GetText(list, index)); }
+
+// Saves the list's rows to the current log, LogPath, showing no message:
+// appends the new rows when the file holds the earlier ones, else replaces it
+// so that it stays whole until the new one is complete. A file this Vantu has
+// not read whole, or that changed since, is replaced only with
+// overwriteConfirmed. fileLength gets the length written.
+SaveRefusal SaveCurrentLog(HWND window, bool overwriteConfirmed, long& fileLength) {
+  HWND list = LogList(window);
+  return calllog::SaveLogFile(
+      ListBox_GetCount(list), [list](int i) { return RowBytes(list, i); }, overwriteConfirmed,
+      fileLength);
+}
+
 std::string DefaultLogPath() { return vantu::DataDir() + "/DEFAULT.LOG"; }
 
 // DEFAULT.LOG's folder is made when it is first saved to; false, with the
@@ -146,7 +162,7 @@ void ShowSaveRefusal(HWND window, SaveRefusal refusal, const char* writeFailed) 
 int SaveTo(HWND window, bool overwriteConfirmed, const char* writeFailed) {
   if (!MakeFolderFor(window, LogPath, false)) return 0;
   long length = 0;
-  const SaveRefusal refusal = WriteLogFile(window, overwriteConfirmed, length);
+  const SaveRefusal refusal = SaveCurrentLog(window, overwriteConfirmed, length);
   if (refusal != SaveRefusal::kNone) {
     ShowSaveRefusal(window, refusal, writeFailed);
     return 0;
@@ -206,19 +222,20 @@ int ReadLogFile(HWND window, const std::string& path) {
   return ReadRows(window, path, current);
 }
 
-SaveRefusal WriteLogFile(HWND window, bool overwriteConfirmed, long& fileLength) {
+int WriteLogFile(HWND window, const std::string& path) {
   HWND list = LogList(window);
-  return calllog::SaveLogFile(
-      ListBox_GetCount(list),
-      [list](int i) { return calllog::Utf8ToLatin1(ListBox_GetText(list, i)); },
-      overwriteConfirmed, fileLength);
+  std::vector<std::string> rows;
+  for (int i = 0; i < ListBox_GetCount(list); ++i) rows.push_back(RowBytes(list, i));
+  const std::string text = calllog::JoinLogRows(rows);
+  if (static_cast<long>(text.size()) >= calllog::kLogMaxLength) return 0;
+  return vantu::ReplaceFileAtomically(path, text) ? 1 : 0;
 }
 
 bool SaveUnsavedRowsIfSafe(HWND window) {
   if (LogDirty == 0) return true;
   if (LogPath.empty() || !MakeFolderFor(window, LogPath, true)) return false;
   long length = 0;
-  if (WriteLogFile(window, false, length) != SaveRefusal::kNone) return false;
+  if (SaveCurrentLog(window, false, length) != SaveRefusal::kNone) return false;
   LogDirty = 0;
   return true;
 }

@@ -28,12 +28,10 @@ void AppendLogRow(HWND window, const std::string& text);
 // running Vantu holds is read and shown, with a message that this Vantu will
 // not save to it.
 int ReadLogFile(HWND window, const std::string& path);
-// Saves the list's rows to the current log, LogPath, showing no message:
-// appends the new rows when the file holds the earlier ones, else replaces it
-// so that it stays whole until the new one is complete. A file this Vantu has
-// not read whole, or that changed since, is replaced only with
-// overwriteConfirmed. fileLength gets the length written.
-calllog::SaveRefusal WriteLogFile(HWND window, bool overwriteConfirmed, long& fileLength);
+// Replaces the file at path with every row of the list, whole and
+// atomically, showing no message; 1 on success. For a file other than the
+// current log, which SaveLog saves (appending what is new).
+int WriteLogFile(HWND window, const std::string& path);
 // Saves unsaved rows to the current log when that is safe, showing no
 // message: a log is named, no other running Vantu holds it, it is as this
 // Vantu last read or wrote it (or there is none yet), and it may be written.

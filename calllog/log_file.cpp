@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 namespace calllog {
 namespace {
@@ -114,12 +116,10 @@ void NoteWritten(int rowCount) {
 }
 
 std::string RowsFrom(int first, int rowCount, const std::function<std::string(int)>& row) {
-  std::string text;
-  for (int i = first; i < rowCount; ++i) {
-    text += row(i);
-    text += '\n';
-  }
-  return text;
+  std::vector<std::string> rows;
+  rows.reserve(static_cast<std::size_t>(std::max(0, rowCount - first)));
+  for (int i = first; i < rowCount; ++i) rows.push_back(row(i));
+  return JoinLogRows(rows);
 }
 
 SaveRefusal Append(int rowCount, const std::function<std::string(int)>& row, long& fileLength) {
