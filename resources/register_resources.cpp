@@ -9,6 +9,9 @@ void RegisterVantuResources() {
   RegisterDialogTemplate(kMainWindowTemplate);
   RegisterDialogTemplate(kAboutBoxTemplate);
   for (const DialogTemplate& tpl : kIncomingCallTemplates) RegisterDialogTemplate(tpl);
+  RegisterDialogTemplate(kGeneralSettingsTemplate);
+  RegisterDialogTemplate(kModemSettingsTemplate);
+  RegisterDialogTemplate(kPagingSettingsTemplate);
   RegisterMenu(kVantuMenu);
   RegisterAccelerators(kVantuAccelerators);
   RegisterIcon("Vantu", ":/vantu/vantu.png");
