@@ -45,8 +45,8 @@ void Open(HWND dialog) {
   Edit_LimitText(GetDlgItem(dialog, IDC_DISPLAY_DELAY), 5);
   SetDlgItemUInt(dialog, IDC_DISPLAY_DELAY, Settings.DisplayDelay);
   pendingDisplayDelay = Settings.DisplayDelay;
-  // With Small stored, the stored content choice still wins the selection:
-  // it is kept, as it was chosen for the day a larger box is picked again.
+  // With Small and another content choice in the file, that choice shows
+  // checked though greyed, and is kept unless the user picks another.
   if (Settings.BoxSize == 0) ChooseSmall(dialog);
   CheckChoice(dialog, IDC_SIZE_SMALL, IDC_SIZE_LARGE, Settings.BoxSize);
   pendingBoxSize = Settings.BoxSize;
