@@ -233,6 +233,7 @@ void Reset() {
   s.timers.clear();
   s.wakes.clear();
   s.failTimerStarts = 0;
+  s.stopRequested = false;
   s.accelTarget = nullptr;
   s.accel = nullptr;
   s.idleRead = nullptr;
