@@ -134,6 +134,10 @@ void ClickMenu(HWND window, int command) {
 void TypeText(HWND edit, const std::string& text) {
   if (!Live(edit) || edit->kind != ControlKind::Edit) return;
   auto* line = static_cast<QLineEdit*>(edit->widget);
+  // The user clicks into the field first: the focus arriving afterwards (a
+  // dialog just shown becoming active) would otherwise drop the selection.
+  SetFocus(edit);
+  RunPending();
   line->selectAll();  // typing replaces what was there
   if (text.empty())
     QTest::keyClick(line, Qt::Key_Backspace);
