@@ -7,6 +7,10 @@
 #include "callerid/test_call.h"
 #include "calllog/call_log.h"
 #include "calls/complete_call.h"
+#include "dialer/dial_command.h"
+#include "dialogs/general_settings_dialog.h"
+#include "dialogs/modem_settings_dialog.h"
+#include "dialogs/paging_settings_dialog.h"
 #include "paging/paging_switch.h"
 #include "paging/schedule_page.h"
 #include "resources/resource_ids.h"
@@ -72,10 +76,14 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
       SendMessage(window, WM_CLOSE, 0, 0);
       return 0;
     case IDM_GENERAL_SETTINGS:
+      DialogBox("GeneralSettingsBox", window, GENERALSETTINGSDLGPROC);
+      return 0;
     case IDM_MODEM_SETTINGS:
+      DialogBox("ModemSettingsBox", window, MODEMSETTINGSDLGPROC);
+      return 0;
     case IDM_PAGING_SETTINGS:
-    case IDM_DIAL:
-      // Their dialogs are not part of the program yet.
+      DialogBox("PagingSettingsBox", window, PAGINGSETTINGSDLGPROC);
+      ShowPagingState(window);  // the dialog may have changed the forward flags
       return 0;
     case IDC_PAGING_BUTTON:
       TogglePaging(window);
@@ -85,6 +93,9 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
       return 0;
     case IDM_TEST_SETTINGS:
       RunTestCall(window);
+      return 0;
+    case IDM_DIAL:
+      DialSelectedCall(window);
       return 0;
     case IDM_HELP_CONTENTS:
       WinHelp(window, kHelpFile, HELP_CONTEXT, 1);

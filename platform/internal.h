@@ -84,6 +84,7 @@ struct State {
   std::vector<Timer> timers;
   std::uint64_t timerOrder = 0;
   int failTimerStarts = 0;
+  int beeps = 0;                  // default beeps sounded, for tests
   std::vector<std::uint64_t> wakes;
   int modalDepth = 0;
   std::vector<HWND> dialogStack;  // open modal dialogs, innermost last

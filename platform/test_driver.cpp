@@ -4,12 +4,12 @@
 
 #include "platform/internal.h"
 #include "platform/keys.h"
+#include "platform/list_box_view.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -81,8 +81,8 @@ QPoint ClickPoint(HWND control) {
   return w->rect().center();
 }
 
-QListWidget* ListOf(HWND list) {
-  return Live(list) && list->kind == ControlKind::ListBox ? static_cast<QListWidget*>(list->widget) : nullptr;
+ListBoxView* ListOf(HWND list) {
+  return Live(list) && list->kind == ControlKind::ListBox ? static_cast<ListBoxView*>(list->widget) : nullptr;
 }
 
 }  // namespace
@@ -134,6 +134,10 @@ void ClickMenu(HWND window, int command) {
 void TypeText(HWND edit, const std::string& text) {
   if (!Live(edit) || edit->kind != ControlKind::Edit) return;
   auto* line = static_cast<QLineEdit*>(edit->widget);
+  // The user clicks into the field first: the focus arriving afterwards (a
+  // dialog just shown becoming active) would otherwise drop the selection.
+  SetFocus(edit);
+  RunPending();
   line->selectAll();  // typing replaces what was there
   if (text.empty())
     QTest::keyClick(line, Qt::Key_Backspace);
@@ -152,18 +156,16 @@ void SelectComboEntry(HWND combo, int index) {
 }
 
 void SelectListRow(HWND list, int index) {
-  QListWidget* l = ListOf(list);
+  ListBoxView* l = ListOf(list);
   if (!l || index < 0 || index >= l->count()) return;
-  l->scrollToItem(l->item(index));
-  QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->visualItemRect(l->item(index)).center());
+  QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->showRow(index).center());
   RunPending();
 }
 
 void DoubleClickListRow(HWND list, int index) {
-  QListWidget* l = ListOf(list);
+  ListBoxView* l = ListOf(list);
   if (!l || index < 0 || index >= l->count()) return;
-  l->scrollToItem(l->item(index));
-  const QPoint p = l->visualItemRect(l->item(index)).center();
+  const QPoint p = l->showRow(index).center();
   QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, p);
   QTest::mouseDClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, p);
   RunPending();
@@ -216,6 +218,8 @@ std::string HelpText() { return platform_internal::HelpText(); }
 int HelpTopicShown() { return platform_internal::HelpTopic_(); }
 bool HelpSearchVisible() { return platform_internal::HelpSearchVisible(); }
 
+int BeepsHeard() { return S().beeps; }
+
 void FailNextTimerStarts(int count) { S().failTimerStarts = count; }
 
 void Reset() {
@@ -229,6 +233,7 @@ void Reset() {
   s.timers.clear();
   s.wakes.clear();
   s.failTimerStarts = 0;
+  s.beeps = 0;
   s.stopRequested = false;
   s.accelTarget = nullptr;
   s.accel = nullptr;

@@ -10,6 +10,10 @@ void RegisterVantuResources() {
   RegisterDialogTemplate(kAboutBoxTemplate);
   for (const DialogTemplate& tpl : kIncomingCallTemplates) RegisterDialogTemplate(tpl);
   RegisterDialogTemplate(kPageAbortTemplate);
+  RegisterDialogTemplate(kDialBoxTemplate);
+  RegisterDialogTemplate(kGeneralSettingsTemplate);
+  RegisterDialogTemplate(kModemSettingsTemplate);
+  RegisterDialogTemplate(kPagingSettingsTemplate);
   RegisterMenu(kVantuMenu);
   RegisterAccelerators(kVantuAccelerators);
   RegisterIcon("Vantu", ":/vantu/vantu.png");
