@@ -207,7 +207,10 @@ bool MoveWindowTo(HWND hwnd, int left, int top) {
 bool MoveWindowOntoScreen(HWND hwnd, int left, int top) {
   WindowObject* h = Find(hwnd);
   if (!h || h->isControl) return false;
-  const QSize size = h->widget->frameGeometry().size();
+  // The frame's size: the window system's margins count once it has them.
+  h->widget->winId();
+  const QMargins m = h->widget->windowHandle()->frameMargins();
+  const QSize size = h->widget->size().grownBy(m);
   const Rect r = PlaceOnScreens(Rect{left, top, left + size.width(), top + size.height()}, GetScreenRects());
   return MoveWindowTo(hwnd, r.left, r.top);
 }
