@@ -186,8 +186,10 @@ LRESULT DialogBox(const char* templateName, HWND owner, DialogProc proc) {
       },
       owner);
   s.dialogStack.erase(std::remove(s.dialogStack.begin(), s.dialogStack.end(), dlg), s.dialogStack.end());
+  // A stop ends a dialog not yet ended as cancelled.
+  const LRESULT result = pinned->dialogEnded || !s.stopRequested ? pinned->dialogResult : LRESULT{IDCANCEL};
   if (Live(dlg)) DestroyWindow(dlg);
-  return pinned->dialogResult;
+  return result;
 }
 
 void EndDialog(HWND dlg, LRESULT result) {

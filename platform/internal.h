@@ -97,6 +97,8 @@ struct State {
   std::deque<KeyRecord> recentKeys;
   std::map<int, std::unique_ptr<QSocketNotifier>> watched;  // fd -> notifier (real clock) or none
   bool fdActivity = false;
+  bool stopRequested = false;              // RequestStop: every modal loop ends
+  std::unique_ptr<QSocketNotifier> stopNotifier;  // RequestStopWhenReadable's descriptor
   bool internalChange = false;    // our own close, minimize or restore of a window
   // Set by the outermost RunMainLoop (or the test driver): what the loop of
   // the outermost level does with keys and idle turns.
@@ -137,8 +139,9 @@ bool HandleDialogKey(const Msg& msg);
 // One message of a loop: accelerators (outermost level only), dialog keys,
 // then dispatch. Returns false for WM_QUIT.
 bool DeliverMessage(const Msg& msg, bool outermost);
-// Runs a nested loop until done() holds; used by dialogs and boxes. Returns
-// false when a quit message ended it early (the quit is posted again).
+// Runs a nested loop until done() holds; used by dialogs and boxes. A stop
+// (RequestStop) ends it too, before done() is asked again. Returns false when
+// a quit message (posted again) or a stop ended it early.
 bool RunModalLoop(const std::function<bool()>& done, HWND disabledOwner);
 
 // Builds a window from a template; controls are made after WM_CREATE.

@@ -60,6 +60,8 @@ void ResetPlatformState() {
   std::vector<HWND> tops = s.topLevels;
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) DestroyWindow(*it);
   s.watched.clear();
+  s.stopNotifier.reset();
+  s.stopRequested = false;
   CloseHelp();  // its widgets cannot outlive the application
   s.windows.clear();
   s.topLevels.clear();

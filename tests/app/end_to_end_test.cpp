@@ -47,7 +47,9 @@ struct Process {
   int out = -1;
 };
 
-Process Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+// Standard error goes to errorFile when one is named.
+Process Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+              const std::string& errorFile = "") {
   int inPipe[2], outPipe[2];
   EXPECT_EQ(pipe2(inPipe, O_CLOEXEC), 0);
   EXPECT_EQ(pipe2(outPipe, O_CLOEXEC), 0);
@@ -55,6 +57,9 @@ Process Spawn(const std::vector<std::string>& args, const std::vector<std::strin
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, inPipe[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+  if (!errorFile.empty())
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
   env.insert(env.end(), extraEnv.begin(), extraEnv.end());
@@ -108,15 +113,21 @@ class EndToEndTest : public testing::Test {
     fs::remove_all(root);
   }
 
-  void StartModem() {
-    modem = Spawn({VANTU_MODEM_SIM, "--link", root + "/modem", "--transcript", Transcript()}, {});
+  // A simulator behind the link COM1 names; each one keeps its own transcript.
+  void StartModem(const std::string& transcriptName = "transcript.txt") {
+    transcript = root + "/" + transcriptName;
+    fs::remove(root + "/modem");
+    modem = Spawn({VANTU_MODEM_SIM, "--link", root + "/modem", "--transcript", transcript}, {});
     ASSERT_TRUE(WaitFor([&] { return fs::exists(root + "/modem"); })) << "no simulator";
   }
-  void StartVantu() {
+  void StartVantu(const std::string& logFile = "") {
     std::ofstream(root + "/config/vantu/VANTU.INI") << ini;
-    app = Spawn({VANTU_PROGRAM},
+    std::vector<std::string> args{VANTU_PROGRAM};
+    if (!logFile.empty()) args.push_back(logFile);
+    app = Spawn(args,
                 {"XDG_CONFIG_HOME=" + root + "/config", "XDG_DATA_HOME=" + root + "/data",
-                 "QT_QPA_PLATFORM=offscreen"});
+                 "QT_QPA_PLATFORM=offscreen"},
+                ErrorFile());
     // The modem hears the init string once the port is open.
     ASSERT_TRUE(WaitFor([&] { return Received().find("AT X4 V1 #cid=2\\r") != std::string::npos; }))
         << Received();
@@ -125,19 +136,27 @@ class EndToEndTest : public testing::Test {
     const std::string line = command + "\n";
     ASSERT_EQ(write(modem.in, line.data(), line.size()), static_cast<ssize_t>(line.size()));
   }
-  // What the simulator received from vantu, as its transcript escapes it.
-  std::string Received() const {
-    std::istringstream lines(ReadFile(Transcript()));
+  // What the simulator received from vantu (" < ") or sent (" > "), as its
+  // transcript escapes it.
+  std::string Transcribed(const char* direction = " < ") const {
+    std::istringstream lines(ReadFile(transcript));
     std::string line, text;
     while (std::getline(lines, line)) {
-      if (line.size() > 26 && line.compare(23, 3, " < ") == 0) text += line.substr(26);
+      if (line.size() > 26 && line.compare(23, 3, direction) == 0) text += line.substr(26);
     }
     return text;
   }
-  std::string Transcript() const { return root + "/transcript.txt"; }
+  std::string Received() const { return Transcribed(" < "); }
+  // Tells the simulator to send a call and waits until its bytes are out.
+  void SendCall(const std::string& call) {
+    const std::size_t before = Transcribed(" > ").size();
+    TellModem("call " + call);
+    ASSERT_TRUE(WaitFor([&] { return Transcribed(" > ").size() > before; })) << "the call was not sent";
+  }
+  std::string ErrorFile() const { return root + "/vantu-stderr.txt"; }
   std::string DataFile(const char* name) const { return root + "/data/vantu/" + name; }
 
-  std::string root, ini;
+  std::string root, ini, transcript;
   Process modem, app;
 };
 
@@ -192,5 +211,57 @@ TEST_P(ModemResetOnExitTest, ClosingResetsTheModemAsModemResetOnExitSays) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, ModemResetOnExitTest,
                          testing::Values(ResetCase{0, false}, ResetCase{2, true}));
+
+// A stop signal while the box about an unreadable log sits unanswered at
+// start-up: the box ends, the call that reached the port meanwhile is read
+// and logged, and as the log may not be overwritten the rows go to a new file.
+TEST_F(EndToEndTest, StopSignalAtAStartUpBoxKeepsTheCallThatCameMeanwhile) {
+  fs::create_directories(root + "/calls.log");  // a folder: "cannot be read"
+  StartModem();
+  StartVantu(root + "/calls.log");
+  SendCall("0418 1926 5551234 JONES");
+  kill(app.pid, SIGTERM);
+  ASSERT_EQ(WaitForExit(app), 0);
+  const std::string errors = ReadFile(ErrorFile());
+  const std::size_t at = errors.find("saved to ");
+  ASSERT_NE(at, std::string::npos) << errors;
+  const std::string saved = errors.substr(at + 9, errors.find('\n', at) - at - 9);
+  EXPECT_EQ(fs::path(saved).parent_path(), fs::path(root + "/data/vantu"));
+  EXPECT_NE(ReadFile(saved).find("555-1234\tJONES\n"), std::string::npos) << ReadFile(saved);
+  EXPECT_TRUE(fs::is_empty(root + "/calls.log"));
+}
+
+// The Incoming Call box would stay for minutes; the stop ends it, and the
+// call, not saved after each event, is saved to the current log on the way out.
+TEST_F(EndToEndTest, StopSignalWhileTheIncomingCallBoxIsOpenSavesTheCall) {
+  ini += "[General Settings]\nAutoSaveLog=0\nDisplayDelay=600\n";
+  StartModem();
+  StartVantu();
+  SendCall("0418 1926 5551234 JONES");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // lets the box open; not needed to pass
+  kill(app.pid, SIGTERM);
+  ASSERT_EQ(WaitForExit(app), 0);
+  EXPECT_NE(ReadFile(DataFile("DEFAULT.LOG")).find("555-1234\tJONES\n"), std::string::npos)
+      << ReadFile(DataFile("DEFAULT.LOG"));
+}
+
+// Unplugging: the simulator dies, closing its side of the pseudo-terminal; a
+// new one links a new pseudo-terminal at the same path. Vantu opens it by
+// itself, initialises the modem, and calls arrive again.
+TEST_F(EndToEndTest, ModemUnpluggedAndPluggedInAgainKeepsGettingCalls) {
+  ini += "[General Settings]\nAutoSaveLog=1\nIncomingBoxOn=0\n";
+  StartModem();
+  StartVantu();
+  Kill(modem);
+  StartModem("transcript-after.txt");
+  ASSERT_TRUE(WaitFor([&] { return Received().find("AT X4 V1 #cid=2\\r") != std::string::npos; }))
+      << "the modem was not set up again: " << Received();
+  SendCall("0418 1926 5551234 JONES");
+  EXPECT_TRUE(WaitFor([&] {
+    return ReadFile(DataFile("DEFAULT.LOG")).find("555-1234\tJONES\n") != std::string::npos;
+  })) << ReadFile(DataFile("DEFAULT.LOG"));
+  kill(app.pid, SIGTERM);
+  EXPECT_EQ(WaitForExit(app), 0);
+}
 
 }  // namespace
