@@ -8,6 +8,7 @@
 #include "calllog/call_log.h"
 #include "calls/complete_call.h"
 #include "calls/window_place.h"
+#include "dialer/dial_command.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 
@@ -65,13 +66,15 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
     case IDM_GENERAL_SETTINGS:
     case IDM_MODEM_SETTINGS:
     case IDM_PAGING_SETTINGS:
-    case IDM_DIAL:
     case IDC_PAGING_BUTTON:
     case IDM_TOGGLE_PAGING:
       // Their dialogs and the paging switch are not part of the program yet.
       return 0;
     case IDM_TEST_SETTINGS:
       RunTestCall(window);
+      return 0;
+    case IDM_DIAL:
+      DialSelectedCall(window);
       return 0;
     case IDM_HELP_CONTENTS:
       WinHelp(window, kHelpFile, HELP_CONTEXT, 1);

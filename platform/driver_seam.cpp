@@ -14,6 +14,7 @@ class Person : public DriverSeam {
   std::optional<ScriptedFile> FileDialogShown(bool, const std::string&, unsigned) override { return std::nullopt; }
   std::function<void(HWND)> DialogShown(const std::string&) override { return {}; }
   bool TimerStartFails() override { return false; }
+  void Beeped() override {}
   std::optional<std::vector<Rect>> Screens() override { return std::nullopt; }
 };
 

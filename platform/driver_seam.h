@@ -36,6 +36,7 @@ class DriverSeam {
   // A dialog from templateName is shown: what to run inside its loop, if anything.
   virtual std::function<void(HWND)> DialogShown(const std::string& templateName) = 0;
   virtual bool TimerStartFails() = 0;
+  virtual void Beeped() = 0;  // the default beep sounded
   // The screens' usable areas in place of the window system's, if set.
   virtual std::optional<std::vector<Rect>> Screens() = 0;
 };

@@ -75,6 +75,8 @@ class Script : public DriverSeam {
 
   std::optional<std::vector<Rect>> Screens() override { return screens; }
 
+  void Beeped() override { ++beeps; }
+
   void Clear() {
     boxAnswers.clear();
     fileAnswers.clear();
@@ -83,6 +85,7 @@ class Script : public DriverSeam {
     onDialog.clear();
     dialogsOpened.clear();
     failTimerStarts = 0;
+    beeps = 0;
     screens.reset();
     quitCode.reset();
   }
@@ -94,6 +97,7 @@ class Script : public DriverSeam {
   std::multimap<std::string, std::function<void(HWND)>> onDialog;
   std::vector<std::string> dialogsOpened;
   int failTimerStarts = 0;
+  int beeps = 0;
   std::optional<std::vector<Rect>> screens;
   std::optional<int> quitCode;  // a quit message the driver's loop took
 };
@@ -316,6 +320,8 @@ bool HelpVisible() { return platform_internal::HelpVisible(); }
 std::string HelpText() { return platform_internal::HelpText(); }
 int HelpTopicShown() { return platform_internal::HelpTopic_(); }
 bool HelpSearchVisible() { return platform_internal::HelpSearchVisible(); }
+
+int BeepsHeard() { return TheScript().beeps; }
 
 void FailNextTimerStarts(int count) { TheScript().failTimerStarts = count; }
 

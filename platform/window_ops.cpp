@@ -307,7 +307,10 @@ int GetDlgCtrlID(HWND control) {
   return c && c->isControl ? c->id : 0;
 }
 
-void MessageBeep() { QApplication::beep(); }
+void MessageBeep() {
+  Seam().Beeped();
+  QApplication::beep();
+}
 
 void SetDlgItemText(HWND dlg, int id, const std::string& text) {
   if (WindowObject* c = FindControl(dlg, id)) SetWindowText(c->handle, text);

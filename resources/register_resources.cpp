@@ -9,6 +9,7 @@ void RegisterVantuResources() {
   RegisterDialogTemplate(kMainWindowTemplate);
   RegisterDialogTemplate(kAboutBoxTemplate);
   for (const DialogTemplate& tpl : kIncomingCallTemplates) RegisterDialogTemplate(tpl);
+  RegisterDialogTemplate(kDialBoxTemplate);
   RegisterMenu(kVantuMenu);
   RegisterAccelerators(kVantuAccelerators);
   RegisterIcon("Vantu", ":/vantu/vantu.png");

@@ -30,4 +30,9 @@ enum : int {
   IDC_CALL_TIME = 301,
   IDC_CALL_NUMBER = 302,
   IDC_CALL_NAME = 303,
+
+  // The dialing buttons of the Dial box.
+  IDC_DIAL_LOCAL = 901,
+  IDC_DIAL_AREA = 902,
+  IDC_DIAL_ONE_AREA = 903,
 };

@@ -7,5 +7,6 @@
 extern const DialogTemplate kMainWindowTemplate;
 extern const DialogTemplate kAboutBoxTemplate;
 extern const DialogTemplate kIncomingCallTemplates[9];
+extern const DialogTemplate kDialBoxTemplate;
 extern const MenuBarTemplate kVantuMenu;
 extern const AcceleratorTable kVantuAccelerators;

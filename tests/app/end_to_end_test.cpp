@@ -1,5 +1,6 @@
-// The real vantu on Qt's offscreen platform, with vantu-modem-sim on a
-// pseudo-terminal mapped as COM1. Waits are generous; nothing is timed.
+// The real vantu on Qt's offscreen platform (or on an Xvfb display, where
+// xdotool plays the user's mouse), with vantu-modem-sim on a pseudo-terminal
+// mapped as COM1. Waits are generous; nothing is timed.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -7,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -47,7 +49,11 @@ struct Process {
   int out = -1;
 };
 
-// Standard error goes to errorFile when one is named.
+std::string EnvName(const std::string& entry) { return entry.substr(0, entry.find('=')); }
+
+// Starts args[0] (looked up on PATH) with the test's environment, where the
+// entries of extraEnv replace those of the same name. Standard error goes to
+// errorFile when one is named.
 Process Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
               const std::string& errorFile = "") {
   int inPipe[2], outPipe[2];
@@ -61,7 +67,13 @@ Process Spawn(const std::vector<std::string>& args, const std::vector<std::strin
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
   std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    const bool replaced = std::any_of(extraEnv.begin(), extraEnv.end(), [&](const std::string& extra) {
+      return EnvName(extra) == EnvName(entry);
+    });
+    if (!replaced) env.push_back(entry);
+  }
   env.insert(env.end(), extraEnv.begin(), extraEnv.end());
   std::vector<char*> argv, envp;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -69,7 +81,7 @@ Process Spawn(const std::vector<std::string>& args, const std::vector<std::strin
   for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
   Process p;
-  EXPECT_EQ(posix_spawn(&p.pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+  EXPECT_EQ(posix_spawnp(&p.pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
   posix_spawn_file_actions_destroy(&actions);
   close(inPipe[0]);
   close(outPipe[1]);
@@ -85,6 +97,23 @@ int WaitForExit(Process& p, int seconds = 30) {
   if (!ended) return -1;
   p.pid = -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// What the process writes to its standard output until it closes it (within
+// the time) or, with untilNewline, up to its first line feed.
+std::string ReadOutput(Process& p, bool untilNewline, int seconds = 10) {
+  std::string text;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd fd{p.out, POLLIN, 0};
+    if (poll(&fd, 1, 100) <= 0) continue;
+    char buffer[256];
+    const ssize_t got = read(p.out, buffer, sizeof buffer);
+    if (got <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+    if (untilNewline && text.find('\n') != std::string::npos) break;
+  }
+  return text;
 }
 
 void Kill(Process& p) {
@@ -110,6 +139,7 @@ class EndToEndTest : public testing::Test {
   void TearDown() override {
     Kill(app);
     Kill(modem);
+    Kill(display);
     fs::remove_all(root);
   }
 
@@ -120,17 +150,59 @@ class EndToEndTest : public testing::Test {
     modem = Spawn({VANTU_MODEM_SIM, "--link", root + "/modem", "--transcript", transcript}, {});
     ASSERT_TRUE(WaitFor([&] { return fs::exists(root + "/modem"); })) << "no simulator";
   }
+  // Offscreen, or on the display of StartDisplay when there is one.
   void StartVantu(const std::string& logFile = "") {
     std::ofstream(root + "/config/vantu/VANTU.INI") << ini;
     std::vector<std::string> args{VANTU_PROGRAM};
     if (!logFile.empty()) args.push_back(logFile);
-    app = Spawn(args,
-                {"XDG_CONFIG_HOME=" + root + "/config", "XDG_DATA_HOME=" + root + "/data",
-                 "QT_QPA_PLATFORM=offscreen"},
-                ErrorFile());
+    std::vector<std::string> env = {"XDG_CONFIG_HOME=" + root + "/config",
+                                    "XDG_DATA_HOME=" + root + "/data", "QT_QPA_PLATFORM=offscreen"};
+    if (!displayName.empty()) env.back() = "QT_QPA_PLATFORM=xcb";
+    if (!displayName.empty()) env.push_back("DISPLAY=" + displayName);
+    app = Spawn(args, env, ErrorFile());
     // The modem hears the init string once the port is open.
     ASSERT_TRUE(WaitFor([&] { return Received().find("AT X4 V1 #cid=2\\r") != std::string::npos; }))
         << Received();
+  }
+  // An X server of the test's own, on a display number it picks itself.
+  void StartDisplay() {
+    display = Spawn({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, {});
+    const std::string number = ReadOutput(display, true);
+    ASSERT_FALSE(number.empty()) << "no Xvfb display";
+    displayName = ":" + number.substr(0, number.find('\n'));
+  }
+  // xdotool on the test's display; its output ("" from a search that found nothing).
+  std::string XDo(const std::vector<std::string>& args) {
+    std::vector<std::string> command = {"xdotool"};
+    command.insert(command.end(), args.begin(), args.end());
+    Process tool = Spawn(command, {"DISPLAY=" + displayName});
+    const std::string output = ReadOutput(tool, false);
+    WaitForExit(tool);
+    Kill(tool);
+    return output;
+  }
+  // The id of the one shown window whose title matches the pattern, once
+  // there is one; "" when none appeared.
+  std::string ShownWindow(const std::string& titlePattern) {
+    std::string id;
+    WaitFor([&] {
+      id = XDo({"search", "--onlyvisible", "--name", titlePattern});
+      return !id.empty();
+    });
+    return id.substr(0, id.find('\n'));
+  }
+  // Clicks the window at a point given as fractions of its width and height.
+  void ClickInside(const std::string& window, double x, double y, int clicks) {
+    std::istringstream shell(XDo({"getwindowgeometry", "--shell", window}));
+    int width = 0, height = 0;
+    for (std::string line; std::getline(shell, line);) {
+      if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
+      if (line.rfind("HEIGHT=", 0) == 0) height = std::stoi(line.substr(7));
+    }
+    ASSERT_GT(width, 0);
+    XDo({"mousemove", "--window", window, std::to_string(static_cast<int>(width * x)),
+         std::to_string(static_cast<int>(height * y)), "click", "--repeat", std::to_string(clicks),
+         "--delay", "100", "1"});
   }
   void TellModem(const std::string& command) {
     const std::string line = command + "\n";
@@ -157,7 +229,8 @@ class EndToEndTest : public testing::Test {
   std::string DataFile(const char* name) const { return root + "/data/vantu/" + name; }
 
   std::string root, ini, transcript;
-  Process modem, app;
+  std::string displayName;  // empty: offscreen
+  Process modem, app, display;
 };
 
 TEST_F(EndToEndTest, SimulatedCallShowsTheBoxAndIsSavedToTheDefaultLog) {
@@ -190,6 +263,33 @@ TEST_F(EndToEndTest, MalformedMessageIsDumpedAndAddsNoRow) {
   kill(app.pid, SIGTERM);
   EXPECT_EQ(WaitForExit(app), 0);
   EXPECT_EQ(ReadFile(DataFile("DEFAULT.LOG")), "");
+}
+
+// A double-click on a logged call opens the Dial box; its first button dials
+// the caller back, and 15 seconds later the line is hung up.
+TEST_F(EndToEndTest, DoubleClickedCallIsDialedBackThenHungUp) {
+  StartDisplay();
+  fs::create_directories(root + "/data/vantu");
+  std::ofstream log(DataFile("DEFAULT.LOG"));
+  for (int i = 0; i < 30; ++i) log << "04/18/26\t 7:26 pm\t555-123-4567\tSMITH JOHN\n";
+  log.close();
+  StartModem();
+  StartVantu();
+  const std::string mainWindow = ShownWindow("^Vantu - DEFAULT.LOG$");
+  ASSERT_FALSE(mainWindow.empty());
+  // Below the menu bar the list fills the window, and the rows fill the list.
+  ClickInside(mainWindow, 0.5, 0.45, 2);
+  const std::string dialBox = ShownWindow("^Dial$");
+  ASSERT_FALSE(dialBox.empty()) << "no Dial box";
+  ClickInside(dialBox, 0.5, 0.3, 1);  // the first dialing button: exchange and line
+  ASSERT_TRUE(WaitFor([&] { return Received().find("ATDT 1234567;\\r") != std::string::npos; }))
+      << Received();
+  EXPECT_TRUE(WaitFor([&] { return Received().find("ATDT 1234567;\\rATH0\\r") != std::string::npos; },
+                      40))
+      << Received();
+  EXPECT_TRUE(WaitFor([&] { return XDo({"search", "--onlyvisible", "--name", "^Dial$"}).empty(); }, 10));
+  kill(app.pid, SIGTERM);
+  EXPECT_EQ(WaitForExit(app), 0);
 }
 
 struct ResetCase {
