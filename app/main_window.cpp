@@ -9,6 +9,9 @@
 #include "calls/complete_call.h"
 #include "calls/window_place.h"
 #include "dialer/dial_command.h"
+#include "dialogs/general_settings_dialog.h"
+#include "dialogs/modem_settings_dialog.h"
+#include "dialogs/paging_settings_dialog.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 
@@ -39,6 +42,12 @@ void OnDestroy(HWND window) {
   PostQuitMessage(0);
 }
 
+// The dialog may have changed the forward flags.
+void ShowPagingButtonState(HWND window) {
+  const bool paging = Settings.FrwdLocal != 0 || Settings.FrwdOut != 0 || Settings.FrwdPrivate != 0;
+  SetDlgItemText(window, IDC_PAGING_BUTTON, paging ? "ON" : "OFF");
+}
+
 void RunTestCall(HWND window) {
   const int answer = MessageBox(
       window, "Vantu will now simulate an incoming call - current settings will be used.",
@@ -64,11 +73,18 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
       SendMessage(window, WM_CLOSE, 0, 0);
       return 0;
     case IDM_GENERAL_SETTINGS:
+      DialogBox("GeneralSettingsBox", window, GENERALSETTINGSDLGPROC);
+      return 0;
     case IDM_MODEM_SETTINGS:
+      DialogBox("ModemSettingsBox", window, MODEMSETTINGSDLGPROC);
+      return 0;
     case IDM_PAGING_SETTINGS:
+      DialogBox("PagingSettingsBox", window, PAGINGSETTINGSDLGPROC);
+      ShowPagingButtonState(window);
+      return 0;
     case IDC_PAGING_BUTTON:
     case IDM_TOGGLE_PAGING:
-      // Their dialogs and the paging switch are not part of the program yet.
+      // The paging switch is not part of the program yet.
       return 0;
     case IDM_TEST_SETTINGS:
       RunTestCall(window);

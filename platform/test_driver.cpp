@@ -4,13 +4,13 @@
 
 #include "platform/internal.h"
 #include "platform/keys.h"
+#include "platform/list_box_view.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -171,9 +171,9 @@ QPoint ClickPoint(const WindowObject* control) {
   return w->rect().center();
 }
 
-QListWidget* ListOf(HWND list) {
+ListBoxView* ListOf(HWND list) {
   const WindowObject* l = Find(list);
-  return l && l->kind == ControlKind::ListBox ? static_cast<QListWidget*>(l->widget.data()) : nullptr;
+  return l && l->kind == ControlKind::ListBox ? static_cast<ListBoxView*>(l->widget.data()) : nullptr;
 }
 
 // A top-level window of ours, or nullptr.
@@ -235,6 +235,10 @@ void TypeText(HWND edit, const std::string& text) {
   const WindowObject* e = Find(edit);
   if (!e || e->kind != ControlKind::Edit) return;
   auto* line = static_cast<QLineEdit*>(e->widget.data());
+  // The user clicks into the field first: the focus arriving afterwards (a
+  // dialog just shown becoming active) would otherwise drop the selection.
+  SetFocus(edit);
+  RunPending();
   line->selectAll();  // typing replaces what was there
   if (text.empty())
     QTest::keyClick(line, Qt::Key_Backspace);
@@ -254,18 +258,16 @@ void SelectComboEntry(HWND combo, int index) {
 }
 
 void SelectListRow(HWND list, int index) {
-  QListWidget* l = ListOf(list);
+  ListBoxView* l = ListOf(list);
   if (!l || index < 0 || index >= l->count()) return;
-  l->scrollToItem(l->item(index));
-  QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->visualItemRect(l->item(index)).center());
+  QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->showRow(index).center());
   RunPending();
 }
 
 void DoubleClickListRow(HWND list, int index) {
-  QListWidget* l = ListOf(list);
+  ListBoxView* l = ListOf(list);
   if (!l || index < 0 || index >= l->count()) return;
-  l->scrollToItem(l->item(index));
-  const QPoint p = l->visualItemRect(l->item(index)).center();
+  const QPoint p = l->showRow(index).center();
   QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, p);
   QTest::mouseDClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, p);
   RunPending();

@@ -10,6 +10,9 @@ void RegisterVantuResources() {
   RegisterDialogTemplate(kAboutBoxTemplate);
   for (const DialogTemplate& tpl : kIncomingCallTemplates) RegisterDialogTemplate(tpl);
   RegisterDialogTemplate(kDialBoxTemplate);
+  RegisterDialogTemplate(kGeneralSettingsTemplate);
+  RegisterDialogTemplate(kModemSettingsTemplate);
+  RegisterDialogTemplate(kPagingSettingsTemplate);
   RegisterMenu(kVantuMenu);
   RegisterAccelerators(kVantuAccelerators);
   RegisterIcon("Vantu", ":/vantu/vantu.png");

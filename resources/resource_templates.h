@@ -8,5 +8,8 @@ extern const DialogTemplate kMainWindowTemplate;
 extern const DialogTemplate kAboutBoxTemplate;
 extern const DialogTemplate kIncomingCallTemplates[9];
 extern const DialogTemplate kDialBoxTemplate;
+extern const DialogTemplate kGeneralSettingsTemplate;
+extern const DialogTemplate kModemSettingsTemplate;
+extern const DialogTemplate kPagingSettingsTemplate;
 extern const MenuBarTemplate kVantuMenu;
 extern const AcceleratorTable kVantuAccelerators;

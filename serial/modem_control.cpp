@@ -16,10 +16,6 @@ namespace {
 constexpr unsigned kQueueSize = 256;
 constexpr const char* kSameAsPrimary = "Same as Primary";
 
-bool SharesPrimary(const char* secondName, const char* primaryName) {
-  return std::strcmp(secondName, kSameAsPrimary) == 0 || std::strcmp(secondName, primaryName) == 0;
-}
-
 void Show(serial::OwnerWindow owner, const char* text, const char* caption, unsigned icon) {
   const serial::Ui& ui = serial::GetUi();
   if (ui.messageBox != nullptr) ui.messageBox(owner, text, caption, serial::MbOk | icon);
@@ -52,6 +48,10 @@ bool OpenAndInitPrimary(serial::OwnerWindow owner, const char* port, const char*
 }
 
 }  // namespace
+
+bool SharesPrimary(const char* secondName, const char* primaryName) {
+  return std::strcmp(secondName, kSameAsPrimary) == 0 || std::strcmp(secondName, primaryName) == 0;
+}
 
 void OpenPrimaryPort(serial::OwnerWindow owner, const char* caption, const char* port,
                      const char* baud, int parity, int dataBits, int stopBits,

@@ -11,6 +11,9 @@
 extern int PrimaryPort;
 extern int SecondaryPort;
 
+// True when a secondary of this name uses the primary's handle: "Same as
+// Primary", or exactly the primary's name.
+bool SharesPrimary(const char* secondName, const char* primaryName);
 // Opens the primary port with its line settings and sends the init string.
 // An open failure is reported with the given caption (owned by owner) and
 // nothing is sent; a failed init string gives "Error initializing modem.".

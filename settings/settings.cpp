@@ -1,6 +1,8 @@
 #include "settings/settings.h"
 
+#include "settings/atomic_file.h"
 #include "settings/ini_text.h"
+#include "settings/paths.h"
 #include "settings/profile.h"
 
 #include <cstdio>
@@ -23,6 +25,8 @@ void ReadText(const char* section, const char* key, const char* defaultValue, ch
 }  // namespace
 
 void LoadSettings() {
+  // A crash in the middle of an earlier run's save left its temporary file.
+  vantu::RemoveLeftoverTemporaries(vantu::ConfigDir() + "/" + kIniFile);
   SettingsRecord& s = Settings;
   s.BoxSize = ReadInt(kGeneralSection, "BoxSize", 1);
   s.BoxIncludes = ReadInt(kGeneralSection, "BoxIncludes", 0);
@@ -83,14 +87,14 @@ void ParseTabStops(const char* text, std::int16_t out[3]) {
   for (; found < 3; ++found) out[found] = kFallback[found];
 }
 
-void WriteProfileInt(const char* section, const char* key, int value) {
+bool WriteProfileInt(const char* section, const char* key, int value) {
   char text[16];
   std::snprintf(text, sizeof text, "%d", value);
-  WritePrivateProfileString(section, key, text, kIniFile);
+  return WritePrivateProfileString(section, key, text, kIniFile);
 }
 
-void WriteProfileUInt(const char* section, const char* key, std::uint16_t value) {
+bool WriteProfileUInt(const char* section, const char* key, std::uint16_t value) {
   char text[16];
   std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
-  WritePrivateProfileString(section, key, text, kIniFile);
+  return WritePrivateProfileString(section, key, text, kIniFile);
 }
