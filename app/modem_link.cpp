@@ -10,8 +10,6 @@
 #include "serial/shared_line.h"
 #include "serial/ui_seam.h"
 
-#include <ctime>
-
 namespace {
 
 void PostToMain(unsigned message) { PostMessage(hMainWindow, message, 0, 0); }
@@ -20,12 +18,6 @@ void SetStatusText(const char* text) { SetDlgItemText(hMainWindow, IDC_STATUS, t
 void ShowOverflowBox() {
   MessageBox(hMainWindow, "Input buffer overflow - flushing.", "Warning",
              MB_OK | MB_ICONEXCLAMATION);
-}
-int CurrentYear() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_year + 1900;
 }
 
 int SerialMessageBox(serial::OwnerWindow owner, const std::string& text,
@@ -41,7 +33,7 @@ void InstallHostServices() {
   host.sendCallReady = SendCallReady;
   host.setStatusText = SetStatusText;
   host.showOverflowBox = ShowOverflowBox;
-  host.currentYear = CurrentYear;
+  host.currentYear = callerid::LocalYear;
   callerid::SetHost(host);
 
   serial::Ui ui = serial::GetUi();

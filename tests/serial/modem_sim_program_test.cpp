@@ -16,6 +16,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sstream>
+#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,7 +94,7 @@ class ModemSimProgramTest : public ::testing::Test {
     };
     host.currentYear = [] { return 2026; };
     callerid::SetHost(host);
-    cInBuf[0] = '\0';
+    ResetReceiveState();
   }
   void TearDown() override {
     CloseModemPorts(kMainWindow);
@@ -115,7 +116,10 @@ class ModemSimProgramTest : public ::testing::Test {
       }
       Received::posted = 0;
       AppendReceivedText(buffer, n);
-      DecodePostedMessage(Received::posted);
+      // A decoding posts the next message the read held, if any.
+      for (unsigned message; (message = std::exchange(Received::posted, 0)) != 0;) {
+        DecodePostedMessage(message);
+      }
     }
     return Received::callReady;
   }

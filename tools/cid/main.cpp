@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -41,13 +40,6 @@ void PrintCallRow() {
 }
 
 void PrintLine(const char* text) { std::printf("%s\n", text); }
-
-int ClockYear() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_year + 1900;
-}
 
 [[noreturn]] void Fail(const std::string& message) {
   std::fprintf(stderr, "vantu-cid: %s\n", message.c_str());
@@ -126,7 +118,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  replayYear = options.year != 0 ? options.year : ClockYear();
+  replayYear = options.year != 0 ? options.year : callerid::LocalYear();
   SetDumpFilePath(options.dumpPath);
   callerid::Host host;
   host.postToMain = [](unsigned message) { postedMessages.push_back(message); };
