@@ -178,6 +178,8 @@ struct ResetCase {
   bool sendsAtz;
 };
 
+void PrintTo(const ResetCase& c, std::ostream* os) { *os << "ModemResetOnExit=" << c.mode; }
+
 class ModemResetOnExitTest : public EndToEndTest, public testing::WithParamInterface<ResetCase> {};
 
 TEST_P(ModemResetOnExitTest, ClosingResetsTheModemAsModemResetOnExitSays) {
@@ -191,6 +193,7 @@ TEST_P(ModemResetOnExitTest, ClosingResetsTheModemAsModemResetOnExitSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ModemResetOnExitTest,
-                         testing::Values(ResetCase{0, false}, ResetCase{2, true}));
+                         testing::Values(ResetCase{0, false}, ResetCase{2, true}),
+                         [](const auto& info) { return "ModemResetOnExit" + std::to_string(info.param.mode); });
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "callerid/messages.h"
 #include "callerid/test_call.h"
 #include "replay.h"
+#include "tests/support/readable_name.h"
 
 using testing_cid::Frame;
 using testing_cid::Hex;
@@ -86,13 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0, false, ""},
         FrameCase{"longest length value", "\n80FF" + std::string(512, '4'), UM_MDMF_READY, true,
                   "\n80FF" + std::string(512, '4')}),
-    [](const auto& info) {
-      std::string name;
-      for (const char* p = info.param.what; *p; ++p) {
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-      }
-      return name;
-    });
+    [](const auto& info) { return testing_names::Readable(info.index, info.param.what); });
 
 // Frames text as the monitor does once each message has been decoded: the
 // messages found in turn, each with its text, and what is left over.
