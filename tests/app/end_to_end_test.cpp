@@ -1,14 +1,9 @@
 // The real vantu on Qt's offscreen platform, with vantu-modem-sim on a
 // pseudo-terminal mapped as COM1. Waits are generous; nothing is timed.
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-extern char** environ;
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -41,57 +36,10 @@ bool WaitFor(const std::function<bool()>& condition, int seconds = 30) {
   return condition();
 }
 
-struct Process {
-  pid_t pid = -1;
-  int in = -1;
-  int out = -1;
-};
-
-Process Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
-  int inPipe[2], outPipe[2];
-  EXPECT_EQ(pipe2(inPipe, O_CLOEXEC), 0);
-  EXPECT_EQ(pipe2(outPipe, O_CLOEXEC), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, inPipe[0], STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-  std::vector<char*> argv, envp;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  Process p;
-  EXPECT_EQ(posix_spawn(&p.pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  close(inPipe[0]);
-  close(outPipe[1]);
-  p.in = inPipe[1];
-  p.out = outPipe[0];
-  return p;
-}
+using childproc::Child;
 
 // Waits for the process to end on its own; -1 when it did not within the time.
-int WaitForExit(Process& p, int seconds = 30) {
-  int status = 0;
-  const bool ended = WaitFor([&] { return waitpid(p.pid, &status, WNOHANG) == p.pid; }, seconds);
-  if (!ended) return -1;
-  p.pid = -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-void Kill(Process& p) {
-  if (p.pid > 0) {
-    kill(p.pid, SIGKILL);
-    waitpid(p.pid, nullptr, 0);
-    p.pid = -1;
-  }
-  if (p.in >= 0) close(p.in);
-  if (p.out >= 0) close(p.out);
-  p.in = p.out = -1;
-}
+int WaitForExit(Child& p, int seconds = 30) { return childproc::WaitForExit(p, seconds); }
 
 class EndToEndTest : public testing::Test {
  protected:
@@ -103,20 +51,23 @@ class EndToEndTest : public testing::Test {
     ini = "[Serial Devices]\nCOM1=" + root + "/modem\n";
   }
   void TearDown() override {
-    Kill(app);
-    Kill(modem);
+    childproc::Stop(app);
+    childproc::Stop(modem);
     fs::remove_all(root);
   }
 
   void StartModem() {
-    modem = Spawn({VANTU_MODEM_SIM, "--link", root + "/modem", "--transcript", Transcript()}, {});
+    modem = childproc::Spawn({VANTU_MODEM_SIM, "--link", root + "/modem", "--transcript", Transcript()},
+                             childproc::ScratchUserFolders(root));
+    ASSERT_GT(modem.pid, 0);
     ASSERT_TRUE(WaitFor([&] { return fs::exists(root + "/modem"); })) << "no simulator";
   }
   void StartVantu() {
     std::ofstream(root + "/config/vantu/VANTU.INI") << ini;
-    app = Spawn({VANTU_PROGRAM},
-                {"XDG_CONFIG_HOME=" + root + "/config", "XDG_DATA_HOME=" + root + "/data",
-                 "QT_QPA_PLATFORM=offscreen"});
+    std::vector<std::string> settings = childproc::ScratchUserFolders(root);
+    settings.push_back("QT_QPA_PLATFORM=offscreen");
+    app = childproc::Spawn({VANTU_PROGRAM}, settings);
+    ASSERT_GT(app.pid, 0);
     // The modem hears the init string once the port is open.
     ASSERT_TRUE(WaitFor([&] { return Received().find("AT X4 V1 #cid=2\\r") != std::string::npos; }))
         << Received();
@@ -138,7 +89,7 @@ class EndToEndTest : public testing::Test {
   std::string DataFile(const char* name) const { return root + "/data/vantu/" + name; }
 
   std::string root, ini;
-  Process modem, app;
+  Child modem, app;
 };
 
 TEST_F(EndToEndTest, SimulatedCallShowsTheBoxAndIsSavedToTheDefaultLog) {
@@ -171,6 +122,21 @@ TEST_F(EndToEndTest, MalformedMessageIsDumpedAndAddsNoRow) {
   kill(app.pid, SIGTERM);
   EXPECT_EQ(WaitForExit(app), 0);
   EXPECT_EQ(ReadFile(DataFile("DEFAULT.LOG")), "");
+}
+
+TEST_F(EndToEndTest, HelpAndVersionAnswerAndExitWithoutOpeningALog) {
+  for (const char* option : {"--help", "--version"}) {
+    Child child = childproc::Spawn({VANTU_PROGRAM, option}, childproc::ScratchUserFolders(root), false);
+    ASSERT_GT(child.pid, 0);
+    std::string out;
+    char buffer[512];
+    for (ssize_t n; (n = read(child.out, buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+    EXPECT_EQ(WaitForExit(child), 0) << option;
+    childproc::Stop(child);
+    EXPECT_EQ(out.rfind(option == std::string("--help") ? "usage: vantu" : "Vantu Version", 0), 0u) << out;
+  }
+  EXPECT_FALSE(fs::exists(root + "/data/vantu")) << "no log was made";
+  EXPECT_FALSE(fs::exists("--help"));
 }
 
 struct ResetCase {
