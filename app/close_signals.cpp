@@ -1,6 +1,6 @@
 #include "app/close_signals.h"
 
-#include "platform/window.h"
+#include "app/stop_save.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -30,13 +30,12 @@ void InstallCloseSignals() {
   action.sa_flags = SA_RESTART;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
-  WatchReadable(SignalPipe[0]);
+  RequestStopWhenReadable(SignalPipe[0]);
 }
 
-bool TakeCloseSignal() {
-  if (SignalPipe[0] < 0) return false;
-  char bytes[16];
-  bool arrived = false;
-  while (read(SignalPipe[0], bytes, sizeof bytes) > 0) arrived = true;
-  return arrived;
+bool CloseForStop(HWND mainWindow) {
+  if (!StopRequested() || !IsWindow(mainWindow)) return false;
+  SaveRowsBeforeStop(mainWindow);
+  DestroyWindow(mainWindow);
+  return true;
 }

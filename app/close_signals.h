@@ -1,9 +1,16 @@
-// SIGTERM and SIGINT ask the main window to close, as its close box does. The
-// handler only writes to a pipe that wakes the main loop; the loop's idle turn
-// then posts the close request.
+// SIGTERM and SIGINT stop the program: every open box and dialog ends as if
+// cancelled, then the main window closes without asking, its unsaved rows
+// saved first. The handler only writes to a pipe; the window services turn
+// the pipe's readability into the stop (RequestStopWhenReadable), and the
+// main loop's idle turn closes the window.
 #pragma once
+
+#include "platform/window.h"
 
 // Installs the handlers and watches the pipe. Call after the platform is up.
 void InstallCloseSignals();
-// True once for each batch of signals that arrived since the last call.
-bool TakeCloseSignal();
+
+// The idle turn's part of a stop: once StopRequested holds, saves the rows
+// that are not saved (SaveRowsBeforeStop) and destroys the main window, whose
+// destruction step posts the quit. True when it did so.
+bool CloseForStop(HWND mainWindow);

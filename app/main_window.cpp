@@ -7,6 +7,10 @@
 #include "callerid/test_call.h"
 #include "calllog/call_log.h"
 #include "calls/complete_call.h"
+#include "dialer/dial_command.h"
+#include "dialogs/general_settings_dialog.h"
+#include "dialogs/modem_settings_dialog.h"
+#include "dialogs/paging_settings_dialog.h"
 #include "resources/resource_ids.h"
 #include "settings/profile.h"
 #include "settings/settings.h"
@@ -45,6 +49,12 @@ void OnDestroy(HWND window) {
   PostQuitMessage(0);
 }
 
+// The dialog may have changed the forward flags.
+void ShowPagingButtonState(HWND window) {
+  const bool paging = Settings.FrwdLocal != 0 || Settings.FrwdOut != 0 || Settings.FrwdPrivate != 0;
+  SetDlgItemText(window, IDC_PAGING_BUTTON, paging ? "ON" : "OFF");
+}
+
 void RunTestCall(HWND window) {
   const int answer = MessageBox(
       window, "Vantu will now simulate an incoming call - current settings will be used.",
@@ -70,15 +80,24 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
       SendMessage(window, WM_CLOSE, 0, 0);
       return 0;
     case IDM_GENERAL_SETTINGS:
+      DialogBox("GeneralSettingsBox", window, GENERALSETTINGSDLGPROC);
+      return 0;
     case IDM_MODEM_SETTINGS:
+      DialogBox("ModemSettingsBox", window, MODEMSETTINGSDLGPROC);
+      return 0;
     case IDM_PAGING_SETTINGS:
-    case IDM_DIAL:
+      DialogBox("PagingSettingsBox", window, PAGINGSETTINGSDLGPROC);
+      ShowPagingButtonState(window);
+      return 0;
     case IDC_PAGING_BUTTON:
     case IDM_TOGGLE_PAGING:
-      // Their dialogs and the paging switch are not part of the program yet.
+      // The paging switch is not part of the program yet.
       return 0;
     case IDM_TEST_SETTINGS:
       RunTestCall(window);
+      return 0;
+    case IDM_DIAL:
+      DialSelectedCall(window);
       return 0;
     case IDM_HELP_CONTENTS:
       WinHelp(window, kHelpFile, HELP_CONTEXT, 1);

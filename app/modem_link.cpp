@@ -10,7 +10,21 @@
 #include "serial/shared_line.h"
 #include "serial/ui_seam.h"
 
+#include <cstdint>
+
 namespace {
+
+constexpr const char* kModemGone = "Modem disconnected - waiting for it";
+// How often a missing caller-ID modem is looked for: one open attempt, which
+// an idle program can afford, and soon enough after it is plugged in.
+constexpr std::uint32_t kReopenEveryMs = 3000;
+
+// While the main window lives the caller-ID port is kept open: when it hung
+// up or could not be opened it is tried again every kReopenEveryMs.
+bool KeepPrimaryOpen = false;
+std::uint32_t NextReopenTick = 0;
+// The status line cannot be written while the window is being created.
+bool ReportMissingModem = false;
 
 void PostToMain(unsigned message) { PostMessage(hMainWindow, message, 0, 0); }
 void SendCallReady() { SendMessage(hMainWindow, UM_CALL_READY, 0, 0); }
@@ -23,6 +37,32 @@ void ShowOverflowBox() {
 int SerialMessageBox(serial::OwnerWindow owner, const std::string& text,
                      const std::string& caption, unsigned flags) {
   return MessageBox(static_cast<HWND>(owner), text, caption, flags);
+}
+
+void ScheduleReopen() {
+  NextReopenTick = GetTickCount() + kReopenEveryMs;
+  ScheduleWakeAt(NextReopenTick);
+}
+
+void OnPrimaryHungUp() {
+  DropLostPrimaryPort();
+  SetStatusText(kModemGone);
+  ScheduleReopen();
+}
+
+// The idle turn's look for the missing modem, when its time has come. A stop
+// ends the looking: the program is closing.
+void LookForPrimaryPort() {
+  if (ReportMissingModem) {
+    ReportMissingModem = false;
+    SetStatusText(kModemGone);
+  }
+  if (!KeepPrimaryOpen || StopRequested()) return;
+  if (static_cast<std::int32_t>(GetTickCount() - NextReopenTick) < 0) return;
+  if (ReopenPrimaryPort(hMainWindow))
+    SetStatusText("Waiting for Call");
+  else
+    ScheduleReopen();
 }
 
 }  // namespace
@@ -50,9 +90,16 @@ void OpenPortsForMainWindow(HWND window) {
   ui.mainWindow = window;
   serial::SetUi(ui);
   OpenModemPortsAtStartup(window);
+  KeepPrimaryOpen = true;
+  ReportMissingModem = PrimaryPort < 0;
+  if (PrimaryPort < 0) ScheduleReopen();
 }
 
-void ClosePortsForMainWindow(HWND window) { CloseModemPorts(window); }
+void ClosePortsForMainWindow(HWND window) {
+  KeepPrimaryOpen = false;
+  ReportMissingModem = false;
+  CloseModemPorts(window);
+}
 
 bool IdleReadPrimaryPort() {
   char bytes[kMaxReadSize];
@@ -62,12 +109,16 @@ bool IdleReadPrimaryPort() {
     AppendReceivedText(bytes, static_cast<int>(held));
     return true;
   }
-  if (PrimaryPort < 0) return false;
+  if (PrimaryPort < 0) {
+    LookForPrimaryPort();
+    return false;
+  }
   const int count = ReadComm(PrimaryPort, bytes, kMaxReadSize);
   if (count <= 0) {
     // Bytes that came with an error are dropped; clearing the error state
-    // lets reading go on.
+    // lets reading go on. A hang-up may have been met by a dial's read.
     GetCommError(PrimaryPort, nullptr);
+    if (CommHungUp(PrimaryPort)) OnPrimaryHungUp();
     return false;
   }
   AppendReceivedText(bytes, count);

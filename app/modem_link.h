@@ -1,5 +1,9 @@
 // The main window's side of the modem: the ports opened while the window is
-// created and closed when it is destroyed, and the idle read of the loop.
+// created and closed when it is destroyed, and the idle read of the loop. In
+// between, a caller-ID modem that goes away (its port hangs up) or was
+// missing at start-up is shown on the status line as "Modem disconnected -
+// waiting for it" and looked for every few seconds; once it is back its port
+// is opened as at start-up and the status line reads "Waiting for Call".
 #pragma once
 
 #include "platform/window.h"
@@ -12,5 +16,6 @@ void OpenPortsForMainWindow(HWND window);
 void ClosePortsForMainWindow(HWND window);
 
 // One idle turn: reads at most 128 bytes that the primary port has already
-// received and hands them to the framing. True when it got bytes.
+// received and hands them to the framing, or looks for a missing modem when
+// its time has come. True when it got bytes.
 bool IdleReadPrimaryPort();

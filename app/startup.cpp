@@ -38,11 +38,10 @@ bool VantuIdleTurn() {
     std::fputs("vantu: main window shown\n", stdout);
     std::fflush(stdout);
   }
-  if (TakeCloseSignal()) {
-    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
-    return true;
-  }
-  return IdleReadPrimaryPort();
+  if (IdleReadPrimaryPort()) return true;
+  // A stop closes the window only once the port has nothing more: what the
+  // modem sent before it is framed and logged first.
+  return CloseForStop(hMainWindow);
 }
 
 HWND StartVantu(const std::string& commandLine, int showState) {

@@ -12,8 +12,9 @@ HWND StartVantu(const std::string& commandLine, int showState);
 // The accelerator table loaded by StartVantu.
 HACCEL VantuAccelerators();
 
-// One idle turn of the main loop: a close signal becomes the close request,
-// else the primary port is read. True when it found work.
+// One idle turn of the main loop: reads the primary port; after a stop, once
+// the port has nothing more, closes the main window without asking. True
+// when it found work.
 bool VantuIdleTurn();
 
 // StartVantu, then the message loop until the quit message; returns its code.

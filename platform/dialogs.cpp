@@ -176,7 +176,8 @@ LRESULT DialogBox(const char* templateName, HWND owner, DialogProc proc) {
       },
       owner);
   s.dialogStack.erase(std::remove(s.dialogStack.begin(), s.dialogStack.end(), dlg), s.dialogStack.end());
-  const LRESULT result = dlg->dialogResult;  // the object outlives its window
+  // The object outlives its window. A stop ends the dialog as cancelled.
+  const LRESULT result = dlg->dialogEnded || !s.stopRequested ? dlg->dialogResult : LRESULT{IDCANCEL};
   if (Live(dlg)) DestroyWindow(dlg);
   return result;
 }

@@ -84,6 +84,7 @@ struct State {
   std::vector<Timer> timers;
   std::uint64_t timerOrder = 0;
   int failTimerStarts = 0;
+  int beeps = 0;                  // default beeps sounded, for tests
   std::vector<std::uint64_t> wakes;
   int modalDepth = 0;
   std::vector<HWND> dialogStack;  // open modal dialogs, innermost last
@@ -93,6 +94,8 @@ struct State {
   std::deque<KeyRecord> recentKeys;
   std::map<int, QSocketNotifier*> watched;  // fd -> notifier (real clock) or nullptr
   bool fdActivity = false;
+  bool stopRequested = false;              // RequestStop: every modal loop ends
+  QSocketNotifier* stopNotifier = nullptr;  // RequestStopWhenReadable's descriptor
   bool internalChange = false;    // our own close, minimize or restore of a window
   // Set by the outermost RunMainLoop (or the test driver): what the loop of
   // the outermost level does with keys and idle turns.
@@ -127,8 +130,9 @@ bool HandleDialogKey(const Msg& msg);
 // One message of a loop: accelerators (outermost level only), dialog keys,
 // then dispatch. Returns false for WM_QUIT.
 bool DeliverMessage(const Msg& msg, bool outermost);
-// Runs a nested loop until done() holds; used by dialogs and boxes. Returns
-// false when a quit message ended it early (the quit is posted again).
+// Runs a nested loop until done() holds; used by dialogs and boxes. A stop
+// (RequestStop) ends it too, before done() is asked again. Returns false when
+// a quit message (posted again) or a stop ended it early.
 bool RunModalLoop(const std::function<bool()>& done, HWND disabledOwner);
 
 // Builds a window from a template; controls are made after WM_CREATE.

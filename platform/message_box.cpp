@@ -62,6 +62,8 @@ int MessageBox(HWND owner, const std::string& text, const std::string& caption, 
   for (const Button& b : buttons) set |= b.first;
   box.setStandardButtons(set);
   box.setDefaultButton(buttons.front().first);
+  // A box closed without a button (its close box, a quit, a stop).
+  const int closedAnswer = buttons.size() == 1 ? buttons.front().second : IDCANCEL;
   std::optional<int> answer;
   QObject::connect(&box, &QMessageBox::buttonClicked, &box, [&](QAbstractButton* clicked) {
     for (const Button& b : buttons)
@@ -85,7 +87,7 @@ int MessageBox(HWND owner, const std::string& text, const std::string& caption, 
   }
   RunModalLoop(
       [&] {
-        if (!answer && !box.isVisible()) answer = buttons.size() == 1 ? buttons.front().second : IDCANCEL;
+        if (!answer && !box.isVisible()) answer = closedAnswer;
         if (!answer && scripted && NowMs() >= answerAt) {
           for (const Button& b : buttons)
             if (b.second == scripted->button) box.button(b.first)->click();
@@ -95,5 +97,5 @@ int MessageBox(HWND owner, const std::string& text, const std::string& caption, 
       },
       owner);
   box.hide();
-  return answer.value_or(IDCANCEL);
+  return answer.value_or(closedAnswer);
 }

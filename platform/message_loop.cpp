@@ -30,7 +30,7 @@ bool RunModalLoop(const std::function<bool()>& done, HWND disabledOwner) {
   const std::uint64_t start = NowMs();
   bool quit = false;
   WPARAM quitCode = 0;
-  while (!done()) {
+  while (!s.stopRequested && !done()) {
     Msg msg;
     if (PeekMessage(&msg)) {
       if (msg.message == WM_QUIT) {
@@ -53,7 +53,7 @@ bool RunModalLoop(const std::function<bool()>& done, HWND disabledOwner) {
     if (top->widget->isVisible()) top->widget->activateWindow();
   }
   if (quit) PostQuitMessage(static_cast<int>(quitCode));
-  return !quit;
+  return !quit && !s.stopRequested;
 }
 
 }  // namespace platform_internal
@@ -110,6 +110,9 @@ void TranslateMessage(const Msg&) {
 LRESULT DispatchMessage(const Msg& msg) { return SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam); }
 
 bool InModalLoop() { return S().modalDepth > 0; }
+
+void RequestStop() { S().stopRequested = true; }
+bool StopRequested() { return S().stopRequested; }
 
 int RunMainLoop(HWND accelTarget, HACCEL accel, bool (*idleRead)()) {
   State& s = S();

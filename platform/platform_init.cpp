@@ -2,6 +2,7 @@
 #include "platform/internal.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QWidget>
 
 #include <algorithm>
@@ -62,6 +63,8 @@ void ShutdownPlatform() {
   FreeDestroyedWindows();  // no loop is left to hold them
   for (int fd : [&] { std::vector<int> fds; for (auto& w : s.watched) fds.push_back(w.first); return fds; }())
     UnwatchReadable(fd);
+  delete s.stopNotifier;
+  s.stopNotifier = nullptr;
   CloseHelp();  // its widgets cannot outlive the application
   s.queue.clear();
   s.timers.clear();

@@ -134,6 +134,10 @@ void ClickMenu(HWND window, int command) {
 void TypeText(HWND edit, const std::string& text) {
   if (!Live(edit) || edit->kind != ControlKind::Edit) return;
   auto* line = static_cast<QLineEdit*>(edit->widget);
+  // The user clicks into the field first: the focus arriving afterwards (a
+  // dialog just shown becoming active) would otherwise drop the selection.
+  SetFocus(edit);
+  RunPending();
   line->selectAll();  // typing replaces what was there
   if (text.empty())
     QTest::keyClick(line, Qt::Key_Backspace);
@@ -216,6 +220,8 @@ std::string HelpText() { return platform_internal::HelpText(); }
 int HelpTopicShown() { return platform_internal::HelpTopic_(); }
 bool HelpSearchVisible() { return platform_internal::HelpSearchVisible(); }
 
+int BeepsHeard() { return S().beeps; }
+
 void FailNextTimerStarts(int count) { S().failTimerStarts = count; }
 
 void Reset() {
@@ -229,6 +235,8 @@ void Reset() {
   s.timers.clear();
   s.wakes.clear();
   s.failTimerStarts = 0;
+  s.beeps = 0;
+  s.stopRequested = false;
   s.accelTarget = nullptr;
   s.accel = nullptr;
   s.idleRead = nullptr;

@@ -92,6 +92,8 @@ bool HelpVisible();
 std::string HelpText();
 int HelpTopicShown();
 bool HelpSearchVisible();
+// How many default beeps (MessageBeep) sounded since the last Reset.
+int BeepsHeard();
 
 // ---- Failures to provoke ---------------------------------------------------
 void FailNextTimerStarts(int count);  // the next count SetTimer calls return 0

@@ -31,6 +31,8 @@ bool CheckWatched() {
       readable = true;
   }
   for (int fd : gone) UnwatchReadable(fd);
+  // The idle read still has to see the hang-up: give it a turn.
+  if (!gone.empty()) ScheduleWakeAt(GetTickCount());
   return readable;
 }
 
@@ -122,3 +124,14 @@ void UnwatchReadable(int fd) {
 }
 
 bool IsWatchedReadable(int fd) { return S().watched.count(fd) != 0; }
+
+void RequestStopWhenReadable(int fd) {
+  State& s = S();
+  if (fd < 0 || s.stopNotifier) return;
+  // Always enabled, so the stop reaches modal loops too; once is enough.
+  s.stopNotifier = new QSocketNotifier(fd, QSocketNotifier::Read);
+  QObject::connect(s.stopNotifier, &QSocketNotifier::activated, s.stopNotifier, [] {
+    S().stopNotifier->setEnabled(false);
+    RequestStop();
+  });
+}

@@ -296,6 +296,18 @@ void WaitForWork();
 int RunMainLoop(HWND accelTarget, HACCEL accel, bool (*idleRead)());
 bool InModalLoop();
 
+// A stop (the program was told to end: SIGTERM, SIGINT) ends every modal loop
+// as if cancelled, the loops open now and every one started later, innermost
+// first: a dialog not yet ended returns IDCANCEL; a message box answers as if
+// its close box was used (its only button, else IDCANCEL, which a Yes/No
+// question takes as No); a file dialog is cancelled. The main loop runs on:
+// the program learns of the stop through StopRequested in its idle turn.
+void RequestStop();
+bool StopRequested();
+// A descriptor whose readability requests the stop (the stop signals'
+// self-pipe). It wakes every loop, modal ones included; nothing reads it.
+void RequestStopWhenReadable(int fd);
+
 // Descriptors whose readability wakes the main loop. One that hangs up
 // (POLLHUP/POLLERR) stops being watched by itself, so nothing spins.
 void WatchReadable(int fd);

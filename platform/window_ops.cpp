@@ -233,7 +233,10 @@ HWND GetDlgItem(HWND parent, int id) {
 
 int GetDlgCtrlID(HWND control) { return Live(control) && control->isControl ? control->id : 0; }
 
-void MessageBeep() { QApplication::beep(); }
+void MessageBeep() {
+  ++S().beeps;
+  QApplication::beep();
+}
 
 void SetDlgItemText(HWND dlg, int id, const std::string& text) {
   if (HWND c = GetDlgItem(dlg, id)) SetWindowText(c, text);

@@ -9,6 +9,10 @@ void RegisterVantuResources() {
   RegisterDialogTemplate(kMainWindowTemplate);
   RegisterDialogTemplate(kAboutBoxTemplate);
   for (const DialogTemplate& tpl : kIncomingCallTemplates) RegisterDialogTemplate(tpl);
+  RegisterDialogTemplate(kDialBoxTemplate);
+  RegisterDialogTemplate(kGeneralSettingsTemplate);
+  RegisterDialogTemplate(kModemSettingsTemplate);
+  RegisterDialogTemplate(kPagingSettingsTemplate);
   RegisterMenu(kVantuMenu);
   RegisterAccelerators(kVantuAccelerators);
   RegisterIcon("Vantu", ":/vantu/vantu.png");

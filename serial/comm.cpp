@@ -150,6 +150,11 @@ int EscapeCommFunction(int handle, int function) {
   return port->device->setDtr(function == SETDTR) ? 0 : -1;
 }
 
+bool CommHungUp(int handle) {
+  const Port* port = Find(handle);
+  return port != nullptr && port->hungUp;
+}
+
 int CommDescriptor(int handle) {
   Port* port = Find(handle);
   return port == nullptr || port->hungUp ? -1 : port->device->descriptor();

@@ -73,6 +73,9 @@ int SetCommState(const DCB* dcb);
 // SETDTR or CLRDTR. A device without modem control lines (a pseudo-terminal)
 // takes it as done. 0, or -1 for a bad handle or a failure.
 int EscapeCommFunction(int handle, int function);
+// True when the port is open and its device hung up (unplugged, or the other
+// end of a pseudo-terminal closed): it stays silent until it is closed.
+bool CommHungUp(int handle);
 // The descriptor to watch for input, or -1 (not open, hung up, test device).
 int CommDescriptor(int handle);
 // Asks the window layer (through the serial UI seam) to wake the main loop

@@ -16,10 +16,6 @@ namespace {
 constexpr unsigned kQueueSize = 256;
 constexpr const char* kSameAsPrimary = "Same as Primary";
 
-bool SharesPrimary(const char* secondName, const char* primaryName) {
-  return std::strcmp(secondName, kSameAsPrimary) == 0 || std::strcmp(secondName, primaryName) == 0;
-}
-
 void Show(serial::OwnerWindow owner, const char* text, const char* caption, unsigned icon) {
   const serial::Ui& ui = serial::GetUi();
   if (ui.messageBox != nullptr) ui.messageBox(owner, text, caption, serial::MbOk | icon);
@@ -31,11 +27,10 @@ void ApplyLineSettings(const char* text) {
   SetCommState(&dcb);
 }
 
-}  // namespace
-
-void OpenPrimaryPort(serial::OwnerWindow owner, const char* caption, const char* port,
-                     const char* baud, int parity, int dataBits, int stopBits,
-                     const char* initString) {
+// Opens PrimaryPort, sets it up and initialises the modem; false when it
+// could not be opened (nothing is sent then).
+bool OpenAndInitPrimary(serial::OwnerWindow owner, const char* port, const char* baud, int parity,
+                        int dataBits, int stopBits, const char* initString) {
   // An unknown parity gives no letter: the zero byte ends the text after the
   // speed's comma, and the port keeps its other settings.
   const char letter = parity == 0 ? 'n' : parity == 1 ? 'o' : parity == 2 ? 'e' : '\0';
@@ -43,16 +38,41 @@ void OpenPrimaryPort(serial::OwnerWindow owner, const char* caption, const char*
   std::snprintf(text, sizeof text, "%s:%s,%c,%1d,%1d", port, baud, letter, dataBits, stopBits);
 
   PrimaryPort = OpenComm(port, kQueueSize, kQueueSize);
-  if (PrimaryPort < 0) {
-    Show(owner, "Could not open COM Port - Be sure correct COM port is selected.", caption,
-         serial::MbIconStop);
-    return;
-  }
+  if (PrimaryPort < 0) return false;
   WatchCommInput(PrimaryPort);
   FlushComm(PrimaryPort, COMM_TRANSMIT_QUEUE);
   FlushComm(PrimaryPort, COMM_RECEIVE_QUEUE);
   ApplyLineSettings(text);
   if (!SendInitString(initString)) Show(owner, "Error initializing modem.", "Error", serial::MbIconStop);
+  return true;
+}
+
+}  // namespace
+
+bool SharesPrimary(const char* secondName, const char* primaryName) {
+  return std::strcmp(secondName, kSameAsPrimary) == 0 || std::strcmp(secondName, primaryName) == 0;
+}
+
+void OpenPrimaryPort(serial::OwnerWindow owner, const char* caption, const char* port,
+                     const char* baud, int parity, int dataBits, int stopBits,
+                     const char* initString) {
+  if (!OpenAndInitPrimary(owner, port, baud, parity, dataBits, stopBits, initString))
+    Show(owner, "Could not open COM Port - Be sure correct COM port is selected.", caption,
+         serial::MbIconStop);
+}
+
+void DropLostPrimaryPort() {
+  CloseComm(PrimaryPort);  // a hung-up port lets go of nothing more
+  if (SecondaryPort == PrimaryPort) SecondaryPort = -1;
+  PrimaryPort = -1;
+}
+
+bool ReopenPrimaryPort(serial::OwnerWindow owner) {
+  if (!OpenAndInitPrimary(owner, Settings.ComPort, Settings.BaudRate, Settings.Parity,
+                          Settings.DataBits, Settings.StopBits, Settings.InitString))
+    return false;
+  if (SharesPrimary(Settings.SecondComPort, Settings.ComPort)) SecondaryPort = PrimaryPort;
+  return true;
 }
 
 void OpenSecondaryPort(const char* secondName, const char* primaryName) {

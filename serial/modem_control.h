@@ -11,12 +11,23 @@
 extern int PrimaryPort;
 extern int SecondaryPort;
 
+// True when a secondary of this name uses the primary's handle: "Same as
+// Primary", or exactly the primary's name.
+bool SharesPrimary(const char* secondName, const char* primaryName);
 // Opens the primary port with its line settings and sends the init string.
 // An open failure is reported with the given caption (owned by owner) and
 // nothing is sent; a failed init string gives "Error initializing modem.".
 void OpenPrimaryPort(serial::OwnerWindow owner, const char* caption, const char* port,
                      const char* baud, int parity, int dataBits, int stopBits,
                      const char* initString);
+// The caller-ID modem went away (its port hung up): releases the handle, and
+// the secondary role's too when it shares it. Both are then not open.
+void DropLostPrimaryPort();
+// Opens the primary port again from Settings, as at start-up, but without a
+// message when it cannot be opened (the modem is still away); a failed init
+// string is reported as at start-up. A secondary role sharing the primary
+// takes the new handle. True when the port is open.
+bool ReopenPrimaryPort(serial::OwnerWindow owner);
 // Shares the primary's handle, or opens a port of its own at 1200,n,8,1; an
 // open failure is reported in a box owned by the UI seam's main window.
 void OpenSecondaryPort(const char* secondName, const char* primaryName);

@@ -1,5 +1,7 @@
 #include "serial/tty_device.h"
 
+#include "serial/arbitrary_speed.h"
+
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -53,7 +55,8 @@ class TtyDevice final : public Device {
     termios t{};
     if (tcgetattr(fd_, &t) != 0) return false;
     bool complete = true;
-    if (dcb.baudRate != 0) {
+    const bool arbitrary = dcb.baudRate != 0 && IsArbitrarySpeed(dcb.baudRate);
+    if (dcb.baudRate != 0 && !arbitrary) {
       const speed_t speed = SpeedConstant(dcb.baudRate);
       if (speed != 0) {
         cfsetispeed(&t, speed);
@@ -71,7 +74,10 @@ class TtyDevice final : public Device {
     }
     if (dcb.stopBits == 1) t.c_cflag &= ~CSTOPB;
     if (dcb.stopBits == 2) t.c_cflag |= CSTOPB;
-    return tcsetattr(fd_, TCSANOW, &t) == 0 && complete;
+    if (tcsetattr(fd_, TCSANOW, &t) != 0) return false;
+    // After the rest: tcsetattr would put back the speed it was given.
+    if (arbitrary) complete = SetArbitrarySpeed(fd_, dcb.baudRate);
+    return complete;
   }
 
   void close() override {

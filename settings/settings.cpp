@@ -83,14 +83,14 @@ void ParseTabStops(const char* text, std::int16_t out[3]) {
   for (; found < 3; ++found) out[found] = kFallback[found];
 }
 
-void WriteProfileInt(const char* section, const char* key, int value) {
+bool WriteProfileInt(const char* section, const char* key, int value) {
   char text[16];
   std::snprintf(text, sizeof text, "%d", value);
-  WritePrivateProfileString(section, key, text, kIniFile);
+  return WritePrivateProfileString(section, key, text, kIniFile);
 }
 
-void WriteProfileUInt(const char* section, const char* key, std::uint16_t value) {
+bool WriteProfileUInt(const char* section, const char* key, std::uint16_t value) {
   char text[16];
   std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
-  WritePrivateProfileString(section, key, text, kIniFile);
+  return WritePrivateProfileString(section, key, text, kIniFile);
 }

@@ -69,5 +69,6 @@ void LoadSettings();
 void ParseTabStops(const char* text, std::int16_t out[3]);
 
 // Write one integer key of kIniFile, as "%d" and as "%u" of its 16 bits.
-void WriteProfileInt(const char* section, const char* key, int value);
-void WriteProfileUInt(const char* section, const char* key, std::uint16_t value);
+// False when the file could not be written.
+bool WriteProfileInt(const char* section, const char* key, int value);
+bool WriteProfileUInt(const char* section, const char* key, std::uint16_t value);

@@ -1,5 +1,6 @@
-// The real vantu on Qt's offscreen platform, with vantu-modem-sim on a
-// pseudo-terminal mapped as COM1. Waits are generous; nothing is timed.
+// The real vantu on Qt's offscreen platform (or on an Xvfb display, where
+// xdotool plays the user's mouse), with vantu-modem-sim on a pseudo-terminal
+// mapped as COM1. Waits are generous; nothing is timed.
 #include <signal.h>
 #include <unistd.h>
 
@@ -37,6 +38,8 @@ bool WaitFor(const std::function<bool()>& condition, int seconds = 30) {
 }
 
 using childproc::Child;
+using childproc::Kill;
+using childproc::ReadOutput;
 
 // Waits for the process to end on its own; -1 when it did not within the time.
 int WaitForExit(Child& p, int seconds = 30) { return childproc::WaitForExit(p, seconds); }
@@ -51,45 +54,104 @@ class EndToEndTest : public testing::Test {
     ini = "[Serial Devices]\nCOM1=" + root + "/modem\n";
   }
   void TearDown() override {
-    childproc::Stop(app);
-    childproc::Stop(modem);
+    Kill(app);
+    Kill(modem);
+    Kill(display);
     fs::remove_all(root);
   }
 
-  void StartModem() {
-    modem = childproc::Spawn({VANTU_MODEM_SIM, "--link", root + "/modem", "--transcript", Transcript()},
+  // A simulator behind the link COM1 names; each one keeps its own transcript.
+  void StartModem(const std::string& transcriptName = "transcript.txt") {
+    transcript = root + "/" + transcriptName;
+    fs::remove(root + "/modem");
+    modem = childproc::Spawn({VANTU_MODEM_SIM, "--link", root + "/modem", "--transcript", transcript},
                              childproc::ScratchUserFolders(root));
     ASSERT_GT(modem.pid, 0);
     ASSERT_TRUE(WaitFor([&] { return fs::exists(root + "/modem"); })) << "no simulator";
   }
-  void StartVantu() {
+  // Offscreen, or on the display of StartDisplay when there is one.
+  void StartVantu(const std::string& logFile = "") {
     std::ofstream(root + "/config/vantu/VANTU.INI") << ini;
-    std::vector<std::string> settings = childproc::ScratchUserFolders(root);
-    settings.push_back("QT_QPA_PLATFORM=offscreen");
-    app = childproc::Spawn({VANTU_PROGRAM}, settings);
+    std::vector<std::string> args{VANTU_PROGRAM};
+    if (!logFile.empty()) args.push_back(logFile);
+    // The folders of a user of its own: never the real user's files.
+    std::vector<std::string> env = childproc::ScratchUserFolders(root);
+    env.push_back(displayName.empty() ? "QT_QPA_PLATFORM=offscreen" : "QT_QPA_PLATFORM=xcb");
+    if (!displayName.empty()) env.push_back("DISPLAY=" + displayName);
+    app = childproc::Spawn(args, env, true, ErrorFile());
     ASSERT_GT(app.pid, 0);
     // The modem hears the init string once the port is open.
     ASSERT_TRUE(WaitFor([&] { return Received().find("AT X4 V1 #cid=2\\r") != std::string::npos; }))
         << Received();
   }
+  // An X server of the test's own, on a display number it picks itself.
+  void StartDisplay() {
+    display = childproc::Spawn({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"},
+                               childproc::ScratchUserFolders(root));
+    const std::string number = ReadOutput(display, true);
+    ASSERT_FALSE(number.empty()) << "no Xvfb display";
+    displayName = ":" + number.substr(0, number.find('\n'));
+  }
+  // xdotool on the test's display; its output ("" from a search that found nothing).
+  std::string XDo(const std::vector<std::string>& args) {
+    std::vector<std::string> command = {"xdotool"};
+    command.insert(command.end(), args.begin(), args.end());
+    Child tool = childproc::Spawn(command, {"DISPLAY=" + displayName});
+    const std::string output = ReadOutput(tool, false);
+    WaitForExit(tool);
+    Kill(tool);
+    return output;
+  }
+  // The id of the one shown window whose title matches the pattern, once
+  // there is one; "" when none appeared.
+  std::string ShownWindow(const std::string& titlePattern) {
+    std::string id;
+    WaitFor([&] {
+      id = XDo({"search", "--onlyvisible", "--name", titlePattern});
+      return !id.empty();
+    });
+    return id.substr(0, id.find('\n'));
+  }
+  // Clicks the window at a point given as fractions of its width and height.
+  void ClickInside(const std::string& window, double x, double y, int clicks) {
+    std::istringstream shell(XDo({"getwindowgeometry", "--shell", window}));
+    int width = 0, height = 0;
+    for (std::string line; std::getline(shell, line);) {
+      if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
+      if (line.rfind("HEIGHT=", 0) == 0) height = std::stoi(line.substr(7));
+    }
+    ASSERT_GT(width, 0);
+    XDo({"mousemove", "--window", window, std::to_string(static_cast<int>(width * x)),
+         std::to_string(static_cast<int>(height * y)), "click", "--repeat", std::to_string(clicks),
+         "--delay", "100", "1"});
+  }
   void TellModem(const std::string& command) {
     const std::string line = command + "\n";
     ASSERT_EQ(write(modem.in, line.data(), line.size()), static_cast<ssize_t>(line.size()));
   }
-  // What the simulator received from vantu, as its transcript escapes it.
-  std::string Received() const {
-    std::istringstream lines(ReadFile(Transcript()));
+  // What the simulator received from vantu (" < ") or sent (" > "), as its
+  // transcript escapes it.
+  std::string Transcribed(const char* direction = " < ") const {
+    std::istringstream lines(ReadFile(transcript));
     std::string line, text;
     while (std::getline(lines, line)) {
-      if (line.size() > 26 && line.compare(23, 3, " < ") == 0) text += line.substr(26);
+      if (line.size() > 26 && line.compare(23, 3, direction) == 0) text += line.substr(26);
     }
     return text;
   }
-  std::string Transcript() const { return root + "/transcript.txt"; }
+  std::string Received() const { return Transcribed(" < "); }
+  // Tells the simulator to send a call and waits until its bytes are out.
+  void SendCall(const std::string& call) {
+    const std::size_t before = Transcribed(" > ").size();
+    TellModem("call " + call);
+    ASSERT_TRUE(WaitFor([&] { return Transcribed(" > ").size() > before; })) << "the call was not sent";
+  }
+  std::string ErrorFile() const { return root + "/vantu-stderr.txt"; }
   std::string DataFile(const char* name) const { return root + "/data/vantu/" + name; }
 
-  std::string root, ini;
-  Child modem, app;
+  std::string root, ini, transcript;
+  std::string displayName;  // empty: offscreen
+  Child modem, app, display;
 };
 
 TEST_F(EndToEndTest, SimulatedCallShowsTheBoxAndIsSavedToTheDefaultLog) {
@@ -124,15 +186,40 @@ TEST_F(EndToEndTest, MalformedMessageIsDumpedAndAddsNoRow) {
   EXPECT_EQ(ReadFile(DataFile("DEFAULT.LOG")), "");
 }
 
+// A double-click on a logged call opens the Dial box; its first button dials
+// the caller back, and 15 seconds later the line is hung up.
+TEST_F(EndToEndTest, DoubleClickedCallIsDialedBackThenHungUp) {
+  StartDisplay();
+  fs::create_directories(root + "/data/vantu");
+  std::ofstream log(DataFile("DEFAULT.LOG"));
+  for (int i = 0; i < 30; ++i) log << "04/18/26\t 7:26 pm\t555-123-4567\tSMITH JOHN\n";
+  log.close();
+  StartModem();
+  StartVantu();
+  const std::string mainWindow = ShownWindow("^Vantu - DEFAULT.LOG$");
+  ASSERT_FALSE(mainWindow.empty());
+  // Below the menu bar the list fills the window, and the rows fill the list.
+  ClickInside(mainWindow, 0.5, 0.45, 2);
+  const std::string dialBox = ShownWindow("^Dial$");
+  ASSERT_FALSE(dialBox.empty()) << "no Dial box";
+  ClickInside(dialBox, 0.5, 0.3, 1);  // the first dialing button: exchange and line
+  ASSERT_TRUE(WaitFor([&] { return Received().find("ATDT 1234567;\\r") != std::string::npos; }))
+      << Received();
+  EXPECT_TRUE(WaitFor([&] { return Received().find("ATDT 1234567;\\rATH0\\r") != std::string::npos; },
+                      40))
+      << Received();
+  EXPECT_TRUE(WaitFor([&] { return XDo({"search", "--onlyvisible", "--name", "^Dial$"}).empty(); }, 10));
+  kill(app.pid, SIGTERM);
+  EXPECT_EQ(WaitForExit(app), 0);
+}
+
 TEST_F(EndToEndTest, HelpAndVersionAnswerAndExitWithoutOpeningALog) {
   for (const char* option : {"--help", "--version"}) {
     Child child = childproc::Spawn({VANTU_PROGRAM, option}, childproc::ScratchUserFolders(root), false);
     ASSERT_GT(child.pid, 0);
-    std::string out;
-    char buffer[512];
-    for (ssize_t n; (n = read(child.out, buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+    const std::string out = ReadOutput(child, false);
     EXPECT_EQ(WaitForExit(child), 0) << option;
-    childproc::Stop(child);
+    Kill(child);
     EXPECT_EQ(out.rfind(option == std::string("--help") ? "usage: vantu" : "Vantu Version", 0), 0u) << out;
   }
   EXPECT_FALSE(fs::exists(root + "/data/vantu")) << "no log was made";
@@ -161,5 +248,57 @@ TEST_P(ModemResetOnExitTest, ClosingResetsTheModemAsModemResetOnExitSays) {
 INSTANTIATE_TEST_SUITE_P(Modes, ModemResetOnExitTest,
                          testing::Values(ResetCase{0, false}, ResetCase{2, true}),
                          [](const auto& info) { return "ModemResetOnExit" + std::to_string(info.param.mode); });
+
+// A stop signal while the box about an unreadable log sits unanswered at
+// start-up: the box ends, the call that reached the port meanwhile is read
+// and logged, and as the log may not be overwritten the rows go to a new file.
+TEST_F(EndToEndTest, StopSignalAtAStartUpBoxKeepsTheCallThatCameMeanwhile) {
+  fs::create_directories(root + "/calls.log");  // a folder: "cannot be read"
+  StartModem();
+  StartVantu(root + "/calls.log");
+  SendCall("0418 1926 5551234 JONES");
+  kill(app.pid, SIGTERM);
+  ASSERT_EQ(WaitForExit(app), 0);
+  const std::string errors = ReadFile(ErrorFile());
+  const std::size_t at = errors.find("saved to ");
+  ASSERT_NE(at, std::string::npos) << errors;
+  const std::string saved = errors.substr(at + 9, errors.find('\n', at) - at - 9);
+  EXPECT_EQ(fs::path(saved).parent_path(), fs::path(root + "/data/vantu"));
+  EXPECT_NE(ReadFile(saved).find("555-1234\tJONES\n"), std::string::npos) << ReadFile(saved);
+  EXPECT_TRUE(fs::is_empty(root + "/calls.log"));
+}
+
+// The Incoming Call box would stay for minutes; the stop ends it, and the
+// call, not saved after each event, is saved to the current log on the way out.
+TEST_F(EndToEndTest, StopSignalWhileTheIncomingCallBoxIsOpenSavesTheCall) {
+  ini += "[General Settings]\nAutoSaveLog=0\nDisplayDelay=600\n";
+  StartModem();
+  StartVantu();
+  SendCall("0418 1926 5551234 JONES");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // lets the box open; not needed to pass
+  kill(app.pid, SIGTERM);
+  ASSERT_EQ(WaitForExit(app), 0);
+  EXPECT_NE(ReadFile(DataFile("DEFAULT.LOG")).find("555-1234\tJONES\n"), std::string::npos)
+      << ReadFile(DataFile("DEFAULT.LOG"));
+}
+
+// Unplugging: the simulator dies, closing its side of the pseudo-terminal; a
+// new one links a new pseudo-terminal at the same path. Vantu opens it by
+// itself, initialises the modem, and calls arrive again.
+TEST_F(EndToEndTest, ModemUnpluggedAndPluggedInAgainKeepsGettingCalls) {
+  ini += "[General Settings]\nAutoSaveLog=1\nIncomingBoxOn=0\n";
+  StartModem();
+  StartVantu();
+  Kill(modem);
+  StartModem("transcript-after.txt");
+  ASSERT_TRUE(WaitFor([&] { return Received().find("AT X4 V1 #cid=2\\r") != std::string::npos; }))
+      << "the modem was not set up again: " << Received();
+  SendCall("0418 1926 5551234 JONES");
+  EXPECT_TRUE(WaitFor([&] {
+    return ReadFile(DataFile("DEFAULT.LOG")).find("555-1234\tJONES\n") != std::string::npos;
+  })) << ReadFile(DataFile("DEFAULT.LOG"));
+  kill(app.pid, SIGTERM);
+  EXPECT_EQ(WaitForExit(app), 0);
+}
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The line-settings text, and applying it to a pseudo-terminal.
+#include "serial/arbitrary_speed.h"
 #include "serial/comm.h"
 #include "serial_test_support.h"
 #include "tests/support/readable_name.h"
@@ -107,6 +108,15 @@ TEST_F(SetCommStateTest, AppliesTheSettingsToTheNamedPort) {
     EXPECT_EQ(a.speed, c.speed);
     EXPECT_EQ(a.twoStopBits, c.twoStop);
   }
+}
+
+// 14400 has no termios constant: it is set as an arbitrary speed.
+TEST_F(SetCommStateTest, FourteenFourHundredIsSetAsAnArbitrarySpeed) {
+  ASSERT_EQ(apply("COM1:14400,n,8,2"), 0);
+  EXPECT_EQ(serial::ArbitrarySpeedOf(CommDescriptor(handle)), 14400u);
+  EXPECT_TRUE(Read(CommDescriptor(handle)).twoStopBits);
+  ASSERT_EQ(apply("COM1:9600,n,8,1"), 0);
+  EXPECT_EQ(Read(CommDescriptor(handle)).speed, B9600) << "a standard speed replaces it again";
 }
 
 TEST_F(SetCommStateTest, WhatTheDeviceCannotUseLeavesTheSettingAsItWas) {

@@ -1,6 +1,7 @@
 #include "tests/support/child_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -55,7 +56,7 @@ std::vector<std::string> ScratchUserFolders(const std::string& root) {
 }
 
 Child Spawn(const std::vector<std::string>& args, const std::vector<std::string>& settings,
-            bool wantInput) {
+            bool wantInput, const std::string& errorFile) {
   Child child;
   int outPipe[2];
   int inPipe[2] = {-1, -1};
@@ -73,13 +74,17 @@ Child Spawn(const std::vector<std::string>& args, const std::vector<std::string>
   } else {
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   }
+  if (!errorFile.empty()) {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
   const std::vector<std::string> env = EnvironmentWith(settings);
   std::vector<char*> argv, envp;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
-  if (posix_spawn(&child.pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
+  if (posix_spawnp(&child.pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
     child.pid = -1;
   }
   posix_spawn_file_actions_destroy(&actions);
@@ -91,6 +96,21 @@ Child Spawn(const std::vector<std::string>& args, const std::vector<std::string>
   }
   if (child.pid < 0) ClosePipes(child);
   return child;
+}
+
+std::string ReadOutput(Child& child, bool untilNewline, int seconds) {
+  std::string text;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd ready{child.out, POLLIN, 0};
+    if (poll(&ready, 1, 100) <= 0) continue;
+    char buffer[256];
+    const ssize_t got = read(child.out, buffer, sizeof buffer);
+    if (got <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+    if (untilNewline && text.find('\n') != std::string::npos) break;
+  }
+  return text;
 }
 
 int WaitForExit(Child& child, int seconds) {
@@ -108,11 +128,16 @@ int WaitForExit(Child& child, int seconds) {
 void Stop(Child& child) {
   if (child.pid > 0) {
     kill(child.pid, SIGTERM);
-    if (WaitForExit(child, 5) < 0) {
-      kill(child.pid, SIGKILL);
-      waitpid(child.pid, nullptr, 0);
-      child.pid = -1;
-    }
+    WaitForExit(child, 5);
+  }
+  Kill(child);
+}
+
+void Kill(Child& child) {
+  if (child.pid > 0) {
+    kill(child.pid, SIGKILL);
+    waitpid(child.pid, nullptr, 0);
+    child.pid = -1;
   }
   ClosePipes(child);
 }

@@ -25,11 +25,16 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& setting
 // folders, so that it never reads or writes the real user's files.
 std::vector<std::string> ScratchUserFolders(const std::string& root);
 
-// Starts args[0] with args and EnvironmentWith(settings); its standard output
-// is a pipe, its standard input a pipe when wantInput, else /dev/null. The pid
-// is -1 when it could not be started.
+// Starts args[0] (looked up on PATH when it has no slash) with args and
+// EnvironmentWith(settings); its standard output is a pipe, its standard
+// input a pipe when wantInput, else /dev/null, and its standard error goes to
+// errorFile when one is named. The pid is -1 when it could not be started.
 Child Spawn(const std::vector<std::string>& args, const std::vector<std::string>& settings,
-            bool wantInput = true);
+            bool wantInput = true, const std::string& errorFile = "");
+
+// What the child writes to its standard output until it closes it (within
+// the seconds) or, with untilNewline, up to its first line feed.
+std::string ReadOutput(Child& child, bool untilNewline, int seconds = 10);
 
 // The exit status once the child has ended (128 + the signal for one ended by
 // a signal), or -1 when it is still running after the given seconds.
@@ -38,5 +43,8 @@ int WaitForExit(Child& child, int seconds);
 // Asks the child to end (SIGTERM), kills it after a few seconds, and closes
 // its pipes.
 void Stop(Child& child);
+// Kills the child at once (SIGKILL), as a pulled plug would, and closes its
+// pipes.
+void Kill(Child& child);
 
 }  // namespace childproc

@@ -1,0 +1,14 @@
+// Saving the call log when the program is told to stop: no question can be
+// asked, and no row may be lost.
+#pragma once
+
+#include "platform/window.h"
+
+// When the log has unsaved rows: saves them to the current log when it has a
+// file name and the log's own save accepts it (it refuses to overwrite a file
+// it could not read); otherwise writes every row of the list to a new file in
+// the data folder, "UNSAVED-YYYYMMDD-HHMMSS.LOG" (a number added when that
+// name is taken), and prints its path on standard error. Should even that
+// fail, the rows themselves go to standard error. Boxes shown on the way end
+// at once, as every box does after a stop.
+void SaveRowsBeforeStop(HWND window);

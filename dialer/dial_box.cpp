@@ -1,0 +1,161 @@
+#include "dialer/dial_box.h"
+
+#include "dialer/dial_number.h"
+#include "resources/resource_ids.h"
+#include "serial/comm.h"
+#include "serial/modem_control.h"
+#include "serial/shared_line.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr UINT IDT_DIAL_HANGUP = 4;
+constexpr UINT kHangupDelayMs = 15000;
+constexpr std::uint32_t kReplyWaitMs = 5000;
+constexpr int kReplyBytes = 128;
+constexpr const char* kWriteError = "Error writing to Secondary COM port.";
+constexpr const char* kHangUp = "ATH0\r";
+constexpr int kDialButtons[] = {IDC_DIAL_LOCAL, IDC_DIAL_AREA, IDC_DIAL_ONE_AREA};
+
+struct DialForm {
+  std::string caption;
+  std::string command;
+};
+
+// The caption and the modem command of a dialing button. The ";" returns the
+// modem to command mode after dialing, keeping the line open for the handset.
+DialForm FormOf(int button) {
+  const DialNumberFields& n = DialNumber;
+  char caption[40];
+  char command[40];
+  switch (button) {
+    case IDC_DIAL_AREA:
+      std::snprintf(caption, sizeof caption, "%3s-%3s-%4s", n.areaCode, n.exchange, n.lineNumber);
+      std::snprintf(command, sizeof command, "ATDT %3s%3s%4s;\r", n.areaCode, n.exchange, n.lineNumber);
+      break;
+    case IDC_DIAL_ONE_AREA:
+      std::snprintf(caption, sizeof caption, "1-%3s-%3s-%4s", n.areaCode, n.exchange, n.lineNumber);
+      std::snprintf(command, sizeof command, "ATDT 1%3s%3s%4s;\r", n.areaCode, n.exchange,
+                    n.lineNumber);
+      break;
+    default:
+      std::snprintf(caption, sizeof caption, "%3s-%4s", n.exchange, n.lineNumber);
+      std::snprintf(command, sizeof command, "ATDT %3s%4s;\r", n.exchange, n.lineNumber);
+      break;
+  }
+  return {caption, command};
+}
+
+// A write the port took only in part counts as failed: the modem never got a
+// whole command line.
+bool WriteToModem(HWND box, const std::string& text) {
+  const int size = static_cast<int>(text.size());
+  if (WriteComm(SecondaryPort, text.data(), size) == size) return true;
+  MessageBox(box, kWriteError, "Error", MB_OK | MB_ICONEXCLAMATION);
+  return false;
+}
+
+// Every way out of the box goes through here, so a line the modem holds is
+// always hung up first.
+void CloseBox(HWND box) {
+  KillTimer(box, IDT_DIAL_HANGUP);
+  if (dialInProgress) {
+    WriteToModem(box, kHangUp);
+    dialInProgress = false;
+  }
+  EndDialog(box, 0);
+}
+
+// Starts the hang-up timer, asking to Retry while none can be had. False
+// when the user gave up.
+bool StartHangupTimer(HWND box) {
+  while (SetTimer(box, IDT_DIAL_HANGUP, kHangupDelayMs) == 0) {
+    const int answer = MessageBox(
+        box, "No Timers Available.  Close another application that is using a timer and Retry.",
+        "Warning", MB_RETRYCANCEL | MB_ICONSTOP);
+    if (answer != IDRETRY) return false;
+  }
+  return true;
+}
+
+bool SaysLineNotAvailable(std::string_view reply) {
+  // No carrier, no dial tone, no answer and a busy line each hold one of them.
+  return reply.find("NO") != std::string_view::npos || reply.find("BUSY") != std::string_view::npos;
+}
+
+void Dial(HWND box, int button) {
+  DiscardStaleSecondaryInput();
+  if (!WriteToModem(box, FormOf(button).command)) {
+    EndDialog(box, 0);
+    return;
+  }
+  BlockingWait(kReplyWaitMs);
+  char reply[kReplyBytes];
+  const int got = ReadSecondaryReply(reply, kReplyBytes);
+  if (SaysLineNotAvailable(std::string_view(reply, got > 0 ? static_cast<std::size_t>(got) : 0))) {
+    MessageBox(box, "Could not dial - line not available.", "Warning", MB_OK | MB_ICONEXCLAMATION);
+    EndDialog(box, 0);
+    return;
+  }
+  dialInProgress = true;
+  if (!StartHangupTimer(box)) {
+    CloseBox(box);  // hangs up: the modem is holding the line
+    return;
+  }
+  for (int id : kDialButtons) EnableWindow(GetDlgItem(box, id), false);
+  SetFocus(GetDlgItem(box, IDCANCEL));
+}
+
+void OnInitDialog(HWND box) {
+  SetDlgItemText(box, IDC_DIAL_LOCAL, FormOf(IDC_DIAL_LOCAL).caption);
+  if (DialNumber.areaCode[0] != '\0') {
+    SetDlgItemText(box, IDC_DIAL_AREA, FormOf(IDC_DIAL_AREA).caption);
+    SetDlgItemText(box, IDC_DIAL_ONE_AREA, FormOf(IDC_DIAL_ONE_AREA).caption);
+  } else {
+    ShowWindow(GetDlgItem(box, IDC_DIAL_AREA), SW_HIDE);
+    ShowWindow(GetDlgItem(box, IDC_DIAL_ONE_AREA), SW_HIDE);
+  }
+  dialInProgress = false;
+}
+
+}  // namespace
+
+LRESULT DIALDLGPROC(HWND box, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+  switch (message) {
+    case WM_INITDIALOG:
+      OnInitDialog(box);
+      return 1;  // the focus goes to the first button
+    case WM_DESTROY:
+      // Ended from outside while the line is held (the program is stopping):
+      // hang up all the same, without a box nobody is left to answer.
+      if (dialInProgress) {
+        WriteComm(SecondaryPort, kHangUp, static_cast<int>(std::strlen(kHangUp)));
+        dialInProgress = false;
+      }
+      return 0;
+    case WM_TIMER:
+      if (wParam != IDT_DIAL_HANGUP) return 0;
+      CloseBox(box);
+      return 1;
+    case WM_COMMAND:
+      switch (static_cast<int>(wParam)) {
+        case IDC_DIAL_LOCAL:
+        case IDC_DIAL_AREA:
+        case IDC_DIAL_ONE_AREA:
+          Dial(box, static_cast<int>(wParam));
+          return 1;
+        case IDCANCEL:  // the button, Escape, and the close box
+          CloseBox(box);
+          return 1;
+        default:
+          return 0;
+      }
+    default:
+      return 0;
+  }
+}

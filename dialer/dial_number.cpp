@@ -1,0 +1,64 @@
+#include "dialer/dial_number.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+DialNumberFields DialNumber = {};
+
+namespace {
+
+// The row's fields; a run of tabs is one separator, leading tabs are ignored.
+std::vector<std::string_view> TabFields(std::string_view row) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  while (start <= row.size()) {
+    std::size_t end = row.find('\t', start);
+    if (end == std::string_view::npos) end = row.size();
+    if (end > start) fields.push_back(row.substr(start, end - start));
+    start = end + 1;
+  }
+  return fields;
+}
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool AllDigits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+template <std::size_t N>
+void CopyField(char (&field)[N], std::string_view text) {
+  const std::size_t n = std::min(text.size(), N - 1);
+  text.copy(field, n);  // an empty area code has no data to copy from
+  field[n] = '\0';
+}
+
+}  // namespace
+
+DialRowVerdict ReadDialRow(std::string_view row, DialNumberFields* fields) {
+  const std::vector<std::string_view> parts = TabFields(row);
+  if (parts.empty()) return DialRowVerdict::Silence;
+  if (parts[0].front() == ' ') return DialRowVerdict::Beep;  // a paging row
+  if (parts.size() < 3) return DialRowVerdict::Beep;
+  const std::string_view number = parts[2];
+  if (IsLetter(number.front())) return DialRowVerdict::Beep;
+  // Shorter than NNN-NNNN, the exchange and the line would lie before the
+  // number's start: there is nothing sound to dial.
+  if (number.size() < 8) return DialRowVerdict::Beep;
+
+  std::string_view area, exchange, line;
+  if (number.size() == 12) {  // NNN-NNN-NNNN; the dashes are not checked
+    area = number.substr(0, 3);
+    exchange = number.substr(4, 3);
+    line = number.substr(8, 4);
+  } else {  // NNN-NNNN, or the last eight characters of a longer number
+    exchange = number.substr(number.size() - 8, 3);
+    line = number.substr(number.size() - 4, 4);
+  }
+  if (!AllDigits(area) || !AllDigits(exchange) || !AllDigits(line)) return DialRowVerdict::Beep;
+  CopyField(fields->areaCode, area);
+  CopyField(fields->exchange, exchange);
+  CopyField(fields->lineNumber, line);
+  return DialRowVerdict::Dial;
+}

@@ -1,0 +1,27 @@
+// The number of a logged call, cut into the fields the Dial box dials.
+#pragma once
+
+#include <string_view>
+
+struct DialNumberFields {
+  char areaCode[4];    // 3 digits, or empty for a seven-digit number
+  char exchange[4];    // 3 digits
+  char lineNumber[5];  // 4 digits
+};
+
+// Filled by the Dial command, read by the Dial box.
+extern DialNumberFields DialNumber;
+
+enum class DialRowVerdict {
+  Dial,     // the fields were filled
+  Beep,     // refused with the default beep
+  Silence,  // an empty row: refused without a sound
+};
+
+// Reads a log row (as the log's single-byte text): fields separated by runs of
+// tabs, the third one the number. A paging row, a row without a number, a
+// number that begins with a letter ("PRIVATE", "OUT OF AREA"), one shorter
+// than NNN-NNNN, and one whose dialed characters are not all digits are
+// refused. Only the fields are dialed, so nothing of a hand-edited row can
+// reach the modem as a dial modifier or a command.
+DialRowVerdict ReadDialRow(std::string_view row, DialNumberFields* fields);

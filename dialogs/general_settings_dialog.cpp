@@ -1,0 +1,143 @@
+#include "dialogs/general_settings_dialog.h"
+
+#include "dialogs/dialog_fields.h"
+#include "resources/resource_ids.h"
+#include "settings/settings.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr unsigned kHelpTopic = 400;
+
+// The choices of size, contents and seconds while the dialog is open; the
+// check boxes are read only when it is accepted.
+std::int16_t pendingBoxSize = 0;
+std::int16_t pendingBoxIncludes = 0;
+std::int16_t pendingDisplayDelay = 0;
+
+// The small box always shows date, time, number and name, so with Small the
+// other content choices are greyed out.
+void EnableContentChoices(HWND dialog, bool enable) {
+  for (int id = IDC_INCLUDE_NUMBER_NAME; id <= IDC_INCLUDE_NAME; ++id)
+    EnableWindow(GetDlgItem(dialog, id), enable);
+}
+
+// A value outside a group's range (a hand-edited file) checks no button and
+// is kept until the user picks one.
+void CheckChoice(HWND dialog, int firstId, int lastId, int value) {
+  const int id = firstId + value;
+  CheckRadioButton(dialog, firstId, lastId, value >= 0 && id <= lastId ? id : 0);
+}
+
+void ChooseSmall(HWND dialog) {
+  pendingBoxSize = 0;
+  CheckRadioButton(dialog, IDC_SIZE_SMALL, IDC_SIZE_LARGE, IDC_SIZE_SMALL);
+  pendingBoxIncludes = 0;
+  CheckRadioButton(dialog, IDC_INCLUDE_ALL, IDC_INCLUDE_NAME, IDC_INCLUDE_ALL);
+  EnableContentChoices(dialog, false);
+}
+
+void Open(HWND dialog) {
+  CheckDlgButton(dialog, IDC_INCOMING_BOX_ON, Settings.IncomingBoxOn != 0);
+  CheckDlgButton(dialog, IDC_LOG_PAGING_EVENTS, Settings.LogPagingEvents != 0);
+  CheckDlgButton(dialog, IDC_AUTO_SAVE_LOG, Settings.AutoSaveLog != 0);
+  Edit_LimitText(GetDlgItem(dialog, IDC_DISPLAY_DELAY), 5);
+  SetDlgItemUInt(dialog, IDC_DISPLAY_DELAY, Settings.DisplayDelay);
+  pendingDisplayDelay = Settings.DisplayDelay;
+  // With Small and another content choice in the file, that choice shows
+  // checked though greyed, and is kept unless the user picks another.
+  if (Settings.BoxSize == 0) ChooseSmall(dialog);
+  CheckChoice(dialog, IDC_SIZE_SMALL, IDC_SIZE_LARGE, Settings.BoxSize);
+  pendingBoxSize = Settings.BoxSize;
+  CheckChoice(dialog, IDC_INCLUDE_ALL, IDC_INCLUDE_NAME, Settings.BoxIncludes);
+  pendingBoxIncludes = Settings.BoxIncludes;
+}
+
+void TakeCheckBoxes(HWND dialog) {
+  Settings.IncomingBoxOn = IsDlgButtonChecked(dialog, IDC_INCOMING_BOX_ON) ? 1 : 0;
+  Settings.LogPagingEvents = IsDlgButtonChecked(dialog, IDC_LOG_PAGING_EVENTS) ? 1 : 0;
+  Settings.AutoSaveLog = IsDlgButtonChecked(dialog, IDC_AUTO_SAVE_LOG) ? 1 : 0;
+}
+
+void Apply(HWND dialog) {
+  TakeCheckBoxes(dialog);
+  Settings.BoxSize = pendingBoxSize;
+  Settings.BoxIncludes = pendingBoxIncludes;
+  Settings.DisplayDelay = pendingDisplayDelay;
+}
+
+// All six keys, every time, in this order; the values apply even when the
+// file cannot be written.
+void ApplyAndWrite(HWND dialog) {
+  TakeCheckBoxes(dialog);
+  bool written = WriteProfileInt(kGeneralSection, "LogPagingEvents", Settings.LogPagingEvents);
+  written &= WriteProfileInt(kGeneralSection, "AutoSaveLog", Settings.AutoSaveLog);
+  written &= WriteProfileInt(kGeneralSection, "IncomingBoxOn", Settings.IncomingBoxOn);
+  Settings.DisplayDelay = pendingDisplayDelay;
+  written &= WriteProfileUInt(kGeneralSection, "DisplayDelay",
+                              static_cast<std::uint16_t>(Settings.DisplayDelay));
+  Settings.BoxSize = pendingBoxSize;
+  written &= WriteProfileInt(kGeneralSection, "BoxSize", Settings.BoxSize);
+  Settings.BoxIncludes = pendingBoxIncludes;
+  written &= WriteProfileInt(kGeneralSection, "BoxIncludes", Settings.BoxIncludes);
+  if (!written) ReportFailedSave(dialog);
+}
+
+void OnCommand(HWND dialog, int id) {
+  switch (id) {
+    case IDC_SIZE_SMALL:
+      ChooseSmall(dialog);
+      return;
+    case IDC_SIZE_MEDIUM:
+    case IDC_SIZE_LARGE:
+      pendingBoxSize = static_cast<std::int16_t>(id - IDC_SIZE_SMALL);
+      CheckRadioButton(dialog, IDC_SIZE_SMALL, IDC_SIZE_LARGE, id);
+      EnableContentChoices(dialog, true);
+      return;
+    case IDC_INCLUDE_ALL:
+    case IDC_INCLUDE_NUMBER_NAME:
+    case IDC_INCLUDE_NUMBER:
+    case IDC_INCLUDE_NAME:
+      pendingBoxIncludes = static_cast<std::int16_t>(id - IDC_INCLUDE_ALL);
+      CheckRadioButton(dialog, IDC_INCLUDE_ALL, IDC_INCLUDE_NAME, id);
+      return;
+    case IDC_DISPLAY_DELAY:
+      pendingDisplayDelay = GetDlgItemUInt16(dialog, IDC_DISPLAY_DELAY);
+      return;
+    case IDOK:
+      Apply(dialog);
+      EndDialog(dialog, 0);
+      return;
+    case IDC_GENERAL_SAVE:
+      ApplyAndWrite(dialog);
+      EndDialog(dialog, 0);
+      return;
+    case IDCANCEL:
+      EndDialog(dialog, 0);
+      return;
+    case IDHELP:
+      ShowDialogHelp(dialog, kHelpTopic);
+      return;
+    default:
+      return;
+  }
+}
+
+}  // namespace
+
+LRESULT GENERALSETTINGSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+  switch (message) {
+    case WM_INITDIALOG:
+      Open(dialog);
+      return 1;  // the focus goes to the first control, "Display Incoming Call Box"
+    case WM_COMMAND:
+      OnCommand(dialog, static_cast<int>(wParam));
+      return 1;
+    case WM_CLOSE:
+      EndDialog(dialog, 0);
+      return 1;
+    default:
+      return 0;
+  }
+}

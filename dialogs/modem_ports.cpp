@@ -1,0 +1,36 @@
+#include "dialogs/modem_ports.h"
+
+#include "serial/comm.h"
+#include "serial/modem_control.h"
+#include "serial/port_names.h"
+#include "settings/settings.h"
+
+namespace {
+
+bool SamePort(const char* a, const char* b) {
+  const int number = serial::PortNumber(a);
+  return number != 0 && number == serial::PortNumber(b);
+}
+
+}  // namespace
+
+void ReopenModemPorts(HWND dialog, const ModemChoices& choices, bool primaryChanged,
+                      bool secondaryChanged) {
+  const bool secondaryOwn = SecondaryPort != PrimaryPort;
+  const bool primaryTakesSecondary = primaryChanged && secondaryOwn && SecondaryPort >= 0 &&
+                                     SamePort(choices.ComPort, Settings.SecondComPort);
+  const bool redoSecondary =
+      secondaryChanged || (primaryChanged && !secondaryOwn) || primaryTakesSecondary;
+
+  if (redoSecondary && secondaryOwn) {
+    CloseComm(SecondaryPort);
+    SecondaryPort = -1;
+  }
+  if (primaryChanged) {
+    CloseComm(PrimaryPort);  // the outcome is not looked at: the port may never have opened
+    PrimaryPort = -1;
+    OpenPrimaryPort(dialog, "Warning", choices.ComPort, choices.BaudRate, choices.Parity,
+                    choices.DataBits, choices.StopBits, choices.InitString);
+  }
+  if (redoSecondary) OpenSecondaryPort(choices.SecondComPort, choices.ComPort);
+}

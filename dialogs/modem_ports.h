@@ -1,0 +1,27 @@
+// Putting the modem ports in line with the Modem Settings dialog's choices.
+#pragma once
+
+#include "platform/window.h"
+
+#include <cstdint>
+
+// The dialog's working copies, with the widths of the Settings fields.
+struct ModemChoices {
+  char ComPort[5];
+  char SecondComPort[16];
+  char InitString[30];
+  char BaudRate[7];
+  std::int16_t Parity;
+  std::int16_t DataBits;
+  std::int16_t StopBits;
+};
+
+// Reopens what the choices change, before they are copied into Settings:
+// the primary port when one of its settings was chosen (its failure
+// reported in a box owned by dialog, caption "Warning"), and the secondary
+// when it was chosen, when it shared the old primary, or when the new
+// primary is the port it holds. A secondary about to be replaced lets go of
+// its port first, so two ports can swap roles in one OK. The new primary is
+// watched for caller-ID input again.
+void ReopenModemPorts(HWND dialog, const ModemChoices& choices, bool primaryChanged,
+                      bool secondaryChanged);

@@ -1,0 +1,223 @@
+#include "dialogs/modem_settings_dialog.h"
+
+#include "dialogs/dialog_fields.h"
+#include "dialogs/modem_ports.h"
+#include "resources/resource_ids.h"
+#include "serial/modem_control.h"
+#include "serial/port_presence.h"
+#include "settings/profile.h"
+#include "settings/settings.h"
+
+#include <strings.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr unsigned kHelpTopic = 300;
+constexpr const char* kSameAsPrimary = "Same as Primary";
+constexpr const char* kSpeeds[] = {"300",   "1200",  "2400",  "4800",  "9600",
+                                   "14400", "19200", "38400", "57600", "115200"};
+constexpr const char* kPorts[] = {"COM1", "COM2", "COM3", "COM4", "COM5",
+                                  "COM6", "COM7", "COM8", "COM9"};
+constexpr const char* kSecondaryPorts[] = {kSameAsPrimary, "COM1", "COM2", "COM3", "COM4",
+                                           "COM5", "COM6", "COM7", "COM8", "COM9"};
+
+// Filled from Settings each time the dialog opens; Settings is not touched
+// before OK.
+ModemChoices PendingModemSettings{};
+bool primaryChanged = false;
+bool secondaryChanged = false;
+
+// Selects the entry that is the stored text (any letter case). A text that
+// is no entry (a hand-edited file) selects nothing rather than a look-alike:
+// the list never shows a value other than the one OK writes back.
+void FillList(HWND dialog, int id, const char* const* entries, std::size_t count,
+              const char* stored) {
+  HWND list = GetDlgItem(dialog, id);
+  int selected = -1;
+  for (std::size_t i = 0; i < count; ++i) {
+    const int index = ComboBox_AddString(list, entries[i]);
+    if (strcasecmp(entries[i], stored) == 0) selected = index;
+  }
+  ComboBox_SetCurSel(list, selected);
+}
+
+// A value outside the group's values checks no button and is kept.
+void CheckChoice(HWND dialog, int firstId, int lastId, int firstValue, int value) {
+  const int id = firstId + value - firstValue;
+  CheckRadioButton(dialog, firstId, lastId, id >= firstId && id <= lastId ? id : 0);
+}
+
+// The device a name opens, short enough for two rows under its list: a long
+// path keeps its start and end ("/dev/serial/by-id/usb-…-if00"), and may
+// break after each slash.
+std::string DeviceLine(const char* name) {
+  std::string line = serial::DescribePortDevice(name);
+  const std::size_t path = line.find(" = ");
+  if (path == std::string::npos) return line;  // not a port name: no device
+  const std::size_t status = line.find(" (", path);
+  const std::size_t end = status == std::string::npos ? line.size() : status;
+  constexpr std::size_t kMaxPath = 40;
+  if (end - (path + 3) > kMaxPath) {
+    const std::size_t keepHead = 25;
+    const std::size_t keepTail = kMaxPath - keepHead - 1;
+    line.replace(path + 3 + keepHead, end - (path + 3) - keepHead - keepTail, "\u2026");
+  }
+  std::string shown;
+  for (const char c : line) {
+    shown += c == '&' ? std::string("&&") : std::string(1, c);
+    if (c == '/') shown += "\u200b";  // a place to wrap
+  }
+  return shown;
+}
+
+void ShowDevices(HWND dialog) {
+  const ModemChoices& p = PendingModemSettings;
+  SetDlgItemText(dialog, IDC_PRIMARY_DEVICE, DeviceLine(p.ComPort));
+  const bool shares = SharesPrimary(p.SecondComPort, p.ComPort);
+  SetDlgItemText(dialog, IDC_SECONDARY_DEVICE, DeviceLine(shares ? p.ComPort : p.SecondComPort));
+}
+
+void Open(HWND dialog) {
+  ModemChoices& p = PendingModemSettings;
+  Edit_LimitText(GetDlgItem(dialog, IDC_INIT_STRING), sizeof p.InitString - 1);
+  SetDlgItemText(dialog, IDC_INIT_STRING, Settings.InitString);
+  CopyFieldText(p.InitString, Settings.InitString);
+  FillList(dialog, IDC_BAUD_RATE, kSpeeds, std::size(kSpeeds), Settings.BaudRate);
+  CopyFieldText(p.BaudRate, Settings.BaudRate);
+  FillList(dialog, IDC_PRIMARY_PORT, kPorts, std::size(kPorts), Settings.ComPort);
+  CopyFieldText(p.ComPort, Settings.ComPort);
+  primaryChanged = false;
+  FillList(dialog, IDC_SECONDARY_PORT, kSecondaryPorts, std::size(kSecondaryPorts),
+           Settings.SecondComPort);
+  CopyFieldText(p.SecondComPort, Settings.SecondComPort);
+  secondaryChanged = false;
+  CheckChoice(dialog, IDC_PARITY_NONE, IDC_PARITY_EVEN, 0, Settings.Parity);
+  p.Parity = Settings.Parity;
+  CheckChoice(dialog, IDC_DATA_7, IDC_DATA_8, 7, Settings.DataBits);
+  p.DataBits = Settings.DataBits;
+  CheckChoice(dialog, IDC_STOP_1, IDC_STOP_2, 1, Settings.StopBits);
+  p.StopBits = Settings.StopBits;
+  ShowDevices(dialog);
+}
+
+// Takes the selected entry's text; false when nothing is selected.
+template <std::size_t N>
+bool TakeSelection(HWND dialog, int id, char (&field)[N]) {
+  HWND list = GetDlgItem(dialog, id);
+  const int index = ComboBox_GetCurSel(list);
+  if (index < 0) return false;
+  CopyFieldText(field, N, ComboBox_GetLBText(list, index));
+  return true;
+}
+
+void Reinitialize(HWND dialog) {
+  // On the port as it is now: the pending port and line settings wait for OK.
+  if (!SendInitString(PendingModemSettings.InitString))
+    MessageBox(dialog, "Error initializing modem.", "Error", MB_OK | MB_ICONSTOP);
+  SetDlgItemText(dialog, IDCANCEL, "Close");
+}
+
+bool WriteModemSettings() {
+  bool written = WritePrivateProfileString(kModemSection, "ComPort", Settings.ComPort, kIniFile);
+  written &= WritePrivateProfileString(kModemSection, "2ndComPort", Settings.SecondComPort, kIniFile);
+  written &= WritePrivateProfileString(kModemSection, "InitString", Settings.InitString, kIniFile);
+  written &= WritePrivateProfileString(kModemSection, "BaudRate", Settings.BaudRate, kIniFile);
+  written &= WriteProfileInt(kModemSection, "Parity", Settings.Parity);
+  written &= WriteProfileInt(kModemSection, "DataBits", Settings.DataBits);
+  written &= WriteProfileInt(kModemSection, "StopBits", Settings.StopBits);
+  return written;
+}
+
+void Accept(HWND dialog) {
+  const ModemChoices& p = PendingModemSettings;
+  ReopenModemPorts(dialog, p, primaryChanged, secondaryChanged);
+  std::memcpy(Settings.ComPort, p.ComPort, sizeof Settings.ComPort);
+  std::memcpy(Settings.SecondComPort, p.SecondComPort, sizeof Settings.SecondComPort);
+  std::memcpy(Settings.InitString, p.InitString, sizeof Settings.InitString);
+  std::memcpy(Settings.BaudRate, p.BaudRate, sizeof Settings.BaudRate);
+  Settings.Parity = p.Parity;
+  Settings.DataBits = p.DataBits;
+  Settings.StopBits = p.StopBits;
+  // Written on every OK, changed or not; the ports are as chosen either way.
+  if (!WriteModemSettings()) ReportFailedSave(dialog);
+  EndDialog(dialog, 0);
+}
+
+void OnCommand(HWND dialog, int id, LPARAM notification) {
+  ModemChoices& p = PendingModemSettings;
+  switch (id) {
+    case IDC_PRIMARY_PORT:
+      if (notification == CBN_SELCHANGE && TakeSelection(dialog, id, p.ComPort)) {
+        primaryChanged = true;
+        ShowDevices(dialog);
+      }
+      return;
+    case IDC_SECONDARY_PORT:
+      if (notification == CBN_SELCHANGE && TakeSelection(dialog, id, p.SecondComPort)) {
+        secondaryChanged = true;
+        ShowDevices(dialog);
+      }
+      return;
+    case IDC_BAUD_RATE:
+      if (notification == CBN_SELCHANGE && TakeSelection(dialog, id, p.BaudRate))
+        primaryChanged = true;
+      return;
+    case IDC_INIT_STRING:
+      CopyFieldText(p.InitString, GetDlgItemText(dialog, IDC_INIT_STRING));
+      return;
+    case IDC_PARITY_NONE:
+    case IDC_PARITY_ODD:
+    case IDC_PARITY_EVEN:
+      p.Parity = static_cast<std::int16_t>(id - IDC_PARITY_NONE);
+      CheckRadioButton(dialog, IDC_PARITY_NONE, IDC_PARITY_EVEN, id);
+      primaryChanged = true;
+      return;
+    case IDC_DATA_7:
+    case IDC_DATA_8:
+      p.DataBits = static_cast<std::int16_t>(7 + id - IDC_DATA_7);
+      CheckRadioButton(dialog, IDC_DATA_7, IDC_DATA_8, id);
+      primaryChanged = true;
+      return;
+    case IDC_STOP_1:
+    case IDC_STOP_2:
+      p.StopBits = static_cast<std::int16_t>(1 + id - IDC_STOP_1);
+      CheckRadioButton(dialog, IDC_STOP_1, IDC_STOP_2, id);
+      primaryChanged = true;
+      return;
+    case IDC_REINIT_MODEM:
+      Reinitialize(dialog);
+      return;
+    case IDHELP:
+      ShowDialogHelp(dialog, kHelpTopic);
+      return;
+    case IDOK:
+      Accept(dialog);
+      return;
+    case IDCANCEL:
+      EndDialog(dialog, 0);
+      return;
+    default:
+      return;
+  }
+}
+
+}  // namespace
+
+LRESULT MODEMSETTINGSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      Open(dialog);
+      return 1;
+    case WM_COMMAND:
+      OnCommand(dialog, static_cast<int>(wParam), lParam);
+      return 1;
+    case WM_CLOSE:
+      EndDialog(dialog, 0);
+      return 1;
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,262 @@
+#include "dialogs/paging_settings_dialog.h"
+
+#include "dialogs/dialog_fields.h"
+#include "paging/compose_page.h"
+#include "resources/resource_ids.h"
+#include "settings/profile.h"
+#include "settings/settings.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr unsigned kHelpTopic = 200;
+constexpr const char* kSampleNumber = "555-123-4567";
+constexpr const char* kSampleTimeCode = "1926";
+
+// What the dialog opened with, put back by Cancel. The forward flags are not
+// in it: they are taken from their check boxes only by OK and Save.
+struct PagingValues {
+  std::int16_t PreOrPost;
+  std::int16_t PagingDelay;
+  std::int16_t ForwardingDelay;
+  std::int16_t NumberOfRedials;
+  std::int16_t RedialDelay;
+  std::int16_t AreaCodeOn;
+  std::int16_t DashesOn;
+  char PagerNo[31];
+  char ForwardCode[4];
+  char OutCode[4];
+  char PrivateCode[4];
+};
+PagingValues PagingBackup{};
+// Set once Cancel or the close box starts putting the backup back: the text
+// fields' last notifications are no longer taken.
+bool dialogClosing = false;
+
+PagingValues CurrentValues() {
+  PagingValues v{};
+  v.PreOrPost = Settings.PreOrPost;
+  v.PagingDelay = Settings.PagingDelay;
+  v.ForwardingDelay = Settings.ForwardingDelay;
+  v.NumberOfRedials = Settings.NumberOfRedials;
+  v.RedialDelay = Settings.RedialDelay;
+  v.AreaCodeOn = Settings.AreaCodeOn;
+  v.DashesOn = Settings.DashesOn;
+  std::memcpy(v.PagerNo, Settings.PagerNo, sizeof v.PagerNo);
+  std::memcpy(v.ForwardCode, Settings.ForwardCode, sizeof v.ForwardCode);
+  std::memcpy(v.OutCode, Settings.OutCode, sizeof v.OutCode);
+  std::memcpy(v.PrivateCode, Settings.PrivateCode, sizeof v.PrivateCode);
+  return v;
+}
+
+void Restore(const PagingValues& v) {
+  Settings.PreOrPost = v.PreOrPost;
+  Settings.PagingDelay = v.PagingDelay;
+  Settings.ForwardingDelay = v.ForwardingDelay;
+  Settings.NumberOfRedials = v.NumberOfRedials;
+  Settings.RedialDelay = v.RedialDelay;
+  Settings.AreaCodeOn = v.AreaCodeOn;
+  Settings.DashesOn = v.DashesOn;
+  std::memcpy(Settings.PagerNo, v.PagerNo, sizeof v.PagerNo);
+  std::memcpy(Settings.ForwardCode, v.ForwardCode, sizeof v.ForwardCode);
+  std::memcpy(Settings.OutCode, v.OutCode, sizeof v.OutCode);
+  std::memcpy(Settings.PrivateCode, v.PrivateCode, sizeof v.PrivateCode);
+}
+
+// The samples show "-" where the page itself sends "*".
+void ShowSample(HWND dialog, int id, const char* number) {
+  const std::string separator = Settings.DashesOn != 0 ? "-" : "";
+  SetDlgItemText(dialog, id, ComposePageDigits(Settings, number, kSampleTimeCode, separator));
+}
+
+void ShowAllSamples(HWND dialog) {
+  ShowSample(dialog, IDC_SAMPLE_NORMAL, kSampleNumber);
+  ShowSample(dialog, IDC_SAMPLE_OUT, "OUT OF AREA");
+  ShowSample(dialog, IDC_SAMPLE_PRIVATE, "PRIVATE");
+}
+
+// Prefix and Postscript mean nothing without a forward code.
+void EnablePlacement(HWND dialog) {
+  const bool code = Settings.ForwardCode[0] != '\0';
+  EnableWindow(GetDlgItem(dialog, IDC_PREFIX), code);
+  EnableWindow(GetDlgItem(dialog, IDC_POSTSCRIPT), code);
+}
+
+void SetField(HWND dialog, int id, const char* text, int maxChars) {
+  Edit_LimitText(GetDlgItem(dialog, id), maxChars);
+  SetDlgItemText(dialog, id, text);
+}
+
+void SetNumberField(HWND dialog, int id, std::int16_t value) {
+  Edit_LimitText(GetDlgItem(dialog, id), 5);
+  SetDlgItemUInt(dialog, id, value);
+}
+
+void Open(HWND dialog) {
+  dialogClosing = false;
+  PagingBackup = CurrentValues();
+  CheckDlgButton(dialog, IDC_AREA_CODE_ON, Settings.AreaCodeOn != 0);
+  CheckDlgButton(dialog, IDC_DASHES_ON, Settings.DashesOn != 0);
+  CheckDlgButton(dialog, IDC_FRWD_LOCAL, Settings.FrwdLocal != 0);
+  CheckDlgButton(dialog, IDC_FRWD_OUT, Settings.FrwdOut != 0);
+  CheckDlgButton(dialog, IDC_FRWD_PRIVATE, Settings.FrwdPrivate != 0);
+  SetField(dialog, IDC_PAGER_NUMBER, Settings.PagerNo, sizeof Settings.PagerNo - 1);
+  SetField(dialog, IDC_FORWARD_CODE, Settings.ForwardCode, sizeof Settings.ForwardCode - 1);
+  SetField(dialog, IDC_OUT_CODE, Settings.OutCode, sizeof Settings.OutCode - 1);
+  SetField(dialog, IDC_PRIVATE_CODE, Settings.PrivateCode, sizeof Settings.PrivateCode - 1);
+  SetNumberField(dialog, IDC_PAGING_DELAY, Settings.PagingDelay);
+  SetNumberField(dialog, IDC_FORWARDING_DELAY, Settings.ForwardingDelay);
+  SetNumberField(dialog, IDC_NUMBER_OF_REDIALS, Settings.NumberOfRedials);
+  SetNumberField(dialog, IDC_REDIAL_DELAY, Settings.RedialDelay);
+  // Another stored value (a hand-edited file) checks neither button; the
+  // digits are then laid out as a postscript.
+  if (Settings.PreOrPost == 0 || Settings.PreOrPost == 1)
+    CheckRadioButton(dialog, IDC_PREFIX, IDC_POSTSCRIPT, IDC_PREFIX + Settings.PreOrPost);
+  EnablePlacement(dialog);
+  ShowAllSamples(dialog);
+}
+
+// A code holds digits only. The first other character empties the code and
+// the field (which reports the change again) and puts the focus there.
+template <std::size_t N>
+bool TakeCode(HWND dialog, int id, char (&code)[N]) {
+  const std::string text = GetDlgItemText(dialog, id);
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') continue;
+    MessageBox(dialog, "You may only enter digits in the range 0-9.", "Warning",
+               MB_OK | MB_ICONEXCLAMATION);
+    code[0] = '\0';
+    SetDlgItemText(dialog, id, "");
+    SetFocus(GetDlgItem(dialog, id));
+    return false;
+  }
+  CopyFieldText(code, text);
+  return true;
+}
+
+// The queue and the redials need at least a minute. The field is read as
+// the unsigned number it shows, so 40000 stays 40000.
+void TakeMinutes(HWND dialog, int id, std::int16_t& minutes) {
+  minutes = GetDlgItemUInt16(dialog, id);
+  if (minutes != 0) return;
+  MessageBox(dialog, "You must enter at least 1.", "Warning", MB_OK | MB_ICONEXCLAMATION);
+  minutes = 1;
+  SetDlgItemText(dialog, id, "1");
+  SetFocus(GetDlgItem(dialog, id));
+}
+
+void TakeCheckBoxes(HWND dialog) {
+  Settings.AreaCodeOn = IsDlgButtonChecked(dialog, IDC_AREA_CODE_ON) ? 1 : 0;
+  Settings.DashesOn = IsDlgButtonChecked(dialog, IDC_DASHES_ON) ? 1 : 0;
+  Settings.FrwdLocal = IsDlgButtonChecked(dialog, IDC_FRWD_LOCAL) ? 1 : 0;
+  Settings.FrwdOut = IsDlgButtonChecked(dialog, IDC_FRWD_OUT) ? 1 : 0;
+  Settings.FrwdPrivate = IsDlgButtonChecked(dialog, IDC_FRWD_PRIVATE) ? 1 : 0;
+}
+
+// The remembered copies FrwdLocalTemp and the others are not written here.
+bool WritePagingSettings() {
+  const auto unsignedValue = [](std::int16_t v) { return static_cast<std::uint16_t>(v); };
+  bool written = WriteProfileInt(kPagingSection, "PreOrPost", Settings.PreOrPost);
+  written &= WriteProfileInt(kPagingSection, "AreaCodeOn", Settings.AreaCodeOn);
+  written &= WriteProfileInt(kPagingSection, "DashesOn", Settings.DashesOn);
+  written &= WriteProfileInt(kPagingSection, "FrwdLocal", Settings.FrwdLocal);
+  written &= WriteProfileInt(kPagingSection, "FrwdOut", Settings.FrwdOut);
+  written &= WriteProfileInt(kPagingSection, "FrwdPrivate", Settings.FrwdPrivate);
+  written &= WriteProfileUInt(kPagingSection, "PagingDelay", unsignedValue(Settings.PagingDelay));
+  written &= WriteProfileUInt(kPagingSection, "ForwardingDelay", unsignedValue(Settings.ForwardingDelay));
+  written &= WriteProfileUInt(kPagingSection, "NumberOfRedials", unsignedValue(Settings.NumberOfRedials));
+  written &= WriteProfileUInt(kPagingSection, "RedialDelay", unsignedValue(Settings.RedialDelay));
+  written &= WritePrivateProfileString(kPagingSection, "PagerNo", Settings.PagerNo, kIniFile);
+  written &= WritePrivateProfileString(kPagingSection, "ForwardCode", Settings.ForwardCode, kIniFile);
+  written &= WritePrivateProfileString(kPagingSection, "OutCode", Settings.OutCode, kIniFile);
+  written &= WritePrivateProfileString(kPagingSection, "PrivateCode", Settings.PrivateCode, kIniFile);
+  return written;
+}
+
+void OnCommand(HWND dialog, int id) {
+  switch (id) {
+    case IDC_PAGER_NUMBER:
+      if (!dialogClosing) CopyFieldText(Settings.PagerNo, GetDlgItemText(dialog, id));
+      return;
+    case IDC_FORWARD_CODE:
+      if (dialogClosing) return;
+      TakeCode(dialog, id, Settings.ForwardCode);
+      EnablePlacement(dialog);
+      ShowAllSamples(dialog);
+      return;
+    case IDC_OUT_CODE:
+      if (!dialogClosing && TakeCode(dialog, id, Settings.OutCode))
+        ShowSample(dialog, IDC_SAMPLE_OUT, "OUT OF AREA");
+      return;
+    case IDC_PRIVATE_CODE:
+      if (!dialogClosing && TakeCode(dialog, id, Settings.PrivateCode))
+        ShowSample(dialog, IDC_SAMPLE_PRIVATE, "PRIVATE");
+      return;
+    case IDC_PAGING_DELAY:
+      Settings.PagingDelay = GetDlgItemUInt16(dialog, id);
+      return;
+    case IDC_NUMBER_OF_REDIALS:
+      Settings.NumberOfRedials = GetDlgItemUInt16(dialog, id);
+      return;
+    case IDC_FORWARDING_DELAY:
+      TakeMinutes(dialog, id, Settings.ForwardingDelay);
+      return;
+    case IDC_REDIAL_DELAY:
+      TakeMinutes(dialog, id, Settings.RedialDelay);
+      return;
+    case IDC_PREFIX:
+    case IDC_POSTSCRIPT:
+      Settings.PreOrPost = static_cast<std::int16_t>(id - IDC_PREFIX);
+      CheckRadioButton(dialog, IDC_PREFIX, IDC_POSTSCRIPT, id);
+      ShowAllSamples(dialog);
+      return;
+    case IDC_AREA_CODE_ON:
+      Settings.AreaCodeOn = IsDlgButtonChecked(dialog, id) ? 1 : 0;
+      ShowSample(dialog, IDC_SAMPLE_NORMAL, kSampleNumber);
+      return;
+    case IDC_DASHES_ON:
+      Settings.DashesOn = IsDlgButtonChecked(dialog, id) ? 1 : 0;
+      ShowAllSamples(dialog);
+      return;
+    case IDOK:
+      TakeCheckBoxes(dialog);
+      EndDialog(dialog, 0);
+      return;
+    case IDC_PAGING_SAVE:
+      TakeCheckBoxes(dialog);
+      if (!WritePagingSettings()) ReportFailedSave(dialog);
+      EndDialog(dialog, 0);
+      return;
+    case IDCANCEL:
+      dialogClosing = true;
+      Restore(PagingBackup);
+      EndDialog(dialog, 0);
+      return;
+    case IDHELP:
+      ShowDialogHelp(dialog, kHelpTopic);
+      return;
+    default:
+      return;  // the forward check boxes wait for OK or Save
+  }
+}
+
+}  // namespace
+
+LRESULT PAGINGSETTINGSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+  switch (message) {
+    case WM_INITDIALOG:
+      Open(dialog);
+      return 1;
+    case WM_COMMAND:
+      OnCommand(dialog, static_cast<int>(wParam));
+      return 1;
+    case WM_CLOSE:
+      OnCommand(dialog, IDCANCEL);
+      return 1;
+    default:
+      return 0;
+  }
+}

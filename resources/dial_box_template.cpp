@@ -1,0 +1,21 @@
+// The Dial box: up to three dialing forms of a logged number, and Cancel.
+#include "resources/resource_templates.h"
+
+#include "resources/resource_ids.h"
+
+namespace {
+
+constexpr ControlTemplate kDialBoxControls[] = {
+    {ControlKind::Frame, -1, "", 13, 10, 105, 86, 0},
+    {ControlKind::Static, -1, "Dial which number?", 33, 18, 65, 8, 0},
+    {ControlKind::PushButton, IDC_DIAL_LOCAL, "", 28, 33, 75, 14, WS_TABSTOP},
+    {ControlKind::PushButton, IDC_DIAL_AREA, "", 28, 53, 75, 14, WS_TABSTOP},
+    {ControlKind::PushButton, IDC_DIAL_ONE_AREA, "", 28, 73, 75, 14, WS_TABSTOP},
+    {ControlKind::PushButton, IDCANCEL, "Cancel", 41, 106, 50, 14, WS_TABSTOP},
+};
+
+}  // namespace
+
+const DialogTemplate kDialBoxTemplate = {
+    "DialBox", "Dial", nullptr, "MS Sans Serif", 8, 54, 3, 131, 131, WS_SYSMENU | DS_FIXEDFRAME,
+    kDialBoxControls};

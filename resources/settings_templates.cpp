@@ -1,0 +1,136 @@
+// The three settings dialogs: General, Modem and Paging Settings.
+//
+// Template order is tab and mnemonic order: a label's mnemonic leads to the
+// next tab stop after it, so a label that sits after its field on screen
+// ("Ti&mes") comes before the field here. Every radio group starts with
+// WS_GROUP and the control after it starts a group of its own, so the arrow
+// keys stay inside one group.
+#include "resources/resource_templates.h"
+
+#include "resources/resource_ids.h"
+
+namespace {
+
+constexpr unsigned kCheck = BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP;
+constexpr unsigned kFirstRadio = BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP;
+constexpr unsigned kRadio = BS_AUTORADIOBUTTON;
+constexpr unsigned kNumber = WS_BORDER | WS_TABSTOP | ES_RIGHT | WS_GROUP;
+constexpr unsigned kButton = WS_TABSTOP | WS_GROUP;
+constexpr unsigned kDefaultButton = BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP;
+constexpr unsigned kList = WS_VSCROLL | WS_TABSTOP | WS_GROUP;
+
+constexpr ControlTemplate kGeneralControls[] = {
+    {ControlKind::Frame, -1, "", 12, 76, 228, 102, 0},
+    {ControlKind::CheckBox, IDC_INCOMING_BOX_ON, "Display &Incoming Call Box", 12, 15, 96, 12, kCheck},
+    {ControlKind::Static, -1, "Display &For", 25, 37, 39, 8, 0},
+    {ControlKind::Edit, IDC_DISPLAY_DELAY, "", 68, 35, 21, 12, kNumber},
+    {ControlKind::Static, -1, "Sec", 93, 37, 14, 8, 0},
+    {ControlKind::CheckBox, IDC_AUTO_SAVE_LOG, "&Save Log After Each Event", 138, 15, 102, 12, kCheck},
+    {ControlKind::CheckBox, IDC_LOG_PAGING_EVENTS, "Log &Paging Events", 138, 35, 75, 12, kCheck},
+    {ControlKind::Static, -1, "Incoming Call Box Style:", 13, 66, 81, 8, 0},
+    {ControlKind::GroupBox, IDC_SIZE_GROUP, "Size", 27, 85, 54, 66, WS_GROUP},
+    {ControlKind::RadioButton, IDC_SIZE_SMALL, "S&mall", 33, 103, 32, 10, kFirstRadio},
+    {ControlKind::RadioButton, IDC_SIZE_MEDIUM, "Me&dium", 33, 118, 40, 10, kRadio},
+    {ControlKind::RadioButton, IDC_SIZE_LARGE, "&Large", 33, 133, 32, 10, kRadio},
+    {ControlKind::GroupBox, IDC_INCLUDE_GROUP, "Include", 96, 85, 129, 81, WS_GROUP},
+    {ControlKind::RadioButton, IDC_INCLUDE_ALL, "D&ate, Time, Number, and Name", 102, 103, 115, 10, kFirstRadio},
+    {ControlKind::RadioButton, IDC_INCLUDE_NUMBER_NAME, "&Number and Name", 102, 118, 75, 10, kRadio},
+    {ControlKind::RadioButton, IDC_INCLUDE_NUMBER, "Just Num&ber", 102, 133, 55, 10, kRadio},
+    {ControlKind::RadioButton, IDC_INCLUDE_NAME, "&Just Name", 102, 148, 50, 10, kRadio},
+    {ControlKind::PushButton, IDOK, "OK", 11, 194, 50, 14, kDefaultButton},
+    {ControlKind::PushButton, IDCANCEL, "Cancel", 71, 194, 50, 14, kButton},
+    {ControlKind::PushButton, IDC_GENERAL_SAVE, "Save", 131, 194, 50, 14, kButton},
+    {ControlKind::PushButton, IDHELP, "&Help", 191, 194, 50, 14, kButton},
+};
+
+// The device line under each port list takes two rows; what follows the
+// ports sits 24 dialog units lower than on a system without device paths.
+constexpr ControlTemplate kModemControls[] = {
+    {ControlKind::ShadedPanel, -1, "", 0, 0, 240, 218, 0},
+    {ControlKind::Static, -1, "Primary &COM Port:", 12, 9, 63, 8, 0},
+    {ControlKind::ComboBox, IDC_PRIMARY_PORT, "", 12, 19, 69, 47, kList},
+    {ControlKind::Static, IDC_PRIMARY_DEVICE, "", 12, 33, 105, 16, 0},
+    {ControlKind::Static, -1, "&Secondary COM Port:", 12, 51, 72, 8, 0},
+    {ControlKind::ComboBox, IDC_SECONDARY_PORT, "", 12, 61, 69, 47, kList},
+    {ControlKind::Static, IDC_SECONDARY_DEVICE, "", 12, 75, 105, 16, 0},
+    {ControlKind::Static, -1, "Modem &Init String:", 123, 9, 60, 8, 0},
+    {ControlKind::Edit, IDC_INIT_STRING, "", 123, 19, 105, 12, WS_BORDER | WS_TABSTOP | WS_GROUP},
+    {ControlKind::PushButton, IDC_REINIT_MODEM, "&Reinitialize Modem", 135, 39, 81, 14, kButton},
+    {ControlKind::HLine, -1, "", 0, 95, 240, 5, 0},
+    {ControlKind::Static, -1, "&Baud Rate:", 12, 117, 39, 8, 0},
+    {ControlKind::ComboBox, IDC_BAUD_RATE, "", 54, 115, 60, 66, kList},
+    {ControlKind::GroupBox, IDC_PARITY_GROUP, "Parity", 12, 138, 102, 33, WS_GROUP},
+    {ControlKind::RadioButton, IDC_PARITY_NONE, "&None", 18, 153, 30, 12, kFirstRadio},
+    {ControlKind::RadioButton, IDC_PARITY_ODD, "&Odd", 51, 153, 27, 12, kRadio},
+    {ControlKind::RadioButton, IDC_PARITY_EVEN, "&Even", 81, 153, 30, 12, kRadio},
+    {ControlKind::GroupBox, IDC_DATA_BITS_GROUP, "Data Bits", 132, 114, 39, 57, WS_GROUP},
+    {ControlKind::RadioButton, IDC_DATA_7, "&7", 141, 132, 18, 12, kFirstRadio},
+    {ControlKind::RadioButton, IDC_DATA_8, "&8", 141, 153, 18, 12, kRadio},
+    {ControlKind::GroupBox, IDC_STOP_BITS_GROUP, "Stop Bits", 189, 114, 39, 57, WS_GROUP},
+    {ControlKind::RadioButton, IDC_STOP_1, "&1", 198, 132, 15, 12, kFirstRadio},
+    {ControlKind::RadioButton, IDC_STOP_2, "&2", 198, 153, 15, 12, kRadio},
+    {ControlKind::PushButton, IDOK, "OK", 32, 192, 50, 14, kDefaultButton},
+    {ControlKind::PushButton, IDCANCEL, "Cancel", 95, 192, 50, 14, kButton},
+    {ControlKind::PushButton, IDHELP, "&Help", 158, 192, 50, 14, kButton},
+};
+
+constexpr ControlTemplate kPagingControls[] = {
+    {ControlKind::ShadedPanel, -1, "", 0, 0, 268, 269, 0},
+    {ControlKind::Static, -1, "Pager &Number: ", 12, 12, 54, 8, 0},
+    {ControlKind::Edit, IDC_PAGER_NUMBER, "", 68, 10, 120, 12, kNumber},
+    {ControlKind::Static, -1, "Redial Pager", 12, 32, 46, 8, 0},
+    {ControlKind::Static, -1, "Ti&mes", 86, 32, 24, 8, 0},
+    {ControlKind::Edit, IDC_NUMBER_OF_REDIALS, "", 60, 30, 22, 12, kNumber},
+    {ControlKind::Static, -1, "Wait", 124, 32, 18, 8, 0},
+    {ControlKind::Static, -1, "Min &Between Redials", 172, 32, 84, 8, 0},
+    {ControlKind::Edit, IDC_REDIAL_DELAY, "", 144, 30, 24, 12, kNumber},
+    {ControlKind::GroupBox, IDC_DELAYS_GROUP, "Delays", 12, 50, 120, 50, WS_GROUP},
+    {ControlKind::Static, -1, "For&warding Delay:", 20, 66, 64, 8, 0},
+    {ControlKind::Edit, IDC_FORWARDING_DELAY, "", 86, 64, 22, 12, kNumber},
+    {ControlKind::Static, -1, "Min", 112, 66, 16, 8, 0},
+    {ControlKind::Static, -1, "Pa&ging Delay:", 20, 82, 64, 8, 0},
+    {ControlKind::Edit, IDC_PAGING_DELAY, "", 86, 80, 22, 12, kNumber},
+    {ControlKind::Static, -1, "Sec", 112, 82, 16, 8, 0},
+    {ControlKind::GroupBox, IDC_FORWARD_GROUP, "Forward", 140, 50, 116, 50, WS_GROUP},
+    {ControlKind::CheckBox, IDC_FRWD_LOCAL, "&Local Calls", 148, 62, 100, 10, kCheck},
+    {ControlKind::CheckBox, IDC_FRWD_OUT, "&Out of Area Calls", 148, 74, 100, 10, kCheck},
+    {ControlKind::CheckBox, IDC_FRWD_PRIVATE, "&Private Calls", 148, 86, 100, 10, kCheck},
+    {ControlKind::GroupBox, IDC_PAGER_CODES_GROUP, "Pager Codes", 12, 106, 244, 70, WS_GROUP},
+    {ControlKind::Static, -1, "for &Forwarded Calls:", 20, 122, 78, 8, 0},
+    {ControlKind::Edit, IDC_FORWARD_CODE, "", 100, 120, 24, 12, kNumber},
+    {ControlKind::RadioButton, IDC_PREFIX, "P&refix", 138, 121, 40, 10, kFirstRadio},
+    {ControlKind::RadioButton, IDC_POSTSCRIPT, "Po&stscript", 184, 121, 56, 10, kRadio},
+    {ControlKind::HLine, -1, "", 20, 137, 228, 1, 0},
+    {ControlKind::Static, -1, "for Ou&t of Area Calls:", 20, 144, 78, 8, 0},
+    {ControlKind::Edit, IDC_OUT_CODE, "", 100, 142, 24, 12, kNumber},
+    {ControlKind::Static, -1, "for Pri&vate Calls:", 20, 160, 78, 8, 0},
+    {ControlKind::Edit, IDC_PRIVATE_CODE, "", 100, 158, 24, 12, kNumber},
+    {ControlKind::CheckBox, IDC_AREA_CODE_ON, "&Include Area Code", 20, 182, 90, 10, kCheck},
+    {ControlKind::CheckBox, IDC_DASHES_ON, "Include &Dashes", 138, 182, 90, 10, kCheck},
+    {ControlKind::Static, -1, "Paging Samples:", 12, 198, 80, 8, 0},
+    {ControlKind::Frame, -1, "", 12, 208, 244, 38, 0},
+    {ControlKind::Static, -1, "Normal:", 20, 212, 44, 8, 0},
+    {ControlKind::Static, IDC_SAMPLE_NORMAL, "", 68, 212, 180, 8, 0},
+    {ControlKind::Static, -1, "Out of Area:", 20, 223, 44, 8, 0},
+    {ControlKind::Static, IDC_SAMPLE_OUT, "", 68, 223, 180, 8, 0},
+    {ControlKind::Static, -1, "Private:", 20, 234, 44, 8, 0},
+    {ControlKind::Static, IDC_SAMPLE_PRIVATE, "", 68, 234, 180, 8, 0},
+    {ControlKind::PushButton, IDOK, "OK", 14, 251, 50, 14, kDefaultButton},
+    {ControlKind::PushButton, IDCANCEL, "Cancel", 78, 251, 50, 14, kButton},
+    {ControlKind::PushButton, IDC_PAGING_SAVE, "Save", 142, 251, 50, 14, kButton},
+    {ControlKind::PushButton, IDHELP, "&Help", 206, 251, 50, 14, kButton},
+};
+
+}  // namespace
+
+const DialogTemplate kGeneralSettingsTemplate = {
+    "GeneralSettingsBox", "General Settings", nullptr, "MS Sans Serif", 8, -6, -50, 252, 223,
+    WS_SYSMENU | DS_FIXEDFRAME, kGeneralControls};
+
+const DialogTemplate kModemSettingsTemplate = {
+    "ModemSettingsBox", "Modem Settings", nullptr, "MS Sans Serif", 8, 0, 0, 240, 218,
+    WS_SYSMENU | DS_FIXEDFRAME, kModemControls};
+
+const DialogTemplate kPagingSettingsTemplate = {
+    "PagingSettingsBox", "Paging Settings", nullptr, "MS Sans Serif", 8, 0, 0, 268, 269,
+    WS_SYSMENU | DS_FIXEDFRAME, kPagingControls};

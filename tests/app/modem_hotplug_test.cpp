@@ -1,0 +1,183 @@
+// A caller-ID modem that goes away and comes back, or is plugged in only after
+// start-up: the status line says so, the port is looked for every few seconds
+// without a box, and once it is back it is set up as at start-up.
+#include "app/modem_link.h"
+
+#include "resources/resource_ids.h"
+#include "serial/modem_control.h"
+#include "serial/test_device.h"
+#include "settings/settings.h"
+#include "tests/app/monitor_fixture.h"
+#include "tests/serial/serial_test_support.h"
+#include "tools/modem-sim/cid_message.h"
+#include "tools/modem-sim/test_modem.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace td = testing_driver;
+
+namespace {
+
+constexpr const char* kGone = "Modem disconnected - waiting for it";
+constexpr const char* kWaiting = "Waiting for Call";
+
+// The in-process modem behind a USB plug: unplugged, a read reports the
+// hang-up and every open fails, as for a device that is not there.
+class PluggableModem final : public serial::TestDevice {
+ public:
+  void unplug() { plugged_ = false; }
+  void plugIn() { plugged_ = true; }
+  int openAttempts() const { return openAttempts_; }
+  modemsim::TestModem& modem() { return modem_; }
+
+  bool open() override {
+    ++openAttempts_;
+    return plugged_ && modem_.open();
+  }
+  int read(char* buffer, int count) override { return plugged_ ? modem_.read(buffer, count) : -1; }
+  int write(const char* data, int count) override { return plugged_ ? modem_.write(data, count) : -1; }
+  void flush(int queue) override { modem_.flush(queue); }
+  bool setDtr(bool on) override { return modem_.setDtr(on); }
+  bool apply(const DCB& dcb) override { return modem_.apply(dcb); }
+  void close() override { modem_.close(); }
+  void queueSizes(CommStatus& status) const override { modem_.queueSizes(status); }
+
+ private:
+  modemsim::TestModem modem_;
+  bool plugged_ = true;
+  int openAttempts_ = 0;
+};
+
+std::string CallText(const char* callText) {
+  std::string why;
+  const auto call = modemsim::ParseCall(callText, &why);
+  EXPECT_TRUE(call.has_value()) << why;
+  return modemsim::CallOutput(modemsim::HexText(modemsim::BuildMdmf(*call)));
+}
+
+class ModemHotplugTest : public MonitorTest {
+ protected:
+  void TearDown() override {
+    MonitorTest::TearDown();
+    serial::RemoveTestDevices();
+  }
+  void StartWithoutCallBox() {
+    Start();
+    Settings.IncomingBoxOn = 0;
+  }
+  std::string Status() const { return td::Text(GetDlgItem(main, IDC_STATUS)); }
+  bool RunUntilStatus(const char* text) { return td::RunUntil([&] { return Status() == text; }, 60000); }
+  int OpenComplaints() const {
+    int count = 0;
+    for (const auto& box : td::MessageBoxesShown())
+      count += box.text == "Could not open COM Port - Be sure correct COM port is selected." ? 1 : 0;
+    return count;
+  }
+  std::string modemPath() const { return root + "/no-such-modem"; }  // COM1
+};
+
+TEST_F(ModemHotplugTest, UnpluggedModemIsShownLookedForCalmlyAndSetUpAgainWhenBack) {
+  auto plug = std::make_shared<PluggableModem>();
+  serial::InstallTestDevice(modemPath(), plug);
+  StartWithoutCallBox();
+  ASSERT_GE(PrimaryPort, 0);
+  ASSERT_EQ(SecondaryPort, PrimaryPort);  // "Same as Primary"
+  EXPECT_EQ(Status(), kWaiting);
+
+  plug->unplug();
+  ASSERT_TRUE(RunUntilStatus(kGone));
+  EXPECT_LT(PrimaryPort, 0);
+  EXPECT_LT(SecondaryPort, 0) << "the shared handle went with it";
+
+  // A minute away: a look every few seconds, never a box.
+  const int attemptsBefore = plug->openAttempts();
+  td::RunFor(60000);
+  const int looks = plug->openAttempts() - attemptsBefore;
+  EXPECT_GE(looks, 10);
+  EXPECT_LE(looks, 30);
+  EXPECT_TRUE(td::MessageBoxesShown().empty());
+  EXPECT_EQ(Status(), kGone);
+
+  const std::size_t eventsBefore = plug->modem().events().size();
+  plug->plugIn();
+  ASSERT_TRUE(RunUntilStatus(kWaiting));
+  const std::vector<std::string> setUp(plug->modem().events().begin() + static_cast<long>(eventsBefore),
+                                       plug->modem().events().end());
+  EXPECT_EQ(setUp, (std::vector<std::string>{"open", "flush transmit", "flush receive", "line 1200,n,8,1",
+                                             "write AT X4 V1 #cid=2\r"}));
+  EXPECT_GE(PrimaryPort, 0);
+  EXPECT_EQ(SecondaryPort, PrimaryPort) << "the secondary role follows the new handle";
+
+  plug->modem().sendText(CallText("0418 1926 5551234 JONES"));
+  ASSERT_TRUE(td::RunUntil([&] { return Rows().size() == 1; }, 60000));
+  EXPECT_NE(Rows()[0].find("555-1234\tJONES"), std::string::npos);
+}
+
+TEST_F(ModemHotplugTest, ModemMissingAtStartUpIsReportedOnceAndOpenedWhenItAppears) {
+  StartWithoutCallBox();
+  ASSERT_LT(PrimaryPort, 0);
+  EXPECT_EQ(OpenComplaints(), 1);
+  EXPECT_EQ(Status(), kGone);
+  td::RunFor(20000);
+  EXPECT_EQ(OpenComplaints(), 1) << "looking again is silent";
+
+  auto modem = std::make_shared<modemsim::TestModem>();
+  serial::InstallTestDevice(modemPath(), modem);
+  ASSERT_TRUE(RunUntilStatus(kWaiting));
+  EXPECT_EQ(modem->written(), "AT X4 V1 #cid=2\r");
+  EXPECT_EQ(SecondaryPort, PrimaryPort);
+  modem->sendText(CallText("0418 1926 5551234 JONES"));
+  EXPECT_TRUE(td::RunUntil([&] { return Rows().size() == 1; }, 60000));
+}
+
+TEST_F(ModemHotplugTest, ASecondPortOfItsOwnIsLeftAloneWhileTheCallerIdModemIsAway) {
+  auto plug = std::make_shared<PluggableModem>();
+  auto pager = std::make_shared<modemsim::TestModem>();
+  serial::InstallTestDevice(modemPath(), plug);
+  serial::InstallTestDevice(root + "/pager", pager);
+  AddIni("COM2=" + root + "/pager\n[Modem Settings]\n2ndComPort=COM2");
+  StartWithoutCallBox();
+  const int secondary = SecondaryPort;
+  ASSERT_GE(secondary, 0);
+  ASSERT_NE(secondary, PrimaryPort);
+
+  plug->unplug();
+  ASSERT_TRUE(RunUntilStatus(kGone));
+  plug->plugIn();
+  ASSERT_TRUE(RunUntilStatus(kWaiting));
+  EXPECT_EQ(SecondaryPort, secondary);
+  EXPECT_TRUE(pager->isOpen());
+}
+
+// The real thing: COM1 names a link to a pseudo-terminal; the modem's side
+// closes, and a new pseudo-terminal appears behind the same link.
+TEST_F(ModemHotplugTest, PseudoTerminalClosedThenLinkedAnewIsReopened) {
+  const std::string link = modemPath();
+  auto first = std::make_unique<serialtest::Pty>();
+  std::filesystem::create_symlink(first->slavePath(), link);
+  StartWithoutCallBox();
+  ASSERT_GE(PrimaryPort, 0);
+  EXPECT_EQ(first->read(16), "AT X4 V1 #cid=2\r");
+
+  first->closeMaster();
+  ASSERT_TRUE(RunUntilStatus(kGone));
+  std::filesystem::remove(link);
+  td::RunFor(10000);
+  EXPECT_EQ(Status(), kGone);
+
+  serialtest::Pty second;
+  std::filesystem::create_symlink(second.slavePath(), link);
+  ASSERT_TRUE(RunUntilStatus(kWaiting));
+  EXPECT_EQ(second.read(16), "AT X4 V1 #cid=2\r");
+  second.write(CallText("0418 1926 5551234 JONES"));
+  ASSERT_TRUE(td::RunUntil([&] { return Rows().size() == 1; }, 60000));
+  EXPECT_NE(Rows()[0].find("555-1234\tJONES"), std::string::npos);
+  EXPECT_TRUE(td::MessageBoxesShown().empty());
+}
+
+}  // namespace

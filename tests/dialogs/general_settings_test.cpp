@@ -1,0 +1,242 @@
+// The General Settings dialog: its opening state, each control's effect, the
+// ways out, and what the next call sees.
+#include "resources/resource_ids.h"
+#include "settings/settings.h"
+#include "tests/dialogs/dialog_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace td = testing_driver;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+constexpr int kSizes[] = {IDC_SIZE_SMALL, IDC_SIZE_MEDIUM, IDC_SIZE_LARGE};
+constexpr int kContents[] = {IDC_INCLUDE_ALL, IDC_INCLUDE_NUMBER_NAME, IDC_INCLUDE_NUMBER,
+                             IDC_INCLUDE_NAME};
+
+// Which button of a group is checked ("-" for none), and which are enabled.
+std::string Checked(HWND dialog, const int* ids, int count) {
+  std::string marks;
+  for (int i = 0; i < count; ++i) marks += td::Checked(Item(dialog, ids[i])) ? "x" : ".";
+  return marks;
+}
+std::string Enabled(HWND dialog, const int* ids, int count) {
+  std::string marks;
+  for (int i = 0; i < count; ++i) marks += td::Enabled(Item(dialog, ids[i])) ? "e" : "-";
+  return marks;
+}
+
+struct OpeningCase {
+  const char* name;
+  const char* ini;  // lines of [General Settings]
+  const char* checks;  // IncomingBoxOn, AutoSaveLog, LogPagingEvents
+  const char* delay;
+  const char* sizes;
+  const char* contents;
+  const char* contentsEnabled;
+};
+
+const OpeningCase kOpenings[] = {
+    {"Defaults", "", "x.x", "20", ".x.", "x...", "eeee"},
+    {"AllOff", "IncomingBoxOn=0\nLogPagingEvents=0\nAutoSaveLog=1\nBoxSize=2\nBoxIncludes=3",
+     ".x.", "20", "..x", "...x", "eeee"},
+    // Small shows everything; the stored content choice still shows and is kept.
+    {"SmallWithStoredChoice", "BoxSize=0\nBoxIncludes=2", "x.x", "20", "x..", "..x.", "e---"},
+    {"DelayAbove32767", "DisplayDelay=40000", "x.x", "40000", ".x.", "x...", "eeee"},
+    {"OutOfRange", "BoxSize=7\nBoxIncludes=-1", "x.x", "20", "...", "....", "eeee"},
+};
+
+class GeneralOpeningTest : public SettingsDialogTest,
+                           public testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(GeneralOpeningTest, ShowsTheStoredSettings) {
+  const OpeningCase& c = GetParam();
+  AddIni(std::string("[General Settings]\n") + c.ini);
+  Start();
+  const SettingsRecord before = Settings;
+  RunDialog("GeneralSettingsBox", IDM_GENERAL_SETTINGS, [&](HWND dialog) {
+    const int checks[] = {IDC_INCOMING_BOX_ON, IDC_AUTO_SAVE_LOG, IDC_LOG_PAGING_EVENTS};
+    EXPECT_EQ(Checked(dialog, checks, 3), c.checks);
+    EXPECT_EQ(td::Text(Item(dialog, IDC_DISPLAY_DELAY)), c.delay);
+    EXPECT_EQ(Checked(dialog, kSizes, 3), c.sizes);
+    EXPECT_EQ(Checked(dialog, kContents, 4), c.contents);
+    EXPECT_EQ(Enabled(dialog, kContents, 4), c.contentsEnabled);
+    EXPECT_EQ(GetFocus(), Item(dialog, IDC_INCOMING_BOX_ON));
+    td::Click(Item(dialog, IDOK));
+  });
+  // OK without a change keeps every value, those out of range and above 32767 too.
+  EXPECT_EQ(Settings.BoxSize, before.BoxSize);
+  EXPECT_EQ(Settings.BoxIncludes, before.BoxIncludes);
+  EXPECT_EQ(static_cast<std::uint16_t>(Settings.DisplayDelay),
+            static_cast<std::uint16_t>(before.DisplayDelay));
+  EXPECT_EQ(Settings.IncomingBoxOn, before.IncomingBoxOn);
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, GeneralOpeningTest, testing::ValuesIn(kOpenings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsDialogTest, SmallGreysTheOtherContentsAndALargerSizeBringsThemBack) {
+  AddIni("[General Settings]\nBoxIncludes=3");
+  Start();
+  RunDialog("GeneralSettingsBox", IDM_GENERAL_SETTINGS, [&](HWND dialog) {
+    td::Click(Item(dialog, IDC_SIZE_SMALL));
+    EXPECT_EQ(Checked(dialog, kContents, 4), "x...");
+    EXPECT_EQ(Enabled(dialog, kContents, 4), "e---");
+    td::Click(Item(dialog, IDC_SIZE_LARGE));
+    EXPECT_EQ(Checked(dialog, kSizes, 3), "..x");
+    EXPECT_EQ(Checked(dialog, kContents, 4), "x...");
+    EXPECT_EQ(Enabled(dialog, kContents, 4), "eeee");
+    // The arrow keys stay inside the size group and skip nothing enabled.
+    td::PressKey(Item(dialog, IDC_SIZE_LARGE), VK_DOWN);
+    EXPECT_EQ(Checked(dialog, kSizes, 3), "x..");
+    EXPECT_EQ(Checked(dialog, kContents, 4), "x...");
+    td::Click(Item(dialog, IDC_SIZE_MEDIUM));
+    td::Click(Item(dialog, IDC_INCLUDE_NUMBER));
+    td::Click(Item(dialog, IDOK));
+  });
+  EXPECT_EQ(Settings.BoxSize, 1);
+  EXPECT_EQ(Settings.BoxIncludes, 2);
+}
+
+struct DelayCase {
+  const char* typed;
+  unsigned expected;
+};
+
+class DisplayDelayTest : public SettingsDialogTest, public testing::WithParamInterface<DelayCase> {};
+
+TEST_P(DisplayDelayTest, TheFieldIsReadAsAnUnsignedNumber) {
+  Start();
+  RunDialog("GeneralSettingsBox", IDM_GENERAL_SETTINGS, [&](HWND dialog) {
+    td::TypeText(Item(dialog, IDC_DISPLAY_DELAY), GetParam().typed);
+    td::Click(Item(dialog, IDOK));
+  });
+  EXPECT_EQ(static_cast<std::uint16_t>(Settings.DisplayDelay), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DisplayDelayTest,
+                         testing::Values(DelayCase{"7", 7}, DelayCase{"", 0}, DelayCase{"abc", 0},
+                                         DelayCase{"65535", 65535}, DelayCase{"40000", 40000},
+                                         DelayCase{"70000", 0}));
+
+TEST_F(SettingsDialogTest, TheFieldTakesNoMoreDigitsThanTheSettingHolds) {
+  Start();
+  RunDialog("GeneralSettingsBox", IDM_GENERAL_SETTINGS, [&](HWND dialog) {
+    td::TypeText(Item(dialog, IDC_DISPLAY_DELAY), "1234567");
+    EXPECT_EQ(td::Text(Item(dialog, IDC_DISPLAY_DELAY)), "12345");
+    td::Click(Item(dialog, IDCANCEL));
+  });
+}
+
+enum class Way { Ok, Save, Cancel, Escape, CloseBox };
+
+struct CloseCase {
+  const char* name;
+  Way way;
+  bool applied;
+  bool written;
+};
+
+class GeneralCloseTest : public SettingsDialogTest, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(GeneralCloseTest, ChangesApplyAndReachTheFileOnlyAsTheButtonSays) {
+  const CloseCase& c = GetParam();
+  AddIni("[General Settings]\nBoxSize=1\nUnrelated=kept");
+  Start();
+  RunDialog("GeneralSettingsBox", IDM_GENERAL_SETTINGS, [&](HWND dialog) {
+    td::Click(Item(dialog, IDC_INCOMING_BOX_ON));
+    td::Click(Item(dialog, IDC_AUTO_SAVE_LOG));
+    td::Click(Item(dialog, IDC_LOG_PAGING_EVENTS));
+    td::TypeText(Item(dialog, IDC_DISPLAY_DELAY), "40000");
+    td::Click(Item(dialog, IDC_SIZE_LARGE));
+    td::Click(Item(dialog, IDC_INCLUDE_NAME));
+    switch (c.way) {
+      case Way::Ok: td::Click(Item(dialog, IDOK)); break;
+      case Way::Save: td::Click(Item(dialog, IDC_GENERAL_SAVE)); break;
+      case Way::Cancel: td::Click(Item(dialog, IDCANCEL)); break;
+      case Way::Escape: td::PressKey(dialog, VK_ESCAPE); break;
+      case Way::CloseBox: td::CloseWindow(dialog); break;
+    }
+  });
+  if (c.applied) {
+    EXPECT_EQ(Settings.IncomingBoxOn, 0);
+    EXPECT_EQ(Settings.AutoSaveLog, 1);
+    EXPECT_EQ(Settings.LogPagingEvents, 0);
+    EXPECT_EQ(static_cast<std::uint16_t>(Settings.DisplayDelay), 40000);
+    EXPECT_EQ(Settings.BoxSize, 2);
+    EXPECT_EQ(Settings.BoxIncludes, 3);
+  } else {
+    EXPECT_EQ(Settings.IncomingBoxOn, 1);
+    EXPECT_EQ(Settings.AutoSaveLog, 0);
+    EXPECT_EQ(Settings.LogPagingEvents, 1);
+    EXPECT_EQ(Settings.DisplayDelay, 20);
+    EXPECT_EQ(Settings.BoxSize, 1);
+    EXPECT_EQ(Settings.BoxIncludes, 0);
+  }
+  const Lines stored = c.written ? Lines{"BoxSize=2", "Unrelated=kept", "LogPagingEvents=0",
+                                         "AutoSaveLog=1", "IncomingBoxOn=0", "DisplayDelay=40000",
+                                         "BoxIncludes=3"}
+                                 : Lines{"BoxSize=1", "Unrelated=kept"};
+  EXPECT_EQ(SectionLines("General Settings"), stored);
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, GeneralCloseTest,
+                         testing::Values(CloseCase{"Ok", Way::Ok, true, false},
+                                         CloseCase{"Save", Way::Save, true, true},
+                                         CloseCase{"Cancel", Way::Cancel, false, false},
+                                         CloseCase{"Escape", Way::Escape, false, false},
+                                         CloseCase{"CloseBox", Way::CloseBox, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsDialogTest, AGeneralSaveThatCannotWriteSaysSoAndStillApplies) {
+  Start();
+  BreakIniWrites();
+  RunDialog("GeneralSettingsBox", IDM_GENERAL_SETTINGS, [&](HWND dialog) {
+    td::Click(Item(dialog, IDC_SIZE_LARGE));
+    td::Click(Item(dialog, IDC_GENERAL_SAVE));
+  });
+  EXPECT_EQ(Settings.BoxSize, 2);
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  const auto& box = td::MessageBoxesShown().back();
+  EXPECT_EQ(box.text, "The settings could not be saved to " + IniPath() +
+                          ". They apply until Vantu ends.");
+  EXPECT_EQ(box.caption, "Warning");
+  EXPECT_EQ(box.flags, MB_OK | MB_ICONEXCLAMATION);
+}
+
+TEST_F(SettingsDialogTest, GeneralHelpShowsItsTopicAndTheDialogStaysOpen) {
+  Start();
+  RunDialog("GeneralSettingsBox", IDM_GENERAL_SETTINGS, [&](HWND dialog) {
+    td::Click(Item(dialog, IDHELP));
+    EXPECT_TRUE(td::HelpVisible());
+    EXPECT_EQ(td::HelpTopicShown(), 400);
+    EXPECT_NE(td::HelpText().find("Display For"), std::string::npos);
+    EXPECT_EQ(td::ActiveModalDialog(), dialog);
+    td::Click(Item(dialog, IDCANCEL));
+  });
+}
+
+// After OK the test call is announced in the box style just chosen.
+TEST_F(SettingsDialogTest, TheNextCallUsesTheStyleChosenWithOk) {
+  Start();
+  RunDialog("GeneralSettingsBox", IDM_GENERAL_SETTINGS, [&](HWND dialog) {
+    td::Click(Item(dialog, IDC_SIZE_LARGE));
+    td::Click(Item(dialog, IDC_INCLUDE_NUMBER_NAME));
+    td::Click(Item(dialog, IDOK));
+  });
+  td::OnDialog("IncomingCallBox21", [](HWND box) { td::CloseWindow(box); });
+  td::AnswerMessageBox(IDOK);
+  td::ClickMenu(main, IDM_TEST_SETTINGS);
+  td::RunFor(1000);
+  EXPECT_EQ(td::DialogsOpened(), (Lines{"GeneralSettingsBox", "IncomingCallBox21"}));
+  EXPECT_EQ(Rows().size(), 1u);
+}
+
+}  // namespace
