@@ -52,9 +52,8 @@ void PrintRows(HWND window) {
 }  // namespace
 
 void SaveRowsBeforeStop(HWND window) {
-  if (LogDirty == 0) return;
   // An untitled log would go to Save As, which a stop cancels.
-  if (!LogPath.empty() && SaveLog(window) == 1) return;
+  if (SaveUnsavedRowsIfSafe(window)) return;
   const std::string path = ClaimNewLogFile();
   if (!path.empty() && WriteLogFile(window, path) == 1) {
     std::fprintf(stderr, "vantu: the unsaved calls were saved to %s\n", path.c_str());

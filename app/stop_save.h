@@ -4,9 +4,9 @@
 
 #include "platform/window.h"
 
-// When the log has unsaved rows: saves them to the current log when it has a
-// file name and the log's own save accepts it (it refuses to overwrite a file
-// it could not read); otherwise writes every row of the list to a new file in
+// When the log has unsaved rows: saves them to the current log when that is
+// safe (SaveUnsavedRowsIfSafe: never over a file it could not read, one
+// another Vantu holds, or one changed since); otherwise writes every row of the list to a new file in
 // the data folder, "UNSAVED-YYYYMMDD-HHMMSS.LOG" (a number added when that
 // name is taken), and prints its path on standard error. Should even that
 // fail, the rows themselves go to standard error. Boxes shown on the way end

@@ -22,6 +22,8 @@ FileDialogRecord LogFileDialog;
 
 namespace {
 
+using calllog::SaveRefusal;
+
 constexpr const char* kUntitled = "(Untitled)";
 constexpr const char* kNearMaximum = "Your log file is approaching the maximum length.";
 // A file that exists but whose rows did not all reach the list is never
@@ -29,17 +31,18 @@ constexpr const char* kNearMaximum = "Your log file is approaching the maximum l
 constexpr const char* kNotOverwritten =
     "File %s could not be read, so it is not overwritten. Use Save As to save the log under "
     "another name.";
-
-// The file that was read only in part, or not at all though it exists: saving
-// the list over it would lose its rows. Empty when there is none.
-std::string UnreadLogPath;
+// Two Vantus on one log: the second never replaces the calls the first saves.
+constexpr const char* kHeldElsewhere =
+    "File %s is in use by another Vantu. Its rows are shown here, but new rows are not saved to "
+    "it: use Save As to save them under another name.";
+constexpr const char* kInUse =
+    "File %s is in use by another Vantu, so it is not overwritten. Use Save As to save the log "
+    "under another name.";
+constexpr const char* kChanged =
+    "File %s was changed by another program, so it is not overwritten. Use Save As to save the "
+    "log under another name.";
 
 HWND LogList(HWND window) { return GetDlgItem(window, IDC_LOG_LIST); }
-
-void NoteUnread(const std::string& path) { UnreadLogPath = path; }
-void NoteFullyRead(const std::string& path) {
-  if (UnreadLogPath == path) UnreadLogPath.clear();
-}
 
 // Reads exactly length bytes; false on a read error or a file that shrank.
 bool ReadWhole(int fd, char* buffer, std::size_t length) {
@@ -64,6 +67,134 @@ class FileCloser {
   int fd_;
 };
 
+// ReadLogFile without the claim of the current log; current is true for it.
+int ReadRows(HWND window, const std::string& path, bool current) {
+  // O_NONBLOCK so that a named pipe given as the log cannot hang the program;
+  // only a regular file has a length to read by.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    // No file, or no folder for it: the next save creates it.
+    if (current && (errno == ENOENT || errno == ENOTDIR)) calllog::NoteLogFileMissing();
+    return 0;
+  }
+  FileCloser closer(fd);
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  HWND list = LogList(window);
+  const int firstRow = ListBox_GetCount(list);
+  const std::int32_t length = FileLength(fd);
+  if (length == 0) {
+    if (current) calllog::NoteLogFileRead(fd, firstRow, firstRow, true);
+    return 1;
+  }
+  if (length >= calllog::kLogMaxLength) {
+    MessageBox(window, "Log file too large - can not open.", "Error", MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
+  if (length >= calllog::kLogWarnLength) {
+    MessageBox(window, kNearMaximum, "Warning", MB_OK | MB_ICONINFORMATION);
+  }
+  const std::size_t size = static_cast<std::size_t>(length);
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[size + 1]());
+  if (!buffer || !ReadWhole(fd, buffer.get(), size)) return 0;
+  const calllog::SplitText split = calllog::SplitLogText(std::string_view(buffer.get(), size));
+  buffer.reset();
+  std::vector<std::string> rows;
+  rows.reserve(split.rows.size());
+  for (const std::string& row : split.rows) rows.push_back(calllog::Latin1ToUtf8(row));
+  ListBox_AddStrings(list, rows);
+  if (current) calllog::NoteLogFileRead(fd, firstRow, ListBox_GetCount(list), !split.cutAtNul);
+  if (split.rows.empty()) return 0;
+  ListBox_SetCurSel(list, ListBox_GetCount(list) - 1);
+  return 1;
+}
+
+// A row as the log file holds it: single-byte text.
+std::string RowBytes(HWND list, int index) { return calllog::Utf8ToLatin1(ListBox_GetText(list, index)); }
+
+// Saves the list's rows to the current log, LogPath, showing no message:
+// appends the new rows when the file holds the earlier ones, else replaces it
+// so that it stays whole until the new one is complete. A file this Vantu has
+// not read whole, or that changed since, is replaced only with
+// overwriteConfirmed. fileLength gets the length written.
+SaveRefusal SaveCurrentLog(HWND window, bool overwriteConfirmed, long& fileLength) {
+  HWND list = LogList(window);
+  return calllog::SaveLogFile(
+      ListBox_GetCount(list), [list](int i) { return RowBytes(list, i); }, overwriteConfirmed,
+      fileLength);
+}
+
+std::string DefaultLogPath() { return vantu::DataDir() + "/DEFAULT.LOG"; }
+
+// DEFAULT.LOG's folder is made when it is first saved to; false, with the
+// message naming the folder unless quiet, when it cannot be made.
+bool MakeFolderFor(HWND window, const std::string& path, bool quiet) {
+  if (path != DefaultLogPath()) return true;
+  const std::string problem = vantu::MakeDataDir();
+  if (problem.empty()) return true;
+  if (!quiet) MessageBox(window, problem, "Vantu", MB_OK | MB_ICONEXCLAMATION);
+  return false;
+}
+
+// The message of a refused or failed save; writeFailed is the operation's own
+// "Could not write file" text.
+void ShowSaveRefusal(HWND window, SaveRefusal refusal, const char* writeFailed) {
+  switch (refusal) {
+    case SaveRefusal::kNone:
+      return;
+    case SaveRefusal::kInUse:
+      ShowFileMessage(window, kInUse, LogTitle);
+      return;
+    case SaveRefusal::kNotRead:
+      ShowFileMessage(window, kNotOverwritten, LogTitle);
+      return;
+    case SaveRefusal::kChanged:
+      ShowFileMessage(window, kChanged, LogTitle);
+      return;
+    case SaveRefusal::kTooLarge:
+    case SaveRefusal::kWriteFailed:
+      ShowFileMessage(window, writeFailed, LogTitle);
+      return;
+  }
+}
+
+// Writes the current log and says how it went; 1 saved, 0 not.
+int SaveTo(HWND window, bool overwriteConfirmed, const char* writeFailed) {
+  if (!MakeFolderFor(window, LogPath, false)) return 0;
+  long length = 0;
+  const SaveRefusal refusal = SaveCurrentLog(window, overwriteConfirmed, length);
+  if (refusal != SaveRefusal::kNone) {
+    ShowSaveRefusal(window, refusal, writeFailed);
+    return 0;
+  }
+  if (length >= calllog::kLogWarnLength) {
+    MessageBox(window, kNearMaximum, "Warning", MB_OK | MB_ICONINFORMATION);
+  }
+  LogDirty = 0;
+  return 1;
+}
+
+// The file dialog of Open and Save As, proposing the current log; the name
+// confirmed becomes LogPath and LogTitle.
+bool AskForLogFile(HWND window, std::uint32_t flags, bool save) {
+  LogFileDialog.owner = window;
+  LogFileDialog.file = LogPath;
+  LogFileDialog.fileTitle = LogTitle;
+  LogFileDialog.flags = flags;
+  if (!(save ? GetSaveFileName(LogFileDialog) : GetOpenFileName(LogFileDialog))) return false;
+  LogPath = LogFileDialog.file;
+  LogTitle = LogFileDialog.fileTitle;
+  return true;
+}
+
+// A name Open accepted after asking whether to create it becomes an empty
+// file; false when there was none and it could not be made.
+bool CreateIfMissing(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd >= 0) return close(fd) == 0;
+  return errno == EEXIST;
+}
+
 }  // namespace
 
 std::int32_t FileLength(int fd) {
@@ -86,64 +217,27 @@ void AppendLogRow(HWND window, const std::string& text) {
 }
 
 int ReadLogFile(HWND window, const std::string& path) {
-  // O_NONBLOCK so that a named pipe given as the log cannot hang the program;
-  // only a regular file has a length to read by.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    if (errno != ENOENT) NoteUnread(path);  // there, but not ours to read
-    return 0;
-  }
-  FileCloser closer(fd);
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    NoteUnread(path);
-    return 0;
-  }
-  const std::int32_t length = FileLength(fd);
-  if (length == 0) {
-    NoteFullyRead(path);
-    return 1;
-  }
-  if (length >= calllog::kLogMaxLength) {
-    MessageBox(window, "Log file too large - can not open.", "Error", MB_OK | MB_ICONEXCLAMATION);
-    NoteUnread(path);
-    return 0;
-  }
-  if (length >= calllog::kLogWarnLength) {
-    MessageBox(window, kNearMaximum, "Warning", MB_OK | MB_ICONINFORMATION);
-  }
-  const std::size_t size = static_cast<std::size_t>(length);
-  std::unique_ptr<char[]> buffer(new (std::nothrow) char[size + 1]());
-  if (!buffer || !ReadWhole(fd, buffer.get(), size)) {
-    NoteUnread(path);
-    return 0;
-  }
-  const calllog::SplitText split = calllog::SplitLogText(std::string_view(buffer.get(), size));
-  if (split.cutAtNul) {
-    NoteUnread(path);
-  } else {
-    NoteFullyRead(path);
-  }
-  if (split.rows.empty()) return 0;
-  HWND list = LogList(window);
-  for (const std::string& row : split.rows) ListBox_AddString(list, calllog::Latin1ToUtf8(row));
-  ListBox_SetCurSel(list, ListBox_GetCount(list) - 1);
-  return 1;
+  const bool current = !path.empty() && path == LogPath;
+  if (current && !calllog::ClaimLogFile(path)) ShowFileMessage(window, kHeldElsewhere, LogTitle);
+  return ReadRows(window, path, current);
 }
 
 int WriteLogFile(HWND window, const std::string& path) {
   HWND list = LogList(window);
-  const int count = ListBox_GetCount(list);
   std::vector<std::string> rows;
-  rows.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) rows.push_back(calllog::Utf8ToLatin1(ListBox_GetText(list, i)));
+  for (int i = 0; i < ListBox_GetCount(list); ++i) rows.push_back(RowBytes(list, i));
   const std::string text = calllog::JoinLogRows(rows);
-  if (!vantu::ReplaceFileAtomically(path, text)) return 0;
-  NoteFullyRead(path);
-  if (static_cast<long>(text.size()) >= calllog::kLogWarnLength) {
-    MessageBox(window, kNearMaximum, "Warning", MB_OK | MB_ICONINFORMATION);
-  }
-  return 1;
+  if (static_cast<long>(text.size()) >= calllog::kLogMaxLength) return 0;
+  return vantu::ReplaceFileAtomically(path, text) ? 1 : 0;
+}
+
+bool SaveUnsavedRowsIfSafe(HWND window) {
+  if (LogDirty == 0) return true;
+  if (LogPath.empty() || !MakeFolderFor(window, LogPath, true)) return false;
+  long length = 0;
+  if (SaveCurrentLog(window, false, length) != SaveRefusal::kNone) return false;
+  LogDirty = 0;
+  return true;
 }
 
 void SetMainTitle(HWND window, const std::string& title) {
@@ -167,7 +261,7 @@ int ConfirmSaveChanges(HWND window, const std::string& title) {
 
 void AdoptDefaultLog(HWND window) {
   LogTitle = "DEFAULT.LOG";
-  LogPath = vantu::DataFilePath("DEFAULT.LOG");
+  LogPath = DefaultLogPath();
   ReadLogFile(window, LogPath);
   SetMainTitle(window, LogTitle);
 }
@@ -185,36 +279,21 @@ void InitLogFileDialog(HWND window) {
 int SaveLog(HWND window) {
   if (Settings.AutoSaveLog != 0 && LogPath.empty()) AdoptDefaultLog(window);
   if (LogPath.empty()) return SaveLogAs(window);
-  if (LogPath == UnreadLogPath) {
-    // The rows stay in the list and count as unsaved until Save As puts
-    // them somewhere else.
-    ShowFileMessage(window, kNotOverwritten, LogTitle);
-    LogDirty = 1;
-    return 0;
-  }
-  if (WriteLogFile(window, LogPath) == 0) {
-    ShowFileMessage(window, "Could not write file %s.", LogTitle);
-    return 0;
-  }
-  LogDirty = 0;
-  return 1;
+  // A refused save leaves LogDirty as it was: rows that were unsaved stay so,
+  // and an empty list has nothing to ask about.
+  return SaveTo(window, false, "Could not write file %s.");
 }
 
 int SaveLogAs(HWND window) {
-  LogFileDialog.owner = window;
-  LogFileDialog.file = LogPath;
-  LogFileDialog.fileTitle = LogTitle;
-  LogFileDialog.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-  if (!GetSaveFileName(LogFileDialog)) return 0;
-  LogPath = LogFileDialog.file;
-  LogTitle = LogFileDialog.fileTitle;
+  if (!AskForLogFile(window, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, true)) return 0;
   SetMainTitle(window, LogTitle);
-  if (WriteLogFile(window, LogPath) == 0) {
-    ShowFileMessage(window, "Could not write file %s", LogTitle);
+  // The dialog asked before an existing file is replaced; only another
+  // Vantu's log is still refused.
+  if (!calllog::ClaimLogFile(LogPath)) {
+    ShowFileMessage(window, kInUse, LogTitle);
     return 0;
   }
-  LogDirty = 0;
-  return 1;
+  return SaveTo(window, true, "Could not write file %s");
 }
 
 void NewLog(HWND window) {
@@ -222,24 +301,26 @@ void NewLog(HWND window) {
   ListBox_ResetContent(LogList(window));
   LogPath.clear();
   LogTitle.clear();
+  calllog::ClaimLogFile(LogPath);
   SetMainTitle(window, LogTitle);
   LogDirty = 0;
 }
 
 void OpenLog(HWND window) {
   if (LogDirty != 0 && ConfirmSaveChanges(window, LogTitle) == IDCANCEL) return;
-  LogFileDialog.owner = window;
-  LogFileDialog.file = LogPath;
-  LogFileDialog.fileTitle = LogTitle;
-  LogFileDialog.flags = OFN_HIDEREADONLY | OFN_CREATEPROMPT;
-  if (GetOpenFileName(LogFileDialog)) {
-    LogPath = LogFileDialog.file;
-    LogTitle = LogFileDialog.fileTitle;
+  if (AskForLogFile(window, OFN_HIDEREADONLY | OFN_CREATEPROMPT, false)) {
     ListBox_ResetContent(LogList(window));
-    if (ReadLogFile(window, LogPath) == 0) {
-      ShowFileMessage(window, "Could not read file %s", LogTitle);
+    const char* failure = nullptr;
+    if (!CreateIfMissing(LogPath)) {
+      failure = "Could not write file %s.";
+    } else if (ReadLogFile(window, LogPath) == 0) {
+      failure = "Could not read file %s";
+    }
+    if (failure != nullptr) {
+      ShowFileMessage(window, failure, LogTitle);
       LogPath.clear();
       LogTitle.clear();
+      calllog::ClaimLogFile(LogPath);
     }
   }
   SetMainTitle(window, LogTitle);
@@ -254,6 +335,6 @@ void ResetLogState() {
   LogPath.clear();
   LogTitle.clear();
   LogDirty = 0;
-  UnreadLogPath.clear();
+  calllog::ResetLogFile();
   LogFileDialog = FileDialogRecord{};
 }

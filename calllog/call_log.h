@@ -3,6 +3,7 @@
 // window, which owns the list and every message box shown here.
 #pragma once
 
+#include "calllog/log_file.h"
 #include "platform/window.h"
 
 #include <cstdint>
@@ -23,10 +24,19 @@ extern FileDialogRecord LogFileDialog;
 void AppendLogRow(HWND window, const std::string& text);
 
 // Adds the rows of the file at path below the list's rows; 1 on success.
+// Reading the current log (path is LogPath) also claims it: a log that another
+// running Vantu holds is read and shown, with a message that this Vantu will
+// not save to it.
 int ReadLogFile(HWND window, const std::string& path);
-// Replaces the file at path with the list's rows; 1 on success. The old file
-// stays whole until the new one is complete.
+// Replaces the file at path with every row of the list, whole and
+// atomically, showing no message; 1 on success. For a file other than the
+// current log, which SaveLog saves (appending what is new).
 int WriteLogFile(HWND window, const std::string& path);
+// Saves unsaved rows to the current log when that is safe, showing no
+// message: a log is named, no other running Vantu holds it, it is as this
+// Vantu last read or wrote it (or there is none yet), and it may be written.
+// True when no row is left unsaved.
+bool SaveUnsavedRowsIfSafe(HWND window);
 // Length of an open file; its position is kept.
 std::int32_t FileLength(int fd);
 

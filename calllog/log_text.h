@@ -10,8 +10,11 @@
 
 namespace calllog {
 
-inline constexpr long kLogWarnLength = 29000;  // from here on reading and writing warn
-inline constexpr long kLogMaxLength = 32000;   // from here on a file is refused
+// Room for years of calls: 32 000 000 bytes hold 400 000 rows of the longest
+// kind (79 characters) or about 660 000 call rows; the warning comes at 29/32
+// of the way. Read whole, such a log takes about as much memory again.
+inline constexpr long kLogWarnLength = 29000000;  // from here on reading and writing warn
+inline constexpr long kLogMaxLength = 32000000;   // from here on a file is refused, and never written
 
 struct SplitText {
   std::vector<std::string> rows;  // as bytes, in file order

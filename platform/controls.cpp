@@ -1,6 +1,7 @@
 // The controls of a template, their own procedure and their helpers.
 #include "platform/internal.h"
 #include "platform/keys.h"
+#include "platform/list_box_view.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,12 +11,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
-#include <QTextOption>
 
 #include <algorithm>
 #include <cctype>
@@ -27,13 +24,6 @@ namespace {
 const QColor kFaceColor(0xD4, 0xD0, 0xC8);  // the grey of three-dimensional surfaces
 
 HWND HandleOf(const QWidget* w) { return static_cast<HWND>(w->property("vantu_hwnd").value<void*>()); }
-
-// A row is as tall as the list's font, or its set minimum if that is more.
-int RowHeight(const QListWidget* list) {
-  HWND h = HandleOf(list);
-  const int fontRow = QFontMetrics(list->font()).height();
-  return std::max({1, fontRow, Live(h) ? h->minRowHeight : 0});
-}
 
 bool Notifies(HWND control) { return control->kind != ControlKind::ListBox || (control->style & LBS_NOTIFY); }
 
@@ -57,50 +47,6 @@ class RadioButton : public QRadioButton {
     HWND h = HandleOf(this);
     if (Live(h) && (h->style & BS_AUTORADIOBUTTON)) SetRadioChecked(h);
   }
-};
-
-// Draws a list row with its tab characters expanded at the list's stops,
-// given in quarters of the list font's average character width.
-class TabStopDelegate : public QStyledItemDelegate {
- public:
-  explicit TabStopDelegate(QListWidget* list) : QStyledItemDelegate(list), list_(list) {}
-
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyleOptionViewItem opt(option);
-    initStyleOption(&opt, index);
-    const QString text = opt.text;
-    opt.text.clear();
-    const QWidget* w = opt.widget;
-    (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
-    HWND h = HandleOf(list_);
-    const double quarter = AverageCharWidth(opt.font) / 4.0;
-    QList<qreal> stops;
-    if (Live(h) && h->tabStops.size() > 1)
-      for (int du : h->tabStops) stops.append(du * quarter);
-    QTextOption to(Qt::AlignLeft | Qt::AlignVCenter);  // rows may be taller than the font
-    to.setWrapMode(QTextOption::NoWrap);
-    to.setTabArray(stops);
-    const int every = Live(h) && h->tabStops.size() == 1 ? h->tabStops[0] : 32;
-    to.setTabStopDistance(std::max(1.0, every * quarter));
-    painter->save();
-    painter->setFont(opt.font);
-    painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-    painter->drawText(QRectF(opt.rect).adjusted(2, 0, 0, 0), text, to);
-    painter->restore();
-  }
-
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-    return QSize(option.rect.width(), RowHeight(list_));
-  }
-
-  static double AverageCharWidth(const QFont& font) {
-    QFontMetrics fm(font);
-    int width = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    return (width / 26 + 1) / 2;
-  }
-
- private:
-  QListWidget* list_;
 };
 
 QString MnemonicHtml(const std::string& text) {
@@ -135,12 +81,13 @@ QString WithoutMnemonic(const std::string& text) {
 
 // A list without LBS_NOINTEGRALHEIGHT shows whole rows only.
 void FitIntegralHeight(HWND lb) {
-  auto* list = static_cast<QListWidget*>(lb->widget);
+  auto* list = static_cast<ListBoxView*>(lb->widget);
   const int full = list->property("vantu_full_height").toInt();
   const int frame = 2 * list->frameWidth();
-  const int row = RowHeight(list);
+  const int row = list->rowHeight();
   const int rows = std::max(1, (full - frame) / row);
   list->resize(list->width(), rows * row + frame);
+  list->relayout();
 }
 
 void ReplayKey(HWND control, WPARAM vk, LPARAM lParam) {
@@ -256,19 +203,12 @@ QWidget* MakeControl(HWND window, HWND h, const ControlTemplate& ct) {
   const unsigned st = ct.style;
   switch (ct.kind) {
     case ControlKind::ListBox: {
-      auto* list = new QListWidget(parent);
-      list->setItemDelegate(new TabStopDelegate(list));
-      list->setSelectionMode(QAbstractItemView::SingleSelection);
-      list->setUniformItemSizes(true);
+      auto* list = new ListBoxView(parent);
       list->setFrameShape(st & WS_BORDER ? QFrame::StyledPanel : QFrame::NoFrame);
-      list->setHorizontalScrollBarPolicy(st & WS_HSCROLL ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+      // As a list box without a horizontal extent, which nothing here sets:
+      // rows wider than the list are cut.
       list->setVerticalScrollBarPolicy(st & WS_VSCROLL ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
       list->setFocusPolicy(Qt::StrongFocus);
-      QObject::connect(list, &QListWidget::itemSelectionChanged, list, [list] {
-        if (!list->property("vantu_quiet").toBool()) PostNotify(HandleOf(list), LBN_SELCHANGE);
-      });
-      QObject::connect(list, &QListWidget::itemDoubleClicked, list,
-                       [list](QListWidgetItem*) { PostNotify(HandleOf(list), LBN_DBLCLK); });
       w = list;
       break;
     }
@@ -387,71 +327,60 @@ LRESULT ControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 namespace {
 
-QListWidget* List(HWND h) { return Live(h) && h->kind == ControlKind::ListBox && h->isControl ? static_cast<QListWidget*>(h->widget) : nullptr; }
+ListBoxView* List(HWND h) { return Live(h) && h->kind == ControlKind::ListBox && h->isControl ? static_cast<ListBoxView*>(h->widget) : nullptr; }
 QComboBox* Combo(HWND h) { return Live(h) && h->kind == ControlKind::ComboBox && h->isControl ? static_cast<QComboBox*>(h->widget) : nullptr; }
-
-struct Quiet {  // changes made by the program send no notification
-  explicit Quiet(QWidget* w) : w_(w) { w_->setProperty("vantu_quiet", true); }
-  ~Quiet() { w_->setProperty("vantu_quiet", false); }
-  QWidget* w_;
-};
 
 }  // namespace
 
 int ListBox_AddString(HWND lb, const std::string& text) {
-  QListWidget* list = List(lb);
+  ListBoxView* list = List(lb);
   if (!list) return -1;
-  list->addItem(QString::fromStdString(text));
+  list->addRow(QString::fromStdString(text));
   return list->count() - 1;
 }
 
+void ListBox_AddStrings(HWND lb, const std::vector<std::string>& texts) {
+  ListBoxView* list = List(lb);
+  if (!list) return;
+  std::vector<QString> rows;
+  rows.reserve(texts.size());
+  for (const std::string& text : texts) rows.push_back(QString::fromStdString(text));
+  list->addRows(std::move(rows));
+}
+
 int ListBox_GetCount(HWND lb) {
-  QListWidget* list = List(lb);
+  ListBoxView* list = List(lb);
   return list ? list->count() : 0;
 }
 
 void ListBox_SetCurSel(HWND lb, int index) {
-  QListWidget* list = List(lb);
-  if (!list) return;
-  Quiet quiet(list);
-  if (index < 0 || index >= list->count()) {
-    list->clearSelection();
-    list->setCurrentRow(-1);
-    return;
-  }
-  list->setCurrentRow(index);
-  list->scrollToItem(list->item(index));
+  if (ListBoxView* list = List(lb)) list->select(index, false);
 }
 
 int ListBox_GetCurSel(HWND lb) {
-  QListWidget* list = List(lb);
-  if (!list) return -1;
-  const auto selected = list->selectedItems();
-  return selected.isEmpty() ? -1 : list->row(selected.front());
+  ListBoxView* list = List(lb);
+  return list ? list->current() : -1;
 }
 
 std::string ListBox_GetText(HWND lb, int index) {
-  QListWidget* list = List(lb);
+  ListBoxView* list = List(lb);
   if (!list || index < 0 || index >= list->count()) return {};
-  return list->item(index)->text().toStdString();
+  return list->text(index).toStdString();
 }
 
 void ListBox_ResetContent(HWND lb) {
-  if (QListWidget* list = List(lb)) {
-    Quiet quiet(list);
-    list->clear();
-  }
+  if (ListBoxView* list = List(lb)) list->clear();
 }
 
 void ListBox_SetTabStops(HWND lb, std::span<const int> stopsInDialogUnits) {
-  if (QListWidget* list = List(lb)) {
+  if (ListBoxView* list = List(lb)) {
     lb->tabStops.assign(stopsInDialogUnits.begin(), stopsInDialogUnits.end());
-    list->viewport()->update();
+    list->relayout();
   }
 }
 
 void ListBox_UseVariablePitchFont(HWND lb) {
-  if (QListWidget* list = List(lb)) {
+  if (ListBoxView* list = List(lb)) {
     list->setFont(TemplateFont("MS Sans Serif", 8));
     // Ten vertical dialog units of the list's window, so the rows keep the
     // spacing the layout was drawn for and the whole-row list ends above

@@ -4,12 +4,12 @@
 
 #include "platform/internal.h"
 #include "platform/keys.h"
+#include "platform/list_box_view.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -81,8 +81,8 @@ QPoint ClickPoint(HWND control) {
   return w->rect().center();
 }
 
-QListWidget* ListOf(HWND list) {
-  return Live(list) && list->kind == ControlKind::ListBox ? static_cast<QListWidget*>(list->widget) : nullptr;
+ListBoxView* ListOf(HWND list) {
+  return Live(list) && list->kind == ControlKind::ListBox ? static_cast<ListBoxView*>(list->widget) : nullptr;
 }
 
 }  // namespace
@@ -156,18 +156,16 @@ void SelectComboEntry(HWND combo, int index) {
 }
 
 void SelectListRow(HWND list, int index) {
-  QListWidget* l = ListOf(list);
+  ListBoxView* l = ListOf(list);
   if (!l || index < 0 || index >= l->count()) return;
-  l->scrollToItem(l->item(index));
-  QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->visualItemRect(l->item(index)).center());
+  QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->showRow(index).center());
   RunPending();
 }
 
 void DoubleClickListRow(HWND list, int index) {
-  QListWidget* l = ListOf(list);
+  ListBoxView* l = ListOf(list);
   if (!l || index < 0 || index >= l->count()) return;
-  l->scrollToItem(l->item(index));
-  const QPoint p = l->visualItemRect(l->item(index)).center();
+  const QPoint p = l->showRow(index).center();
   QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, p);
   QTest::mouseDClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, p);
   RunPending();

@@ -253,6 +253,8 @@ void CheckRadioButton(HWND dlg, int firstId, int lastId, int checkId);
 
 // List box
 int ListBox_AddString(HWND lb, const std::string& text);  // returns the index
+// Adds every text as ListBox_AddString would, in order, at once: a whole log.
+void ListBox_AddStrings(HWND lb, const std::vector<std::string>& texts);
 int ListBox_GetCount(HWND lb);
 void ListBox_SetCurSel(HWND lb, int index);  // selects and scrolls into view; -1 clears
 int ListBox_GetCurSel(HWND lb);              // -1 when none

@@ -51,6 +51,12 @@ bool EnsureDirectory(const std::string& dir) {
   return IsDirectory(dir);
 }
 
+std::string MakeDataDir() {
+  const std::string dir = DataDir();
+  if (EnsureDirectory(dir)) return "";
+  return "Could not create folder " + dir + " for the call log.";
+}
+
 std::string DataFilePath(const char* name) {
   const std::string dir = DataDir();
   EnsureDirectory(dir);

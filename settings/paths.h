@@ -13,6 +13,9 @@ std::string ConfigDir();
 std::string DataDir();
 // mkdir -p (new folders get 0700); true when dir is a directory afterwards.
 bool EnsureDirectory(const std::string& dir);
+// Makes DataDir(); "" when it is there afterwards, else the message for the
+// user, naming the folder that could not be made.
+std::string MakeDataDir();
 // DataDir()/name; makes DataDir on the way.
 std::string DataFilePath(const char* name);
 

@@ -1,6 +1,8 @@
 #include "settings/settings.h"
 
+#include "settings/atomic_file.h"
 #include "settings/ini_text.h"
+#include "settings/paths.h"
 #include "settings/profile.h"
 
 #include <cstdio>
@@ -23,6 +25,8 @@ void ReadText(const char* section, const char* key, const char* defaultValue, ch
 }  // namespace
 
 void LoadSettings() {
+  // A crash in the middle of an earlier run's save left its temporary file.
+  vantu::RemoveLeftoverTemporaries(vantu::ConfigDir() + "/" + kIniFile);
   SettingsRecord& s = Settings;
   s.BoxSize = ReadInt(kGeneralSection, "BoxSize", 1);
   s.BoxIncludes = ReadInt(kGeneralSection, "BoxIncludes", 0);

@@ -1,6 +1,7 @@
 #include "calllog/call_log.h"
 
 #include "calllog/log_list.h"
+#include "calllog/log_text.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 #include "tests/app/monitor_fixture.h"
@@ -8,6 +9,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -40,7 +43,9 @@ TEST_F(CallLogTest, WrittenLogReadsBackWithTheSameRowsAndBytes) {
   StartOn("calls.log", file);
   EXPECT_EQ(Rows(), (Lines{"01/02/26\t 9:05 am\t555-1234\tM\xC3\x9CLLER", kRowB}));
   EXPECT_EQ(SelectedRow(), 1);
-  ASSERT_EQ(WriteLogFile(main, path), 1);
+  td::AnswerFileDialog(path);  // the whole list, written over the file
+  td::AnswerMessageBox(IDYES);  // "... already exists. Do you want to replace it?"
+  ASSERT_EQ(SaveLogAs(main), 1);
   // Only the empty row is lost; the name's byte is written as it came.
   EXPECT_EQ(ReadBytes(path), "01/02/26\t 9:05 am\t555-1234\tM\xDCLLER\n" + std::string(kRowB) + "\n");
 }
@@ -113,18 +118,20 @@ TEST_P(LogSizeTest, ReadingWarnsNearTheMaximumAndRefusesFromIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, LogSizeTest,
-                         testing::Values(SizeCase{28999, false, false}, SizeCase{29000, true, false},
-                                         SizeCase{31999, true, false}, SizeCase{32000, false, true}));
+                         testing::Values(SizeCase{calllog::kLogWarnLength - 1, false, false},
+                                         SizeCase{calllog::kLogWarnLength, true, false},
+                                         SizeCase{calllog::kLogMaxLength - 1, true, false},
+                                         SizeCase{calllog::kLogMaxLength, false, true}));
 
 TEST_F(CallLogTest, EverySaveWarnsOnceTheFileReachesTheWarningLength) {
   AddIni("[General Settings]\nAutoSaveLog=1");
-  StartOn("near.log", LogOfSize(28990));
+  StartOn("near.log", LogOfSize(calllog::kLogWarnLength - 10));
   td::ClearMessageBoxesShown();
-  AppendLogRow(main, "0123456789");  // 28990 + 11 bytes: past the line
+  AppendLogRow(main, "0123456789");  // 11 bytes more: past the line
   AppendLogRow(main, "x");
   EXPECT_EQ(BoxTexts(), (Lines{"Your log file is approaching the maximum length.",
                               "Your log file is approaching the maximum length."}));
-  EXPECT_EQ(ReadBytes(path).size(), 28990u + 11 + 2);
+  EXPECT_EQ(ReadBytes(path).size(), static_cast<std::size_t>(calllog::kLogWarnLength) + 3);
 }
 
 // ---- Rows, LogDirty and saving ----------------------------------------------
@@ -297,23 +304,42 @@ TEST_F(CallLogTest, OpenOfAFileThatCannotBeReadLeavesAnEmptyUntitledLog) {
   Start();
   AppendLogRow(main, kRowA);
   td::AnswerMessageBox(IDNO);  // the save question
-  td::AnswerFileDialog(TempFile("missing.log"));
+  const std::string feeds = TempFile("feeds.log");
+  WriteBytes(feeds, "\n\n");
+  td::AnswerFileDialog(feeds);
   OpenLog(main);
   const std::string tooBig = TempFile("huge.log");
-  WriteBytes(tooBig, LogOfSize(32000));
+  WriteBytes(tooBig, LogOfSize(calllog::kLogMaxLength));
   td::AnswerFileDialog(tooBig);
   OpenLog(main);
 
-  Lines texts = BoxTexts();
-  std::erase_if(texts, [](const std::string& text) {  // the file dialog's create question
-    return text.find("create it?") != std::string::npos;
-  });
-  EXPECT_EQ(texts, (Lines{"Save current changes in DEFAULT.LOG?", "Could not read file missing.log",
-                          "Log file too large - can not open.", "Could not read file huge.log"}));
+  EXPECT_EQ(BoxTexts(), (Lines{"Save current changes in DEFAULT.LOG?", "Could not read file feeds.log",
+                               "Log file too large - can not open.", "Could not read file huge.log"}));
   EXPECT_TRUE(Rows().empty());
   EXPECT_TRUE(LogPath.empty());
   EXPECT_EQ(Caption(), "Vantu - (Untitled)");
   EXPECT_EQ(LogDirty, 0);
+}
+
+// Yes to the create question makes the file, empty, and the current log.
+TEST_F(CallLogTest, OpenWithANewNameCreatesTheEmptyLog) {
+  AddIni("[General Settings]\nAutoSaveLog=1");
+  StartOn("first.log", std::string(kRowA) + "\n");
+  const std::string fresh = TempFile("nosuch.log");
+  td::AnswerFileDialog(fresh);
+  td::AnswerMessageBox(IDYES);  // "This file does not exist. Do you want to create it?"
+  td::ClearMessageBoxesShown();
+  OpenLog(main);
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_NE(BoxTexts()[0].find("create it?"), std::string::npos);
+  EXPECT_TRUE(FileExists(fresh));
+  EXPECT_EQ(ReadBytes(fresh), "");
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_EQ(LogPath, fresh);
+  EXPECT_EQ(Caption(), "Vantu - nosuch.log");
+  AppendLogRow(main, kRowB);
+  EXPECT_EQ(ReadBytes(fresh), std::string(kRowB) + "\n");
+  EXPECT_EQ(ReadBytes(path), std::string(kRowA) + "\n");
 }
 
 // ---- Two faults the log files must not have -----------------------------------
@@ -349,7 +375,7 @@ TEST_F(CallLogTest, FailedSaveLeavesThePreviousFileWhole) {
 // rows alone; the rows stay unsaved until Save As puts them elsewhere.
 TEST_F(CallLogTest, LogThatWasTooLargeToReadIsNotOverwritten) {
   AddIni("[General Settings]\nAutoSaveLog=1");
-  const std::string big = LogOfSize(32000);
+  const std::string big = LogOfSize(calllog::kLogMaxLength);
   StartOn("big.log", big);
   EXPECT_EQ(BoxTexts(), (Lines{"Log file too large - can not open.", "File big.log cannot be read."}));
   td::ClearMessageBoxesShown();
@@ -394,7 +420,135 @@ TEST_F(CallLogTest, DefaultLogWithDataAfterANulIsNotOverwritten) {
   EXPECT_EQ(Rows(), (Lines{kRowA}));
   EXPECT_EQ(SaveLog(main), 0);
   EXPECT_EQ(ReadBytes(DataFile("DEFAULT.LOG")), odd);
+  // The refused save marks nothing unsaved: the row came from the file.
+  EXPECT_EQ(LogDirty, 0);
+}
+
+// ---- Logs of any size, and saves that must not happen ------------------------
+
+ino_t InodeOf(const std::string& file) {
+  struct stat info {};
+  EXPECT_EQ(stat(file.c_str(), &info), 0);
+  return info.st_ino;
+}
+
+// Years of calls: the log is read whole, and a new row is added to the file
+// as it stands rather than by writing all the others again.
+TEST_F(CallLogTest, HundredThousandRowLogIsReadWholeAndNewRowsAreAppended) {
+  AddIni("[General Settings]\nAutoSaveLog=1");
+  std::string log;
+  for (int i = 0; i < 100000; ++i) log += std::string(kRowA) + "\n";
+  WriteBytes(DataFile("DEFAULT.LOG"), log);
+  const ino_t before = InodeOf(DataFile("DEFAULT.LOG"));
+  Start();
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(Rows().size(), 100000u);
+  EXPECT_EQ(SelectedRow(), 99999);
+
+  AppendLogRow(main, kRowB);
+  EXPECT_EQ(InodeOf(DataFile("DEFAULT.LOG")), before);
+  EXPECT_EQ(ReadBytes(DataFile("DEFAULT.LOG")), log + kRowB + "\n");
+  EXPECT_EQ(LogDirty, 0);
+}
+
+TEST_F(CallLogTest, LastLineWithoutALineEndGetsOneBeforeTheNewRow) {
+  AddIni("[General Settings]\nAutoSaveLog=1");
+  StartOn("open.log", kRowA);
+  AppendLogRow(main, kRowB);
+  EXPECT_EQ(ReadBytes(path), std::string(kRowA) + "\n" + kRowB + "\n");
+}
+
+TEST_F(CallLogTest, SaveIsRefusedRatherThanWriteAFileThatReadingRefuses) {
+  AddIni("[General Settings]\nAutoSaveLog=1");
+  const std::string big = LogOfSize(calllog::kLogMaxLength - 5);
+  StartOn("big.log", big);
+  td::ClearMessageBoxesShown();
+  AppendLogRow(main, "0123456789");
+  EXPECT_EQ(BoxTexts(), (Lines{"Could not write file big.log."}));
+  EXPECT_EQ(ReadBytes(path), big);
   EXPECT_EQ(LogDirty, 1);
+}
+
+TEST_F(CallLogTest, ReadOnlyLogIsNeverWritten) {
+  AddIni("[General Settings]\nAutoSaveLog=1");
+  StartOn("ro.log", std::string(kRowA) + "\n");
+  chmod(path.c_str(), 0444);
+  td::ClearMessageBoxesShown();
+  AppendLogRow(main, kRowB);
+  td::AnswerFileDialog(path);
+  td::AnswerMessageBox(IDYES);  // replace it? Still not.
+  EXPECT_EQ(SaveLogAs(main), 0);
+  Lines texts = BoxTexts();
+  std::erase_if(texts, [](const std::string& t) { return t.find("replace it?") != std::string::npos; });
+  EXPECT_EQ(texts, (Lines{"Could not write file ro.log.", "Could not write file ro.log"}));
+  EXPECT_EQ(ReadBytes(path), std::string(kRowA) + "\n");
+  EXPECT_EQ(LogDirty, 1);
+}
+
+TEST_F(CallLogTest, LogChangedByAnotherProgramIsNotOverwritten) {
+  AddIni("[General Settings]\nAutoSaveLog=1");
+  StartOn("shared.log", std::string(kRowA) + "\n");
+  const std::string edited = std::string(kRowA) + "\n" + kRowA + "\n";
+  WriteBytes(path, edited);
+  td::ClearMessageBoxesShown();
+  AppendLogRow(main, kRowB);
+  EXPECT_EQ(BoxTexts(), (Lines{"File shared.log was changed by another program, so it is not "
+                               "overwritten. Use Save As to save the log under another name."}));
+  EXPECT_EQ(ReadBytes(path), edited);
+  EXPECT_EQ(LogDirty, 1);
+}
+
+// A refused save of a log that was not read leaves nothing to ask about.
+TEST_F(CallLogTest, RefusedSaveOfAnEmptyListMarksNothingUnsaved) {
+  WriteBytes(DataFile("DEFAULT.LOG"), LogOfSize(calllog::kLogMaxLength));
+  Start();
+  EXPECT_EQ(SaveLog(main), 0);
+  EXPECT_EQ(LogDirty, 0);
+  td::ClearMessageBoxesShown();
+  td::CloseWindow(main);
+  td::RunPending();
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_FALSE(IsWindow(main));
+}
+
+TEST_F(CallLogTest, DataFolderThatCannotBeMadeIsNamed) {
+  AddIni("[General Settings]\nAutoSaveLog=1");
+  std::filesystem::create_directories(root + "/data");
+  WriteBytes(root + "/data/vantu", "a file where the folder belongs");
+  Start();
+  td::ClearMessageBoxesShown();
+  AppendLogRow(main, kRowA);
+  EXPECT_EQ(BoxTexts(), (Lines{"Could not create folder " + root + "/data/vantu for the call log."}));
+  EXPECT_EQ(LogDirty, 1);
+}
+
+TEST_F(CallLogTest, StartUpRemovesTheTemporaryACrashedSaveLeft) {
+  const pid_t ended = fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const std::string leftover = DataFile("DEFAULT.LOG") + ".tmp-" + std::to_string(ended) + "-1";
+  WriteBytes(leftover, std::string(kRowA) + "\n");
+  Start();
+  EXPECT_FALSE(FileExists(leftover));
+}
+
+// What a stop signal relies on: unsaved rows saved without a message when
+// that is safe, and left alone when it is not.
+TEST_F(CallLogTest, UnsavedRowsAreSavedQuietlyOnlyWhenThatIsSafe) {
+  StartOn("quiet.log", std::string(kRowA) + "\n");
+  AppendLogRow(main, kRowB);
+  td::ClearMessageBoxesShown();
+  EXPECT_TRUE(SaveUnsavedRowsIfSafe(main));
+  EXPECT_EQ(ReadBytes(path), std::string(kRowA) + "\n" + kRowB + "\n");
+  EXPECT_EQ(LogDirty, 0);
+
+  AppendLogRow(main, kRowA);
+  WriteBytes(path, "changed elsewhere\n");
+  EXPECT_FALSE(SaveUnsavedRowsIfSafe(main));
+  EXPECT_EQ(ReadBytes(path), "changed elsewhere\n");
+  EXPECT_EQ(LogDirty, 1);
+  EXPECT_TRUE(BoxTexts().empty());
 }
 
 // ---- The list's keyboard -----------------------------------------------------

@@ -1,5 +1,6 @@
 // Windows from templates, their controls, and keyboard and mouse input as a
 // user gives it.
+#include "platform/list_box_view.h"
 #include "tests/platform/test_window.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
-#include <QListWidget>
+#include <QScrollBar>
 
 namespace td = testing_driver;
 
@@ -67,9 +68,9 @@ TEST_F(WindowTest, SizesFollowTheTemplateFontsDialogUnits) {
   EXPECT_GT(widths[1], widths[0] * 2);
 }
 
-QListWidget* ListWidgetOf(HWND list) {
+platform_internal::ListBoxView* ListWidgetOf(HWND list) {
   for (QWidget* w : QApplication::allWidgets())
-    if (w->property("vantu_hwnd").value<void*>() == list) return qobject_cast<QListWidget*>(w);
+    if (w->property("vantu_hwnd").value<void*>() == list) return dynamic_cast<platform_internal::ListBoxView*>(w);
   return nullptr;
 }
 
@@ -86,11 +87,11 @@ TEST_F(WindowTest, VariablePitchListShowsWholeRowsAboveTheStatusFrame) {
   GetWindowRect(list_, &list);
   EXPECT_LE(list.bottom, panel.top + px(104));  // the status frame's top edge
 
-  QListWidget* widget = ListWidgetOf(list_);
+  platform_internal::ListBoxView* widget = ListWidgetOf(list_);
   ASSERT_NE(widget, nullptr);
-  const int row = widget->visualItemRect(widget->item(0)).height();
+  const int row = widget->showRow(0).height();
   EXPECT_GE(row, px(10));
-  EXPECT_EQ(widget->visualItemRect(widget->item(1)).top(), row);
+  EXPECT_EQ(widget->showRow(1).top(), row);
   EXPECT_EQ(widget->viewport()->height() % row, 0) << "viewport " << widget->viewport()->height() << ", row " << row;
   EXPECT_LT(panel.top + px(4) + px(106) - list.bottom, row);  // as many rows as the template's height holds
 }
@@ -205,6 +206,46 @@ TEST_F(WindowTest, SubclassedListSeesKeysAndKeepsItsNativeKeyboard) {
   for (const Received& r : Of(WM_COMMAND)) dblclk = dblclk || (r.wParam == IDC_SAMPLE_LIST && r.lParam == LBN_DBLCLK);
   EXPECT_TRUE(dblclk);
   EXPECT_EQ(ListBox_GetText(list_, 0), "01/02/99\t 9:05 am\t555-1234\tSMITH JOHN");
+}
+
+// A list of years of calls: the selected row is scrolled into view, a click
+// lands on the row under it wherever the list is scrolled, and the keys move
+// by rows and pages.
+TEST_F(WindowTest, LongListKeepsTheSelectionInViewAndMovesByPages) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < 100000; ++i) rows.push_back("row " + std::to_string(i));
+  ListBox_AddStrings(list_, rows);
+  ListBox_AddString(list_, "last");
+  ASSERT_EQ(ListBox_GetCount(list_), 100001);
+  EXPECT_EQ(ListBox_GetText(list_, 99999), "row 99999");
+  ListBox_SetCurSel(list_, 100000);
+  platform_internal::ListBoxView* widget = ListWidgetOf(list_);
+  ASSERT_NE(widget, nullptr);
+  const int shown = widget->visibleRows();
+  EXPECT_EQ(widget->verticalScrollBar()->value(), 100001 - shown);
+
+  td::SelectListRow(list_, 5);
+  EXPECT_EQ(ListBox_GetCurSel(list_), 5);
+  EXPECT_EQ(widget->verticalScrollBar()->value(), 5);
+  td::SelectListRow(list_, 7);  // now in view: clicked where it is drawn
+  EXPECT_EQ(ListBox_GetCurSel(list_), 7);
+
+  SetFocus(list_);
+  td::PressKey(list_, VK_NEXT);
+  EXPECT_EQ(ListBox_GetCurSel(list_), 7 + shown - 1);
+  td::PressKey(list_, VK_END);
+  EXPECT_EQ(ListBox_GetCurSel(list_), 100000);
+  td::PressKey(list_, VK_UP);
+  EXPECT_EQ(ListBox_GetCurSel(list_), 99999);
+  td::PressKey(list_, VK_HOME);
+  EXPECT_EQ(ListBox_GetCurSel(list_), 0);
+  EXPECT_EQ(widget->verticalScrollBar()->value(), 0);
+  td::PressKey(list_, VK_UP);  // stays on the first row
+  EXPECT_EQ(ListBox_GetCurSel(list_), 0);
+
+  ListBox_ResetContent(list_);
+  EXPECT_EQ(ListBox_GetCount(list_), 0);
+  EXPECT_EQ(ListBox_GetCurSel(list_), -1);
 }
 
 TEST_F(WindowTest, AcceleratorMenuAndButtonGiveCommands) {

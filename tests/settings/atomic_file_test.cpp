@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -90,6 +92,61 @@ TEST_F(AtomicFileTest, ALinkedFileStaysLinked) {
   EXPECT_TRUE(vantu::ReplaceFileAtomically(path_, "new"));
   EXPECT_TRUE(fs::is_symlink(path_));
   EXPECT_EQ(ReadFile(target), "new");
+}
+
+// The rename needs only the folder to be writable; a file its owner made
+// read-only must still not be replaced or added to (also when run as root).
+TEST_F(AtomicFileTest, ReadOnlyFileIsNeitherReplacedNorAppendedTo) {
+  WriteFile(path_, "kept\n");
+  chmod(path_.c_str(), 0444);
+  EXPECT_FALSE(vantu::FileMayBeWritten(path_));
+  EXPECT_FALSE(vantu::ReplaceFileAtomically(path_, "new\n"));
+  EXPECT_FALSE(vantu::AppendToFile(path_, "more\n"));
+  EXPECT_EQ(ReadFile(path_), "kept\n");
+  EXPECT_EQ(ModeOf(path_), 0444u);
+  EXPECT_EQ(filesInDir(), 1);
+}
+
+// Under a file-size limit the write fails and is reported; with SIGXFSZ at
+// its default the process would be killed instead. Run in a child process,
+// which the signal would end.
+TEST_F(AtomicFileTest, FileSizeLimitFailsTheWriteInsteadOfEndingTheProcess) {
+  WriteFile(path_, "old\n");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit tiny{64, 64};
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    const bool replaced = vantu::ReplaceFileAtomically(path_, std::string(4096, 'x'));
+    const bool appended = vantu::AppendToFile(path_, std::string(4096, 'y'));
+    _exit(!replaced && !appended ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFile(path_), "old\n");  // the append was cut back
+  EXPECT_EQ(filesInDir(), 1);
+}
+
+TEST_F(AtomicFileTest, LeftoverTemporariesOfEndedProcessesAreRemoved) {
+  const pid_t ended = fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const std::string dead = path_ + ".tmp-" + std::to_string(ended) + "-3";
+  const std::string running = path_ + ".tmp-" + std::to_string(getppid()) + "-1";
+  const std::string notOurs = (dir_ / "OTHER.INI.tmp-").string() + std::to_string(ended) + "-1";
+  const std::string oddName = path_ + ".tmp-" + std::to_string(ended) + "-x";
+  for (const std::string& file : {path_, dead, running, notOurs, oddName}) WriteFile(file, "x");
+
+  vantu::RemoveLeftoverTemporaries(path_);
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(running)) << "a save that may still be going on";
+  EXPECT_TRUE(fs::exists(notOurs));
+  EXPECT_TRUE(fs::exists(oddName));
+  EXPECT_TRUE(fs::exists(path_));
 }
 
 }  // namespace

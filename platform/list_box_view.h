@@ -1,0 +1,56 @@
+// The list box control's widget: rows of text drawn with tab stops, one
+// selected row, whole rows scrolled. It keeps its rows in one vector and draws
+// only those in view, so adding a row costs the same at 100 000 rows as at 10
+// (a Qt item view lays out every row again on each insertion).
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QString>
+
+#include <vector>
+
+namespace platform_internal {
+
+class ListBoxView : public QAbstractScrollArea {
+ public:
+  explicit ListBoxView(QWidget* parent);
+
+  int count() const { return static_cast<int>(rows_.size()); }
+  const QString& text(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+  void addRow(QString text);
+  void addRows(std::vector<QString> texts);
+  void clear();
+  int current() const { return current_; }
+  // Selects row (-1: none) and scrolls it into view; notify says whether the
+  // parent hears of the change, as it does of the user's.
+  void select(int row, bool notify);
+  // The row's rectangle in the viewport, after scrolling it into view.
+  QRect showRow(int row);
+  int rowHeight() const;
+  // Whole rows that fit in the viewport; at least one.
+  int visibleRows() const;
+  // Called when the font, the row height or the tab stops change.
+  void relayout();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  int topRow() const;
+  int rowAt(int y) const;
+  void updateScrollRange();
+  void paintRow(QPainter& painter, int row, const QRect& rect, const QList<qreal>& stops,
+                qreal every) const;
+
+  std::vector<QString> rows_;
+  int current_ = -1;
+};
+
+}  // namespace platform_internal
