@@ -18,13 +18,6 @@ namespace {
 
 HWND HandleOf(const QWidget* w) { return static_cast<HWND>(w->property("vantu_hwnd").value<void*>()); }
 
-// The list font's average character width, as dialog units count it.
-double AverageCharWidth(const QFont& font) {
-  QFontMetrics fm(font);
-  const int width = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  return (width / 26 + 1) / 2;
-}
-
 }  // namespace
 
 ListBoxView::ListBoxView(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -34,8 +27,8 @@ ListBoxView::ListBoxView(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 int ListBoxView::rowHeight() const {
-  HWND h = HandleOf(this);
-  return std::max({1, QFontMetrics(font()).height(), Live(h) ? h->minRowHeight : 0});
+  const WindowObject* h = Find(HandleOf(this));
+  return std::max({1, QFontMetrics(font()).height(), h ? h->minRowHeight : 0});
 }
 
 int ListBoxView::visibleRows() const { return std::max(1, viewport()->height() / rowHeight()); }
@@ -123,12 +116,12 @@ void ListBoxView::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
   painter.setFont(font());
   // Tab stops are given in quarters of the font's average character width.
-  HWND h = HandleOf(this);
+  const WindowObject* h = Find(HandleOf(this));
   const double quarter = AverageCharWidth(font()) / 4.0;
   QList<qreal> stops;
-  if (Live(h) && h->tabStops.size() > 1)
+  if (h && h->tabStops.size() > 1)
     for (int du : h->tabStops) stops.append(du * quarter);
-  const int every = Live(h) && h->tabStops.size() == 1 ? h->tabStops[0] : 32;
+  const int every = h && h->tabStops.size() == 1 ? h->tabStops[0] : 32;
   const int height = rowHeight();
   const int last = std::min(count(), topRow() + visibleRows() + 1);
   for (int row = topRow(); row < last; ++row) {
