@@ -11,7 +11,6 @@
 #include "serial/ui_seam.h"
 
 #include <cstdint>
-#include <ctime>
 
 namespace {
 
@@ -33,12 +32,6 @@ void SetStatusText(const char* text) { SetDlgItemText(hMainWindow, IDC_STATUS, t
 void ShowOverflowBox() {
   MessageBox(hMainWindow, "Input buffer overflow - flushing.", "Warning",
              MB_OK | MB_ICONEXCLAMATION);
-}
-int CurrentYear() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_year + 1900;
 }
 
 int SerialMessageBox(serial::OwnerWindow owner, const std::string& text,
@@ -80,7 +73,7 @@ void InstallHostServices() {
   host.sendCallReady = SendCallReady;
   host.setStatusText = SetStatusText;
   host.showOverflowBox = ShowOverflowBox;
-  host.currentYear = CurrentYear;
+  host.currentYear = callerid::LocalYear;
   callerid::SetHost(host);
 
   serial::Ui ui = serial::GetUi();

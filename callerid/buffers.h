@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
-// Text received from the modem since the buffer was last cleared; always
-// terminated. The overflow test keeps it at 639 characters at most.
+// Text received from the modem and not yet framed; always terminated. The
+// overflow test keeps it at 639 characters at most.
 inline constexpr std::size_t kInBufSize = 640;
 // One framed message. Large enough for the longest frame a length value can
 // describe (FF gives 2 * 255 + 7 = 517 characters), so no frame is cut.
@@ -28,11 +28,30 @@ struct FramingResult {
   // a frame still waiting for its end. Points into the searched text.
   bool hasCallerData = false;
   std::string_view callerData;
+  // With a message: the length of the text it uses up (whatever came before
+  // it, and the message itself). What follows is framed next.
+  std::size_t consumed = 0;
 };
 
-// Looks for a complete MDMF, SDMF or formatted message in text, in that order.
+// Looks for the complete MDMF, SDMF or formatted message that starts first in
+// text. A formatted line ends at the first line feed from its character 45.
 FramingResult FrameReceivedText(std::string_view text);
 
 // Hands one read from the primary port (count bytes, 1 to 128) to the
 // framing: overflow test, append, and the post of a complete message.
 void AppendReceivedText(const char* chunk, int count);
+
+// Each posted message is decoded before the next is framed, so that the one
+// CallRecord and the Incoming Call box serve one call at a time and the calls
+// are logged in the order they came. A decoder begins with
+// TakePostedMessage, which moves the oldest posted text into szCallerData,
+// and ends with FrameBufferedText, which posts the next complete message
+// already in the buffer, if any, without waiting for another read.
+void TakePostedMessage();
+void FrameBufferedText();
+// For a message posted by other means than the framing (the test call): it
+// waits in line with the framed ones, so neither overwrites the other.
+void QueuePostedMessage(std::string_view text);
+
+// Empties both buffers and forgets posted messages (tests, replays).
+void ResetReceiveState();

@@ -24,16 +24,14 @@ int ReasonByte(std::string_view text, std::size_t p, int m) {
 
 // Parameter 07: each byte is one character; a zero byte adds nothing. A name
 // parameter replaces whatever name an earlier parameter set, and only its
-// first 16 characters are kept. A control byte (a tab or a line end, say)
-// would split the call's row in the log file, so it becomes a blank.
+// first 16 characters are kept (control bytes as blanks, as in every field).
 void DecodeName(std::string_view text, std::size_t p, int m, CallRecordData& record) {
   char name[sizeof record.name];
   std::size_t length = 0;
   for (int i = 0; i < m && length < sizeof name - 1; ++i) {
     int byte = HexPair(text, p + 4 + 2 * static_cast<std::size_t>(i));
     if (byte != 0) {
-      const bool control = byte < 0x20 || byte == 0x7F;
-      name[length++] = control ? ' ' : static_cast<char>(byte);
+      name[length++] = static_cast<char>(byte);
     }
   }
   if (length > 0) {

@@ -2,8 +2,6 @@
 // CallRecord, reporting through the host.
 #include "callerid/decoders.h"
 
-#include <ctime>
-
 #include "callerid/buffers.h"
 #include "callerid/dump.h"
 #include "callerid/host.h"
@@ -11,16 +9,10 @@
 
 namespace {
 
-int ClockYear() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_year + 1900;
-}
-
 long RunDecoder(DecodeOutcome (*decode)(std::string_view, int)) {
   const callerid::Host& host = callerid::GetHost();
-  const int year = host.currentYear ? host.currentYear() : ClockYear();
+  const int year = host.currentYear ? host.currentYear() : callerid::LocalYear();
+  TakePostedMessage();
   DecodeOutcome outcome = decode(szCallerData, year);
   CallRecord = outcome.record;
   for (const DataError& error : outcome.errors) {
@@ -29,6 +21,7 @@ long RunDecoder(DecodeOutcome (*decode)(std::string_view, int)) {
   if (outcome.callReady && host.sendCallReady) {
     host.sendCallReady();
   }
+  FrameBufferedText();
   return 0;
 }
 

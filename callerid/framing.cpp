@@ -1,4 +1,6 @@
 #include <cstring>
+#include <deque>
+#include <string>
 
 #include "callerid/buffers.h"
 #include "callerid/dump.h"
@@ -11,49 +13,131 @@ char szCallerData[kCallerDataSize];
 
 namespace {
 
+// Messages posted and not yet decoded, oldest first. The framing posts one
+// only when this is empty; the test call may add one of its own.
+std::deque<std::string> postedTexts;
+
+// Where one kind of message starts in the text, and how much of it there is.
+struct Candidate {
+  bool found = false;
+  bool complete = false;
+  std::size_t at = 0;
+  std::string_view frame;
+};
+
 // An MDMF or SDMF frame: line feed, type, length value n, 2n characters of
 // data and a two-character checksum.
-bool FindHexFrame(std::string_view text, std::string_view start, FramingResult& result) {
-  std::size_t at = text.find(start);
-  if (at == std::string_view::npos || text.size() - at < 5) {
-    return false;
+Candidate FindHexFrame(std::string_view text, std::string_view start) {
+  Candidate hex;
+  hex.at = text.find(start);
+  if (hex.at == std::string_view::npos || text.size() - hex.at < 5) {
+    return {};
   }
-  std::string_view frame = text.substr(at);
+  std::string_view frame = text.substr(hex.at);
   std::size_t expected = 2 * static_cast<std::size_t>(callerid::HexPair(frame, 3)) + 7;
-  result.hasCallerData = true;
-  result.callerData = frame.substr(0, expected);
-  return result.callerData.size() == expected;
+  hex.found = true;
+  hex.frame = frame.substr(0, expected);
+  hex.complete = hex.frame.size() == expected;
+  return hex;
 }
 
-// The formatted line: at least 45 characters with "/" at 10 and ":" at 20.
-bool FindFormattedLine(std::string_view text, FramingResult& result) {
-  std::size_t at = text.find("\n01");
-  if (at == std::string_view::npos) {
-    return false;
+// The formatted line: at least 45 characters with "/" at 10 and ":" at 20. It
+// runs to the end of its line, so a message after it keeps its line feed.
+Candidate FindFormattedLine(std::string_view text) {
+  Candidate line;
+  line.at = text.find("\n01");
+  if (line.at == std::string_view::npos) {
+    return {};
   }
-  std::string_view line = text.substr(at);
-  if (line.size() < 45 || line[10] != '/' || line[20] != ':') {
-    return false;
+  std::string_view rest = text.substr(line.at);
+  if (rest.size() < 45 || rest[10] != '/' || rest[20] != ':') {
+    return {};
   }
-  result.hasCallerData = true;
-  result.callerData = line;
-  return true;
+  line.found = line.complete = true;
+  line.frame = rest.substr(0, rest.find('\n', 45));
+  return line;
 }
 
-void ClearInBuf() { cInBuf[0] = '\0'; }
+void CopyToCallerData(std::string_view text) {
+  std::size_t size = text.size() < kCallerDataSize - 1 ? text.size() : kCallerDataSize - 1;
+  std::memmove(szCallerData, text.data(), size);
+  szCallerData[size] = '\0';
+}
 
 }  // namespace
 
 FramingResult FrameReceivedText(std::string_view text) {
+  const Candidate mdmf = FindHexFrame(text, "\n80");
+  const Candidate sdmf = FindHexFrame(text, "\n04");
+  const Candidate formatted = FindFormattedLine(text);
+  const struct {
+    const Candidate& candidate;
+    unsigned message;
+  } kinds[] = {{mdmf, UM_MDMF_READY}, {sdmf, UM_SDMF_READY}, {formatted, UM_FORMATTED_READY}};
+
   FramingResult result;
-  if (FindHexFrame(text, "\n80", result)) {
-    result.message = UM_MDMF_READY;
-  } else if (FindHexFrame(text, "\n04", result)) {
-    result.message = UM_SDMF_READY;
-  } else if (FindFormattedLine(text, result)) {
-    result.message = UM_FORMATTED_READY;
+  const Candidate* first = nullptr;
+  for (const auto& kind : kinds) {
+    if (kind.candidate.complete && (first == nullptr || kind.candidate.at < first->at)) {
+      first = &kind.candidate;
+      result.message = kind.message;
+    }
+  }
+  if (first != nullptr) {
+    result.hasCallerData = true;
+    result.callerData = first->frame;
+    result.consumed = first->at + first->frame.size();
+    return result;
+  }
+  // Nothing complete: szCallerData shows the frame start found last, the
+  // SDMF one when both kinds have begun.
+  for (const Candidate* started : {&sdmf, &mdmf}) {
+    if (started->found) {
+      result.hasCallerData = true;
+      result.callerData = started->frame;
+      break;
+    }
   }
   return result;
+}
+
+void FrameBufferedText() {
+  if (!postedTexts.empty()) {
+    return;  // framed once the message ahead of it has been decoded
+  }
+  const std::size_t held = std::strlen(cInBuf);
+  const FramingResult found = FrameReceivedText(std::string_view(cInBuf, held));
+  if (found.hasCallerData) {
+    CopyToCallerData(found.callerData);
+  }
+  if (found.message == 0) {
+    return;
+  }
+  // The message and what came before it leave the buffer; the rest stays.
+  std::memmove(cInBuf, cInBuf + found.consumed, held - found.consumed + 1);
+  const callerid::Host& host = callerid::GetHost();
+  if (host.postToMain) {
+    postedTexts.emplace_back(szCallerData);
+    host.postToMain(found.message);
+  }
+}
+
+void TakePostedMessage() {
+  if (!postedTexts.empty()) {
+    CopyToCallerData(postedTexts.front());
+    postedTexts.pop_front();
+  }
+}
+
+void QueuePostedMessage(std::string_view text) {
+  CopyToCallerData(text);
+  postedTexts.emplace_back(szCallerData);
+}
+
+void ResetReceiveState() {
+  cInBuf[0] = '\0';
+  szCallerData[0] = '\0';
+  postedTexts.clear();
 }
 
 void AppendReceivedText(const char* chunk, int count) {
@@ -64,7 +148,7 @@ void AppendReceivedText(const char* chunk, int count) {
       host.showOverflowBox();
     }
     DumpCallerIdError("Input buffer overflow");
-    ClearInBuf();
+    cInBuf[0] = '\0';
     return;
   }
 
@@ -81,20 +165,5 @@ void AppendReceivedText(const char* chunk, int count) {
   }
   std::memcpy(cInBuf + held, chunk, wanted);
   cInBuf[held + wanted] = '\0';
-
-  FramingResult found = FrameReceivedText(std::string_view(cInBuf, held + wanted));
-  if (found.hasCallerData) {
-    std::size_t size = found.callerData.size();
-    if (size > kCallerDataSize - 1) {
-      size = kCallerDataSize - 1;
-    }
-    std::memmove(szCallerData, found.callerData.data(), size);
-    szCallerData[size] = '\0';
-  }
-  if (found.message != 0) {
-    ClearInBuf();
-    if (host.postToMain) {
-      host.postToMain(found.message);
-    }
-  }
+  FrameBufferedText();
 }

@@ -21,4 +21,7 @@ struct Host {
 void SetHost(const Host& host);
 const Host& GetHost();
 
+// The year of the local clock now (e.g. 2026).
+int LocalYear();
+
 }  // namespace callerid

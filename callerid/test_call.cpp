@@ -1,7 +1,5 @@
 #include "callerid/test_call.h"
 
-#include <cstring>
-
 #include "callerid/buffers.h"
 
 // Line feed, "80", length "20", then date and time 04/18 19:26, number
@@ -15,5 +13,5 @@ const char kTestCallMessage[] =
 
 void LoadTestCallMessage() {
   static_assert(sizeof kTestCallMessage <= kCallerDataSize);
-  std::memcpy(szCallerData, kTestCallMessage, sizeof kTestCallMessage);
+  QueuePostedMessage(kTestCallMessage);
 }

@@ -8,5 +8,6 @@ extern const char kTestCallMessage[];
 inline constexpr const char* kTestCallNumber = "555-123-4567";
 inline constexpr const char* kTestCallName = "VANTU TEST CALL";
 
-// Copies the test message into szCallerData.
+// Copies the test message into szCallerData and queues it for the
+// UM_MDMF_READY that the caller posts next.
 void LoadTestCallMessage();

@@ -1,6 +1,7 @@
 #include "calls/complete_call.h"
 
 #include "callerid/call_record.h"
+#include "callerid/decode_fields.h"
 #include "calllog/call_log.h"
 #include "calllog/log_text.h"
 #include "calls/incoming_call_box.h"
@@ -13,8 +14,8 @@ std::string CallLogRow(const char* date, const char* time, const char* number, c
 }
 
 bool ShouldForwardCall(std::string_view number, int frwdLocal, int frwdOut, int frwdPrivate) {
-  const bool outOfArea = number == "OUT OF AREA";
-  const bool isPrivate = number == "PRIVATE";
+  const bool outOfArea = number == callerid::kOutOfArea;
+  const bool isPrivate = number == callerid::kPrivate;
   if (frwdOut != 0 && outOfArea) return true;
   if (frwdPrivate != 0 && isPrivate) return true;
   return frwdLocal != 0 && !outOfArea && !isPrivate;

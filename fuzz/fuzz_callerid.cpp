@@ -1,9 +1,11 @@
 // Feeds arbitrary modem text through the framing in reads of 1 to 128 bytes,
 // decodes each message posted as the main window would, and decodes the raw
 // bytes directly with each decoder. Aborts when a buffer or a field of the
-// call record is no longer terminated within its width, when the receive
-// buffer grows past 639 characters, or when a posted frame is not what its
-// first characters and length value say.
+// call record is no longer terminated within its width or holds a control
+// byte, when the receive buffer grows past 639 characters, when a posted
+// frame is not what its first characters and length value say, when a second
+// message is posted before the one ahead of it was decoded, or when a
+// complete message is left in the buffer once the posted ones are decoded.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -35,12 +37,21 @@ bool Terminated(const char (&field)[N]) {
   return std::memchr(field, '\0', N) != nullptr;
 }
 
+template <std::size_t N>
+void CheckField(const char (&field)[N]) {
+  CHECK(Terminated(field));
+  for (const char* c = field; *c != '\0'; ++c) {
+    const auto byte = static_cast<unsigned char>(*c);
+    CHECK(byte >= 0x20 && (byte < 0x7F || byte > 0x9F));
+  }
+}
+
 void CheckRecord(const CallRecordData& record) {
-  CHECK(Terminated(record.date));
-  CHECK(Terminated(record.time));
-  CHECK(Terminated(record.number));
-  CHECK(Terminated(record.name));
-  CHECK(Terminated(record.timeCode));
+  CheckField(record.date);
+  CheckField(record.time);
+  CheckField(record.number);
+  CheckField(record.name);
+  CheckField(record.timeCode);
 }
 
 void CheckPostedFrame(unsigned message) {
@@ -57,7 +68,10 @@ void CheckPostedFrame(unsigned message) {
 void Setup() {
   SetDumpFilePath("/dev/null");
   callerid::Host host;
-  host.postToMain = [](unsigned message) { posted.push_back(message); };
+  host.postToMain = [](unsigned message) {
+    CHECK(posted.empty());
+    posted.push_back(message);
+  };
   host.sendCallReady = [] { CheckRecord(CallRecord); };
   host.setStatusText = [](const char* text) { CHECK(text != nullptr && *text != '\0'); };
   host.showOverflowBox = [] {};
@@ -79,8 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* text = reinterpret_cast<const char*>(data + 2);
   size -= 2;
 
-  cInBuf[0] = '\0';
-  szCallerData[0] = '\0';
+  ResetReceiveState();
   posted.clear();
   std::size_t at = 0;
   unsigned state = pattern;
@@ -94,15 +107,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     at += count;
     CHECK(std::strlen(cInBuf) < kInBufSize);
     CHECK(Terminated(szCallerData));
-    CHECK(posted.size() <= 1);
     while (!posted.empty()) {
       unsigned message = posted.front();
       posted.pop_front();
-      CHECK(cInBuf[0] == '\0');
       CheckPostedFrame(message);
       DecodePostedMessage(message);
       CheckRecord(CallRecord);
     }
+    CHECK(FrameReceivedText(cInBuf).message == 0);
   }
 
   // The decoders on the raw bytes, zero bytes included, as any text they

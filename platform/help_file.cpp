@@ -51,9 +51,6 @@ std::optional<std::string> FindHelpFile(const std::string& name) {
   if (const char* env = std::getenv("VANTU_HELP_DIR"); env && *env) dirs << QString::fromUtf8(env);
   const QString exeDir = QCoreApplication::applicationDirPath();
   dirs << exeDir + "/../share/vantu" << exeDir;
-#ifdef VANTU_SOURCE_RESOURCES_DIR
-  dirs << QStringLiteral(VANTU_SOURCE_RESOURCES_DIR);
-#endif
   for (const QString& d : dirs) {
     QFileInfo f(QDir(d), QString::fromStdString(name));
     if (f.isFile()) return f.absoluteFilePath().toStdString();

@@ -15,7 +15,8 @@ struct HelpTopic {
 };
 
 std::vector<HelpTopic> ParseHelpFile(const std::string& text);
-// $VANTU_HELP_DIR, <exe dir>/../share/vantu, <exe dir>, then the source tree.
+// $VANTU_HELP_DIR, <exe dir>/../share/vantu (as installed, and in the build
+// tree), then <exe dir>.
 std::optional<std::string> FindHelpFile(const std::string& name);
 
 }  // namespace platform_internal

@@ -111,10 +111,16 @@ std::string_view TerminatorFor(std::string_view text, std::size_t lineEnd, std::
   return (lineEnd > 0 && text[lineEnd - 1] == '\r') ? "\r\n" : newline;
 }
 
+// A UTF-8 byte-order mark, which some editors put before the first line.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool HasByteOrderMark(std::string_view text) { return text.substr(0, 3) == kByteOrderMark; }
+
 }  // namespace
 
 std::optional<std::string_view> FindValue(std::string_view text, std::string_view section,
                                           std::string_view key) {
+  if (HasByteOrderMark(text)) text.remove_prefix(kByteOrderMark.size());
   const Place place = Locate(text, section, key);
   if (!place.keyLine) return std::nullopt;
   return place.value;
@@ -135,6 +141,10 @@ std::string_view StoredForm(std::string_view value) {
 
 std::string SetValue(std::string_view text, std::string_view section, std::string_view key,
                      std::string_view value) {
+  if (HasByteOrderMark(text)) {
+    return std::string(kByteOrderMark) +
+           SetValue(text.substr(kByteOrderMark.size()), section, key, value);
+  }
   const std::string_view newline = NewlineOf(text);
   std::string keyLine(key);
   keyLine += '=';

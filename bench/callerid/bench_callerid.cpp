@@ -86,7 +86,7 @@ void FrameAndDecode(benchmark::State& state) {
   std::chrono::nanoseconds spent{0};
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    cInBuf[0] = '\0';
+    ResetReceiveState();
     std::size_t at = 0;
     for (int size : sizes) {
       int count = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(size),

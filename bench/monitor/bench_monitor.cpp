@@ -1,19 +1,24 @@
 // vantu-bench-monitor: starts the real vantu against vantu-modem-sim on a
 // pseudo-terminal and prints
-//   startup_ms_median=    exec to the main window shown (first idle turn)
+//   startup_ms_median=     exec to the main window shown (first idle turn)
 //   call_to_log_ms_median= last byte of a frame sent by the simulator to the
 //                          row in DEFAULT.LOG (box off, AutoSaveLog 1)
-//   idle_cpu_percent=     CPU used while the modem is silent
-//   rss_mb=               peak resident memory of vantu
+//   idle_cpu_percent=      CPU used while the modem is silent
+//   rss_mb=                peak resident memory of vantu
+//   burst_calls_logged=    rows saved of 200 calls sent back to back
+//   cpu_ms_per_call=       CPU time of vantu per call, calls 10 ms apart
+//   startup_ms_100k=       start-up with a log of 100 000 rows
+//   append_ms_ratio_100k=  median call-to-log time with that log divided by
+//                          the same with an empty log
+// A figure the program could not give (a log it refuses, say) is printed as
+// "n/a" with the reason on standard error.
 // Usage: vantu-bench-monitor [--vantu PATH] [--sim PATH] [--idle-seconds N]
 //                            [--runs N]
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,7 +37,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -61,47 +66,7 @@ double Median(std::vector<double> values) {
   return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
-struct Child {
-  pid_t pid = -1;
-  int in = -1;   // its standard input, or -1
-  int out = -1;  // its standard output
-};
-
-Child Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-            bool wantInput) {
-  int outPipe[2];
-  int inPipe[2] = {-1, -1};
-  if (pipe2(outPipe, O_CLOEXEC) != 0) Fail("pipe");
-  if (wantInput && pipe2(inPipe, O_CLOEXEC) != 0) Fail("pipe");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
-  if (wantInput) {
-    posix_spawn_file_actions_adddup2(&actions, inPipe[0], STDIN_FILENO);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  }
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-  for (const std::string& extra : extraEnv) env.push_back(extra);
-  std::vector<char*> argv, envp;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  Child child;
-  if (posix_spawn(&child.pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
-    Fail("cannot start " + args[0]);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  close(outPipe[1]);
-  child.out = outPipe[0];
-  if (wantInput) {
-    close(inPipe[0]);
-    child.in = inPipe[1];
-  }
-  return child;
-}
+using childproc::Child;
 
 // Reads the child's output until a line holding want arrives; false after
 // timeoutMs or at the end of its output.
@@ -128,23 +93,6 @@ bool WaitForLine(int fd, const std::string& want, double timeoutMs, std::string*
     if (got <= 0) return false;
     pending.append(buffer, static_cast<std::size_t>(got));
   }
-}
-
-void Stop(Child& child) {
-  if (child.pid <= 0) return;
-  kill(child.pid, SIGTERM);
-  int status = 0;
-  for (int i = 0; i < 100; ++i) {
-    if (waitpid(child.pid, &status, WNOHANG) == child.pid) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (i == 99) {
-      kill(child.pid, SIGKILL);
-      waitpid(child.pid, &status, 0);
-    }
-  }
-  if (child.in >= 0) close(child.in);
-  close(child.out);
-  child = Child{};
 }
 
 std::string ReadFile(const std::string& path) {
@@ -201,66 +149,58 @@ std::string NextTo(const char* relative) {
   return (fs::canonical("/proc/self/exe").parent_path() / relative).lexically_normal().string();
 }
 
-}  // namespace
+// The programs and the folders of one benchmark run.
+struct Bench {
+  std::string vantu, sim, root, link, transcript, log;
+  std::vector<std::string> env;
+  Child modem;
 
-int main(int argc, char** argv) {
-  std::string vantu = NextTo("../../app/vantu");
-  std::string sim = NextTo("../../tools/modem-sim/vantu-modem-sim");
-  int idleSeconds = 60;
-  int runs = 9;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string option = argv[i];
-    if (option == "--vantu") vantu = argv[i + 1];
-    else if (option == "--sim") sim = argv[i + 1];
-    else if (option == "--idle-seconds") idleSeconds = std::atoi(argv[i + 1]);
-    else if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
-    else Fail("unknown option " + option);
+  Child StartVantu() const {
+    Child app = childproc::Spawn({vantu}, env, false);
+    if (app.pid < 0) Fail("cannot start " + vantu);
+    return app;
   }
-  signal(SIGPIPE, SIG_IGN);
-
-  char pattern[] = "/tmp/vantu-bench-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) Fail("no temporary folder");
-  const std::string root = pattern;
-  const std::string link = root + "/modem";
-  const std::string transcript = root + "/transcript.txt";
-  const std::string dataDir = root + "/data/vantu";
-  const std::string log = dataDir + "/DEFAULT.LOG";
-  fs::create_directories(root + "/config/vantu");
-  fs::create_directories(dataDir);
-  std::ofstream(root + "/config/vantu/VANTU.INI")
-      << "[Serial Devices]\nCOM1=" << link << "\n"
-      << "[General Settings]\nAutoSaveLog=1\nIncomingBoxOn=0\n";
-  const std::vector<std::string> env = {"XDG_CONFIG_HOME=" + root + "/config",
-                                        "XDG_DATA_HOME=" + root + "/data",
-                                        "QT_QPA_PLATFORM=offscreen", "VANTU_ANNOUNCE_SHOWN=1"};
-
-  Child modem = Spawn({sim, "--link", link, "--transcript", transcript}, {}, true);
-  if (!WaitForLine(modem.out, "/", 10000)) Fail("the simulator did not start");
-
-  // Start-up: exec to the first idle turn of the loop.
-  std::vector<double> startups;
-  for (int i = 0; i < runs; ++i) {
-    const double start = NowMonoMs();
-    Child app = Spawn({vantu}, env, false);
-    if (!WaitForLine(app.out, "main window shown", 30000)) Fail("vantu did not show its window");
-    startups.push_back(NowMonoMs() - start);
-    Stop(app);
+  void Tell(const std::string& commands) const {
+    if (write(modem.in, commands.data(), commands.size()) < 0) Fail("the simulator is gone");
   }
+  // A log of rows saved calls, or an empty one.
+  void WriteLog(int rows) const {
+    std::ofstream out(log, std::ios::binary | std::ios::trunc);
+    for (int i = 0; i < rows; ++i) out << "01/01/26\t  9:00 am\t555-000-0000\tOLD CALL\n";
+  }
+};
 
-  // Calls: each frame's last byte to the row in the saved log.
-  Child app = Spawn({vantu}, env, false);
-  if (!WaitForLine(app.out, "main window shown", 30000)) Fail("vantu did not show its window");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the init string is answered
+// exec to the first idle turn, or nothing when the window did not come.
+std::optional<double> StartupMs(const Bench& bench, double timeoutMs) {
+  const double start = NowMonoMs();
+  Child app = bench.StartVantu();
+  const bool shown = WaitForLine(app.out, "main window shown", timeoutMs);
+  const double took = NowMonoMs() - start;
+  childproc::Stop(app);
+  if (!shown) return std::nullopt;
+  return took;
+}
+
+std::string CallNumber(int i) {
+  char number[16];
+  std::snprintf(number, sizeof number, "555%07d", 1000 + i);
+  return number;
+}
+
+std::string LoggedNumber(const std::string& digits) {
+  return digits.substr(0, 3) + "-" + digits.substr(3, 3) + "-" + digits.substr(6);
+}
+
+// Calls one at a time, each frame's last byte to its row in the saved log;
+// nothing when a call did not reach the log.
+std::optional<std::vector<double>> CallToLogMs(const Bench& bench, int calls, int first) {
   const int watch = inotify_init1(IN_CLOEXEC);
-  inotify_add_watch(watch, dataDir.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+  inotify_add_watch(watch, fs::path(bench.log).parent_path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE | IN_MODIFY);
   std::vector<double> latencies;
-  for (int i = 0; i < runs * 2; ++i) {
-    char number[16];
-    std::snprintf(number, sizeof number, "555%07d", 1000 + i);
-    const std::string command = "call 0418 1926 " + std::string(number) + " BENCH CALL\n";
-    if (write(modem.in, command.data(), command.size()) < 0) Fail("the simulator is gone");
-    const std::string expect = std::string(number, 3) + "-" + std::string(number + 3, 3) + "-" +
-                               std::string(number + 6);
+  for (int i = first; i < first + calls; ++i) {
+    const std::string number = CallNumber(i);
+    bench.Tell("call 0418 1926 " + number + " BENCH CALL\n");
+    const std::string expect = LoggedNumber(number);
     const double deadline = NowMonoMs() + 30000;
     double savedAt = 0;
     while (NowMonoMs() < deadline) {
@@ -270,38 +210,185 @@ int main(int argc, char** argv) {
         [[maybe_unused]] const ssize_t ignored = read(watch, events, sizeof events);
       }
       const double seen = NowRealMs();
-      if (ReadFile(log).find(expect) != std::string::npos) {
+      if (ReadFile(bench.log).find(expect) != std::string::npos) {
         savedAt = seen;
         break;
       }
     }
-    if (savedAt == 0) Fail("call " + expect + " did not reach the log");
-    const std::optional<double> sent = LastSentStamp(transcript);
-    if (!sent) Fail("no transcript of the call");
+    const std::optional<double> sent = LastSentStamp(bench.transcript);
+    if (savedAt == 0 || !sent) {
+      close(watch);
+      return std::nullopt;
+    }
     latencies.push_back(savedAt - *sent);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
+  close(watch);
+  return latencies;
+}
 
-  // Idle: the modem stays silent.
+std::size_t CountOf(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+// Waits until the log holds want rows naming tag, or it has not grown for
+// quietMs; returns the rows seen.
+std::size_t WaitForRows(const Bench& bench, const std::string& tag, std::size_t want, double quietMs) {
+  std::size_t rows = 0;
+  double lastGrowth = NowMonoMs();
+  while (rows < want && NowMonoMs() - lastGrowth < quietMs) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::size_t now = CountOf(ReadFile(bench.log), tag);
+    if (now != rows) lastGrowth = NowMonoMs();
+    rows = now;
+  }
+  return rows;
+}
+
+void PrintFigure(const char* name, const std::optional<double>& value, const char* format,
+                 const std::string& whyNot) {
+  if (value) {
+    std::printf("%s=", name);
+    std::printf(format, *value);
+    std::printf("\n");
+  } else {
+    std::printf("%s=n/a\n", name);
+    std::fprintf(stderr, "vantu-bench-monitor: no %s: %s\n", name, whyNot.c_str());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Bench bench;
+  bench.vantu = NextTo("../../app/vantu");
+  bench.sim = NextTo("../../tools/modem-sim/vantu-modem-sim");
+  int idleSeconds = 60;
+  int runs = 9;
+  for (int i = 1; i < argc; i += 2) {
+    const std::string option = argv[i];
+    if (i + 1 >= argc) Fail(option + " needs a value");
+    if (option == "--vantu") bench.vantu = argv[i + 1];
+    else if (option == "--sim") bench.sim = argv[i + 1];
+    else if (option == "--idle-seconds") idleSeconds = std::atoi(argv[i + 1]);
+    else if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+    else Fail("unknown option " + option);
+  }
+  signal(SIGPIPE, SIG_IGN);
+
+  char pattern[] = "/tmp/vantu-bench-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) Fail("no temporary folder");
+  bench.root = pattern;
+  bench.link = bench.root + "/modem";
+  bench.transcript = bench.root + "/transcript.txt";
+  // Folders of its own for vantu: the user's files are never touched.
+  bench.env = childproc::ScratchUserFolders(bench.root);
+  bench.env.push_back("QT_QPA_PLATFORM=offscreen");
+  bench.env.push_back("VANTU_ANNOUNCE_SHOWN=1");
+  const std::string dataDir = bench.root + "/data/vantu";
+  bench.log = dataDir + "/DEFAULT.LOG";
+  fs::create_directories(bench.root + "/config/vantu");
+  fs::create_directories(dataDir);
+  std::ofstream(bench.root + "/config/vantu/VANTU.INI")
+      << "[Serial Devices]\nCOM1=" << bench.link << "\n"
+      << "[General Settings]\nAutoSaveLog=1\nIncomingBoxOn=0\n";
+
+  bench.modem = childproc::Spawn({bench.sim, "--link", bench.link, "--transcript", bench.transcript},
+                                 bench.env, true);
+  if (bench.modem.pid < 0 || !WaitForLine(bench.modem.out, "/", 10000)) Fail("the simulator did not start");
+
+  // Start-up with an empty log.
+  std::vector<double> startups;
+  for (int i = 0; i < runs; ++i) {
+    bench.WriteLog(0);
+    const std::optional<double> took = StartupMs(bench, 30000);
+    if (!took) Fail("vantu did not show its window");
+    startups.push_back(*took);
+  }
+
+  // Calls one at a time with an empty log, then idle, on one running vantu.
+  bench.WriteLog(0);
+  Child app = bench.StartVantu();
+  if (!WaitForLine(app.out, "main window shown", 30000)) Fail("vantu did not show its window");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the init string is answered
+  const std::optional<std::vector<double>> emptyLatencies = CallToLogMs(bench, runs * 2, 0);
+  if (!emptyLatencies) Fail("a call did not reach the log");
+
   const long ticksBefore = ProcessCpuTicks(app.pid);
   const double idleStart = NowMonoMs();
   std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
-  const long ticks = ProcessCpuTicks(app.pid) - ticksBefore;
+  const long idleTicks = ProcessCpuTicks(app.pid) - ticksBefore;
   const double idleMs = NowMonoMs() - idleStart;
-  const double cpuPercent = static_cast<double>(ticks) * 1000.0 /
-                            static_cast<double>(sysconf(_SC_CLK_TCK)) / idleMs * 100.0;
-  const double rss = PeakRssMb(app.pid);
+  const double ticksPerSecond = static_cast<double>(sysconf(_SC_CLK_TCK));
+  const double cpuPercent = static_cast<double>(idleTicks) * 1000.0 / ticksPerSecond / idleMs * 100.0;
 
-  Stop(app);
-  if (write(modem.in, "quit\n", 5) < 0) {
-    // already gone
+  // Calls 10 ms apart: CPU time per call.
+  constexpr int kSpacedCalls = 200;
+  const long spacedBefore = ProcessCpuTicks(app.pid);
+  for (int i = 0; i < kSpacedCalls; ++i) {
+    bench.Tell("call 0418 1926 " + CallNumber(5000 + i) + " SPACED CALL\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  Stop(modem);
-  fs::remove_all(root);
+  const std::size_t spacedRows = WaitForRows(bench, "SPACED CALL", kSpacedCalls, 5000);
+  const long spacedTicks = ProcessCpuTicks(app.pid) - spacedBefore;
+  std::optional<double> cpuPerCall;
+  if (spacedRows == kSpacedCalls) {
+    cpuPerCall = static_cast<double>(spacedTicks) * 1000.0 / ticksPerSecond / kSpacedCalls;
+  }
+  const double rss = PeakRssMb(app.pid);
+  childproc::Stop(app);
+
+  // A burst: 200 calls written back to back, on a fresh log.
+  constexpr int kBurstCalls = 200;
+  bench.WriteLog(0);
+  app = bench.StartVantu();
+  if (!WaitForLine(app.out, "main window shown", 30000)) Fail("vantu did not show its window");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::string burst;
+  for (int i = 0; i < kBurstCalls; ++i) burst += "call 0418 1926 " + CallNumber(8000 + i) + " BURST CALL\n";
+  bench.Tell(burst);
+  const std::size_t burstRows = WaitForRows(bench, "BURST CALL", kBurstCalls, 5000);
+  childproc::Stop(app);
+
+  // A log of 100 000 rows: start-up, and calls appended to it.
+  constexpr int kBigLog = 100000;
+  std::vector<double> bigStartups;
+  for (int i = 0; i < runs && (i == 0 || !bigStartups.empty()); ++i) {
+    bench.WriteLog(kBigLog);
+    if (const std::optional<double> took = StartupMs(bench, 15000)) bigStartups.push_back(*took);
+  }
+  std::optional<double> ratio;
+  std::string ratioWhyNot = "vantu did not start with the log";
+  if (!bigStartups.empty()) {
+    bench.WriteLog(kBigLog);
+    app = bench.StartVantu();
+    if (WaitForLine(app.out, "main window shown", 30000)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      if (const auto big = CallToLogMs(bench, runs * 2, 20000)) {
+        ratio = Median(*big) / Median(*emptyLatencies);
+      } else {
+        ratioWhyNot = "a call did not reach the log";
+      }
+    }
+    childproc::Stop(app);
+  }
+
+  bench.Tell("quit\n");
+  childproc::Stop(bench.modem);
+  fs::remove_all(bench.root);
 
   std::printf("startup_ms_median=%.1f\n", Median(startups));
-  std::printf("call_to_log_ms_median=%.1f\n", Median(latencies));
+  std::printf("call_to_log_ms_median=%.1f\n", Median(*emptyLatencies));
   std::printf("idle_cpu_percent=%.3f\n", cpuPercent);
   std::printf("rss_mb=%.1f\n", rss);
+  std::printf("burst_calls_logged=%zu\n", burstRows);
+  PrintFigure("cpu_ms_per_call", cpuPerCall, "%.2f",
+              std::to_string(spacedRows) + " of " + std::to_string(kSpacedCalls) + " calls were logged");
+  PrintFigure("startup_ms_100k",
+              bigStartups.empty() ? std::nullopt : std::optional<double>(Median(bigStartups)), "%.1f",
+              "vantu did not show its window with a log of 100000 rows");
+  PrintFigure("append_ms_ratio_100k", ratio, "%.2f", ratioWhyNot);
   return 0;
 }

@@ -1,16 +1,10 @@
 // The real vantu on Qt's offscreen platform (or on an Xvfb display, where
 // xdotool plays the user's mouse), with vantu-modem-sim on a pseudo-terminal
 // mapped as COM1. Waits are generous; nothing is timed.
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-extern char** environ;
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -43,89 +37,12 @@ bool WaitFor(const std::function<bool()>& condition, int seconds = 30) {
   return condition();
 }
 
-struct Process {
-  pid_t pid = -1;
-  int in = -1;
-  int out = -1;
-};
-
-std::string EnvName(const std::string& entry) { return entry.substr(0, entry.find('=')); }
-
-// Starts args[0] (looked up on PATH) with the test's environment, where the
-// entries of extraEnv replace those of the same name. Standard error goes to
-// errorFile when one is named.
-Process Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-              const std::string& errorFile = "") {
-  int inPipe[2], outPipe[2];
-  EXPECT_EQ(pipe2(inPipe, O_CLOEXEC), 0);
-  EXPECT_EQ(pipe2(outPipe, O_CLOEXEC), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, inPipe[0], STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
-  if (!errorFile.empty())
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
-    const bool replaced = std::any_of(extraEnv.begin(), extraEnv.end(), [&](const std::string& extra) {
-      return EnvName(extra) == EnvName(entry);
-    });
-    if (!replaced) env.push_back(entry);
-  }
-  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-  std::vector<char*> argv, envp;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  Process p;
-  EXPECT_EQ(posix_spawnp(&p.pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  close(inPipe[0]);
-  close(outPipe[1]);
-  p.in = inPipe[1];
-  p.out = outPipe[0];
-  return p;
-}
+using childproc::Child;
+using childproc::Kill;
+using childproc::ReadOutput;
 
 // Waits for the process to end on its own; -1 when it did not within the time.
-int WaitForExit(Process& p, int seconds = 30) {
-  int status = 0;
-  const bool ended = WaitFor([&] { return waitpid(p.pid, &status, WNOHANG) == p.pid; }, seconds);
-  if (!ended) return -1;
-  p.pid = -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// What the process writes to its standard output until it closes it (within
-// the time) or, with untilNewline, up to its first line feed.
-std::string ReadOutput(Process& p, bool untilNewline, int seconds = 10) {
-  std::string text;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    pollfd fd{p.out, POLLIN, 0};
-    if (poll(&fd, 1, 100) <= 0) continue;
-    char buffer[256];
-    const ssize_t got = read(p.out, buffer, sizeof buffer);
-    if (got <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
-    if (untilNewline && text.find('\n') != std::string::npos) break;
-  }
-  return text;
-}
-
-void Kill(Process& p) {
-  if (p.pid > 0) {
-    kill(p.pid, SIGKILL);
-    waitpid(p.pid, nullptr, 0);
-    p.pid = -1;
-  }
-  if (p.in >= 0) close(p.in);
-  if (p.out >= 0) close(p.out);
-  p.in = p.out = -1;
-}
+int WaitForExit(Child& p, int seconds = 30) { return childproc::WaitForExit(p, seconds); }
 
 class EndToEndTest : public testing::Test {
  protected:
@@ -148,7 +65,9 @@ class EndToEndTest : public testing::Test {
   void StartModem(const std::string& transcriptName = "transcript.txt") {
     transcript = root + "/" + transcriptName;
     fs::remove(root + "/modem");
-    modem = Spawn({VANTU_MODEM_SIM, "--link", root + "/modem", "--transcript", transcript}, {});
+    modem = childproc::Spawn({VANTU_MODEM_SIM, "--link", root + "/modem", "--transcript", transcript},
+                             childproc::ScratchUserFolders(root));
+    ASSERT_GT(modem.pid, 0);
     ASSERT_TRUE(WaitFor([&] { return fs::exists(root + "/modem"); })) << "no simulator";
   }
   // A second simulator, the pager's line, mapped as COM2.
@@ -156,7 +75,8 @@ class EndToEndTest : public testing::Test {
     std::vector<std::string> args = {VANTU_MODEM_SIM, "--link", root + "/pager", "--transcript",
                                      PagerTranscript()};
     args.insert(args.end(), options.begin(), options.end());
-    pager = Spawn(args, {});
+    pager = childproc::Spawn(args, childproc::ScratchUserFolders(root));
+    ASSERT_GT(pager.pid, 0);
     ASSERT_TRUE(WaitFor([&] { return fs::exists(root + "/pager"); })) << "no pager simulator";
   }
   // Offscreen, or on the display of StartDisplay when there is one.
@@ -164,22 +84,20 @@ class EndToEndTest : public testing::Test {
     std::ofstream(root + "/config/vantu/VANTU.INI") << ini;
     std::vector<std::string> args{VANTU_PROGRAM};
     if (!logFile.empty()) args.push_back(logFile);
-    std::vector<std::string> env = {"HOME=" + root,
-                                    "XDG_CONFIG_HOME=" + root + "/config",
-                                    "XDG_DATA_HOME=" + root + "/data",
-                                    "XDG_STATE_HOME=" + root + "/state",
-                                    "XDG_CACHE_HOME=" + root + "/cache",
-                                    "QT_QPA_PLATFORM=offscreen"};
-    if (!displayName.empty()) env.back() = "QT_QPA_PLATFORM=xcb";
+    // The folders of a user of its own: never the real user's files.
+    std::vector<std::string> env = childproc::ScratchUserFolders(root);
+    env.push_back(displayName.empty() ? "QT_QPA_PLATFORM=offscreen" : "QT_QPA_PLATFORM=xcb");
     if (!displayName.empty()) env.push_back("DISPLAY=" + displayName);
-    app = Spawn(args, env, ErrorFile());
+    app = childproc::Spawn(args, env, true, ErrorFile());
+    ASSERT_GT(app.pid, 0);
     // The modem hears the init string once the port is open.
     ASSERT_TRUE(WaitFor([&] { return Received().find("AT X4 V1 #cid=2\\r") != std::string::npos; }))
         << Received();
   }
   // An X server of the test's own, on a display number it picks itself.
   void StartDisplay() {
-    display = Spawn({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, {});
+    display = childproc::Spawn({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"},
+                               childproc::ScratchUserFolders(root));
     const std::string number = ReadOutput(display, true);
     ASSERT_FALSE(number.empty()) << "no Xvfb display";
     displayName = ":" + number.substr(0, number.find('\n'));
@@ -188,7 +106,7 @@ class EndToEndTest : public testing::Test {
   std::string XDo(const std::vector<std::string>& args) {
     std::vector<std::string> command = {"xdotool"};
     command.insert(command.end(), args.begin(), args.end());
-    Process tool = Spawn(command, {"DISPLAY=" + displayName});
+    Child tool = childproc::Spawn(command, {"DISPLAY=" + displayName});
     const std::string output = ReadOutput(tool, false);
     WaitForExit(tool);
     Kill(tool);
@@ -246,7 +164,7 @@ class EndToEndTest : public testing::Test {
 
   std::string root, ini, transcript;
   std::string displayName;  // empty: offscreen
-  Process modem, pager, app, display;
+  Child modem, pager, app, display;
 };
 
 TEST_F(EndToEndTest, SimulatedCallShowsTheBoxAndIsSavedToTheDefaultLog) {
@@ -308,10 +226,25 @@ TEST_F(EndToEndTest, DoubleClickedCallIsDialedBackThenHungUp) {
   EXPECT_EQ(WaitForExit(app), 0);
 }
 
+TEST_F(EndToEndTest, HelpAndVersionAnswerAndExitWithoutOpeningALog) {
+  for (const char* option : {"--help", "--version"}) {
+    Child child = childproc::Spawn({VANTU_PROGRAM, option}, childproc::ScratchUserFolders(root), false);
+    ASSERT_GT(child.pid, 0);
+    const std::string out = ReadOutput(child, false);
+    EXPECT_EQ(WaitForExit(child), 0) << option;
+    Kill(child);
+    EXPECT_EQ(out.rfind(option == std::string("--help") ? "usage: vantu" : "Vantu Version", 0), 0u) << out;
+  }
+  EXPECT_FALSE(fs::exists(root + "/data/vantu")) << "no log was made";
+  EXPECT_FALSE(fs::exists("--help"));
+}
+
 struct ResetCase {
   int mode;
   bool sendsAtz;
 };
+
+void PrintTo(const ResetCase& c, std::ostream* os) { *os << "ModemResetOnExit=" << c.mode; }
 
 class ModemResetOnExitTest : public EndToEndTest, public testing::WithParamInterface<ResetCase> {};
 
@@ -326,7 +259,8 @@ TEST_P(ModemResetOnExitTest, ClosingResetsTheModemAsModemResetOnExitSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ModemResetOnExitTest,
-                         testing::Values(ResetCase{0, false}, ResetCase{2, true}));
+                         testing::Values(ResetCase{0, false}, ResetCase{2, true}),
+                         [](const auto& info) { return "ModemResetOnExit" + std::to_string(info.param.mode); });
 
 // A stop signal while the box about an unreadable log sits unanswered at
 // start-up: the box ends, the call that reached the port meanwhile is read

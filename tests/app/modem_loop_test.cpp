@@ -118,6 +118,8 @@ struct ResetCase {
   Lines lastEvents;  // what the modem saw at the close
 };
 
+void PrintTo(const ResetCase& c, std::ostream* os) { *os << "ModemResetOnExit=" << c.mode; }
+
 class ModemResetTest : public ModemLoopTest, public testing::WithParamInterface<ResetCase> {};
 
 TEST_P(ModemResetTest, ShutdownResetsTheModemThenClosesThePort) {
@@ -135,6 +137,7 @@ TEST_P(ModemResetTest, ShutdownResetsTheModemThenClosesThePort) {
 INSTANTIATE_TEST_SUITE_P(Modes, ModemResetTest,
                          testing::Values(ResetCase{0, {"close"}}, ResetCase{1, {"dtr off", "close"}},
                                          ResetCase{2, {"dtr off", "write ATZ\r", "close"}},
-                                         ResetCase{3, {"close"}}));
+                                         ResetCase{3, {"close"}}),
+                         [](const auto& info) { return "ModemResetOnExit" + std::to_string(info.param.mode); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/app/monitor_fixture.h"
 
 #include "app/startup.h"
+#include "callerid/buffers.h"
 #include "calllog/call_log.h"
 #include "paging/schedule_page.h"
 #include "resources/resource_ids.h"
@@ -32,6 +33,7 @@ void MonitorTest::SetUp() {
   ResetLogState();
   ResetPaging();
   DropHeldCallerIdText();
+  ResetReceiveState();  // a message an earlier test posted and never decoded
   dialInProgress = false;
 }
 

@@ -1,15 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "callerid/buffers.h"
 #include "callerid/dump.h"
+#include "callerid/host.h"
 #include "callerid/messages.h"
+#include "callerid/test_call.h"
 #include "replay.h"
+#include "tests/support/readable_name.h"
 
 using testing_cid::Frame;
 using testing_cid::Hex;
@@ -69,12 +71,14 @@ INSTANTIATE_TEST_SUITE_P(
                   UM_SDMF_READY, true, "\n040100AA"},
         FrameCase{"incomplete SDMF after incomplete MDMF leaves the SDMF copy", "\n8020\n0420",
                   0, true, "\n0420"},
-        FrameCase{"complete MDMF wins over complete SDMF", "\n040000\n800000", UM_MDMF_READY,
-                  true, "\n800000"},
+        FrameCase{"the complete message that starts first goes first", "\n040000\n800000",
+                  UM_SDMF_READY, true, "\n040000"},
         FrameCase{"formatted line of 45 characters", "RING" + kFormatted, UM_FORMATTED_READY,
                   true, kFormatted},
-        FrameCase{"formatted line takes the rest of the buffer", kFormatted + "\r\nRING",
-                  UM_FORMATTED_READY, true, kFormatted + "\r\nRING"},
+        FrameCase{"formatted line ends with its line", kFormatted + "\r\nRING",
+                  UM_FORMATTED_READY, true, kFormatted + "\r"},
+        FrameCase{"formatted line without a line end takes the rest", kFormatted + " 12",
+                  UM_FORMATTED_READY, true, kFormatted + " 12"},
         FrameCase{"formatted line one short", kFormatted.substr(0, 44), 0, false, ""},
         FrameCase{"formatted line without slash", "\n01     06-02     07:26 P        800-555-0100",
                   0, false, ""},
@@ -82,13 +86,59 @@ INSTANTIATE_TEST_SUITE_P(
                   0, false, ""},
         FrameCase{"longest length value", "\n80FF" + std::string(512, '4'), UM_MDMF_READY, true,
                   "\n80FF" + std::string(512, '4')}),
-    [](const auto& info) {
-      std::string name;
-      for (const char* p = info.param.what; *p; ++p) {
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-      }
-      return name;
-    });
+    [](const auto& info) { return testing_names::Readable(info.index, info.param.what); });
+
+// Frames text as the monitor does once each message has been decoded: the
+// messages found in turn, each with its text, and what is left over.
+struct Framed {
+  std::vector<std::pair<unsigned, std::string>> messages;
+  std::string rest;
+  bool operator==(const Framed&) const = default;
+};
+
+Framed FrameAll(std::string text) {
+  Framed framed;
+  for (FramingResult found = FrameReceivedText(text); found.message != 0;
+       found = FrameReceivedText(text)) {
+    framed.messages.emplace_back(found.message, std::string(found.callerData));
+    text.erase(0, found.consumed);
+  }
+  framed.rest = text;
+  return framed;
+}
+
+void PrintTo(const Framed& framed, std::ostream* os) {
+  for (const auto& [message, text] : framed.messages) *os << message << ":" << testing::PrintToString(text) << " ";
+  *os << "rest " << testing::PrintToString(framed.rest);
+}
+
+TEST(FrameReceivedText, EveryMessageOfOneReadInTurn) {
+  struct Case {
+    const char* what;
+    std::string text;
+    Framed framed;
+  };
+  const std::vector<Case> cases = {
+      {"two MDMF calls back to back", kCall + "\r\n" + kCall + "\r\n",
+       {{{UM_MDMF_READY, kCall}, {UM_MDMF_READY, kCall}}, "\r\n"}},
+      {"three kinds, SDMF first, with replies between",
+       "\r\nRING\r\n" + kSdmf + "\r\n" + kCall + "\r\nRING" + kFormatted + "\r\n",
+       {{{UM_SDMF_READY, kSdmf}, {UM_MDMF_READY, kCall}, {UM_FORMATTED_READY, kFormatted + "\r"}},
+        "\n"}},
+      {"a formatted line, then an MDMF call and the start of the next",
+       kFormatted + "\r\n" + kCall + "\r\n" + kCall.substr(0, 20),
+       {{{UM_FORMATTED_READY, kFormatted + "\r"}, {UM_MDMF_READY, kCall}},
+        "\r\n" + kCall.substr(0, 20)}},
+      {"an SDMF call after an MDMF one that is cut short is taken into it",
+       kCall.substr(0, 30) + "\r\n" + kSdmf + std::string(60, '0'),
+       {{{UM_MDMF_READY, (kCall.substr(0, 30) + "\r\n" + kSdmf + std::string(60, '0'))
+                             .substr(0, kCall.size())}},
+        (kCall.substr(0, 30) + "\r\n" + kSdmf + std::string(60, '0')).substr(kCall.size())}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FrameAll(c.text), c.framed) << c.what;
+  }
+}
 
 TEST(AppendReceivedText, FrameSplitOverReadsPostsOnceWhenTheLastCharacterArrives) {
   Replay replay;
@@ -105,7 +155,7 @@ TEST(AppendReceivedText, FrameSplitOverReadsPostsOnceWhenTheLastCharacterArrives
   EXPECT_EQ(std::string(szCallerData), kCall.substr(0, kCall.size() - 1));
 
   EXPECT_EQ(replay.Feed({stream.substr(frameEnd - 1)}), (Events{"posted MDMF", kCallRow}));
-  EXPECT_STREQ(cInBuf, "");
+  EXPECT_STREQ(cInBuf, "\r\n") << "the text after the frame is kept";
   EXPECT_EQ(std::string(szCallerData), kCall);
 }
 
@@ -121,9 +171,18 @@ TEST(AppendReceivedText, MessagesInTheMonitorsOrder) {
         kSdmf + "\r\n", "\r\nRING\r\n\r\n" + kFormatted.substr(1) + "\r\n"},
        {"posted MDMF", kCallRow, "posted SDMF", "call: 05/06/25|  8:30 am|415-555-0199|NAME UNAVAILABLE",
         "posted FORMATTED", "call: 06/02/25| 7:26 pm|800-555-0100|NAME UNAVAILABLE"}},
-      {"a second frame in the same read is lost with the clear",
+      {"a second frame in the same read is posted once the first is decoded",
        {kCall + "\r\n" + kSdmf + "\r\n"},
-       {"posted MDMF", kCallRow}},
+       {"posted MDMF", kCallRow, "posted SDMF",
+        "call: 05/06/25|  8:30 am|415-555-0199|NAME UNAVAILABLE"}},
+      {"three calls in one read, then the end of a fourth in the next",
+       {kCall + kCall + "\r\n" + kCall + kCall.substr(0, 9), kCall.substr(9)},
+       {"posted MDMF", kCallRow, "posted MDMF", kCallRow, "posted MDMF", kCallRow, "posted MDMF",
+        kCallRow}},
+      {"a malformed message between two calls is reported in its turn",
+       {kCall + "\n80070205353535313270" + kCall},
+       {"posted MDMF", kCallRow, "posted MDMF", "status: Error 03 in Caller ID Data", "posted MDMF",
+        kCallRow}},
       {"the second frame is found when it comes in a read of its own",
        {kCall + "\r\n", kSdmf + "\r\n"},
        {"posted MDMF", kCallRow, "posted SDMF",
@@ -139,6 +198,27 @@ TEST(AppendReceivedText, MessagesInTheMonitorsOrder) {
     Replay replay;
     EXPECT_EQ(replay.Feed(c.reads), c.events) << c.what;
   }
+}
+
+TEST(AppendReceivedText, NextMessageWaitsForTheDecodingOfTheOneBefore) {
+  Replay replay;
+  const std::string second = "\n" + Frame(0x80, Param(2, Hex("5550142")) + Param(7, Hex("SECOND")));
+  const std::string read = kCall + "\r\n" + second + "\r\n";
+  AppendReceivedText(read.data(), static_cast<int>(read.size()));
+  EXPECT_EQ(testing_cid::Events(), Events{"posted MDMF"}) << "one message awaits its decoder";
+  EXPECT_EQ(std::string(szCallerData), kCall);
+
+  // The test call, chosen before the first message is decoded, neither
+  // overwrites it nor is overwritten by the second, which is framed once the
+  // test call has been decoded too.
+  LoadTestCallMessage();
+  callerid::GetHost().postToMain(UM_MDMF_READY);
+  replay.Deliver();
+  EXPECT_EQ(testing_cid::Events(),
+            (Events{"posted MDMF", "posted MDMF", kCallRow,
+                    std::string("call: 04/18/25|  7:26 pm|") + kTestCallNumber + "|" + kTestCallName,
+                    "posted MDMF", "call: ||555-0142|SECOND"}));
+  EXPECT_STREQ(cInBuf, "\r\n");
 }
 
 TEST(AppendReceivedText, ZeroByteEndsTheRead) {

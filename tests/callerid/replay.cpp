@@ -63,8 +63,7 @@ std::string Frame(int type, std::string_view bodyHex) {
 Replay::Replay() {
   Events().clear();
   posted.clear();
-  cInBuf[0] = '\0';
-  szCallerData[0] = '\0';
+  ResetReceiveState();
   const char* tmp = std::getenv("TMPDIR");
   dumpPath_ = std::string(tmp ? tmp : "/tmp") + "/vantu-cid-test-" + std::to_string(getpid()) +
               "-" + std::to_string(++dumpCounter) + ".txt";

@@ -1,7 +1,10 @@
 # Runs vantu-cid with ARGS (and INPUT on standard input when given), then
 # checks its exit status, its output against EXPECT_STDOUT, that a refusal
 # says why in one line on standard error, and that the dump file begins with
-# the record of DUMP_MESSAGE.
+# the record of DUMP_MESSAGE, or that EXPECT_NO_FILE was not written.
+if(EXPECT_NO_FILE)
+  file(REMOVE ${EXPECT_NO_FILE})
+endif()
 if(EXPECT_DUMP)
   file(REMOVE ${EXPECT_DUMP})
 endif()
@@ -35,4 +38,7 @@ if(EXPECT_DUMP)
   if(NOT dump MATCHES "^\\*+ Vantu v1.071 \\*+\n${DUMP_MESSAGE}\n")
     message(FATAL_ERROR "dump ${EXPECT_DUMP} lacks a first record for ${DUMP_MESSAGE}: ${dump}")
   endif()
+endif()
+if(EXPECT_NO_FILE AND EXISTS ${EXPECT_NO_FILE})
+  message(FATAL_ERROR "${EXPECT_NO_FILE} was written")
 endif()

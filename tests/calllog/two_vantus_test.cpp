@@ -4,14 +4,13 @@
 #include "calllog/call_log.h"
 #include "settings/settings.h"
 #include "tests/app/monitor_fixture.h"
+#include "tests/support/child_process.h"
 #include "tools/modem-sim/cid_message.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -20,8 +19,6 @@
 #include <filesystem>
 #include <functional>
 #include <thread>
-
-extern char** environ;
 
 namespace td = testing_driver;
 using Lines = std::vector<std::string>;
@@ -46,10 +43,7 @@ int LineCount(const std::string& text) {
 class TwoVantusTest : public MonitorTest {
  protected:
   void TearDown() override {
-    if (other_ > 0) {
-      kill(other_, SIGKILL);
-      waitpid(other_, nullptr, 0);
-    }
+    childproc::Kill(other_);
     if (modem_ >= 0) close(modem_);
     MonitorTest::TearDown();
   }
@@ -66,22 +60,11 @@ class TwoVantusTest : public MonitorTest {
     WriteBytes(config + "/vantu/VANTU.INI", std::string("[Serial Devices]\nCOM1=") +
                                                 ptsname(modem_) +
                                                 "\n[General Settings]\nAutoSaveLog=1\nIncomingBoxOn=0\n");
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e)
-      if (std::string_view(*e).substr(0, 4) != "XDG_") env.emplace_back(*e);
-    env.push_back("XDG_CONFIG_HOME=" + config);
-    env.push_back("XDG_DATA_HOME=" + root + "/data");
-    env.push_back("QT_QPA_PLATFORM=offscreen");
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    char program[] = VANTU_PROGRAM;
-    char* argv[] = {program, nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    ASSERT_EQ(posix_spawn(&other_, program, &actions, nullptr, argv, envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    other_ = childproc::Spawn({VANTU_PROGRAM},
+                              {"HOME=" + root, "XDG_CONFIG_HOME=" + config,
+                               "XDG_DATA_HOME=" + root + "/data", "QT_QPA_PLATFORM=offscreen"},
+                              false);
+    ASSERT_GT(other_.pid, 0);
     // The port is open once the modem hears the init string.
     std::string heard;
     ASSERT_TRUE(WaitFor([&] {
@@ -106,15 +89,12 @@ class TwoVantusTest : public MonitorTest {
   }
 
   int StopOtherVantu() {
-    kill(other_, SIGTERM);
-    int status = 0;
-    if (!WaitFor([&] { return waitpid(other_, &status, WNOHANG) == other_; })) return -1;
-    other_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    kill(other_.pid, SIGTERM);
+    return childproc::WaitForExit(other_, 30);
   }
 
   int modem_ = -1;
-  pid_t other_ = -1;
+  childproc::Child other_;
 };
 
 TEST_F(TwoVantusTest, SecondVantuNeverOverwritesTheLogTheFirstHolds) {

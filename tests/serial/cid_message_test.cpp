@@ -2,6 +2,7 @@
 #include "callerid/decoders.h"
 #include "tools/modem-sim/cid_message.h"
 #include "tools/modem-sim/sim_options.h"
+#include "tests/support/readable_name.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,12 @@ struct MessageCase {
   Format format;
   Expected record;
 };
+
+std::string FormatName(Format format) {
+  return format == Format::Mdmf ? "mdmf" : format == Format::Sdmf ? "sdmf" : "formatted";
+}
+
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << FormatName(c.format) << " " << c.call; }
 
 class CidMessageTest : public ::testing::TestWithParam<MessageCase> {};
 
@@ -75,7 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"0418 1926 5551234567", Format::Formatted,
                     {"04/18/26", " 7:26 pm", "555-123-4567", "NAME UNAVAILABLE", "1926"}},
         MessageCase{"0418 0026 O", Format::Formatted, {"04/18/26", "12:26 am", "OUT OF AREA", "NAME UNAVAILABLE", "0026"}},
-        MessageCase{"0418 1226 P", Format::Formatted, {"04/18/26", "12:26 pm", "PRIVATE", "NAME UNAVAILABLE", "1226"}}));
+        MessageCase{"0418 1226 P", Format::Formatted, {"04/18/26", "12:26 pm", "PRIVATE", "NAME UNAVAILABLE", "1226"}}),
+    [](const auto& info) {
+      return testing_names::Readable(info.index, FormatName(info.param.format) + " " + info.param.call);
+    });
 
 TEST(CidMessage, TextsThatAreNoCallAreRefused) {
   for (const char* text : {"", "0418 1926", "418 1926 5551234567", "0418 19:26 5551234567",

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -73,6 +74,23 @@ TEST_F(CommTest, ClosedPortCanBeOpenedAgainAndClosingTwiceFails) {
   ASSERT_GE(second, 0);
   EXPECT_NE(second, first) << "a stale handle must not reach the new port";
   EXPECT_LT(WriteComm(first, "x", 1), 0);
+}
+
+TEST_F(CommTest, CloseLeavesExclusiveMode) {
+  // A descriptor of our own keeps the terminal, and any exclusive flag left on
+  // it, alive across the close. The flag is read, not tried by opening,
+  // since root may open an exclusive terminal anyway.
+  const int watcher = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(watcher, 0);
+  const int handle = open("COM1");
+  ASSERT_GE(handle, 0);
+  int exclusive = 0;
+  ASSERT_EQ(ioctl(watcher, TIOCGEXCL, &exclusive), 0);
+  EXPECT_NE(exclusive, 0) << "an open port is exclusive";
+  EXPECT_EQ(close(handle), 0);
+  ASSERT_EQ(ioctl(watcher, TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 0);
+  ::close(watcher);
 }
 
 TEST_F(CommTest, ReadReturnsAtOnceWithWhatArrivedNeverMoreThanAsked) {

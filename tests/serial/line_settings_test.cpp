@@ -2,6 +2,7 @@
 #include "serial/arbitrary_speed.h"
 #include "serial/comm.h"
 #include "serial_test_support.h"
+#include "tests/support/readable_name.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@ struct TextCase {
   int dataBits;
   int stopBits;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class BuildCommDcbTest : public ::testing::TestWithParam<TextCase> {};
 
@@ -52,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"COM1:12345678901,n,8,1", -1, "COM1", 0, 0, 0, 0},
                       TextCase{"COM1", -1, "", 0, 0, 0, 0},
                       TextCase{":1200,n,8,1", -1, "", 0, 0, 0, 0},
-                      TextCase{"", -1, "", 0, 0, 0, 0}));
+                      TextCase{"", -1, "", 0, 0, 0, 0}),
+    [](const auto& info) { return testing_names::Readable(info.index, info.param.text); });
 
 // A pseudo-terminal keeps the speed and the stop bits it is given; its driver
 // always reports 8 data bits and no parity, so those are seen through the

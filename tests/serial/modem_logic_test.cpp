@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/readable_name.h"
+
 namespace {
 
 struct ReplyCase {
@@ -12,6 +14,14 @@ struct ReplyCase {
   std::string atOnce;               // due at tick 1000
   std::string later;                // due at tick 1000 + dialDelay only
 };
+
+std::string Writes(const ReplyCase& c) {
+  std::string all;
+  for (const std::string& w : c.writes) all += w;
+  return all + " dial reply " + c.dialReply;
+}
+
+void PrintTo(const ReplyCase& c, std::ostream* os) { *os << testing::PrintToString(Writes(c)); }
 
 class ModemLogicTest : public ::testing::TestWithParam<ReplyCase> {};
 
@@ -39,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplyCase{{"ATDT 5551234;\r"}, "BUSY", 3000, "", "\r\nBUSY\r\n"},
                       ReplyCase{{"AT DT 5551234,,000*555#\r"}, "NO DIALTONE", 500, "", "\r\nNO DIALTONE\r\n"},
                       ReplyCase{{"ATDT 5551234;\r"}, "", 3000, "", ""},
-                      ReplyCase{{"hello\r", "\r", "\n"}, "OK", 0, "", ""}));
+                      ReplyCase{{"hello\r", "\r", "\n"}, "OK", 0, "", ""}),
+    [](const auto& info) { return testing_names::Readable(info.index, Writes(info.param)); });
 
 TEST(ModemLogic, OutputLeavesInDueOrderAndInPiecesOfAtMostTheAskedSize) {
   modemsim::ModemLogic modem;

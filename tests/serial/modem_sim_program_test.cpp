@@ -8,6 +8,7 @@
 #include "serial/modem_control.h"
 #include "serial_test_support.h"
 #include "settings/settings.h"
+#include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sstream>
+#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,7 +95,7 @@ class ModemSimProgramTest : public ::testing::Test {
     };
     host.currentYear = [] { return 2026; };
     callerid::SetHost(host);
-    cInBuf[0] = '\0';
+    ResetReceiveState();
   }
   void TearDown() override {
     CloseModemPorts(kMainWindow);
@@ -115,7 +117,10 @@ class ModemSimProgramTest : public ::testing::Test {
       }
       Received::posted = 0;
       AppendReceivedText(buffer, n);
-      DecodePostedMessage(Received::posted);
+      // A decoding posts the next message the read held, if any.
+      for (unsigned message; (message = std::exchange(Received::posted, 0)) != 0;) {
+        DecodePostedMessage(message);
+      }
     }
     return Received::callReady;
   }
@@ -168,6 +173,22 @@ TEST_F(ModemSimProgramTest, CallsItSendsDecodeToTheCallsItWasGivenAcrossAReopen)
   const auto first = logged.find(init);
   ASSERT_NE(first, std::string::npos) << logged;
   EXPECT_NE(logged.find(init, first + 1), std::string::npos) << "the second open initialised it again";
+}
+
+TEST(ModemSimProgram, HelpGoesToStandardOutput) {
+  childproc::Child sim = childproc::Spawn({VANTU_MODEM_SIM, "--help"}, {}, false);
+  ASSERT_GT(sim.pid, 0);
+  std::string out;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(sim.out, buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+  EXPECT_EQ(childproc::WaitForExit(sim, 30), 0);
+  childproc::Stop(sim);
+  EXPECT_EQ(out.rfind("usage: vantu-modem-sim", 0), 0u) << out;
+
+  childproc::Child wrong = childproc::Spawn({VANTU_MODEM_SIM, "--bogus"}, {}, false);
+  EXPECT_EQ(childproc::WaitForExit(wrong, 30), 2);
+  EXPECT_EQ(::read(wrong.out, buffer, sizeof buffer), 0) << "a mistake prints nothing on standard output";
+  childproc::Stop(wrong);
 }
 
 TEST_F(ModemSimProgramTest, AnswersDialCommandsWithTheChosenReply) {

@@ -44,6 +44,11 @@ TEST(IniFind, ReadsValuesOfHandEditedFiles) {
       {"line without =", "[A]\nk\n", "A", "k", std::nullopt},
       {"no such section", "[AB]\nk=v\n", "A", "k", std::nullopt},
       {"empty text", "", "A", "k", std::nullopt},
+      {"byte-order mark before the first header",
+       "\xEF\xBB\xBF[Serial Devices]\r\nCOM1=/dev/ttyACM0\r\n", "Serial Devices", "COM1",
+       "/dev/ttyACM0"},
+      {"byte-order mark before a key line outside any section", "\xEF\xBB\xBFk=v\n[A]\n", "A",
+       "k", std::nullopt},
   };
   for (const FindCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -96,6 +101,11 @@ TEST(IniSet, ChangesOnlyTheKeyLine) {
       {"a key before any section is not the key", "k=top\n", "A", "k", "v",
        "k=top\n\n[A]\nk=v\n"},
       {"a value is stored up to its line break", "", "A", "k", "a\r\n[B]\nb=c", "[A]\nk=a\n"},
+      {"byte-order mark kept, first section found", "\xEF\xBB\xBF[A]\nk=1\n", "A", "k", "2",
+       "\xEF\xBB\xBF[A]\nk=2\n"},
+      {"byte-order mark kept before a new section", "\xEF\xBB\xBF[B]\ny=2\n", "A", "k", "v",
+       "\xEF\xBB\xBF[B]\ny=2\n\n[A]\nk=v\n"},
+      {"a file of a byte-order mark alone", "\xEF\xBB\xBF", "A", "k", "v", "\xEF\xBB\xBF[A]\nk=v\n"},
   };
   for (const SetCase& c : cases) {
     SCOPED_TRACE(c.what);

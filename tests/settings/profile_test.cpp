@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +19,26 @@ namespace fs = std::filesystem;
 namespace {
 
 using ProfileTest = ScratchHome;
+
+// Runs check as an ordinary user: in a child that hands the tree to nobody
+// and drops root's rights when the suite runs as root (root reads any file),
+// else right here. True when the check held.
+bool AsOrdinaryUser(const fs::path& tree, const std::function<bool()>& check) {
+  if (geteuid() != 0) return check();
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    bool handed = chown(tree.c_str(), kNobody, kNobody) == 0;
+    for (const auto& entry : fs::recursive_directory_iterator(tree))
+      handed = handed && lchown(entry.path().c_str(), kNobody, kNobody) == 0;
+    const bool dropped = handed && setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 &&
+                         setuid(kNobody) == 0 && geteuid() == kNobody;
+    _exit(dropped && check() ? 0 : 1);
+  }
+  int status = 0;
+  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 TEST_F(ProfileTest, MissingFileSectionOrKeyGivesTheDefault) {
   char buffer[16] = "junk";
@@ -125,11 +150,17 @@ TEST_F(ProfileTest, FileNameWithASlashIsUsedAsGiven) {
 }
 
 TEST_F(ProfileTest, WriteThatCannotBeDoneChangesNothing) {
-  // A file that exists but cannot be read is never replaced by one key.
-  fs::create_directories(iniPath());
-  EXPECT_FALSE(WritePrivateProfileString("A", "k", "v", "VANTU.INI"));
-  EXPECT_TRUE(fs::is_directory(iniPath()));
-  fs::remove(iniPath());
+  // A file that exists but cannot be read is never replaced by one key,
+  // although its folder would let a new file take its place.
+  writeIni("[A]\nk=1\nsecret=2\n");
+  fs::permissions(iniPath(), fs::perms::none);
+  const std::string folder = configDir().string();
+  EXPECT_TRUE(AsOrdinaryUser(root(), [&folder] {
+    return access(folder.c_str(), W_OK | X_OK) == 0 &&
+           !WritePrivateProfileString("A", "k", "v", "VANTU.INI");
+  }));
+  fs::permissions(iniPath(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(readIni(), "[A]\nk=1\nsecret=2\n");
 
   writeIni("[A]\nk=1\n");
   EXPECT_FALSE(WritePrivateProfileString("A", "k=2", "3", "VANTU.INI"));

@@ -7,12 +7,15 @@
 // unless --chunk says otherwise), and each message the framing posts is
 // decoded before the next read, as in the monitor's loop. Printed, in order:
 // each call as its call-log row, each status-line error text, and the
-// overflow warning.
+// overflow warning. Diagnostic records are written only with --dump, never
+// into the running monitor's own VANTUERR.TXT.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -41,13 +44,6 @@ void PrintCallRow() {
 }
 
 void PrintLine(const char* text) { std::printf("%s\n", text); }
-
-int ClockYear() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_year + 1900;
-}
 
 [[noreturn]] void Fail(const std::string& message) {
   std::fprintf(stderr, "vantu-cid: %s\n", message.c_str());
@@ -126,8 +122,18 @@ int main(int argc, char** argv) {
     }
   }
 
-  replayYear = options.year != 0 ? options.year : ClockYear();
-  SetDumpFilePath(options.dumpPath);
+  replayYear = options.year != 0 ? options.year : callerid::LocalYear();
+  if (options.dumpPath.empty()) {
+    SetDumpFilePath("/dev/null");  // no records unless asked for
+  } else {
+    // A file that cannot be written is said at once, not found missing later.
+    const int fd = ::open(options.dumpPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      Fail("cannot write " + options.dumpPath + ": " + std::strerror(errno));
+    }
+    ::close(fd);
+    SetDumpFilePath(options.dumpPath);
+  }
   callerid::Host host;
   host.postToMain = [](unsigned message) { postedMessages.push_back(message); };
   host.sendCallReady = PrintCallRow;

@@ -216,7 +216,11 @@ class Simulator {
       std::string why;
       const auto call = modemsim::ParseCall(rest, &why);
       const auto messageLine = call ? modemsim::MessageLine(*call, *format) : std::nullopt;
-      if (messageLine) sendCall(*messageLine);
+      if (messageLine) {
+        const std::string note = modemsim::DroppedNameNote(*call, *format);
+        if (!note.empty()) std::fprintf(stderr, "vantu-modem-sim: %s\n", note.c_str());
+        sendCall(*messageLine);
+      }
       else std::fprintf(stderr, "vantu-modem-sim: %s\n", call ? "that format needs a 10- or 11-digit number" : why.c_str());
     } else {
       std::fprintf(stderr, "vantu-modem-sim: unknown command %s\n", word.c_str());
@@ -240,10 +244,17 @@ int main(int argc, char** argv) {
   std::string error;
   const auto options = modemsim::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
   if (!options) {
-    if (!error.empty()) std::fprintf(stderr, "vantu-modem-sim: %s\n", error.c_str());
+    // Asked for, the usage goes to standard output; after a mistake, to
+    // standard error with what was wrong.
+    if (error.empty()) {
+      std::fputs(modemsim::kUsage, stdout);
+      return 0;
+    }
+    std::fprintf(stderr, "vantu-modem-sim: %s\n", error.c_str());
     std::fputs(modemsim::kUsage, stderr);
-    return error.empty() ? 0 : 2;
+    return 2;
   }
+  if (!options->callNote.empty()) std::fprintf(stderr, "vantu-modem-sim: %s\n", options->callNote.c_str());
   Transcript transcript(options->transcript);
   if (transcript.failed(options->transcript)) {
     std::fprintf(stderr, "vantu-modem-sim: cannot write %s: %s\n", options->transcript.c_str(), std::strerror(errno));

@@ -45,6 +45,12 @@ std::optional<Format> ParseFormat(const std::string& name) {
   return std::nullopt;
 }
 
+std::string DroppedNameNote(const Call& call, Format format) {
+  if (call.name.empty() || format == Format::Mdmf) return "";
+  return std::string(format == Format::Sdmf ? "an SDMF message" : "the formatted line") +
+         " carries no name, so \"" + call.name + "\" is not sent";
+}
+
 std::string DialReplyFromOption(const std::string& text) { return text == "none" ? "" : text; }
 
 std::optional<std::string> MessageLine(const Call& call, Format format) {
@@ -67,12 +73,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
     if (option == "--help" || option == "-h") return fail("");
-    if (option == "--echo") {
+    if (option == "--echo") {  // the one option without a value
       options.echo = true;
       continue;
     }
-    if (i + 1 >= args.size()) return fail(option + " needs a value");
-    const std::string& value = args[++i];
+    // An option without its value is named as unknown, or as needing a
+    // value, after the options have been told apart below.
+    const bool hasValue = i + 1 < args.size();
+    const std::string value = hasValue ? args[++i] : std::string();
     if (option == "--link") {
       options.link = value;
     } else if (option == "--transcript") {
@@ -96,6 +104,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else {
       return fail("unknown option " + option);
     }
+    if (!hasValue) return fail(option + " needs a value");
   }
   if (!rawText.empty()) {
     const auto bytes = ParseHex(rawText);
@@ -108,6 +117,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     const std::optional<std::string> line = MessageLine(*call, format);
     if (!line) return fail("--call: the formatted line needs a 10- or 11-digit number");
     options.callLine = *line;
+    options.callNote = DroppedNameNote(*call, format);
   }
   return options;
 }

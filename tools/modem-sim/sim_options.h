@@ -21,6 +21,7 @@ struct Options {
   std::string callLine;        // the message line of the scheduled call, or empty
   std::uint32_t callDelayMs = 2000;  // after the modem first hears from the program
   std::uint32_t everySeconds = 0;    // 0: the call goes out once
+  std::string callNote;              // what the scheduled call leaves out, or empty
 };
 
 // Parses argv; nothing (with the reason in *error) on a bad option.
@@ -30,6 +31,9 @@ extern const char* const kUsage;
 // The message line for a call in a format; nothing when the call cannot be
 // written in it (the formatted line needs a ten-digit number).
 std::optional<std::string> MessageLine(const Call& call, Format format);
+// Said when a call's name cannot be sent in a format (SDMF and the formatted
+// line carry none); empty when nothing is left out.
+std::string DroppedNameNote(const Call& call, Format format);
 // "mdmf", "sdmf" or "formatted".
 std::optional<Format> ParseFormat(const std::string& name);
 // "none" means no reply at all.
