@@ -7,12 +7,12 @@
 #include "callerid/test_call.h"
 #include "calllog/call_log.h"
 #include "calls/complete_call.h"
+#include "calls/window_place.h"
 #include "dialer/dial_command.h"
 #include "dialogs/general_settings_dialog.h"
 #include "dialogs/modem_settings_dialog.h"
 #include "dialogs/paging_settings_dialog.h"
 #include "resources/resource_ids.h"
-#include "settings/profile.h"
 #include "settings/settings.h"
 
 HWND hMainWindow = nullptr;
@@ -21,19 +21,12 @@ namespace {
 
 constexpr const char* kHelpFile = "vantu.hlp";
 
-void WriteMainPosition(HWND window) {
-  Rect rect;
-  if (!GetWindowRect(window, &rect)) return;
-  WriteProfileInt(kPositionsSection, "MainLeft", rect.left);
-  WriteProfileInt(kPositionsSection, "MainTop", rect.top);
-}
+void WriteMainPosition(HWND window) { SaveWindowPlace(window, "MainLeft", "MainTop"); }
 
 // Runs before the window's controls exist.
 void OnCreate(HWND window) {
   hMainWindow = window;
-  const int left = GetPrivateProfileInt(kPositionsSection, "MainLeft", 366, kIniFile);
-  const int top = GetPrivateProfileInt(kPositionsSection, "MainTop", 250, kIniFile);
-  MoveWindowTo(window, left, top);
+  RestoreWindowPlace(window, "MainLeft", "MainTop", 366, 250);
   LoadSettings();
   InitLogFileDialog(window);
   OpenPortsForMainWindow(window);

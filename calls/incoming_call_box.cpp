@@ -2,8 +2,8 @@
 
 #include "callerid/call_record.h"
 #include "calllog/log_text.h"
+#include "calls/window_place.h"
 #include "resources/resource_ids.h"
-#include "settings/profile.h"
 #include "settings/settings.h"
 
 std::uint16_t DisplayCountdown = 0;
@@ -13,16 +13,9 @@ namespace {
 constexpr UINT kBoxTimer = 1;
 constexpr UINT kBoxTimerPeriodMs = 1000;
 
-void SaveBoxPosition(HWND box) {
-  Rect rect;
-  if (!GetWindowRect(box, &rect)) return;
-  WriteProfileInt(kPositionsSection, "IncomingLeft", rect.left);
-  WriteProfileInt(kPositionsSection, "IncomingTop", rect.top);
-}
-
 void CloseBox(HWND box) {
   KillTimer(box, kBoxTimer);
-  SaveBoxPosition(box);
+  SaveWindowPlace(box, "IncomingLeft", "IncomingTop");
   EndDialog(box, 0);
 }
 
@@ -58,9 +51,11 @@ void ShowIncomingCallBox(HWND mainWindow, const char* templateName) {
 LRESULT INCOMINGCALLDLGPROC(HWND box, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
   switch (message) {
     case WM_INITDIALOG: {
-      const int left = GetPrivateProfileInt(kPositionsSection, "IncomingLeft", 208, kIniFile);
-      const int top = GetPrivateProfileInt(kPositionsSection, "IncomingTop", 175, kIniFile);
-      MoveWindowTo(box, left, top);
+      RestoreWindowPlace(box, "IncomingLeft", "IncomingTop", 208, 175);
+      // A call that arrives while the user types in another program must not
+      // take the keys: the box comes up on top, the keyboard stays there.
+      // With Vantu active it takes the keyboard as any dialog does.
+      if (!GetActiveWindow()) ShowWindow(box, SW_SHOWNOACTIVATE);
       SetDlgItemText(box, IDC_CALL_DATE, calllog::Latin1ToUtf8(CallRecord.date));
       SetDlgItemText(box, IDC_CALL_TIME, calllog::Latin1ToUtf8(CallRecord.time));
       SetDlgItemText(box, IDC_CALL_NUMBER, calllog::Latin1ToUtf8(CallRecord.number));

@@ -16,16 +16,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 using namespace platform_internal;
 
 namespace {
 
-const QColor kFaceColor(0xD4, 0xD0, 0xC8);  // the grey of three-dimensional surfaces
-
 HWND HandleOf(const QWidget* w) { return static_cast<HWND>(w->property("vantu_hwnd").value<void*>()); }
 
-bool Notifies(HWND control) { return control->kind != ControlKind::ListBox || (control->style & LBS_NOTIFY); }
+bool Notifies(const WindowObject* control) { return control->kind != ControlKind::ListBox || (control->style & LBS_NOTIFY); }
 
 class CheckBox : public QCheckBox {
  public:
@@ -33,8 +32,8 @@ class CheckBox : public QCheckBox {
 
  protected:
   void nextCheckState() override {
-    HWND h = HandleOf(this);
-    if (Live(h) && (h->style & BS_AUTOCHECKBOX)) QCheckBox::nextCheckState();
+    WindowObject* h = Find(HandleOf(this));
+    if (h && (h->style & BS_AUTOCHECKBOX)) QCheckBox::nextCheckState();
   }
 };
 
@@ -45,7 +44,7 @@ class RadioButton : public QRadioButton {
  protected:
   void nextCheckState() override {
     HWND h = HandleOf(this);
-    if (Live(h) && (h->style & BS_AUTORADIOBUTTON)) SetRadioChecked(h);
+    if (Live(h) && (Find(h)->style & BS_AUTORADIOBUTTON)) SetRadioChecked(h);
   }
 };
 
@@ -80,8 +79,8 @@ QString WithoutMnemonic(const std::string& text) {
 }
 
 // A list without LBS_NOINTEGRALHEIGHT shows whole rows only.
-void FitIntegralHeight(HWND lb) {
-  auto* list = static_cast<ListBoxView*>(lb->widget);
+void FitIntegralHeight(WindowObject* lb) {
+  auto* list = static_cast<ListBoxView*>(lb->widget.data());
   const int full = list->property("vantu_full_height").toInt();
   const int frame = 2 * list->frameWidth();
   const int row = list->rowHeight();
@@ -90,7 +89,7 @@ void FitIntegralHeight(HWND lb) {
   list->relayout();
 }
 
-void ReplayKey(HWND control, WPARAM vk, LPARAM lParam) {
+void ReplayKey(WindowObject* control, WPARAM vk, LPARAM lParam) {
   State& s = S();
   const std::uint32_t serial = static_cast<std::uint32_t>(lParam >> 8) & 0xFFFFFF;
   int key = 0;
@@ -110,21 +109,128 @@ void ReplayKey(HWND control, WPARAM vk, LPARAM lParam) {
     if (lParam & 2) mods |= Qt::ShiftModifier;
     if (lParam & 4) mods |= Qt::ControlModifier;
   }
+  const HWND handle = control->handle;
   QWidget* w = control->widget;
   QKeyEvent press(QEvent::KeyPress, key, mods, text);
   QKeyEvent release(QEvent::KeyRelease, key, mods, text);
   s.replayingKey = true;
   QApplication::sendEvent(w, &press);
-  if (Live(control)) QApplication::sendEvent(w, &release);
+  if (Live(handle)) QApplication::sendEvent(w, &release);
   s.replayingKey = false;
 }
+
+// How each kind of control is made. The widgets belong to the window's client
+// area; their signals become notifications in our queue.
+QWidget* MakeListBox(QWidget* parent, unsigned st) {
+  auto* list = new ListBoxView(parent);
+  list->setFrameShape(st & WS_BORDER ? QFrame::StyledPanel : QFrame::NoFrame);
+  list->setVerticalScrollBarPolicy(st & WS_VSCROLL ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  list->setHorizontalScrollBarPolicy(st & WS_HSCROLL ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  list->setFocusPolicy(Qt::StrongFocus);
+  return list;
+}
+
+QWidget* MakeComboBox(QWidget* parent, unsigned) {
+  auto* combo = new QComboBox(parent);
+  combo->setEditable(false);
+  combo->setFocusPolicy(Qt::StrongFocus);
+  QObject::connect(combo, &QComboBox::activated, combo, [combo](int) { PostNotify(HandleOf(combo), CBN_SELCHANGE); });
+  return combo;
+}
+
+QWidget* MakeEdit(QWidget* parent, unsigned st) {
+  auto* edit = new QLineEdit(parent);
+  edit->setFrame(st & WS_BORDER);
+  if (st & ES_RIGHT) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  edit->setMaxLength(30000);
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString&) { PostNotify(HandleOf(edit), EN_CHANGE); });
+  return edit;
+}
+
+QWidget* MakePushButton(QWidget* parent, unsigned st) {
+  auto* button = new QPushButton(parent);
+  button->setAutoDefault(false);
+  button->setDefault(st & BS_DEFPUSHBUTTON);
+  button->setFocusPolicy(Qt::StrongFocus);
+  QObject::connect(button, &QPushButton::clicked, button, [button] { PostNotify(HandleOf(button), BN_CLICKED); });
+  return button;
+}
+
+template <typename Button>
+QWidget* MakeCheckable(QWidget* parent, unsigned) {
+  auto* button = new Button(parent);
+  button->setAutoExclusive(false);  // radio groups are ours (WS_GROUP)
+  QObject::connect(button, &QAbstractButton::clicked, button, [button] { PostNotify(HandleOf(button), BN_CLICKED); });
+  return button;
+}
+
+QWidget* MakeStatic(QWidget* parent, unsigned st) {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::RichText);
+  label->setWordWrap(true);
+  Qt::Alignment a = Qt::AlignTop;
+  a |= st & SS_CENTER ? Qt::AlignHCenter : st & SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
+  label->setAlignment(a);
+  return label;
+}
+
+QWidget* MakeGroupBox(QWidget* parent, unsigned) { return new QGroupBox(parent); }
+
+QWidget* MakeShadedPanel(QWidget* parent, unsigned) {
+  auto* panel = new QFrame(parent);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  QPalette pal = panel->palette();
+  pal.setColor(QPalette::Window, FaceColor());
+  panel->setPalette(pal);
+  panel->setAutoFillBackground(true);
+  return panel;
+}
+
+template <int Shape>
+QWidget* MakeFrame(QWidget* parent, unsigned) {
+  auto* frame = new QFrame(parent);
+  frame->setFrameStyle(Shape | QFrame::Sunken);
+  return frame;
+}
+
+struct ControlKindEntry {
+  ControlKind kind;
+  const char* name;
+  QWidget* (*make)(QWidget* parent, unsigned style);
+  ControlKindInfo info;  // decoration, takes input
+};
+
+constexpr ControlKindEntry kControlKinds[] = {
+    {ControlKind::ListBox, "list box", MakeListBox, {false, true}},
+    {ControlKind::ComboBox, "combo box", MakeComboBox, {false, true}},
+    {ControlKind::Edit, "edit field", MakeEdit, {false, true}},
+    {ControlKind::PushButton, "push button", MakePushButton, {false, true}},
+    {ControlKind::CheckBox, "check box", MakeCheckable<CheckBox>, {false, true}},
+    {ControlKind::RadioButton, "radio button", MakeCheckable<RadioButton>, {false, true}},
+    {ControlKind::Static, "static text", MakeStatic, {false, false}},
+    {ControlKind::GroupBox, "group box", MakeGroupBox, {true, false}},
+    {ControlKind::ShadedPanel, "shaded panel", MakeShadedPanel, {true, false}},
+    {ControlKind::Frame, "frame", MakeFrame<QFrame::Panel>, {true, false}},
+    {ControlKind::HLine, "horizontal line", MakeFrame<QFrame::HLine>, {true, false}},
+    {ControlKind::VLine, "vertical line", MakeFrame<QFrame::VLine>, {true, false}},
+};
+
+const ControlKindEntry& EntryOf(ControlKind kind) {
+  for (const ControlKindEntry& e : kControlKinds)
+    if (e.kind == kind) return e;
+  ProgrammerError("a control of unknown kind " + std::to_string(static_cast<int>(kind)));
+  return kControlKinds[static_cast<int>(ControlKind::Static)];
+}
+
+const char* KindName(ControlKind kind) { return EntryOf(kind).name; }
 
 }  // namespace
 
 namespace platform_internal {
 
 void PostNotify(HWND control, LPARAM code) {
-  if (Live(control) && Notifies(control)) PostMessage(control->parent, WM_COMMAND, static_cast<WPARAM>(control->id), code);
+  const WindowObject* c = Find(control);
+  if (c && Notifies(c)) PostMessage(c->parent, WM_COMMAND, static_cast<WPARAM>(c->id), code);
 }
 
 char MnemonicOf(const std::string& text) {
@@ -141,14 +247,16 @@ char MnemonicOf(const std::string& text) {
 
 std::vector<HWND> RadioGroupOf(HWND control) {
   std::vector<HWND> group;
-  if (!Live(control) || !Live(control->parent)) return group;
-  const auto& all = control->parent->controls;
+  const WindowObject* c = Find(control);
+  const WindowObject* parent = c ? Find(c->parent) : nullptr;
+  if (!parent) return group;
+  const auto& all = parent->controls;
   auto at = std::find(all.begin(), all.end(), control);
   if (at == all.end()) return group;
   auto first = at;
-  while (first != all.begin() && !((*first)->style & WS_GROUP)) --first;
+  while (first != all.begin() && !(Find(*first)->style & WS_GROUP)) --first;
   for (auto it = first; it != all.end(); ++it) {
-    if (it != first && ((*it)->style & WS_GROUP)) break;
+    if (it != first && (Find(*it)->style & WS_GROUP)) break;
     group.push_back(*it);
   }
   return group;
@@ -156,148 +264,58 @@ std::vector<HWND> RadioGroupOf(HWND control) {
 
 void SetRadioChecked(HWND radio) {
   for (HWND h : RadioGroupOf(radio))
-    if (h->kind == ControlKind::RadioButton)
-      static_cast<QAbstractButton*>(h->widget)->setChecked(h == radio);
+    if (WindowObject* c = Find(h); c->kind == ControlKind::RadioButton)
+      static_cast<QAbstractButton*>(c->widget.data())->setChecked(h == radio);
 }
 
-void ApplyControlText(HWND h, const std::string& text) {
+void ApplyControlText(WindowObject* h, const std::string& text) {
   h->rawText = text;
   const QString q = QString::fromStdString(text);
   switch (h->kind) {
     case ControlKind::PushButton:
     case ControlKind::CheckBox:
     case ControlKind::RadioButton: {
-      auto* b = static_cast<QAbstractButton*>(h->widget);
+      auto* b = static_cast<QAbstractButton*>(h->widget.data());
       b->setText(q);
       b->setShortcut(QKeySequence());  // mnemonics are the dialog keyboard's job
       break;
     }
     case ControlKind::Static:
-      static_cast<QLabel*>(h->widget)->setText(MnemonicHtml(text));
+      static_cast<QLabel*>(h->widget.data())->setText(MnemonicHtml(text));
       break;
     case ControlKind::GroupBox:
-      static_cast<QGroupBox*>(h->widget)->setTitle(WithoutMnemonic(text));
+      static_cast<QGroupBox*>(h->widget.data())->setTitle(WithoutMnemonic(text));
       break;
     case ControlKind::Edit:
-      static_cast<QLineEdit*>(h->widget)->setText(q);
+      static_cast<QLineEdit*>(h->widget.data())->setText(q);
       break;
     default:
       break;
   }
 }
 
-std::string ControlText(HWND h) {
+std::string ControlText(WindowObject* h) {
   switch (h->kind) {
     case ControlKind::Edit:
-      return static_cast<QLineEdit*>(h->widget)->text().toStdString();
+      return static_cast<QLineEdit*>(h->widget.data())->text().toStdString();
     case ControlKind::ComboBox:
-      return static_cast<QComboBox*>(h->widget)->currentText().toStdString();
+      return static_cast<QComboBox*>(h->widget.data())->currentText().toStdString();
     default:
       return h->rawText;
   }
 }
 
-QWidget* MakeControl(HWND window, HWND h, const ControlTemplate& ct) {
-  QWidget* parent = window->client;
-  QWidget* w = nullptr;
-  const unsigned st = ct.style;
-  switch (ct.kind) {
-    case ControlKind::ListBox: {
-      auto* list = new ListBoxView(parent);
-      list->setFrameShape(st & WS_BORDER ? QFrame::StyledPanel : QFrame::NoFrame);
-      list->setVerticalScrollBarPolicy(st & WS_VSCROLL ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-      list->setHorizontalScrollBarPolicy(st & WS_HSCROLL ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-      list->setFocusPolicy(Qt::StrongFocus);
-      w = list;
-      break;
-    }
-    case ControlKind::ComboBox: {
-      auto* combo = new QComboBox(parent);
-      combo->setEditable(false);
-      combo->setFocusPolicy(Qt::StrongFocus);
-      QObject::connect(combo, &QComboBox::activated, combo, [combo](int) { PostNotify(HandleOf(combo), CBN_SELCHANGE); });
-      w = combo;
-      break;
-    }
-    case ControlKind::Edit: {
-      auto* edit = new QLineEdit(parent);
-      edit->setFrame(st & WS_BORDER);
-      if (st & ES_RIGHT) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      edit->setMaxLength(30000);
-      QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString&) { PostNotify(HandleOf(edit), EN_CHANGE); });
-      w = edit;
-      break;
-    }
-    case ControlKind::PushButton: {
-      auto* button = new QPushButton(parent);
-      button->setAutoDefault(false);
-      button->setDefault(st & BS_DEFPUSHBUTTON);
-      button->setFocusPolicy(Qt::StrongFocus);
-      QObject::connect(button, &QPushButton::clicked, button, [button] { PostNotify(HandleOf(button), BN_CLICKED); });
-      w = button;
-      break;
-    }
-    case ControlKind::CheckBox: {
-      auto* box = new CheckBox(parent);
-      QObject::connect(box, &QCheckBox::clicked, box, [box] { PostNotify(HandleOf(box), BN_CLICKED); });
-      w = box;
-      break;
-    }
-    case ControlKind::RadioButton: {
-      auto* radio = new RadioButton(parent);
-      radio->setAutoExclusive(false);
-      QObject::connect(radio, &QRadioButton::clicked, radio, [radio] { PostNotify(HandleOf(radio), BN_CLICKED); });
-      w = radio;
-      break;
-    }
-    case ControlKind::Static: {
-      auto* label = new QLabel(parent);
-      label->setTextFormat(Qt::RichText);
-      label->setWordWrap(true);
-      Qt::Alignment a = Qt::AlignTop;
-      a |= st & SS_CENTER ? Qt::AlignHCenter : st & SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
-      label->setAlignment(a);
-      w = label;
-      break;
-    }
-    case ControlKind::GroupBox:
-      w = new QGroupBox(parent);
-      break;
-    case ControlKind::ShadedPanel: {
-      auto* panel = new QFrame(parent);
-      panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-      QPalette pal = panel->palette();
-      pal.setColor(QPalette::Window, kFaceColor);
-      panel->setPalette(pal);
-      panel->setAutoFillBackground(true);
-      w = panel;
-      break;
-    }
-    case ControlKind::Frame: {
-      auto* frame = new QFrame(parent);
-      frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-      w = frame;
-      break;
-    }
-    case ControlKind::HLine:
-    case ControlKind::VLine: {
-      auto* line = new QFrame(parent);
-      line->setFrameStyle((ct.kind == ControlKind::HLine ? QFrame::HLine : QFrame::VLine) | QFrame::Sunken);
-      w = line;
-      break;
-    }
-  }
-  w->setProperty("vantu_hwnd", QVariant::fromValue<void*>(h));
+void MakeControl(WindowObject* window, WindowObject* h, const ControlTemplate& ct) {
+  const ControlKindEntry& entry = EntryOf(ct.kind);
+  QWidget* w = entry.make(window->client, ct.style);
+  w->setProperty("vantu_hwnd", QVariant::fromValue<void*>(h->handle));
   h->widget = w;
   h->client = w;
-  const bool decoration = ct.kind == ControlKind::GroupBox || ct.kind == ControlKind::ShadedPanel ||
-                          ct.kind == ControlKind::Frame || ct.kind == ControlKind::HLine ||
-                          ct.kind == ControlKind::VLine || ct.kind == ControlKind::Static;
-  if (decoration) {
+  if (!entry.info.takesInput) {
     w->setAttribute(Qt::WA_TransparentForMouseEvents);
     w->setFocusPolicy(Qt::NoFocus);
   }
-  auto px = [window](int du, double unit) { return static_cast<int>(du * unit + 0.5); };
+  auto px = [](int du, double unit) { return DialogUnitsToPixels(du, unit); };
   w->setGeometry(px(ct.x, window->unitX), px(ct.y, window->unitY), px(ct.cx, window->unitX), px(ct.cy, window->unitY));
   if (ct.kind == ControlKind::ComboBox) w->resize(w->width(), w->sizeHint().height());
   if (ct.kind == ControlKind::ListBox) {
@@ -305,18 +323,19 @@ QWidget* MakeControl(HWND window, HWND h, const ControlTemplate& ct) {
     FitIntegralHeight(h);
   }
   if (ct.text) ApplyControlText(h, ct.text);
-  if (st & WS_DISABLED) w->setEnabled(false);
-  return w;
+  if (ct.style & WS_DISABLED) w->setEnabled(false);
 }
 
-LRESULT ControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+ControlKindInfo KindInfo(ControlKind kind) { return EntryOf(kind).info; }
+
+LRESULT ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg != WM_KEYDOWN) return 0;
   if (wParam == VK_F4 && (lParam & 1)) {
-    SendMessage(TopLevelOf(h), WM_SYSCOMMAND, SC_CLOSE, 0);
+    SendMessage(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
     return 0;
   }
   if (wParam == VK_TAB) return 0;  // moving the focus is the window's business
-  ReplayKey(h, wParam, lParam);
+  if (WindowObject* h = Find(hwnd)) ReplayKey(h, wParam, lParam);
   return 0;
 }
 
@@ -326,8 +345,20 @@ LRESULT ControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 namespace {
 
-ListBoxView* List(HWND h) { return Live(h) && h->kind == ControlKind::ListBox && h->isControl ? static_cast<ListBoxView*>(h->widget) : nullptr; }
-QComboBox* Combo(HWND h) { return Live(h) && h->kind == ControlKind::ComboBox && h->isControl ? static_cast<QComboBox*>(h->widget) : nullptr; }
+// The control's widget when it is of that kind; a handle of another kind of
+// control is a programmer's mistake.
+template <typename Widget>
+Widget* ControlOf(HWND hwnd, ControlKind kind) {
+  WindowObject* h = Find(hwnd);
+  if (!h) return nullptr;
+  if (h->isControl && h->kind == kind) return static_cast<Widget*>(h->widget.data());
+  ProgrammerError(std::string("a ") + KindName(kind) + " operation on window \"" + Find(TopLevelOf(hwnd))->templateName +
+                  "\" control " + std::to_string(h->id) + ", which is not one");
+  return nullptr;
+}
+ListBoxView* List(HWND h) { return ControlOf<ListBoxView>(h, ControlKind::ListBox); }
+QComboBox* Combo(HWND h) { return ControlOf<QComboBox>(h, ControlKind::ComboBox); }
+
 
 }  // namespace
 
@@ -373,7 +404,7 @@ void ListBox_ResetContent(HWND lb) {
 
 void ListBox_SetTabStops(HWND lb, std::span<const int> stopsInDialogUnits) {
   if (ListBoxView* list = List(lb)) {
-    lb->tabStops.assign(stopsInDialogUnits.begin(), stopsInDialogUnits.end());
+    Find(lb)->tabStops.assign(stopsInDialogUnits.begin(), stopsInDialogUnits.end());
     list->relayout();
   }
 }
@@ -384,8 +415,9 @@ void ListBox_UseVariablePitchFont(HWND lb) {
     // Ten vertical dialog units of the list's window, so the rows keep the
     // spacing the layout was drawn for and the whole-row list ends above
     // whatever sits below it.
-    lb->minRowHeight = static_cast<int>(10 * lb->parent->unitY + 0.5);
-    FitIntegralHeight(lb);
+    WindowObject* h = Find(lb);
+    h->minRowHeight = DialogUnitsToPixels(10, Find(h->parent)->unitY);
+    FitIntegralHeight(h);
   }
 }
 
@@ -433,13 +465,12 @@ int ComboBox_GetCount(HWND cb) {
 }
 
 void Edit_LimitText(HWND edit, int maxChars) {
-  if (Live(edit) && edit->kind == ControlKind::Edit && edit->isControl)
-    static_cast<QLineEdit*>(edit->widget)->setMaxLength(maxChars > 0 ? maxChars : 30000);
+  if (QLineEdit* line = ControlOf<QLineEdit>(edit, ControlKind::Edit)) line->setMaxLength(maxChars > 0 ? maxChars : 30000);
 }
 
 void Button_SetPressedLook(HWND button, bool pressed) {
-  if (!Live(button) || button->kind != ControlKind::PushButton || !button->isControl) return;
-  auto* b = static_cast<QPushButton*>(button->widget);
+  auto* b = ControlOf<QPushButton>(button, ControlKind::PushButton);
+  if (!b) return;
   b->setDown(pressed);
   b->repaint();
   // Let the window system show it now: a blocking wait may follow.

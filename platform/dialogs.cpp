@@ -5,41 +5,54 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 
 using namespace platform_internal;
 
 namespace {
 
-bool CanTakeFocus(HWND c) { return c->widget->isEnabled() && !c->widget->isHidden(); }
+bool CanTakeFocus(HWND hwnd) {
+  const WindowObject* c = Find(hwnd);
+  return c && c->widget->isEnabled() && !c->widget->isHidden();
+}
+
+bool IsTabStop(HWND c) { return (Find(c)->style & WS_TABSTOP) && CanTakeFocus(c); }
 
 std::vector<HWND> TabStops(HWND dlg) {
   std::vector<HWND> stops;
-  for (HWND c : dlg->controls)
-    if ((c->style & WS_TABSTOP) && CanTakeFocus(c)) stops.push_back(c);
+  for (HWND c : Find(dlg)->controls)
+    if (IsTabStop(c)) stops.push_back(c);
   return stops;
 }
 
-bool IsButton(HWND c) {
+bool IsButton(HWND hwnd) {
+  const WindowObject* c = Find(hwnd);
   return c && (c->kind == ControlKind::PushButton || c->kind == ControlKind::CheckBox ||
                c->kind == ControlKind::RadioButton);
 }
 
+bool IsPushButton(HWND hwnd) {
+  const WindowObject* c = Find(hwnd);
+  return c && c->kind == ControlKind::PushButton;
+}
+
 int DefaultButtonId(HWND dlg) {
-  for (HWND c : dlg->controls)
-    if (c->kind == ControlKind::PushButton && (c->style & BS_DEFPUSHBUTTON)) return c->id;
+  for (HWND h : Find(dlg)->controls)
+    if (const WindowObject* c = Find(h); c->kind == ControlKind::PushButton && (c->style & BS_DEFPUSHBUTTON)) return c->id;
   return IDOK;
 }
 
 void Command(HWND dlg, int id) { PostMessage(dlg, WM_COMMAND, static_cast<WPARAM>(id), BN_CLICKED); }
 
 // What a click on a button does, done from the keyboard.
-void PressButton(HWND c) {
-  if (!CanTakeFocus(c)) return;
-  auto* b = static_cast<QAbstractButton*>(c->widget);
+void PressButton(HWND hwnd) {
+  if (!CanTakeFocus(hwnd)) return;
+  const WindowObject* c = Find(hwnd);
+  auto* b = static_cast<QAbstractButton*>(c->widget.data());
   if (c->kind == ControlKind::CheckBox && (c->style & BS_AUTOCHECKBOX)) b->setChecked(!b->isChecked());
-  if (c->kind == ControlKind::RadioButton && (c->style & BS_AUTORADIOBUTTON)) SetRadioChecked(c);
-  if (c->kind != ControlKind::PushButton) SetFocus(c);
-  PostNotify(c, BN_CLICKED);
+  if (c->kind == ControlKind::RadioButton && (c->style & BS_AUTORADIOBUTTON)) SetRadioChecked(hwnd);
+  if (c->kind != ControlKind::PushButton) SetFocus(hwnd);
+  PostNotify(hwnd, BN_CLICKED);
 }
 
 void MoveInGroup(HWND focus, bool forward) {
@@ -51,23 +64,24 @@ void MoveInGroup(HWND focus, bool forward) {
   size_t i = static_cast<size_t>(at - group.begin());
   HWND next = group[(i + (forward ? 1 : group.size() - 1)) % group.size()];
   SetFocus(next);
-  if (next->kind == ControlKind::RadioButton && (next->style & BS_AUTORADIOBUTTON)) {
+  const WindowObject* n = Find(next);
+  if (n && n->kind == ControlKind::RadioButton && (n->style & BS_AUTORADIOBUTTON)) {
     SetRadioChecked(next);
     PostNotify(next, BN_CLICKED);
   }
 }
 
 bool Mnemonic(HWND dlg, char letter) {
-  const auto& all = dlg->controls;
+  const std::vector<HWND> all = Find(dlg)->controls;
   for (size_t i = 0; i < all.size(); ++i) {
     HWND c = all[i];
-    if (MnemonicOf(c->rawText) != letter || !CanTakeFocus(c)) continue;
+    if (MnemonicOf(Find(c)->rawText) != letter || !CanTakeFocus(c)) continue;
     if (IsButton(c)) {
       PressButton(c);
     } else {
       // A label's mnemonic leads to the control after it.
       for (size_t j = i + 1; j < all.size(); ++j) {
-        if ((all[j]->style & WS_TABSTOP) && CanTakeFocus(all[j])) {
+        if (IsTabStop(all[j])) {
           SetFocus(all[j]);
           break;
         }
@@ -85,7 +99,7 @@ namespace platform_internal {
 bool HandleDialogKey(const Msg& msg) {
   if (msg.message != WM_KEYDOWN) return false;
   HWND dlg = TopLevelOf(msg.hwnd);
-  if (!dlg || !dlg->isDialog) return false;
+  if (!dlg || !Find(dlg)->isDialog) return false;
   const WPARAM vk = msg.wParam;
   const bool alt = msg.lParam & 1, shift = msg.lParam & 2;
   HWND focus = GetFocus();
@@ -100,7 +114,7 @@ bool HandleDialogKey(const Msg& msg) {
       return true;
     }
     case VK_RETURN:
-      Command(dlg, focus && focus->kind == ControlKind::PushButton ? focus->id : DefaultButtonId(dlg));
+      Command(dlg, IsPushButton(focus) ? Find(focus)->id : DefaultButtonId(dlg));
       return true;
     case VK_ESCAPE:
       Command(dlg, IDCANCEL);
@@ -121,7 +135,8 @@ bool HandleDialogKey(const Msg& msg) {
 }
 
 LRESULT DialogWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  LRESULT handled = hwnd->dialogProc ? hwnd->dialogProc(hwnd, msg, wParam, lParam) : 0;
+  const DialogProc proc = Find(hwnd)->dialogProc;
+  LRESULT handled = proc ? proc(hwnd, msg, wParam, lParam) : 0;
   if (handled || !Live(hwnd)) return handled;
   return DefDialogProc(hwnd, msg, wParam, lParam);
 }
@@ -142,51 +157,47 @@ LRESULT DefDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT DialogBox(const char* templateName, HWND owner, DialogProc proc) {
-  const DialogTemplate* tpl = FindDialogTemplate(templateName);
+  const DialogTemplate* tpl = FindTemplateOrComplain(templateName);
   if (!tpl) return -1;
   State& s = S();
-  Script& script = TheScript();
   HWND dlg = BuildWindow(*tpl, owner, true, DialogWindowProc);
   if (!dlg) return -1;
-  dlg->dialogProc = proc;
-  script.dialogsOpened.push_back(templateName);
+  std::shared_ptr<WindowObject> pinned = Pin(dlg);  // its result outlives its window
+  pinned->dialogProc = proc;
+  std::function<void(HWND)> action = Seam().DialogShown(templateName);
   const LRESULT focusFirst = proc ? proc(dlg, WM_INITDIALOG, 0, 0) : 1;
   if (!Live(dlg)) return 0;
   if (focusFirst) {
     std::vector<HWND> stops = TabStops(dlg);
     if (!stops.empty()) SetFocus(stops.front());
   }
-  if (!dlg->dialogEnded) ShowWindow(dlg, SW_SHOWNORMAL);
+  // A procedure that showed its dialog itself (SW_SHOWNOACTIVATE) keeps that.
+  if (!pinned->dialogEnded && !IsWindowVisible(dlg)) ShowWindow(dlg, SW_SHOWNORMAL);
 
-  std::function<void(HWND)> action;
-  auto it = script.onDialog.find(templateName);
-  if (it != script.onDialog.end()) {
-    action = std::move(it->second);
-    script.onDialog.erase(it);
-  }
   s.dialogStack.push_back(dlg);
   RunModalLoop(
       [&] {
-        if (action && Live(dlg) && !dlg->dialogEnded) {
+        if (action && Live(dlg) && !pinned->dialogEnded) {
           auto run = std::move(action);
           action = nullptr;
           run(dlg);
         }
-        return !Live(dlg) || dlg->dialogEnded;
+        return !Live(dlg) || pinned->dialogEnded;
       },
       owner);
   s.dialogStack.erase(std::remove(s.dialogStack.begin(), s.dialogStack.end(), dlg), s.dialogStack.end());
-  // The object outlives its window. A stop ends the dialog as cancelled.
-  const LRESULT result = dlg->dialogEnded || !s.stopRequested ? dlg->dialogResult : LRESULT{IDCANCEL};
+  // A stop ends a dialog not yet ended as cancelled.
+  const LRESULT result = pinned->dialogEnded || !s.stopRequested ? pinned->dialogResult : LRESULT{IDCANCEL};
   if (Live(dlg)) DestroyWindow(dlg);
   return result;
 }
 
 void EndDialog(HWND dlg, LRESULT result) {
-  if (!Live(dlg) || !dlg->isDialog) return;
-  dlg->dialogResult = result;
-  dlg->dialogEnded = true;
+  WindowObject* d = Find(dlg);
+  if (!d || !d->isDialog) return;
+  d->dialogResult = result;
+  d->dialogEnded = true;
   S().internalChange = true;
-  dlg->widget->hide();
+  d->widget->hide();
   S().internalChange = false;
 }

@@ -9,10 +9,6 @@
 
 using namespace platform_internal;
 
-namespace platform_internal {
-void PlaceOverOwner(QWidget* box, HWND owner);
-}
-
 namespace {
 
 // "Log Files (*.LOG)" with "*.log" shows as "Log Files (*.log)": Qt takes the
@@ -49,19 +45,10 @@ std::optional<QString> AskForFile(FileDialogRecord& rec, bool save) {
   PlaceOverOwner(&dlg, rec.owner);
   dlg.show();
 
-  std::optional<Script::FileAnswer> scripted;
-  std::uint64_t answerAt = 0;
-  if (Scripting()) {
-    Script& script = TheScript();
-    scripted = Script::FileAnswer{std::nullopt, 0};
-    if (!script.fileAnswers.empty()) {
-      scripted = script.fileAnswers.front();
-      script.fileAnswers.pop_front();
-    }
-    answerAt = NowMs() + scripted->afterMs;
-    if (scripted->afterMs) ScheduleWakeAt(static_cast<std::uint32_t>(answerAt));
-    script.fileDialogsShown.push_back(testing_driver::ShownFileDialog{save, rec.file, rec.flags});
-  }
+  // A test driver may type a name or cancel for the person, after a while.
+  const std::optional<ScriptedFile> scripted = Seam().FileDialogShown(save, rec.file, rec.flags);
+  const std::uint64_t answerAt = NowMs() + (scripted ? scripted->afterMs : 0);
+  if (scripted && scripted->afterMs) ScheduleWakeAt(static_cast<std::uint32_t>(answerAt));
   std::optional<QString> chosen;
   RunModalLoop(
       [&] {

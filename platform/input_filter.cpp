@@ -19,8 +19,14 @@ bool IsModifierKey(int key) {
 }
 
 bool InputBlocked(HWND hwnd) {
-  HWND top = TopLevelOf(hwnd);
+  const WindowObject* top = Find(TopLevelOf(hwnd));
   return !top || !top->enabled;
+}
+
+// The top-level window whose frame widget is, or nullptr.
+WindowObject* FrameOf(QWidget* widget) {
+  WindowObject* w = Find(FromWidget(widget));
+  return w && !w->isControl && w->widget == widget ? w : nullptr;
 }
 
 class InputFilter : public QObject {
@@ -54,24 +60,23 @@ class InputFilter : public QObject {
         return hwnd && InputBlocked(hwnd);
       }
       case QEvent::Close: {
-        HWND hwnd = FromWidget(widget);
-        if (!hwnd || hwnd->isControl || hwnd->widget != widget || s.internalChange) return false;
+        WindowObject* w = FrameOf(widget);
+        if (!w || s.internalChange) return false;
         ev->ignore();  // the window procedure decides
-        if (hwnd->enabled) PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (w->enabled) PostMessage(w->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
         return true;
       }
       case QEvent::WindowStateChange: {
-        HWND hwnd = FromWidget(widget);
-        if (!hwnd || hwnd->isControl || hwnd->widget != widget || s.internalChange) return false;
+        WindowObject* w = FrameOf(widget);
+        if (!w || s.internalChange) return false;
         auto* change = static_cast<QWindowStateChangeEvent*>(ev);
         if ((widget->windowState() & Qt::WindowMinimized) && !(change->oldState() & Qt::WindowMinimized))
-          PostMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);  // the window manager's minimize box
+          PostMessage(w->handle, WM_SYSCOMMAND, SC_MINIMIZE, 0);  // the window manager's minimize box
         return false;
       }
       case QEvent::WindowActivate: {
-        HWND hwnd = FromWidget(widget);
-        if (hwnd && !hwnd->isControl && hwnd->widget == widget && !hwnd->isDialog && hwnd->enabled)
-          PostMessage(hwnd, WM_SETFOCUS, 0, 0);
+        WindowObject* w = FrameOf(widget);
+        if (w && !w->isDialog && w->enabled) PostMessage(w->handle, WM_SETFOCUS, 0, 0);
         return false;
       }
       case QEvent::FocusIn: {

@@ -2,12 +2,18 @@
 // test driver include this header.
 #pragma once
 
-#include "platform/test_driver.h"
+#include "platform/driver_seam.h"
 #include "platform/window.h"
 
+#include <QAction>
+#include <QColor>
 #include <QFont>
+#include <QMenuBar>
 #include <QPoint>
+#include <QPointer>
+#include <QSocketNotifier>
 #include <QString>
+#include <QWidget>
 
 #include <cstdint>
 #include <deque>
@@ -15,20 +21,19 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
-class QWidget;
-class QMenuBar;
-class QAction;
-class QSocketNotifier;
-
+// What a handle names while its window lives. The table of live windows owns
+// these objects; a loop that must read one after its window may have gone
+// (a dialog's result) pins it with Pin().
 struct WindowObject {
-  QWidget* widget = nullptr;   // a top-level window's frame, or the control itself
-  QWidget* client = nullptr;   // a top-level window's client area (parent of its controls)
-  QMenuBar* menuBar = nullptr;
-  std::map<int, QAction*> menuCommands;
+  HWND handle = nullptr;
+  std::unique_ptr<QWidget> frame;  // a top-level window's frame; owns its widgets
+  QPointer<QWidget> widget;        // the frame, or the control itself (owned by the frame)
+  QPointer<QWidget> client;        // a top-level window's client area (parent of its controls)
+  QPointer<QMenuBar> menuBar;
+  std::map<int, QPointer<QAction>> menuCommands;
 
   HWND parent = nullptr;       // a control's window
   HWND owner = nullptr;        // a top-level window's owner
@@ -77,14 +82,12 @@ struct State {
   bool initialized = false;
   bool virtualClock = false;
   std::uint64_t virtualNow = 1000000;
-  std::set<HWND> live;
+  std::uintptr_t lastHandle = 0;  // never lowered, not even by a reset
+  std::map<HWND, std::shared_ptr<WindowObject>> windows;  // the live ones
   std::vector<HWND> topLevels;  // creation order
-  std::vector<HWND> graveyard;  // destroyed windows, freed when no loop can hold them
   std::deque<Msg> queue;
   std::vector<Timer> timers;
   std::uint64_t timerOrder = 0;
-  int failTimerStarts = 0;
-  int beeps = 0;                  // default beeps sounded, for tests
   std::vector<std::uint64_t> wakes;
   int modalDepth = 0;
   std::vector<HWND> dialogStack;  // open modal dialogs, innermost last
@@ -92,10 +95,10 @@ struct State {
   bool replayingKey = false;      // our own replay of a key passes the input filter
   std::uint32_t keySerial = 0;
   std::deque<KeyRecord> recentKeys;
-  std::map<int, QSocketNotifier*> watched;  // fd -> notifier (real clock) or nullptr
+  std::map<int, std::unique_ptr<QSocketNotifier>> watched;  // fd -> notifier (real clock) or none
   bool fdActivity = false;
   bool stopRequested = false;              // RequestStop: every modal loop ends
-  QSocketNotifier* stopNotifier = nullptr;  // RequestStopWhenReadable's descriptor
+  std::unique_ptr<QSocketNotifier> stopNotifier;  // RequestStopWhenReadable's descriptor
   bool internalChange = false;    // our own close, minimize or restore of a window
   // Set by the outermost RunMainLoop (or the test driver): what the loop of
   // the outermost level does with keys and idle turns.
@@ -106,7 +109,14 @@ struct State {
 
 State& S();
 
-bool Live(HWND hwnd);
+// A fresh handle for obj, entered in the table of live windows.
+HWND AddWindow(std::shared_ptr<WindowObject> obj);
+WindowObject* Find(HWND hwnd);  // nullptr when hwnd names no live window
+std::shared_ptr<WindowObject> Pin(HWND hwnd);
+inline bool Live(HWND hwnd) { return Find(hwnd) != nullptr; }
+// Destroys every window and drops every queued message, timer, wake, watched
+// descriptor and the help viewer: what shutdown and a test's reset both do.
+void ResetPlatformState();
 HWND FromWidget(QWidget* widget);  // the window or control a widget belongs to
 HWND TopLevelOf(HWND hwnd);
 std::uint64_t NowMs();
@@ -117,7 +127,6 @@ std::optional<std::uint64_t> NextDeadline();
 void DropDueWakes();
 bool TakeDueTimer(Msg* msg);
 void KillTimersOf(HWND hwnd);
-void FreeDestroyedWindows();
 
 // Qt input becomes our messages here.
 void InstallInputFilter();
@@ -137,34 +146,44 @@ bool RunModalLoop(const std::function<bool()>& done, HWND disabledOwner);
 
 // Builds a window from a template; controls are made after WM_CREATE.
 HWND BuildWindow(const DialogTemplate& tpl, HWND owner, bool isDialog, WindowProc proc);
-QWidget* MakeControl(HWND window, HWND control, const ControlTemplate& ct);
-void ApplyControlText(HWND control, const std::string& text);
-std::string ControlText(HWND control);
+// Makes the control's widget in window's client area, placed and sized.
+void MakeControl(WindowObject* window, WindowObject* control, const ControlTemplate& ct);
+// What a kind of control is: decorations stay beneath the other controls; a
+// control that takes no input lets clicks through and never has the focus.
+struct ControlKindInfo {
+  bool decoration;
+  bool takesInput;
+};
+ControlKindInfo KindInfo(ControlKind kind);
+
+// Dialog units: x in quarters of the font's average letter width (rounded as
+// the classic dialog manager does), y in eighths of its height.
+double AverageCharWidth(const QFont& font);
+int DialogUnitsToPixels(int units, double pixelsPerUnit);
+// The grey of dialogs and three-dimensional surfaces.
+inline QColor FaceColor() { return QColor(0xD4, 0xD0, 0xC8); }
+
+// A programmer's mistake (an unknown template, menu, icon or control, a name
+// registered twice): said on standard error, and fatal where checks are
+// strict (builds without NDEBUG, and tests, whose main turns them on).
+void ProgrammerError(const std::string& what);
+void SetStrictChecks(bool strict);
+WindowObject* FindControl(HWND parent, int id);  // nullptr, quietly, when it has none
+void ApplyControlText(WindowObject* control, const std::string& text);
+std::string ControlText(WindowObject* control);
 char MnemonicOf(const std::string& text);  // upper-case letter after '&', or 0
 void SetRadioChecked(HWND radio);           // checks it and clears its group
 std::vector<HWND> RadioGroupOf(HWND control);
 void PostNotify(HWND control, LPARAM code);
 QFont TemplateFont(const char* family, int pointSize);
+// Lookups the program relies on: a name that is not registered is said.
+const DialogTemplate* FindTemplateOrComplain(const char* name);
 const WindowClass* FindWindowClass(const char* name);
 const MenuBarTemplate* FindMenu(const char* name);
 std::string FindIconPath(const char* name);
+// Places a box of Qt's own (message box, file dialog) over owner's window.
+void PlaceOverOwner(QWidget* box, HWND owner);
 // Puts a top-level window's frame (title bar and border included) at point.
 void PlaceFrameAt(QWidget* window, QPoint point);
-
-// Scripted answers and records of the test driver. Scripting is active under
-// the virtual clock: boxes and file dialogs are then answered from here.
-struct Script {
-  struct BoxAnswer { int button; std::uint32_t afterMs; };
-  struct FileAnswer { std::optional<std::string> path; std::uint32_t afterMs; };
-  std::deque<BoxAnswer> boxAnswers;
-  std::deque<FileAnswer> fileAnswers;
-  std::vector<testing_driver::ShownMessageBox> boxesShown;
-  std::vector<testing_driver::ShownFileDialog> fileDialogsShown;
-  std::multimap<std::string, std::function<void(HWND)>> onDialog;
-  std::vector<std::string> dialogsOpened;
-  std::optional<int> quitCode;  // a quit message the driver's loop took
-};
-Script& TheScript();
-bool Scripting();
 
 }  // namespace platform_internal

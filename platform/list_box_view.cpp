@@ -19,13 +19,6 @@ namespace {
 
 HWND HandleOf(const QWidget* w) { return static_cast<HWND>(w->property("vantu_hwnd").value<void*>()); }
 
-// The list font's average character width, as dialog units count it.
-double AverageCharWidth(const QFont& font) {
-  QFontMetrics fm(font);
-  const int width = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  return (width / 26 + 1) / 2;
-}
-
 constexpr int kTextLeft = 2;   // the gap before a row's text
 constexpr int kTextRight = 2;  // and after it, when scrolled to the end
 
@@ -37,8 +30,8 @@ ListBoxView::ListBoxView(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 int ListBoxView::rowHeight() const {
-  HWND h = HandleOf(this);
-  return std::max({1, QFontMetrics(font()).height(), Live(h) ? h->minRowHeight : 0});
+  const WindowObject* h = Find(HandleOf(this));
+  return std::max({1, QFontMetrics(font()).height(), h ? h->minRowHeight : 0});
 }
 
 int ListBoxView::visibleRows() const { return std::max(1, viewport()->height() / rowHeight()); }
@@ -52,12 +45,12 @@ int ListBoxView::rowAt(int y) const {
 
 // Tab stops are given in quarters of the font's average character width.
 ListBoxView::Tabs ListBoxView::tabs() const {
-  HWND h = HandleOf(this);
+  const WindowObject* h = Find(HandleOf(this));
   const double quarter = AverageCharWidth(font()) / 4.0;
   Tabs t;
-  if (Live(h) && h->tabStops.size() > 1)
+  if (h && h->tabStops.size() > 1)
     for (int du : h->tabStops) t.stops.append(du * quarter);
-  const int every = Live(h) && h->tabStops.size() == 1 ? h->tabStops[0] : 32;
+  const int every = h && h->tabStops.size() == 1 ? h->tabStops[0] : 32;
   t.every = std::max(1.0, every * quarter);
   return t;
 }

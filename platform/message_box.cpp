@@ -41,7 +41,7 @@ namespace platform_internal {
 
 void PlaceOverOwner(QWidget* box, HWND owner) {
   box->winId();
-  HWND top = TopLevelOf(owner);
+  WindowObject* top = Find(TopLevelOf(owner));
   if (!top) return;
   top->widget->winId();
   box->windowHandle()->setTransientParent(top->widget->windowHandle());
@@ -72,19 +72,10 @@ int MessageBox(HWND owner, const std::string& text, const std::string& caption, 
   PlaceOverOwner(&box, owner);
   box.show();
 
-  std::optional<Script::BoxAnswer> scripted;
-  std::uint64_t answerAt = 0;
-  if (Scripting()) {
-    Script& script = TheScript();
-    scripted = Script::BoxAnswer{buttons.front().second, 0};
-    if (!script.boxAnswers.empty()) {
-      scripted = script.boxAnswers.front();
-      script.boxAnswers.pop_front();
-    }
-    answerAt = NowMs() + scripted->afterMs;
-    if (scripted->afterMs) ScheduleWakeAt(static_cast<std::uint32_t>(answerAt));
-    script.boxesShown.push_back(testing_driver::ShownMessageBox{owner, text, caption, flags, scripted->button});
-  }
+  // A test driver may click for the person, after a while of the box's loop.
+  const std::optional<ScriptedClick> scripted = Seam().MessageBoxShown(owner, text, caption, flags, buttons.front().second);
+  const std::uint64_t answerAt = NowMs() + (scripted ? scripted->afterMs : 0);
+  if (scripted && scripted->afterMs) ScheduleWakeAt(static_cast<std::uint32_t>(answerAt));
   RunModalLoop(
       [&] {
         if (!answer && !box.isVisible()) answer = closedAnswer;

@@ -23,9 +23,12 @@ bool DeliverMessage(const Msg& msg, bool outermost) {
 
 bool RunModalLoop(const std::function<bool()>& done, HWND disabledOwner) {
   State& s = S();
-  HWND top = TopLevelOf(disabledOwner);
+  const HWND topHandle = TopLevelOf(disabledOwner);
+  WindowObject* top = Find(topHandle);
   bool ownerWasEnabled = top && top->enabled;
   if (top) top->enabled = false;
+  // The owner takes the keyboard back only if the program had it.
+  const bool programWasActive = GetActiveWindow() != nullptr;
   ++s.modalDepth;
   const std::uint64_t start = NowMs();
   bool quit = false;
@@ -48,9 +51,9 @@ bool RunModalLoop(const std::function<bool()>& done, HWND disabledOwner) {
     WaitForWork();
   }
   --s.modalDepth;
-  if (top && Live(top)) {
+  if ((top = Find(topHandle))) {
     top->enabled = ownerWasEnabled;
-    if (top->widget->isVisible()) top->widget->activateWindow();
+    if (top->widget->isVisible() && programWasActive) top->widget->activateWindow();
   }
   if (quit) PostQuitMessage(static_cast<int>(quitCode));
   return !quit && !s.stopRequested;
@@ -67,8 +70,9 @@ bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (!Live(hwnd) || !hwnd->proc) return 0;
-  return hwnd->proc(hwnd, msg, wParam, lParam);
+  const WindowObject* w = Find(hwnd);
+  if (!w || !w->proc) return 0;
+  return w->proc(hwnd, msg, wParam, lParam);
 }
 
 void PostQuitMessage(int exitCode) {
@@ -138,7 +142,6 @@ int RunMainLoop(HWND accelTarget, HACCEL accel, bool (*idleRead)()) {
     }
     // Only here is no Qt handler on the stack: objects Qt deletes later go now.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (!InModalLoop()) FreeDestroyedWindows();
     WaitForWork();
   }
   s.accelTarget = savedTarget;

@@ -1,11 +1,10 @@
-// Platform lifetime: the Qt application and the shared state.
+// Platform lifetime: the Qt application, the shared state and the table of
+// live windows.
 #include "platform/internal.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
 #include <QWidget>
 
-#include <algorithm>
 #include <vector>
 
 namespace platform_internal {
@@ -17,7 +16,24 @@ State& S() {
   return state;
 }
 
-bool Live(HWND hwnd) { return hwnd && S().live.count(hwnd) != 0; }
+HWND AddWindow(std::shared_ptr<WindowObject> obj) {
+  State& s = S();
+  HWND h = reinterpret_cast<HWND>(++s.lastHandle);
+  obj->handle = h;
+  s.windows.emplace(h, std::move(obj));
+  return h;
+}
+
+WindowObject* Find(HWND hwnd) {
+  if (!hwnd) return nullptr;
+  auto it = S().windows.find(hwnd);
+  return it == S().windows.end() ? nullptr : it->second.get();
+}
+
+std::shared_ptr<WindowObject> Pin(HWND hwnd) {
+  auto it = S().windows.find(hwnd);
+  return it == S().windows.end() ? nullptr : it->second;
+}
 
 HWND FromWidget(QWidget* widget) {
   // Walk up within one window only: a drop-down's popup is a window of its
@@ -25,7 +41,7 @@ HWND FromWidget(QWidget* widget) {
   for (QWidget* w = widget; w; w = w->parentWidget()) {
     QVariant v = w->property("vantu_hwnd");
     if (v.isValid()) {
-      auto* hwnd = static_cast<HWND>(v.value<void*>());
+      auto hwnd = static_cast<HWND>(v.value<void*>());
       return Live(hwnd) ? hwnd : nullptr;
     }
     if (w->isWindow()) break;
@@ -34,8 +50,31 @@ HWND FromWidget(QWidget* widget) {
 }
 
 HWND TopLevelOf(HWND hwnd) {
-  while (Live(hwnd) && hwnd->isControl) hwnd = hwnd->parent;
-  return Live(hwnd) ? hwnd : nullptr;
+  WindowObject* w = Find(hwnd);
+  while (w && w->isControl) w = Find(w->parent);
+  return w ? w->handle : nullptr;
+}
+
+void ResetPlatformState() {
+  State& s = S();
+  std::vector<HWND> tops = s.topLevels;
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it) DestroyWindow(*it);
+  s.watched.clear();
+  s.stopNotifier.reset();
+  s.stopRequested = false;
+  CloseHelp();  // its widgets cannot outlive the application
+  s.windows.clear();
+  s.topLevels.clear();
+  s.queue.clear();
+  s.timers.clear();
+  s.wakes.clear();
+  s.dialogStack.clear();
+  s.focus = nullptr;
+  s.recentKeys.clear();
+  s.accelTarget = nullptr;
+  s.accel = nullptr;
+  s.idleRead = nullptr;
+  s.virtualNow = State{}.virtualNow;
 }
 
 }  // namespace platform_internal
@@ -43,35 +82,23 @@ HWND TopLevelOf(HWND hwnd) {
 using namespace platform_internal;
 
 namespace {
-QApplication* g_app = nullptr;
+std::unique_ptr<QApplication> g_app;
 }
 
 void InitPlatform(int& argc, char** argv, ClockKind clock) {
   State& s = S();
   s.virtualClock = clock == ClockKind::Virtual;
   if (s.initialized) return;
-  if (!QApplication::instance()) g_app = new QApplication(argc, argv);
+  if (!QApplication::instance()) g_app = std::make_unique<QApplication>(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   InstallInputFilter();
   s.initialized = true;
 }
 
 void ShutdownPlatform() {
-  State& s = S();
-  std::vector<HWND> tops = s.topLevels;
-  for (auto it = tops.rbegin(); it != tops.rend(); ++it) DestroyWindow(*it);
-  FreeDestroyedWindows();  // no loop is left to hold them
-  for (int fd : [&] { std::vector<int> fds; for (auto& w : s.watched) fds.push_back(w.first); return fds; }())
-    UnwatchReadable(fd);
-  delete s.stopNotifier;
-  s.stopNotifier = nullptr;
-  CloseHelp();  // its widgets cannot outlive the application
-  s.queue.clear();
-  s.timers.clear();
-  s.wakes.clear();
-  delete g_app;
-  g_app = nullptr;
-  s.initialized = false;
+  ResetPlatformState();
+  g_app.reset();
+  S().initialized = false;
 }
 
 bool UsingVirtualClock() { return S().virtualClock; }

@@ -7,12 +7,17 @@
 #include "platform/list_box_view.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTest>
+
+#include <deque>
+#include <map>
+#include <memory>
 
 using namespace platform_internal;
 
@@ -27,6 +32,89 @@ void CloseHelp();
 namespace testing_driver {
 
 namespace {
+
+// What the driver scripts and records; it stands in for the person through
+// the platform's driver seam.
+class Script : public DriverSeam {
+ public:
+  std::optional<ScriptedClick> MessageBoxShown(HWND owner, const std::string& text, const std::string& caption,
+                                               unsigned flags, int firstButton) override {
+    ScriptedClick click{firstButton, 0};
+    if (!boxAnswers.empty()) {
+      click = boxAnswers.front();
+      boxAnswers.pop_front();
+    }
+    boxesShown.push_back(ShownMessageBox{owner, text, caption, flags, click.button});
+    return click;
+  }
+
+  std::optional<ScriptedFile> FileDialogShown(bool save, const std::string& proposedFile, unsigned flags) override {
+    ScriptedFile answer{std::nullopt, 0};
+    if (!fileAnswers.empty()) {
+      answer = fileAnswers.front();
+      fileAnswers.pop_front();
+    }
+    fileDialogsShown.push_back(ShownFileDialog{save, proposedFile, flags});
+    return answer;
+  }
+
+  std::function<void(HWND)> DialogShown(const std::string& templateName) override {
+    dialogsOpened.push_back(templateName);
+    auto it = onDialog.find(templateName);
+    if (it == onDialog.end()) return {};
+    std::function<void(HWND)> action = std::move(it->second);
+    onDialog.erase(it);
+    return action;
+  }
+
+  bool TimerStartFails() override {
+    if (failTimerStarts == 0) return false;
+    --failTimerStarts;
+    return true;
+  }
+
+  std::optional<std::vector<Rect>> Screens() override { return screens; }
+
+  void Beeped() override { ++beeps; }
+
+  void Clear() {
+    boxAnswers.clear();
+    fileAnswers.clear();
+    boxesShown.clear();
+    fileDialogsShown.clear();
+    onDialog.clear();
+    dialogsOpened.clear();
+    failTimerStarts = 0;
+    beeps = 0;
+    screens.reset();
+    quitCode.reset();
+  }
+
+  std::deque<ScriptedClick> boxAnswers;
+  std::deque<ScriptedFile> fileAnswers;
+  std::vector<ShownMessageBox> boxesShown;
+  std::vector<ShownFileDialog> fileDialogsShown;
+  std::multimap<std::string, std::function<void(HWND)>> onDialog;
+  std::vector<std::string> dialogsOpened;
+  int failTimerStarts = 0;
+  int beeps = 0;
+  std::optional<std::vector<Rect>> screens;
+  std::optional<int> quitCode;  // a quit message the driver's loop took
+};
+
+// The driver is installed as soon as a test uses it.
+Script& TheScript() {
+  static Script script;
+  static const bool installed = (InstallDriverSeam(&script), true);
+  (void)installed;
+  return script;
+}
+
+// A window of "another program" for the tests of the keyboard's owner.
+std::unique_ptr<QWidget>& OtherProgram() {
+  static std::unique_ptr<QWidget> other;
+  return other;
+}
 
 // One piece of work that can run now; false when nothing can.
 bool Step() {
@@ -46,6 +134,7 @@ bool Step() {
 }
 
 bool RunTo(std::uint64_t end, const std::function<bool()>& pred) {
+  TheScript();
   for (;;) {
     if (pred && pred()) return true;
     if (Step()) continue;
@@ -64,13 +153,14 @@ bool RunTo(std::uint64_t end, const std::function<bool()>& pred) {
 }
 
 QWidget* KeyTarget(HWND target) {
-  if (!Live(target)) return nullptr;
-  if (target->isControl) return target->widget;
+  WindowObject* t = Find(target);
+  if (!t) return nullptr;
+  if (t->isControl) return t->widget;
   HWND focus = GetFocus();
-  return TopLevelOf(focus) == target ? focus->widget : target->widget;
+  return TopLevelOf(focus) == target ? Find(focus)->widget : t->widget;
 }
 
-QPoint ClickPoint(HWND control) {
+QPoint ClickPoint(const WindowObject* control) {
   QWidget* w = control->widget;
   QStyleOptionButton opt;
   opt.initFrom(w);
@@ -82,12 +172,20 @@ QPoint ClickPoint(HWND control) {
 }
 
 ListBoxView* ListOf(HWND list) {
-  return Live(list) && list->kind == ControlKind::ListBox ? static_cast<ListBoxView*>(list->widget) : nullptr;
+  const WindowObject* l = Find(list);
+  return l && l->kind == ControlKind::ListBox ? static_cast<ListBoxView*>(l->widget.data()) : nullptr;
+}
+
+// A top-level window of ours, or nullptr.
+WindowObject* TopWindow(HWND window) {
+  WindowObject* w = Find(window);
+  return w && !w->isControl ? w : nullptr;
 }
 
 }  // namespace
 
 void SetMainLoopHooks(HWND accelTarget, HACCEL accel, bool (*idleRead)()) {
+  TheScript();
   S().accelTarget = accelTarget;
   S().accel = accel;
   S().idleRead = idleRead;
@@ -119,21 +217,24 @@ void OnDialog(const std::string& templateName, std::function<void(HWND dlg)> act
 const std::vector<std::string>& DialogsOpened() { return TheScript().dialogsOpened; }
 
 void Click(HWND control) {
-  if (!Live(control)) return;
-  QTest::mouseClick(control->widget, Qt::LeftButton, Qt::NoModifier, ClickPoint(control));
+  const WindowObject* c = Find(control);
+  if (!c) return;
+  QTest::mouseClick(c->widget, Qt::LeftButton, Qt::NoModifier, ClickPoint(c));
   RunPending();
 }
 
 void ClickMenu(HWND window, int command) {
-  if (!Live(window)) return;
-  auto it = window->menuCommands.find(command);
-  if (it != window->menuCommands.end() && it->second->isEnabled()) it->second->trigger();
+  WindowObject* w = Find(window);
+  if (!w) return;
+  auto it = w->menuCommands.find(command);
+  if (it != w->menuCommands.end() && it->second && it->second->isEnabled()) it->second->trigger();
   RunPending();
 }
 
 void TypeText(HWND edit, const std::string& text) {
-  if (!Live(edit) || edit->kind != ControlKind::Edit) return;
-  auto* line = static_cast<QLineEdit*>(edit->widget);
+  const WindowObject* e = Find(edit);
+  if (!e || e->kind != ControlKind::Edit) return;
+  auto* line = static_cast<QLineEdit*>(e->widget.data());
   // The user clicks into the field first: the focus arriving afterwards (a
   // dialog just shown becoming active) would otherwise drop the selection.
   SetFocus(edit);
@@ -147,8 +248,9 @@ void TypeText(HWND edit, const std::string& text) {
 }
 
 void SelectComboEntry(HWND combo, int index) {
-  if (!Live(combo) || combo->kind != ControlKind::ComboBox) return;
-  auto* box = static_cast<QComboBox*>(combo->widget);
+  const WindowObject* c = Find(combo);
+  if (!c || c->kind != ControlKind::ComboBox) return;
+  auto* box = static_cast<QComboBox*>(c->widget.data());
   if (!box->isEnabled() || index < 0 || index >= box->count()) return;
   box->setCurrentIndex(index);
   Q_EMIT box->activated(index);  // what picking the entry from the open list reports
@@ -184,28 +286,31 @@ void PressKey(HWND target, WPARAM vk, unsigned modifiers) {
 }
 
 void CloseWindow(HWND window) {
-  if (!Live(window) || window->isControl) return;
-  window->widget->close();  // the close box asks; the window procedure decides
+  WindowObject* w = TopWindow(window);
+  if (!w) return;
+  w->widget->close();  // the close box asks; the window procedure decides
   RunPending();
 }
 
 void MinimizeWindow(HWND window) {
-  if (!Live(window) || window->isControl) return;
+  if (!TopWindow(window)) return;
   PostMessage(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   RunPending();
 }
 
 void MoveWindowByUser(HWND window, int left, int top) {
-  if (!Live(window) || window->isControl) return;
-  window->widget->move(left, top);
+  WindowObject* w = TopWindow(window);
+  if (!w) return;
+  w->widget->move(left, top);
   RunPending();
 }
 
 std::string Text(HWND control) { return GetWindowText(control); }
 
 bool Checked(HWND control) {
-  return Live(control) && (control->kind == ControlKind::CheckBox || control->kind == ControlKind::RadioButton) &&
-         static_cast<QAbstractButton*>(control->widget)->isChecked();
+  const WindowObject* c = Find(control);
+  return c && (c->kind == ControlKind::CheckBox || c->kind == ControlKind::RadioButton) &&
+         static_cast<QAbstractButton*>(c->widget.data())->isChecked();
 }
 
 bool Enabled(HWND control) { return IsWindowEnabled(control); }
@@ -218,32 +323,30 @@ std::string HelpText() { return platform_internal::HelpText(); }
 int HelpTopicShown() { return platform_internal::HelpTopic_(); }
 bool HelpSearchVisible() { return platform_internal::HelpSearchVisible(); }
 
-int BeepsHeard() { return S().beeps; }
+int BeepsHeard() { return TheScript().beeps; }
 
-void FailNextTimerStarts(int count) { S().failTimerStarts = count; }
+void FailNextTimerStarts(int count) { TheScript().failTimerStarts = count; }
+
+void SetScreens(std::vector<Rect> screens) { TheScript().screens = std::move(screens); }
+
+void ActivateOtherProgram() {
+  std::unique_ptr<QWidget>& other = OtherProgram();
+  if (!other) {
+    other = std::make_unique<QWidget>();
+    other->setWindowTitle(QStringLiteral("Another program"));
+    other->resize(200, 100);
+  }
+  other->show();
+  other->activateWindow();
+  RunPending();
+}
+
+bool OtherProgramActive() { return OtherProgram() && QApplication::activeWindow() == OtherProgram().get(); }
 
 void Reset() {
-  State& s = S();
-  std::vector<HWND> tops = s.topLevels;
-  for (auto it = tops.rbegin(); it != tops.rend(); ++it) DestroyWindow(*it);
-  std::vector<int> fds;
-  for (auto& w : s.watched) fds.push_back(w.first);
-  for (int fd : fds) UnwatchReadable(fd);
-  s.queue.clear();
-  s.timers.clear();
-  s.wakes.clear();
-  s.failTimerStarts = 0;
-  s.beeps = 0;
-  s.stopRequested = false;
-  s.accelTarget = nullptr;
-  s.accel = nullptr;
-  s.idleRead = nullptr;
-  s.focus = nullptr;
-  s.recentKeys.clear();
-  CloseHelp();
-  FreeDestroyedWindows();
-  TheScript() = Script{};
-  if (s.virtualClock) s.virtualNow = 1000000;
+  ResetPlatformState();
+  OtherProgram().reset();
+  TheScript().Clear();
 }
 
 }  // namespace testing_driver

@@ -42,7 +42,8 @@ struct ShownMessageBox {
 // recorded and answered with its first button (OK, Yes or Retry). The box
 // stays open for afterMs of virtual time before it is answered (its loop
 // meanwhile delivers timers and posted messages), then the button is clicked.
-// Scripting is active under the virtual clock.
+// From the first use of any function here the driver answers every box and
+// file dialog in place of the person.
 void AnswerMessageBox(int button, std::uint32_t afterMs = 0);
 const std::vector<ShownMessageBox>& MessageBoxesShown();
 void ClearMessageBoxesShown();
@@ -98,7 +99,19 @@ int BeepsHeard();
 // ---- Failures to provoke ---------------------------------------------------
 void FailNextTimerStarts(int count);  // the next count SetTimer calls return 0
 
-// Forgets scripts and records, destroys leftover windows: call between tests.
+// ---- The desktop around the program ----------------------------------------
+// The screens' usable areas the window services see, in place of the real
+// ones, until Reset.
+void SetScreens(std::vector<Rect> screens);
+// Gives the keyboard to a window of "another program" (a plain widget of no
+// window of ours); true while it still has it.
+void ActivateOtherProgram();
+bool OtherProgramActive();
+
+// Forgets scripts and records, and clears the window services' state as
+// their shutdown does (windows, messages, timers, wakes, watched descriptors,
+// help viewer); handles of windows gone are never given again. Call between
+// tests.
 void Reset();
 
 }  // namespace testing_driver

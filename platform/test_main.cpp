@@ -1,5 +1,6 @@
 // gtest main for tests of windows: Qt's offscreen platform unless a display
-// is given, the virtual clock, and a clean slate between tests.
+// is given, the virtual clock, strict checks, and a clean slate between tests.
+#include "platform/internal.h"
 #include "platform/test_driver.h"
 #include "platform/window.h"
 
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   g_previousHandler = qInstallMessageHandler(QuietOffscreen);
   InitPlatform(argc, argv, ClockKind::Virtual);
+  platform_internal::SetStrictChecks(true);  // a programmer's mistake ends the test run
+  testing_driver::Reset();                   // the driver answers from the first test on
   testing::UnitTest::GetInstance()->listeners().Append(new ResetBetweenTests);
   const int result = RUN_ALL_TESTS();
   testing_driver::Reset();

@@ -30,10 +30,7 @@ using namespace platform_internal;
 
 UINT SetTimer(HWND hwnd, UINT id, UINT periodMs) {
   State& s = S();
-  if (s.failTimerStarts > 0) {
-    --s.failTimerStarts;
-    return 0;
-  }
+  if (Seam().TimerStartFails()) return 0;  // a test's "no timer left"
   if (!Live(hwnd) || id == 0) return 0;
   std::uint32_t period = std::max<UINT>(periodMs, 1);
   std::uint64_t due = NowMs() + period;

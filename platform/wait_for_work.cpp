@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 using namespace platform_internal;
@@ -103,24 +104,22 @@ void WaitForWork() {
 void WatchReadable(int fd) {
   State& s = S();
   if (fd < 0 || s.watched.count(fd)) return;
-  QSocketNotifier* notifier = nullptr;
+  std::unique_ptr<QSocketNotifier> notifier;
   if (!s.virtualClock) {
-    notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
+    notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     notifier->setEnabled(false);
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier] {
+    QSocketNotifier* n = notifier.get();
+    QObject::connect(n, &QSocketNotifier::activated, n, [n] {
       S().fdActivity = true;
-      notifier->setEnabled(false);  // level-triggered: enabled again by the next wait
+      n->setEnabled(false);  // level-triggered: enabled again by the next wait
     });
   }
-  s.watched[fd] = notifier;
+  s.watched[fd] = std::move(notifier);
 }
 
 void UnwatchReadable(int fd) {
   auto& watched = S().watched;
-  auto it = watched.find(fd);
-  if (it == watched.end()) return;
-  delete it->second;
-  watched.erase(it);
+  watched.erase(fd);
 }
 
 bool IsWatchedReadable(int fd) { return S().watched.count(fd) != 0; }
@@ -129,8 +128,8 @@ void RequestStopWhenReadable(int fd) {
   State& s = S();
   if (fd < 0 || s.stopNotifier) return;
   // Always enabled, so the stop reaches modal loops too; once is enough.
-  s.stopNotifier = new QSocketNotifier(fd, QSocketNotifier::Read);
-  QObject::connect(s.stopNotifier, &QSocketNotifier::activated, s.stopNotifier, [] {
+  s.stopNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+  QObject::connect(s.stopNotifier.get(), &QSocketNotifier::activated, s.stopNotifier.get(), [] {
     S().stopNotifier->setEnabled(false);
     RequestStop();
   });

@@ -14,8 +14,11 @@
 #include <utility>
 #include <vector>
 
-struct WindowObject;
-using HWND = WindowObject*;  // nullptr: no window
+// A window's handle is a number that counts up and is never given again, so a
+// handle kept after its window went away names nothing. The pointee type is
+// never defined: a handle is not an address.
+struct WindowHandle;
+using HWND = WindowHandle*;  // nullptr: no window
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
@@ -222,8 +225,18 @@ LRESULT DefWindowProc(HWND, UINT, WPARAM, LPARAM);
 WindowProc SetWindowProc(HWND control, WindowProc proc);  // returns the previous one
 LRESULT CallWindowProc(WindowProc proc, HWND, UINT, WPARAM, LPARAM);
 
-enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOWMAXIMIZED = 3, SW_SHOW = 5, SW_MINIMIZE = 6 };
-bool ShowWindow(HWND hwnd, int cmd);  // SW_SHOWMAXIMIZED on a fixed frame shows normal
+enum : int {
+  SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOWMAXIMIZED = 3, SW_SHOWNOACTIVATE = 4,
+  SW_SHOW = 5, SW_MINIMIZE = 6,
+};
+// SW_SHOWMAXIMIZED on a fixed frame shows normal. SW_SHOWNOACTIVATE shows a
+// top-level window above the other programs' windows without taking the
+// keyboard from the window that has it. A dialog whose procedure shows it
+// from WM_INITDIALOG is not shown (activated) again by DialogBox.
+bool ShowWindow(HWND hwnd, int cmd);
+// The program's top-level window that has the keyboard, or nullptr when
+// another program's window has it.
+HWND GetActiveWindow();
 bool IsIconic(HWND hwnd);
 bool IsWindowVisible(HWND hwnd);
 bool IsWindowEnabled(HWND hwnd);
@@ -231,17 +244,28 @@ bool IsWindowEnabled(HWND hwnd);
 // takes no input; a modal loop disables its owner while it runs.
 bool EnableWindow(HWND hwnd, bool enable);
 bool MoveWindowTo(HWND hwnd, int left, int top);  // screen pixels, keeps size and z-order
+// The usable areas of the screens there are, in screen pixels.
+std::vector<Rect> GetScreenRects();
+// MoveWindowTo, except that a top-level window that would lie mostly off the
+// screens (a saved place on a monitor that is gone) goes onto the nearest
+// screen instead (see PlaceOnScreens in platform/screen_fit.h).
+bool MoveWindowOntoScreen(HWND hwnd, int left, int top);
 bool GetWindowRect(HWND hwnd, Rect* rect);         // screen pixels, frame included
 void SetWindowText(HWND hwnd, const std::string& text);
 std::string GetWindowText(HWND hwnd);
 HWND SetFocus(HWND hwnd);  // returns the previous focus
 HWND GetFocus();
 HWND GetParent(HWND hwnd);
-HWND GetDlgItem(HWND parent, int id);
+HWND GetDlgItem(HWND parent, int id);  // nullptr when the window has no such control
 int GetDlgCtrlID(HWND control);
 void MessageBeep();
 
-// Dialog item helpers (setting the text of a missing control does nothing).
+// Dialog item helpers. Setting the text of a missing control does nothing;
+// the others on a control the window lacks (or of another kind) are a
+// programmer's mistake, which ends a test or debug build with a line on
+// standard error (as do unknown template, menu, icon or accelerator names and
+// a name registered twice for something else; DialogBox then returns -1 and
+// CreateWindowFromTemplate nullptr where the program runs on).
 void SetDlgItemText(HWND dlg, int id, const std::string& text);
 std::string GetDlgItemText(HWND dlg, int id);
 // The text read as an unsigned decimal from 0 to 65535 (the program's

@@ -9,13 +9,11 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <cstring>
+#include <memory>
 
 using namespace platform_internal;
 
 namespace {
-
-const QColor kDialogFace(0xD4, 0xD0, 0xC8);
 
 QString MapFamily(const char* family) {
   const QString f = QString::fromUtf8(family ? family : "").toLower();
@@ -26,21 +24,15 @@ QString MapFamily(const char* family) {
   return QString::fromUtf8(family);
 }
 
-// Horizontal base unit: the average width of the letters, rounded as the
-// classic dialog manager does; vertical base unit: the font's height.
-void SetDialogUnits(HWND h) {
-  QFontMetrics fm(h->font);
-  const int letters = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  const int baseX = (letters / 26 + 1) / 2;
-  h->unitX = baseX / 4.0;
-  h->unitY = fm.height() / 8.0;
+void SetDialogUnits(WindowObject* h) {
+  h->unitX = AverageCharWidth(h->font) / 4.0;
+  h->unitY = QFontMetrics(h->font).height() / 8.0;
 }
 
-int Px(int du, double unit) { return static_cast<int>(du * unit + (du < 0 ? -0.5 : 0.5)); }
-
-void BuildMenu(HWND h, const MenuBarTemplate& menu) {
-  auto* bar = new QMenuBar(h->widget);
+void BuildMenu(WindowObject* h, const MenuBarTemplate& menu) {
+  auto* bar = new QMenuBar(h->widget);  // owned by the frame
   bar->setNativeMenuBar(false);
+  const HWND window = h->handle;
   for (const MenuTemplate& m : menu.menus) {
     QMenu* popup = bar->addMenu(QString::fromUtf8(m.text));
     for (const MenuItemTemplate& item : m.items) {
@@ -50,8 +42,9 @@ void BuildMenu(HWND h, const MenuBarTemplate& menu) {
       }
       QAction* action = popup->addAction(QString::fromUtf8(item.text));
       const int command = item.command;
-      QObject::connect(action, &QAction::triggered, action, [h, command] {
-        if (Live(h) && h->enabled) PostMessage(h, WM_COMMAND, static_cast<WPARAM>(command), 0);
+      QObject::connect(action, &QAction::triggered, action, [window, command] {
+        WindowObject* w = Find(window);
+        if (w && w->enabled) PostMessage(window, WM_COMMAND, static_cast<WPARAM>(command), 0);
       });
       h->menuCommands[command] = action;
     }
@@ -63,6 +56,16 @@ void BuildMenu(HWND h, const MenuBarTemplate& menu) {
 
 namespace platform_internal {
 
+double AverageCharWidth(const QFont& font) {
+  QFontMetrics fm(font);
+  const int letters = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  return (letters / 26 + 1) / 2;
+}
+
+int DialogUnitsToPixels(int units, double pixelsPerUnit) {
+  return static_cast<int>(units * pixelsPerUnit + (units < 0 ? -0.5 : 0.5));
+}
+
 QFont TemplateFont(const char* family, int pointSize) {
   QFont font(MapFamily(family));
   font.setStyleHint(QFont::SansSerif);
@@ -72,22 +75,24 @@ QFont TemplateFont(const char* family, int pointSize) {
 
 HWND BuildWindow(const DialogTemplate& tpl, HWND owner, bool isDialog, WindowProc proc) {
   State& s = S();
-  auto* h = new WindowObject;
+  auto obj = std::make_shared<WindowObject>();
+  WindowObject* h = obj.get();
+  const HWND hwnd = AddWindow(std::move(obj));
   h->isDialog = isDialog;
-  h->owner = Live(owner) ? TopLevelOf(owner) : nullptr;
+  h->owner = TopLevelOf(owner);
   h->style = tpl.style;
   h->proc = proc;
   h->templateName = tpl.name ? tpl.name : "";
   h->font = TemplateFont(tpl.fontName, tpl.pointSize);
   SetDialogUnits(h);
-  s.live.insert(h);
-  s.topLevels.push_back(h);
+  s.topLevels.push_back(hwnd);
 
   Qt::WindowFlags flags = (isDialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (tpl.style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (tpl.style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
-  auto* frame = new QWidget(nullptr, flags);
-  frame->setProperty("vantu_hwnd", QVariant::fromValue<void*>(h));
+  h->frame = std::make_unique<QWidget>(nullptr, flags);
+  QWidget* frame = h->frame.get();
+  frame->setProperty("vantu_hwnd", QVariant::fromValue<void*>(hwnd));
   frame->setFont(h->font);
   frame->setWindowTitle(QString::fromUtf8(tpl.caption ? tpl.caption : ""));
   frame->setFocusPolicy(Qt::StrongFocus);
@@ -101,12 +106,12 @@ HWND BuildWindow(const DialogTemplate& tpl, HWND owner, bool isDialog, WindowPro
     if (!icon.empty()) frame->setWindowIcon(QIcon(QString::fromStdString(icon)));
   }
   const int menuHeight = h->menuBar ? h->menuBar->sizeHint().height() : 0;
-  const int cw = Px(tpl.cx, h->unitX), ch = Px(tpl.cy, h->unitY);
+  const int cw = DialogUnitsToPixels(tpl.cx, h->unitX), ch = DialogUnitsToPixels(tpl.cy, h->unitY);
   if (h->menuBar) h->menuBar->setGeometry(0, 0, cw, menuHeight);
-  auto* client = new QWidget(frame);
+  auto* client = new QWidget(frame);  // owned by the frame
   client->setGeometry(0, menuHeight, cw, ch);
   QPalette pal = client->palette();
-  pal.setColor(QPalette::Window, isDialog ? kDialogFace : QColor(Qt::white));
+  pal.setColor(QPalette::Window, isDialog ? FaceColor() : QColor(Qt::white));
   client->setPalette(pal);
   client->setAutoFillBackground(true);
   h->client = client;
@@ -114,46 +119,42 @@ HWND BuildWindow(const DialogTemplate& tpl, HWND owner, bool isDialog, WindowPro
 
   // A dialog's place counts from its owner's client area, a window's from the screen.
   QPoint origin(0, 0);
-  if (h->owner) {
-    origin = h->owner->client->mapToGlobal(QPoint(0, 0));
+  if (WindowObject* o = Find(h->owner)) {
+    origin = o->client->mapToGlobal(QPoint(0, 0));
     frame->winId();
-    h->owner->widget->winId();
-    frame->windowHandle()->setTransientParent(h->owner->widget->windowHandle());
+    o->widget->winId();
+    frame->windowHandle()->setTransientParent(o->widget->windowHandle());
   }
-  PlaceFrameAt(frame, origin + QPoint(Px(tpl.x, h->unitX), Px(tpl.y, h->unitY)));
+  PlaceFrameAt(frame, origin + QPoint(DialogUnitsToPixels(tpl.x, h->unitX), DialogUnitsToPixels(tpl.y, h->unitY)));
 
-  if (!isDialog && SendMessage(h, WM_CREATE, 0, 0) == -1) {
-    DestroyWindow(h);
+  if (!isDialog && SendMessage(hwnd, WM_CREATE, 0, 0) == -1) {
+    DestroyWindow(hwnd);
     return nullptr;
   }
-  if (!Live(h)) return nullptr;
+  h = Find(hwnd);  // its creation may have destroyed it
+  if (!h) return nullptr;
 
   for (const ControlTemplate& ct : tpl.controls) {
-    auto* c = new WindowObject;
+    auto control = std::make_shared<WindowObject>();
+    WindowObject* c = control.get();
     c->isControl = true;
-    c->parent = h;
+    c->parent = hwnd;
     c->kind = ct.kind;
     c->id = ct.id;
     c->style = ct.style;
     c->proc = ControlProc;
-    s.live.insert(c);
-    h->controls.push_back(c);
+    h->controls.push_back(AddWindow(std::move(control)));
     MakeControl(h, c, ct);
   }
-  // Decorations stay beneath the controls they surround.
-  for (HWND c : h->controls) {
-    const bool decoration = c->kind == ControlKind::ShadedPanel || c->kind == ControlKind::Frame ||
-                            c->kind == ControlKind::GroupBox || c->kind == ControlKind::HLine ||
-                            c->kind == ControlKind::VLine;
-    if (!decoration) c->widget->raise();
-  }
-  return h;
+  for (HWND c : h->controls)
+    if (!KindInfo(Find(c)->kind).decoration) Find(c)->widget->raise();
+  return hwnd;
 }
 
 }  // namespace platform_internal
 
 HWND CreateWindowFromTemplate(const char* templateName, HWND owner) {
-  const DialogTemplate* tpl = FindDialogTemplate(templateName);
+  const DialogTemplate* tpl = FindTemplateOrComplain(templateName);
   if (!tpl) return nullptr;
   const WindowClass* wc = FindWindowClass(tpl->className);
   return BuildWindow(*tpl, owner, false, wc ? wc->proc : DefWindowProc);

@@ -1,14 +1,18 @@
 // Operations on windows and controls: lifetime, show state, place, text, focus.
 #include "platform/internal.h"
+#include "platform/screen_fit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 using namespace platform_internal;
 
@@ -17,51 +21,37 @@ namespace {
 void Forget(HWND h) {
   State& s = S();
   KillTimersOf(h);
-  s.live.erase(h);
+  s.windows.erase(h);
   if (s.focus == h) s.focus = nullptr;
   s.topLevels.erase(std::remove(s.topLevels.begin(), s.topLevels.end(), h), s.topLevels.end());
 }
 
 }  // namespace
 
-namespace platform_internal {
-
-void FreeDestroyedWindows() {
-  for (HWND h : S().graveyard) {
-    for (HWND c : h->controls) delete c;
-    delete h;
-  }
-  S().graveyard.clear();
-}
-
-}  // namespace platform_internal
-
 bool DestroyWindow(HWND hwnd) {
   State& s = S();
-  if (!Live(hwnd) || hwnd->destroying) return false;
-  if (hwnd->isControl) return false;  // controls live and die with their window
-  hwnd->destroying = true;
+  std::shared_ptr<WindowObject> w = Pin(hwnd);  // its procedure may end other references
+  if (!w || w->destroying) return false;
+  if (w->isControl) return false;  // controls live and die with their window
+  w->destroying = true;
   // Owned windows go first, as they would with their owner's destruction.
   std::vector<HWND> owned;
   for (HWND t : s.topLevels)
-    if (t->owner == hwnd) owned.push_back(t);
+    if (Find(t)->owner == hwnd) owned.push_back(t);
   for (HWND t : owned) DestroyWindow(t);
   if (!Live(hwnd)) return true;
   SendMessage(hwnd, WM_DESTROY, 0, 0);
   if (!Live(hwnd)) return true;
-  for (HWND c : hwnd->controls) {
+  for (HWND c : w->controls) {
     SendMessage(c, WM_DESTROY, 0, 0);
     Forget(c);
   }
   Forget(hwnd);
-  hwnd->dialogEnded = true;
+  w->dialogEnded = true;
   s.internalChange = true;
-  hwnd->widget->hide();
-  delete hwnd->widget;
+  w->frame->hide();
+  w->frame.reset();  // its controls' widgets go with it
   s.internalChange = false;
-  // The objects outlive the window a little, so a handle kept by a loop or
-  // by the program is never mistaken for a newer window.
-  s.graveyard.push_back(hwnd);
   return true;
 }
 
@@ -96,9 +86,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 WindowProc SetWindowProc(HWND control, WindowProc proc) {
-  if (!Live(control) || !proc) return nullptr;
-  WindowProc previous = control->proc;
-  control->proc = proc;
+  WindowObject* c = Find(control);
+  if (!c || !proc) return nullptr;
+  WindowProc previous = c->proc;
+  c->proc = proc;
   return previous;
 }
 
@@ -107,13 +98,15 @@ LRESULT CallWindowProc(WindowProc proc, HWND hwnd, UINT msg, WPARAM wParam, LPAR
 }
 
 bool ShowWindow(HWND hwnd, int cmd) {
-  if (!Live(hwnd)) return false;
-  QWidget* w = hwnd->widget;
-  const bool wasVisible = w->isVisible() || (!hwnd->isControl && w->isMinimized());
-  if (hwnd->isControl) {
+  WindowObject* h = Find(hwnd);
+  if (!h) return false;
+  QWidget* w = h->widget;
+  const bool wasVisible = w->isVisible() || (!h->isControl && w->isMinimized());
+  if (h->isControl) {
     w->setVisible(cmd != SW_HIDE);
     return wasVisible;
   }
+  const bool onScreen = QGuiApplication::platformName() != QLatin1String("offscreen");
   State& s = S();
   s.internalChange = true;
   switch (cmd) {
@@ -124,12 +117,29 @@ bool ShowWindow(HWND hwnd, int cmd) {
     case SW_MINIMIZE:
       w->showMinimized();
       break;
+    case SW_SHOWNOACTIVATE: {
+      // On top of the other programs' windows, the keyboard left where it is.
+      const QPointer<QWidget> had = QApplication::activeWindow();
+      w->setAttribute(Qt::WA_ShowWithoutActivating);
+      if (!w->isVisible()) w->setWindowFlag(Qt::WindowStaysOnTopHint);
+      w->show();
+      if (onScreen) w->raise();
+      // Where the window system activates every new window anyway, the
+      // keyboard goes back to the window that had it.
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      if (had && had != w && QApplication::activeWindow() == w) {
+        had->activateWindow();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      }
+      break;
+    }
     default:  // normal, shown, and maximized: the frames are fixed, so normal
+      w->setAttribute(Qt::WA_ShowWithoutActivating, false);
       if (w->isMinimized())
         w->showNormal();
       else
         w->show();
-      if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
+      if (onScreen) w->raise();
       w->activateWindow();
       break;
   }
@@ -137,26 +147,38 @@ bool ShowWindow(HWND hwnd, int cmd) {
   return wasVisible;
 }
 
-bool IsIconic(HWND hwnd) { return Live(hwnd) && !hwnd->isControl && hwnd->widget->isMinimized(); }
+HWND GetActiveWindow() {
+  QWidget* active = QApplication::activeWindow();
+  HWND h = active ? FromWidget(active) : nullptr;
+  return h && !Find(h)->isControl ? h : nullptr;
+}
+
+bool IsIconic(HWND hwnd) {
+  WindowObject* h = Find(hwnd);
+  return h && !h->isControl && h->widget->isMinimized();
+}
 
 bool IsWindowVisible(HWND hwnd) {
-  if (!Live(hwnd)) return false;
-  if (!hwnd->isControl) return hwnd->widget->isVisible() || hwnd->widget->isMinimized();
-  return !hwnd->widget->isHidden() && IsWindowVisible(hwnd->parent);
+  WindowObject* h = Find(hwnd);
+  if (!h) return false;
+  if (!h->isControl) return h->widget->isVisible() || h->widget->isMinimized();
+  return !h->widget->isHidden() && IsWindowVisible(h->parent);
 }
 
 bool IsWindowEnabled(HWND hwnd) {
-  if (!Live(hwnd)) return false;
-  return hwnd->isControl ? hwnd->widget->isEnabled() : hwnd->enabled;
+  WindowObject* h = Find(hwnd);
+  if (!h) return false;
+  return h->isControl ? h->widget->isEnabled() : h->enabled;
 }
 
 bool EnableWindow(HWND hwnd, bool enable) {
-  if (!Live(hwnd)) return false;
+  WindowObject* h = Find(hwnd);
+  if (!h) return false;
   const bool wasDisabled = !IsWindowEnabled(hwnd);
-  if (hwnd->isControl)
-    hwnd->widget->setEnabled(enable);
+  if (h->isControl)
+    h->widget->setEnabled(enable);
   else
-    hwnd->enabled = enable;
+    h->enabled = enable;
   return wasDisabled;
 }
 
@@ -173,45 +195,71 @@ void PlaceFrameAt(QWidget* window, QPoint point) {
 }  // namespace platform_internal
 
 bool MoveWindowTo(HWND hwnd, int left, int top) {
-  if (!Live(hwnd)) return false;
-  if (hwnd->isControl)
-    hwnd->widget->move(left, top);  // its place in its window
+  WindowObject* h = Find(hwnd);
+  if (!h) return false;
+  if (h->isControl)
+    h->widget->move(left, top);  // its place in its window
   else
-    PlaceFrameAt(hwnd->widget, QPoint(left, top));
+    PlaceFrameAt(h->widget, QPoint(left, top));
   return true;
 }
 
+bool MoveWindowOntoScreen(HWND hwnd, int left, int top) {
+  WindowObject* h = Find(hwnd);
+  if (!h || h->isControl) return false;
+  // The frame's size: the window system's margins count once it has them.
+  h->widget->winId();
+  const QMargins m = h->widget->windowHandle()->frameMargins();
+  const QSize size = h->widget->size().grownBy(m);
+  const Rect r = PlaceOnScreens(Rect{left, top, left + size.width(), top + size.height()}, GetScreenRects());
+  return MoveWindowTo(hwnd, r.left, r.top);
+}
+
+std::vector<Rect> GetScreenRects() {
+  if (std::optional<std::vector<Rect>> given = Seam().Screens()) return *given;
+  std::vector<Rect> rects;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    const QRect g = screen->availableGeometry();
+    rects.push_back(Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
+  }
+  return rects;
+}
+
 bool GetWindowRect(HWND hwnd, Rect* rect) {
-  if (!Live(hwnd) || !rect) return false;
+  WindowObject* h = Find(hwnd);
+  if (!h || !rect) return false;
   QRect r;
-  if (hwnd->isControl)
-    r = QRect(hwnd->widget->mapToGlobal(QPoint(0, 0)), hwnd->widget->size());
+  if (h->isControl)
+    r = QRect(h->widget->mapToGlobal(QPoint(0, 0)), h->widget->size());
   else
-    r = hwnd->widget->frameGeometry();
+    r = h->widget->frameGeometry();
   *rect = Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
   return true;
 }
 
 void SetWindowText(HWND hwnd, const std::string& text) {
-  if (!Live(hwnd)) return;
-  if (hwnd->isControl)
-    ApplyControlText(hwnd, text);
+  WindowObject* h = Find(hwnd);
+  if (!h) return;
+  if (h->isControl)
+    ApplyControlText(h, text);
   else
-    hwnd->widget->setWindowTitle(QString::fromStdString(text));
+    h->widget->setWindowTitle(QString::fromStdString(text));
 }
 
 std::string GetWindowText(HWND hwnd) {
-  if (!Live(hwnd)) return {};
-  return hwnd->isControl ? ControlText(hwnd) : hwnd->widget->windowTitle().toStdString();
+  WindowObject* h = Find(hwnd);
+  if (!h) return {};
+  return h->isControl ? ControlText(h) : h->widget->windowTitle().toStdString();
 }
 
 HWND SetFocus(HWND hwnd) {
   State& s = S();
   HWND previous = GetFocus();
-  if (!Live(hwnd)) return previous;
-  HWND top = TopLevelOf(hwnd);
-  if (top->widget->isVisible() && !top->widget->isActiveWindow()) top->widget->activateWindow();
-  hwnd->widget->setFocus(Qt::OtherFocusReason);
+  WindowObject* h = Find(hwnd);
+  if (!h) return previous;
+  QWidget* top = Find(TopLevelOf(hwnd))->widget;
+  if (top->isVisible() && !top->isActiveWindow()) top->activateWindow();
+  h->widget->setFocus(Qt::OtherFocusReason);
   s.focus = hwnd;
   if (hwnd != previous) SendMessage(hwnd, WM_SETFOCUS, 0, 0);
   return previous;
@@ -220,35 +268,61 @@ HWND SetFocus(HWND hwnd) {
 HWND GetFocus() { return Live(S().focus) ? S().focus : nullptr; }
 
 HWND GetParent(HWND hwnd) {
-  if (!Live(hwnd)) return nullptr;
-  return hwnd->isControl ? hwnd->parent : hwnd->owner;
+  WindowObject* h = Find(hwnd);
+  if (!h) return nullptr;
+  return h->isControl ? h->parent : h->owner;
 }
 
-HWND GetDlgItem(HWND parent, int id) {
-  if (!Live(parent)) return nullptr;
-  for (HWND c : parent->controls)
-    if (c->id == id) return c;
+namespace platform_internal {
+
+WindowObject* FindControl(HWND parent, int id) {
+  WindowObject* p = Find(parent);
+  if (!p) return nullptr;
+  for (HWND c : p->controls)
+    if (Find(c)->id == id) return Find(c);
   return nullptr;
 }
 
-int GetDlgCtrlID(HWND control) { return Live(control) && control->isControl ? control->id : 0; }
+}  // namespace platform_internal
+
+HWND GetDlgItem(HWND parent, int id) {
+  WindowObject* c = FindControl(parent, id);
+  return c ? c->handle : nullptr;
+}
+
+namespace {
+
+// The control an item helper acts on; a live window without it is a
+// programmer's mistake.
+HWND ItemOf(HWND dlg, int id) {
+  WindowObject* c = FindControl(dlg, id);
+  if (!c && Live(dlg)) ProgrammerError("no control " + std::to_string(id) + " in \"" + Find(dlg)->templateName + "\"");
+  return c ? c->handle : nullptr;
+}
+
+}  // namespace
+
+int GetDlgCtrlID(HWND control) {
+  WindowObject* c = Find(control);
+  return c && c->isControl ? c->id : 0;
+}
 
 void MessageBeep() {
-  ++S().beeps;
+  Seam().Beeped();
   QApplication::beep();
 }
 
 void SetDlgItemText(HWND dlg, int id, const std::string& text) {
-  if (HWND c = GetDlgItem(dlg, id)) SetWindowText(c, text);
+  if (WindowObject* c = FindControl(dlg, id)) SetWindowText(c->handle, text);
 }
 
 std::string GetDlgItemText(HWND dlg, int id) {
-  HWND c = GetDlgItem(dlg, id);
+  HWND c = ItemOf(dlg, id);
   return c ? GetWindowText(c) : std::string();
 }
 
 unsigned GetDlgItemUInt(HWND dlg, int id) {
-  HWND c = GetDlgItem(dlg, id);
+  HWND c = ItemOf(dlg, id);
   if (!c) return 0;
   const std::string text = GetWindowText(c);
   size_t b = text.find_first_not_of(' ');
@@ -263,21 +337,34 @@ unsigned GetDlgItemUInt(HWND dlg, int id) {
   return static_cast<unsigned>(value);
 }
 
+namespace {
+
+QAbstractButton* CheckableButton(HWND dlg, int id) {
+  WindowObject* c = Find(ItemOf(dlg, id));
+  if (!c) return nullptr;
+  if (c->kind == ControlKind::CheckBox || c->kind == ControlKind::RadioButton)
+    return static_cast<QAbstractButton*>(c->widget.data());
+  ProgrammerError("control " + std::to_string(id) + " is no check box or radio button");
+  return nullptr;
+}
+
+}  // namespace
+
 void CheckDlgButton(HWND dlg, int id, bool checked) {
-  HWND c = GetDlgItem(dlg, id);
-  if (c && (c->kind == ControlKind::CheckBox || c->kind == ControlKind::RadioButton))
-    static_cast<QAbstractButton*>(c->widget)->setChecked(checked);
+  if (QAbstractButton* b = CheckableButton(dlg, id)) b->setChecked(checked);
 }
 
 bool IsDlgButtonChecked(HWND dlg, int id) {
-  HWND c = GetDlgItem(dlg, id);
-  return c && (c->kind == ControlKind::CheckBox || c->kind == ControlKind::RadioButton) &&
-         static_cast<QAbstractButton*>(c->widget)->isChecked();
+  QAbstractButton* b = CheckableButton(dlg, id);
+  return b && b->isChecked();
 }
 
 void CheckRadioButton(HWND dlg, int firstId, int lastId, int checkId) {
-  if (!Live(dlg)) return;
-  for (HWND c : dlg->controls)
+  WindowObject* d = Find(dlg);
+  if (!d) return;
+  for (HWND h : d->controls) {
+    WindowObject* c = Find(h);
     if (c->id >= firstId && c->id <= lastId && c->kind == ControlKind::RadioButton)
-      static_cast<QAbstractButton*>(c->widget)->setChecked(c->id == checkId);
+      static_cast<QAbstractButton*>(c->widget.data())->setChecked(c->id == checkId);
+  }
 }

@@ -2,7 +2,7 @@
 // services: the list takes rows, the button and Alt+P toggle, the menu opens
 // a dialog, the About item a message box, Help a help topic.
 #include "platform/window.h"
-#include "tests/platform/sample_templates.h"
+#include "platform/examples/sample_templates.h"
 
 #include <cstdlib>
 #include <string>

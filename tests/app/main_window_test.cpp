@@ -104,6 +104,20 @@ TEST_F(MainWindowTest, ShutdownWritesPlaceAndRememberedForwardFlags) {
   EXPECT_EQ(IniValue("Paging Settings", "FrwdPrivateTemp"), "0");
 }
 
+TEST_F(MainWindowTest, PlaceOffTheScreensComesOntoTheNearestAndIsWrittenAsItIs) {
+  td::SetScreens({{0, 0, 1024, 768}, {1024, 0, 2048, 768}});
+  AddIni("[Positions]\nMainLeft=4000\nMainTop=200");  // a third monitor, unplugged
+  Start();
+  Rect rect{};
+  GetWindowRect(main, &rect);
+  EXPECT_EQ(rect.right, 2048);
+  EXPECT_EQ(rect.top, 200);
+  td::CloseWindow(main);
+  td::RunPending();
+  EXPECT_EQ(IniValue("Positions", "MainLeft"), std::to_string(rect.left));
+  EXPECT_EQ(IniValue("Positions", "MainTop"), "200");
+}
+
 TEST_F(MainWindowTest, MinimizeWritesThePlaceAndShutdownKeepsIt) {
   Start();
   td::MoveWindowByUser(main, 130, 140);

@@ -212,3 +212,53 @@ TEST_F(IncomingCallBoxTest, MissingTimerOffersRetryAndCancelClosesAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IncomingCallBoxTest, PlaceOnAScreenThatIsGoneComesOntoTheScreenAndIsSavedAsShown) {
+  td::SetScreens({{0, 0, 1024, 768}});
+  AddIni("[Positions]\nIncomingLeft=3000\nIncomingTop=-900");
+  Start();
+  Rect shown{};
+  ShowBox("IncomingCallBox10", [&](HWND box) {
+    GetWindowRect(box, &shown);
+    td::CloseWindow(box);
+  });
+  EXPECT_GE(shown.left, 0);
+  EXPECT_EQ(shown.right, 1024);
+  EXPECT_EQ(shown.top, 0);
+  EXPECT_EQ(IniValue("Positions", "IncomingLeft"), std::to_string(shown.left));
+  EXPECT_EQ(IniValue("Positions", "IncomingTop"), "0");
+}
+
+TEST_F(IncomingCallBoxTest, BoxLeavesTheKeyboardWithAnotherProgram) {
+  Start();
+  td::ActivateOtherProgram();
+  bool visible = false, tookKeyboard = true;
+  ShowBox("IncomingCallBox12", [&](HWND box) {
+    td::RunFor(100);
+    visible = td::Visible(box);
+    tookKeyboard = GetActiveWindow() == box || !td::OtherProgramActive();
+    EXPECT_TRUE(td::RunUntil([&] { return !td::Visible(box); }, 25000));  // it closes by itself
+  });
+  EXPECT_TRUE(visible);
+  EXPECT_FALSE(tookKeyboard);
+  td::RunFor(100);
+  EXPECT_TRUE(td::OtherProgramActive());  // and Vantu does not take it afterwards
+}
+
+TEST_F(IncomingCallBoxTest, BoxTakesTheKeyboardWhenVantuIsActive) {
+  Start();
+  td::RunFor(100);
+  ASSERT_EQ(GetActiveWindow(), main);
+  bool active = false;
+  ShowBox("IncomingCallBox12", [&](HWND box) {
+    td::RunFor(100);
+    active = GetActiveWindow() == box;
+    td::PressKey(box, VK_RETURN);  // Enter closes it
+  });
+  EXPECT_TRUE(active);
+  EXPECT_EQ(td::ActiveModalDialog(), nullptr);
+}
+
+}  // namespace

@@ -3,7 +3,7 @@
 
 #include "platform/test_driver.h"
 #include "platform/window.h"
-#include "tests/platform/sample_templates.h"
+#include "platform/examples/sample_templates.h"
 
 #include <functional>
 #include <vector>

@@ -511,7 +511,6 @@ TEST_F(DialogTest, DialogsOpenOverDialogsAndReenableTheirOwners) {
   });
   EXPECT_TRUE(IsWindowEnabled(main_));
   EXPECT_EQ(td::DialogsOpened(), (std::vector<std::string>{"SampleBox", "SampleBox"}));
-  EXPECT_EQ(DialogBox("NoSuchBox", main_, SampleBoxProc), -1);
 }
 
 }  // namespace

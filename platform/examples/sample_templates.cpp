@@ -1,4 +1,4 @@
-#include "tests/platform/sample_templates.h"
+#include "platform/examples/sample_templates.h"
 
 namespace {
 
