@@ -124,9 +124,8 @@ void ReplayKey(WindowObject* control, WPARAM vk, LPARAM lParam) {
 QWidget* MakeListBox(QWidget* parent, unsigned st) {
   auto* list = new ListBoxView(parent);
   list->setFrameShape(st & WS_BORDER ? QFrame::StyledPanel : QFrame::NoFrame);
-  // As a list box without a horizontal extent, which nothing here sets:
-  // rows wider than the list are cut.
   list->setVerticalScrollBarPolicy(st & WS_VSCROLL ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  list->setHorizontalScrollBarPolicy(st & WS_HSCROLL ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   list->setFocusPolicy(Qt::StrongFocus);
   return list;
 }

@@ -12,16 +12,19 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform_internal {
 namespace {
 
 HWND HandleOf(const QWidget* w) { return static_cast<HWND>(w->property("vantu_hwnd").value<void*>()); }
 
+constexpr int kTextLeft = 2;   // the gap before a row's text
+constexpr int kTextRight = 2;  // and after it, when scrolled to the end
+
 }  // namespace
 
 ListBoxView::ListBoxView(QWidget* parent) : QAbstractScrollArea(parent) {
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
 }
@@ -40,14 +43,53 @@ int ListBoxView::rowAt(int y) const {
   return y >= 0 && row < count() ? row : -1;
 }
 
+// Tab stops are given in quarters of the font's average character width.
+ListBoxView::Tabs ListBoxView::tabs() const {
+  const WindowObject* h = Find(HandleOf(this));
+  const double quarter = AverageCharWidth(font()) / 4.0;
+  Tabs t;
+  if (h && h->tabStops.size() > 1)
+    for (int du : h->tabStops) t.stops.append(du * quarter);
+  const int every = h && h->tabStops.size() == 1 ? h->tabStops[0] : 32;
+  t.every = std::max(1.0, every * quarter);
+  return t;
+}
+
+// The row's width as paintRow lays it out: a tab goes to the first stop past
+// the text so far, beyond the last stop to the next multiple of `every`.
+int ListBoxView::rowWidth(const QString& text, const Tabs& tabs) const {
+  const QFontMetricsF fm(font());
+  qreal x = 0;
+  qsizetype from = 0;
+  for (;;) {
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'), from);
+    x += fm.horizontalAdvance(text.mid(from, tab < 0 ? -1 : tab - from));
+    if (tab < 0) break;
+    auto stop = std::find_if(tabs.stops.begin(), tabs.stops.end(), [x](qreal s) { return s > x; });
+    x = stop != tabs.stops.end() ? *stop : (std::floor(x / tabs.every) + 1) * tabs.every;
+    from = tab + 1;
+  }
+  return kTextLeft + static_cast<int>(std::ceil(x)) + kTextRight;
+}
+
 void ListBoxView::updateScrollRange() {
-  QScrollBar* bar = verticalScrollBar();
-  bar->setPageStep(visibleRows());
-  bar->setSingleStep(1);
-  bar->setRange(0, std::max(0, count() - visibleRows()));
+  QScrollBar* down = verticalScrollBar();
+  QScrollBar* across = horizontalScrollBar();
+  // A list without a horizontal scroll bar cuts wide rows.
+  const bool sideways = horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+  across->setSingleStep(std::max(1, QFontMetrics(font()).averageCharWidth()));
+  down->setSingleStep(1);
+  // Twice: a bar that appears narrows the viewport the other's range follows.
+  for (int pass = 0; pass < 2; ++pass) {
+    down->setPageStep(visibleRows());
+    down->setRange(0, std::max(0, count() - visibleRows()));
+    across->setPageStep(std::max(1, viewport()->width()));
+    across->setRange(0, sideways ? std::max(0, widest_ - viewport()->width()) : 0);
+  }
 }
 
 void ListBoxView::addRow(QString text) {
+  widest_ = std::max(widest_, rowWidth(text, tabs()));
   rows_.push_back(std::move(text));
   updateScrollRange();
   const int row = count() - 1;
@@ -56,6 +98,8 @@ void ListBoxView::addRow(QString text) {
 
 void ListBoxView::addRows(std::vector<QString> texts) {
   const int first = count();
+  const Tabs t = tabs();
+  for (const QString& text : texts) widest_ = std::max(widest_, rowWidth(text, t));
   rows_.insert(rows_.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
   updateScrollRange();
   if (first < topRow() + visibleRows() + 1) viewport()->update();
@@ -65,6 +109,7 @@ void ListBoxView::clear() {
   rows_.clear();
   rows_.shrink_to_fit();
   current_ = -1;
+  widest_ = 0;
   updateScrollRange();
   viewport()->update();
 }
@@ -86,12 +131,14 @@ QRect ListBoxView::showRow(int row) {
 }
 
 void ListBoxView::relayout() {
+  const Tabs t = tabs();
+  widest_ = 0;
+  for (const QString& text : rows_) widest_ = std::max(widest_, rowWidth(text, t));
   updateScrollRange();
   viewport()->update();
 }
 
-void ListBoxView::paintRow(QPainter& painter, int row, const QRect& rect, const QList<qreal>& stops,
-                           qreal every) const {
+void ListBoxView::paintRow(QPainter& painter, int row, const QRect& rect, int textLeft, const Tabs& tabs) const {
   QStyleOptionViewItem opt;
   opt.initFrom(this);
   opt.rect = rect;
@@ -106,27 +153,23 @@ void ListBoxView::paintRow(QPainter& painter, int row, const QRect& rect, const 
   style()->drawControl(QStyle::CE_ItemViewItem, &opt, &painter, this);
   QTextOption to(Qt::AlignLeft | Qt::AlignVCenter);  // rows may be taller than the font
   to.setWrapMode(QTextOption::NoWrap);
-  to.setTabArray(stops);
-  to.setTabStopDistance(every);
+  to.setTabArray(tabs.stops);
+  to.setTabStopDistance(tabs.every);
   painter.setPen(palette().color(row == current_ ? QPalette::HighlightedText : QPalette::Text));
-  painter.drawText(QRectF(rect).adjusted(2, 0, 0, 0), text(row), to);
+  const QRectF textRect(rect.x() + textLeft + kTextLeft, rect.y(), std::max(rect.width(), widest_), rect.height());
+  painter.drawText(textRect, text(row), to);
 }
 
 void ListBoxView::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
   painter.setFont(font());
-  // Tab stops are given in quarters of the font's average character width.
-  const WindowObject* h = Find(HandleOf(this));
-  const double quarter = AverageCharWidth(font()) / 4.0;
-  QList<qreal> stops;
-  if (h && h->tabStops.size() > 1)
-    for (int du : h->tabStops) stops.append(du * quarter);
-  const int every = h && h->tabStops.size() == 1 ? h->tabStops[0] : 32;
+  const Tabs t = tabs();
+  const int left = -horizontalScrollBar()->value();
   const int height = rowHeight();
   const int last = std::min(count(), topRow() + visibleRows() + 1);
   for (int row = topRow(); row < last; ++row) {
     const QRect rect(0, (row - topRow()) * height, viewport()->width(), height);
-    paintRow(painter, row, rect, stops, std::max(1.0, every * quarter));
+    paintRow(painter, row, rect, left, t);
   }
 }
 

@@ -1,7 +1,8 @@
 // The list box control's widget: rows of text drawn with tab stops, one
-// selected row, whole rows scrolled. It keeps its rows in one vector and draws
-// only those in view, so adding a row costs the same at 100 000 rows as at 10
-// (a Qt item view lays out every row again on each insertion).
+// selected row, whole rows scrolled, and sideways scrolling as far as the
+// widest row. It keeps its rows in one vector, draws only those in view and
+// measures only the row added, so adding a row costs the same at 100 000 rows
+// as at 10 (a Qt item view lays out every row again on each insertion).
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -29,7 +30,8 @@ class ListBoxView : public QAbstractScrollArea {
   int rowHeight() const;
   // Whole rows that fit in the viewport; at least one.
   int visibleRows() const;
-  // Called when the font, the row height or the tab stops change.
+  // Called when the font, the row height or the tab stops change: measures
+  // every row again.
   void relayout();
 
  protected:
@@ -45,12 +47,19 @@ class ListBoxView : public QAbstractScrollArea {
  private:
   int topRow() const;
   int rowAt(int y) const;
+  // Where tab characters take the text: the stops given, then every `every`.
+  struct Tabs {
+    QList<qreal> stops;
+    qreal every;
+  };
+  Tabs tabs() const;
+  int rowWidth(const QString& text, const Tabs& tabs) const;
   void updateScrollRange();
-  void paintRow(QPainter& painter, int row, const QRect& rect, const QList<qreal>& stops,
-                qreal every) const;
+  void paintRow(QPainter& painter, int row, const QRect& rect, int textLeft, const Tabs& tabs) const;
 
   std::vector<QString> rows_;
   int current_ = -1;
+  int widest_ = 0;  // pixels; grown by each row added, measured afresh only by relayout
 };
 
 }  // namespace platform_internal

@@ -2,8 +2,8 @@
 
 namespace {
 
-constexpr unsigned kListStyle = WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_GROUP | LBS_USETABSTOPS | LBS_NOTIFY |
-                                LBS_WANTKEYBOARDINPUT;
+constexpr unsigned kListStyle = WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | WS_GROUP | LBS_USETABSTOPS |
+                                LBS_NOTIFY | LBS_WANTKEYBOARDINPUT;
 
 constexpr ControlTemplate kWindowControls[] = {
     {ControlKind::ShadedPanel, -1, "", 0, 0, 239, 122, 0},

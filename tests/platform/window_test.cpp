@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QImage>
 #include <QScrollBar>
 
 namespace td = testing_driver;
@@ -246,6 +247,64 @@ TEST_F(WindowTest, LongListKeepsTheSelectionInViewAndMovesByPages) {
   ListBox_ResetContent(list_);
   EXPECT_EQ(ListBox_GetCount(list_), 0);
   EXPECT_EQ(ListBox_GetCurSel(list_), -1);
+}
+
+// The rightmost column of the viewport, counted from its left edge, where the
+// row at y is drawn in anything but the background; -1 for none.
+int RightmostInk(platform_internal::ListBoxView* widget, const QRect& row) {
+  const QImage image = widget->viewport()->grab().toImage();
+  const QRgb background = widget->palette().color(QPalette::Base).rgb();
+  for (int x = image.width() - 1; x >= 0; --x)
+    for (int y = row.top(); y <= row.bottom(); ++y)
+      if (image.pixel(x, y) != background) return x;
+  return -1;
+}
+
+// A row wider than the list: the list scrolls sideways, by bar or by arrow
+// key, as far as the row's end; its width follows the tab stops and is
+// forgotten when the list is emptied.
+TEST_F(WindowTest, WideRowsScrollSidewaysToTheirEnd) {
+  ListBox_UseVariablePitchFont(list_);
+  const int stops[] = {47, 92, 156};
+  ListBox_SetTabStops(list_, stops);
+  platform_internal::ListBoxView* widget = ListWidgetOf(list_);
+  ASSERT_NE(widget, nullptr);
+  QScrollBar* across = widget->horizontalScrollBar();
+  ListBox_AddString(list_, "01/02/99\t 9:05 am\t555-1234\tSMITH JOHN");
+  td::RunPending();
+  EXPECT_EQ(across->maximum(), 0);  // a call row fits
+
+  const std::string paged = "     Paged 555-123-4567 with 000*555*4567*0102*0905*1234567890*1234567890#.";
+  ListBox_AddString(list_, paged);
+  td::RunPending();
+  const int range = across->maximum();
+  ASSERT_GT(range, 0);
+  EXPECT_TRUE(across->isVisible());
+  const QRect wide = widget->showRow(1);
+  const int width = widget->viewport()->width();
+  EXPECT_GE(RightmostInk(widget, wide), width - 3);  // cut at the edge
+  SetFocus(list_);
+  td::PressKey(list_, VK_RIGHT);
+  EXPECT_EQ(across->value(), across->singleStep());
+  across->setValue(across->maximum());
+  const int end = RightmostInk(widget, wide);
+  EXPECT_LT(end, width - 1);  // the row ends inside the list
+  EXPECT_GT(end, width - 3 * QFontMetrics(widget->font()).averageCharWidth());
+
+  ListBox_ResetContent(list_);
+  td::RunPending();
+  EXPECT_EQ(across->maximum(), 0);
+  EXPECT_EQ(across->value(), 0);
+  ListBox_AddStrings(list_, {paged});  // as a log file is read
+  EXPECT_EQ(across->maximum(), range);
+
+  // Stops moved past the list's edge push the last column out of view.
+  ListBox_ResetContent(list_);
+  ListBox_AddString(list_, "01/02/99\t 9:05 am\t555-1234\tSMITH JOHN");
+  const int farStops[] = {47, 92, 260};
+  ListBox_SetTabStops(list_, farStops);
+  td::RunPending();
+  EXPECT_GT(across->maximum(), 0);
 }
 
 TEST_F(WindowTest, AcceleratorMenuAndButtonGiveCommands) {
