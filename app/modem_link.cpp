@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr const char* kModemGone = "Modem disconnected - waiting for it";
 // How often a missing caller-ID modem is looked for: one open attempt, which
 // an idle program can afford, and soon enough after it is plugged in.
 constexpr std::uint32_t kReopenEveryMs = 3000;
@@ -23,8 +22,6 @@ constexpr std::uint32_t kReopenEveryMs = 3000;
 // up or could not be opened it is tried again every kReopenEveryMs.
 bool KeepPrimaryOpen = false;
 std::uint32_t NextReopenTick = 0;
-// The status line cannot be written while the window is being created.
-bool ReportMissingModem = false;
 
 void PostToMain(unsigned message) { PostMessage(hMainWindow, message, 0, 0); }
 void SendCallReady() { SendMessage(hMainWindow, UM_CALL_READY, 0, 0); }
@@ -46,21 +43,17 @@ void ScheduleReopen() {
 
 void OnPrimaryHungUp() {
   DropLostPrimaryPort();
-  SetStatusText(kModemGone);
+  SetStatusText(IdleStatusText());
   ScheduleReopen();
 }
 
 // The idle turn's look for the missing modem, when its time has come. A stop
 // ends the looking: the program is closing.
 void LookForPrimaryPort() {
-  if (ReportMissingModem) {
-    ReportMissingModem = false;
-    SetStatusText(kModemGone);
-  }
   if (!KeepPrimaryOpen || StopRequested()) return;
   if (static_cast<std::int32_t>(GetTickCount() - NextReopenTick) < 0) return;
   if (ReopenPrimaryPort(hMainWindow))
-    SetStatusText("Waiting for Call");
+    SetStatusText(IdleStatusText());
   else
     ScheduleReopen();
 }
@@ -91,13 +84,11 @@ void OpenPortsForMainWindow(HWND window) {
   serial::SetUi(ui);
   OpenModemPortsAtStartup(window);
   KeepPrimaryOpen = true;
-  ReportMissingModem = PrimaryPort < 0;
   if (PrimaryPort < 0) ScheduleReopen();
 }
 
 void ClosePortsForMainWindow(HWND window) {
   KeepPrimaryOpen = false;
-  ReportMissingModem = false;
   CloseModemPorts(window);
 }
 

@@ -8,6 +8,7 @@
 #include "paging/paging_switch.h"
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
+#include "serial/modem_control.h"
 #include "settings/settings.h"
 
 #include <cstdio>
@@ -59,7 +60,7 @@ HWND StartVantu(const std::string& commandLine, int showState) {
   const int stops[3] = {Settings.TabStopValues[0], Settings.TabStopValues[1],
                         Settings.TabStopValues[2]};
   ListBox_SetTabStops(list, stops);
-  SetDlgItemText(window, IDC_STATUS, "Waiting for Call");
+  SetDlgItemText(window, IDC_STATUS, IdleStatusText());
   OpenFirstLog(window);
   ShowPagingState(window);
   SubclassLogList(list);

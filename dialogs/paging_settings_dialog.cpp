@@ -1,5 +1,6 @@
 #include "dialogs/paging_settings_dialog.h"
 
+#include "callerid/decode_fields.h"
 #include "dialogs/dialog_fields.h"
 #include "paging/compose_page.h"
 #include "resources/resource_ids.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -67,15 +69,15 @@ void Restore(const PagingValues& v) {
 }
 
 // The samples show "-" where the page itself sends "*".
-void ShowSample(HWND dialog, int id, const char* number) {
+void ShowSample(HWND dialog, int id, std::string_view number) {
   const std::string separator = Settings.DashesOn != 0 ? "-" : "";
-  SetDlgItemText(dialog, id, ComposePageDigits(Settings, number, kSampleTimeCode, separator));
+  SetDlgItemText(dialog, id, ComposePageDigits(Settings, std::string(number), kSampleTimeCode, separator));
 }
 
 void ShowAllSamples(HWND dialog) {
   ShowSample(dialog, IDC_SAMPLE_NORMAL, kSampleNumber);
-  ShowSample(dialog, IDC_SAMPLE_OUT, "OUT OF AREA");
-  ShowSample(dialog, IDC_SAMPLE_PRIVATE, "PRIVATE");
+  ShowSample(dialog, IDC_SAMPLE_OUT, callerid::kOutOfArea);
+  ShowSample(dialog, IDC_SAMPLE_PRIVATE, callerid::kPrivate);
 }
 
 // Prefix and Postscript mean nothing without a forward code.
@@ -189,11 +191,11 @@ void OnCommand(HWND dialog, int id) {
       return;
     case IDC_OUT_CODE:
       if (!dialogClosing && TakeCode(dialog, id, Settings.OutCode))
-        ShowSample(dialog, IDC_SAMPLE_OUT, "OUT OF AREA");
+        ShowSample(dialog, IDC_SAMPLE_OUT, callerid::kOutOfArea);
       return;
     case IDC_PRIVATE_CODE:
       if (!dialogClosing && TakeCode(dialog, id, Settings.PrivateCode))
-        ShowSample(dialog, IDC_SAMPLE_PRIVATE, "PRIVATE");
+        ShowSample(dialog, IDC_SAMPLE_PRIVATE, callerid::kPrivate);
       return;
     case IDC_PAGING_DELAY:
       Settings.PagingDelay = GetDlgItemUInt16(dialog, id);

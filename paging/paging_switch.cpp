@@ -2,6 +2,7 @@
 
 #include "paging/page_queue.h"
 #include "resources/resource_ids.h"
+#include "serial/modem_control.h"
 #include "settings/settings.h"
 
 namespace {
@@ -17,7 +18,7 @@ void OfferToCancelPending(HWND mainWindow) {
                                 MB_YESNO | MB_ICONINFORMATION);
   if (answer != IDYES) return;  // they are still sent: the queue ignores the switch
   ClearPageQueue();
-  SetDlgItemText(mainWindow, IDC_STATUS, "Waiting for Call");
+  SetDlgItemText(mainWindow, IDC_STATUS, IdleStatusText());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "paging/timer_retry.h"
 #include "resources/resource_ids.h"
 #include "serial/shared_line.h"
+#include "serial/modem_control.h"
 #include "settings/settings.h"
 
 #include <algorithm>
@@ -96,7 +97,7 @@ void OnPageTimer(HWND mainWindow) {
   }
   if (pendingPages == 0) {
     KillTimer(mainWindow, IDT_PAGE_QUEUE);
-    SetDlgItemText(mainWindow, IDC_STATUS, "Waiting for Call");
+    SetDlgItemText(mainWindow, IDC_STATUS, IdleStatusText());
   }
   TickUnderWay = false;
 }

@@ -120,3 +120,7 @@ void OpenModemPortsAtStartup(serial::OwnerWindow mainWindow) {
                   Settings.DataBits, Settings.StopBits, Settings.InitString);
   OpenSecondaryPort(Settings.SecondComPort, Settings.ComPort);
 }
+
+const char* IdleStatusText() {
+  return PrimaryPort >= 0 ? "Waiting for Call" : "Modem disconnected - waiting for it";
+}

@@ -31,6 +31,10 @@ bool ReopenPrimaryPort(serial::OwnerWindow owner);
 // Shares the primary's handle, or opens a port of its own at 1200,n,8,1; an
 // open failure is reported in a box owned by the UI seam's main window.
 void OpenSecondaryPort(const char* secondName, const char* primaryName);
+// What the status line says while no call is being handled: "Waiting for
+// Call", or, while the caller-ID port is not open (a modem unplugged or
+// missing, looked for until it is back), that the modem is disconnected.
+const char* IdleStatusText();
 // Writes the text and one carriage return to PrimaryPort in one write; false
 // when the write fails or not all of it was taken.
 bool SendInitString(const char* text);

@@ -3,6 +3,8 @@
 // without a box, and once it is back it is set up as at start-up.
 #include "app/modem_link.h"
 
+#include "callerid/call_record.h"
+#include "callerid/messages.h"
 #include "resources/resource_ids.h"
 #include "serial/modem_control.h"
 #include "serial/test_device.h"
@@ -16,6 +18,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -152,6 +155,24 @@ TEST_F(ModemHotplugTest, ASecondPortOfItsOwnIsLeftAloneWhileTheCallerIdModemIsAw
   ASSERT_TRUE(RunUntilStatus(kWaiting));
   EXPECT_EQ(SecondaryPort, secondary);
   EXPECT_TRUE(pager->isOpen());
+}
+
+// The status line's last writer wins: a page that leaves the queue while the
+// caller-ID modem is away must not say that Vantu is waiting for calls.
+TEST_F(ModemHotplugTest, APageSentWhileTheModemIsAwayKeepsTheDisconnectedText) {
+  auto pager = std::make_shared<modemsim::TestModem>();
+  serial::InstallTestDevice(root + "/pager", pager);
+  AddIni("COM2=" + root + "/pager\n[Modem Settings]\n2ndComPort=COM2\n"
+         "[Paging Settings]\nPagerNo=5550100\nForwardingDelay=0");
+  StartWithoutCallBox();
+  ASSERT_LT(PrimaryPort, 0);
+  td::OnDialog("PageAbortBox", [](HWND box) { td::Click(GetDlgItem(box, IDOK)); });
+  std::strcpy(CallRecord.number, "555-0142");
+  std::strcpy(CallRecord.timeCode, "1926");
+  SendMessage(main, UM_CALL_READY, 0, 0);
+  ASSERT_TRUE(td::RunUntil([&] { return pager->written().find("ATH0\r") != std::string::npos; }, 60000));
+  td::RunFor(1000);
+  EXPECT_EQ(Status(), kGone);
 }
 
 // The real thing: COM1 names a link to a pseudo-terminal; the modem's side

@@ -11,6 +11,8 @@ void PagingTest::SetUp() {
   MonitorTest::SetUp();
   pager = std::make_shared<modemsim::TestModem>();
   serial::InstallTestDevice("/dev/ttyS1", pager);  // COM2 with no mapping of its own
+  callerIdModem = std::make_shared<modemsim::TestModem>();
+  serial::InstallTestDevice(root + "/no-such-modem", callerIdModem);  // COM1
   Set("Modem Settings", "2ndComPort", "COM2");
   Set("Paging Settings", "PagerNo", "5550100");
   Set("General Settings", "IncomingBoxOn", "0");

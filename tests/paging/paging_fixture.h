@@ -28,6 +28,7 @@ class PagingTest : public MonitorTest {
   static std::uint32_t Now();
 
   std::shared_ptr<modemsim::TestModem> pager;
+  std::shared_ptr<modemsim::TestModem> callerIdModem;
 
  private:
   std::map<std::string, std::map<std::string, std::string>> settings_;
