@@ -73,6 +73,8 @@ TEST_F(StopTest, ACallWaitingInThePortWhenTheStopCameIsLoggedAndSaved) {
 
 enum class UnsafeLog { Unreadable, Untitled };
 
+void PrintTo(UnsafeLog log, std::ostream* os) { *os << (log == UnsafeLog::Unreadable ? "Unreadable" : "Untitled"); }
+
 class StopWithoutASafeLogTest : public StopTest, public testing::WithParamInterface<UnsafeLog> {};
 
 TEST_P(StopWithoutASafeLogTest, RowsGoToANewFileInTheDataFolderNamedOnStandardError) {
@@ -103,9 +105,7 @@ TEST_P(StopWithoutASafeLogTest, RowsGoToANewFileInTheDataFolderNamedOnStandardEr
 
 INSTANTIATE_TEST_SUITE_P(Logs, StopWithoutASafeLogTest,
                          testing::Values(UnsafeLog::Unreadable, UnsafeLog::Untitled),
-                         [](const auto& info) {
-                           return std::string(info.param == UnsafeLog::Unreadable ? "Unreadable" : "Untitled");
-                         });
+                         [](const auto& info) { return testing::PrintToString(info.param); });
 
 TEST_F(StopTest, BoxesAndDialogsStartedAfterAStopEndAtOnceAsCancelled) {
   Start();

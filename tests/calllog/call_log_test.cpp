@@ -88,6 +88,10 @@ struct SizeCase {
   bool refused;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* os) {
+  *os << c.size << " bytes " << (c.refused ? "refused" : c.warns ? "read with a warning" : "read quietly");
+}
+
 class LogSizeTest : public CallLogTest, public testing::WithParamInterface<SizeCase> {};
 
 TEST_P(LogSizeTest, ReadingWarnsNearTheMaximumAndRefusesFromIt) {
@@ -140,6 +144,8 @@ struct AppendCase {
   int autoSave;
   bool savedAtOnce;
 };
+
+void PrintTo(const AppendCase& c, std::ostream* os) { *os << "AutoSaveLog=" << c.autoSave; }
 
 class AppendLogRowTest : public CallLogTest, public testing::WithParamInterface<AppendCase> {};
 
@@ -235,6 +241,10 @@ struct QuestionCase {
   bool listEmptied;
   bool saved;
 };
+
+void PrintTo(const QuestionCase& c, std::ostream* os) {
+  *os << (c.answer == IDYES ? "Yes" : c.answer == IDNO ? "No" : c.answer == IDCANCEL ? "Cancel" : "other answer");
+}
 
 class SaveQuestionTest : public CallLogTest, public testing::WithParamInterface<QuestionCase> {};
 

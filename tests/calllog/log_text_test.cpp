@@ -15,6 +15,8 @@ struct SplitCase {
   Lines rows;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.what; }
+
 class SplitLogTextTest : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitLogTextTest, CutsRowsAtLineFeeds) {

@@ -100,6 +100,10 @@ struct ForwardCase {
   bool paged;
 };
 
+void PrintTo(const ForwardCase& c, std::ostream* os) {
+  *os << '"' << c.number << "\" FrwdLocal=" << c.local << " FrwdOut=" << c.out << " FrwdPrivate=" << c.priv;
+}
+
 class ForwardingTest : public CompleteCallTest, public testing::WithParamInterface<ForwardCase> {};
 
 TEST_P(ForwardingTest, SwitchesDecideWhichCallsArePaged) {

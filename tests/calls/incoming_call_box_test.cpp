@@ -54,6 +54,8 @@ struct FieldsCase {
   bool date, time, number, name;
 };
 
+void PrintTo(const FieldsCase& c, std::ostream* os) { *os << c.templateName; }
+
 class IncomingCallFieldsTest : public IncomingCallBoxTest,
                                public testing::WithParamInterface<FieldsCase> {};
 

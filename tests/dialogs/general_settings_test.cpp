@@ -41,6 +41,8 @@ struct OpeningCase {
   const char* contentsEnabled;
 };
 
+void PrintTo(const OpeningCase& c, std::ostream* os) { *os << c.name; }
+
 const OpeningCase kOpenings[] = {
     {"Defaults", "", "x.x", "20", ".x.", "x...", "eeee"},
     {"AllOff", "IncomingBoxOn=0\nLogPagingEvents=0\nAutoSaveLog=1\nBoxSize=2\nBoxIncludes=3",
@@ -109,6 +111,8 @@ struct DelayCase {
   unsigned expected;
 };
 
+void PrintTo(const DelayCase& c, std::ostream* os) { *os << "typed \"" << c.typed << '"'; }
+
 class DisplayDelayTest : public SettingsDialogTest, public testing::WithParamInterface<DelayCase> {};
 
 TEST_P(DisplayDelayTest, TheFieldIsReadAsAnUnsignedNumber) {
@@ -142,6 +146,8 @@ struct CloseCase {
   bool applied;
   bool written;
 };
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
 class GeneralCloseTest : public SettingsDialogTest, public testing::WithParamInterface<CloseCase> {};
 

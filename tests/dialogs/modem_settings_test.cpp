@@ -70,6 +70,8 @@ struct OpeningCase {
   const char* secondaryDevice;
 };
 
+void PrintTo(const OpeningCase& c, std::ostream* os) { *os << c.name; }
+
 const OpeningCase kOpenings[] = {
     {"Defaults", "", Com(1), kSame, k1200, "x.. .x x.", "COM1 = /no-such-modem", "COM1 = /no-such-modem"},
     {"OwnSecondPort", "ComPort=COM2\n2ndComPort=com3\nBaudRate=14400\nParity=2\nDataBits=7\nStopBits=2",
@@ -145,6 +147,8 @@ struct PortCase {
   int secondaryModem;    // 0 not open; equal to primaryModem when shared
   Lines boxes;
 };
+
+void PrintTo(const PortCase& c, std::ostream* os) { *os << c.name; }
 
 const Lines kReopened = {"open", "flush transmit", "flush receive", "line 1200,n,8,1",
                          "write AT X4 V1 #cid=2\r"};

@@ -32,6 +32,8 @@ struct SampleCase {
   bool placementEnabled;
 };
 
+void PrintTo(const SampleCase& c, std::ostream* os) { *os << c.name; }
+
 const SampleCase kSampleCases[] = {
     {"Defaults", "", [](HWND) {}, {"000-123-4567", "000-111", "000-999"}, true},
     {"NoForwardCode", "", [](HWND d) { td::TypeText(Item(d, IDC_FORWARD_CODE), ""); },
@@ -112,6 +114,8 @@ struct CheckCase {
   const char* settingAfter;
 };
 
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+
 const CheckCase kChecks[] = {
     {"LetterInForwardCode", IDC_FORWARD_CODE, "1x", kDigitsOnly, "", [] { return std::string(Settings.ForwardCode); }, ""},
     {"LetterInOutCode", IDC_OUT_CODE, "a", kDigitsOnly, "", [] { return std::string(Settings.OutCode); }, ""},
@@ -163,6 +167,8 @@ struct CloseCase {
   bool kept;
   bool written;
 };
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
 class PagingCloseTest : public SettingsDialogTest, public testing::WithParamInterface<CloseCase> {};
 

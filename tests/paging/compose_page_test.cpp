@@ -34,6 +34,8 @@ struct Case {
   const char* expected;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 const Case kCases[] = {
     // The rows of the table: no forward code, prefix, postscript.
     {"OutNoCode", {.forward = ""}, "OUT OF AREA", "*", "111"},

@@ -53,6 +53,10 @@ struct CommaCase {
   std::string command;
 };
 
+void PrintTo(const CommaCase& c, std::ostream* os) {
+  *os << "PagingDelay=" << c.pagingDelay << " PagerNo=" << c.pagerNo;
+}
+
 class CommaCountTest : public DialPagerTest, public testing::WithParamInterface<CommaCase> {};
 
 TEST_P(CommaCountTest, CommasFollowPagingDelayWithinTheCommandBuffer) {
@@ -81,6 +85,8 @@ struct AnswerCase {
   int useCommas;
   bool sent;
 };
+
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
 
 class AnswerTest : public DialPagerTest, public testing::WithParamInterface<AnswerCase> {};
 

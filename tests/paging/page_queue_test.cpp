@@ -93,6 +93,8 @@ struct BoxAnswer {
   bool dialed;
 };
 
+void PrintTo(const BoxAnswer& c, std::ostream* os) { *os << c.name; }
+
 class BoxAnswerTest : public PageQueueTest, public testing::WithParamInterface<BoxAnswer> {};
 
 TEST_P(BoxAnswerTest, OkSendsAtOnceCancelAndTheCloseBoxDropThePage) {
@@ -126,6 +128,8 @@ struct RedialCase {
   std::size_t attempts;
   Lines rows;
 };
+
+void PrintTo(const RedialCase& c, std::ostream* os) { *os << c.name; }
 
 class RedialTest : public PageQueueTest, public testing::WithParamInterface<RedialCase> {};
 
@@ -224,6 +228,8 @@ struct DelayCase {
   const char* forwardingDelay;
   std::uint32_t ticks;
 };
+
+void PrintTo(const DelayCase& c, std::ostream* os) { *os << "ForwardingDelay=" << c.forwardingDelay; }
 
 class DelayTest : public PageQueueTest, public testing::WithParamInterface<DelayCase> {};
 
