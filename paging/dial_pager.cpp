@@ -48,12 +48,21 @@ void LogPaged(HWND mainWindow, const std::string& number, const char* digits) {
 // After a refused write with the line possibly held: one quiet try to free it.
 void HangUpQuietly() { WriteComm(SecondaryPort, "ATH0\r", 5); }
 
+// A wait that a stop cut short leaves the dial unfinished: the line is
+// freed and the page is not sent. False then.
+bool WaitForTheLine(std::uint32_t ms) {
+  BlockingWait(ms);
+  if (!StopRequested()) return true;
+  HangUpQuietly();
+  return false;
+}
+
 bool DialTwoStep(HWND mainWindow, const std::string& number, const char* digits) {
   SetDlgItemText(mainWindow, IDC_STATUS, "Paging " + number + " with " + digits + ".");
   if (!Send(mainWindow, "ATDT " + number + ";\r")) return false;
-  BlockingWait(kAnswerWaitMs);
+  if (!WaitForTheLine(kAnswerWaitMs)) return false;
   if (AnswerIsFailure()) return false;
-  BlockingWait(Millis(Settings.PagingDelay) * 1000u);
+  if (!WaitForTheLine(Millis(Settings.PagingDelay) * 1000u)) return false;
   if (!Send(mainWindow, std::string("ATDT ") + digits + "#;\r")) {
     HangUpQuietly();
     return false;
@@ -76,7 +85,7 @@ std::string CommaCommand(const std::string& number, const char* digits) {
 
 bool DialWithCommas(HWND mainWindow, const std::string& number, const char* digits) {
   if (!Send(mainWindow, CommaCommand(number, digits))) return false;
-  BlockingWait(4u * Millis(Settings.HangUpDelay));
+  if (!WaitForTheLine(4u * Millis(Settings.HangUpDelay))) return false;
   if (AnswerIsFailure()) return false;
   if (!Send(mainWindow, "ATH0\r")) return false;
   LogPaged(mainWindow, number, digits);

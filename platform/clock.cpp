@@ -49,6 +49,9 @@ using namespace platform_internal;
 std::uint32_t GetTickCount() { return static_cast<std::uint32_t>(NowMs()); }
 
 void BlockingWait(std::uint32_t ms) {
+  // A stop (the program is told to end) cuts the wait short: a long dial
+  // wait must not hold up a logout.
+  if (S().stopRequested) return;
   if (S().virtualClock) {
     S().virtualNow += ms;  // timers that fell due fire once, afterwards
     return;
@@ -60,7 +63,8 @@ void BlockingWait(std::uint32_t ms) {
   // Qt's event wait until the deadline's timer or a window event wakes it.
   using std::chrono::steady_clock;
   const steady_clock::time_point end = steady_clock::now() + std::chrono::milliseconds(ms);
-  for (steady_clock::time_point now = steady_clock::now(); now < end; now = steady_clock::now()) {
+  for (steady_clock::time_point now = steady_clock::now(); now < end && !S().stopRequested;
+       now = steady_clock::now()) {
     QTimer deadline;
     deadline.setSingleShot(true);
     deadline.setTimerType(Qt::PreciseTimer);

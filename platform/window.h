@@ -192,7 +192,10 @@ void ShutdownPlatform();
 bool UsingVirtualClock();
 
 std::uint32_t GetTickCount();             // milliseconds, monotonic
-void BlockingWait(std::uint32_t ms);      // holds the thread; handles no message
+// Holds the thread for ms, handling none of our messages (the windows are
+// still drawn); returns at once when a stop is requested (RequestStop),
+// before or during the wait.
+void BlockingWait(std::uint32_t ms);
 // Under the virtual clock time jumps to the earliest due timer or scheduled
 // wake when nothing else can run. A wake makes the loop run its idle read.
 void ScheduleWakeAt(std::uint32_t tickMs);

@@ -6,6 +6,7 @@
 #include "serial/modem_control.h"
 #include "serial/shared_line.h"
 #include "serial/test_device.h"
+#include "settings/settings.h"
 #include "tests/paging/paging_fixture.h"
 #include "tools/modem-sim/cid_message.h"
 
@@ -45,6 +46,24 @@ TEST_F(DialPagerTest, CommaDialingSendsOneCommandAndHangsUpAfterFourHangUpDelays
   EXPECT_EQ(pager->writes(), (Writes{{t0, "ATDT 5550100,,000*555*0142#\r"}, {t0 + 4000, "ATH0\r"}}));
   EXPECT_EQ(Status(), status);  // the comma dialing leaves it alone
   EXPECT_EQ(Rows(), (Lines{"     Paged 5550100 with 000*555*0142."}));
+}
+
+// A stop (SIGTERM at logout) during a dial's waits ends the dial at once with
+// the line freed, however long PagingDelay is; the page is not logged as sent.
+TEST_F(DialPagerTest, AStopCutsTheDialShortAndFreesTheLine) {
+  Set("Paging Settings", "PagingDelay", "30000");
+  StartPaging();
+  RequestStop();
+  const std::uint32_t t0 = Now();
+  EXPECT_FALSE(DialPager(main, "5550100", kDigits));
+  EXPECT_EQ(pager->writes(), (Writes{{t0, "ATDT 5550100;\r"}, {t0, "ATH0\r"}}));
+  EXPECT_TRUE(Rows().empty());
+
+  Settings.UseCommas = 1;
+  EXPECT_FALSE(DialPager(main, "5550100", kDigits));
+  ASSERT_EQ(pager->writes().size(), 4u);
+  EXPECT_EQ(pager->writes()[3], (modemsim::TestModem::Write{t0, "ATH0\r"}));
+  EXPECT_TRUE(Rows().empty());
 }
 
 struct CommaCase {

@@ -162,6 +162,27 @@ TEST_F(RealClockTest, BlockingWaitDrawsButDispatchesNothing) {
   g_handler = nullptr;  // dispatched goes out of scope before the window
 }
 
+// A stop signal's self-pipe turning readable during a long wait ends it: a
+// dial's wait must not hold up a logout.
+TEST_F(RealClockTest, AStopArrivingDuringABlockingWaitEndsIt) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  RequestStopWhenReadable(fds[0]);
+  std::thread signaller([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(write(fds[1], "x", 1), 1);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  BlockingWait(120000);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  signaller.join();
+  EXPECT_TRUE(StopRequested());
+  EXPECT_LT(elapsed, std::chrono::seconds(60));
+  testing_driver::Reset();  // forgets the stop and the pipe's notifier
+  close(fds[0]);
+  close(fds[1]);
+}
+
 // The program's own ending, without the driver's reset: the main window is
 // closed, the loop ends, the platform shuts down. The leak checker of the
 // sanitizer build sees every window freed by then.
