@@ -8,7 +8,6 @@
 #include "settings/settings.h"
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -18,55 +17,13 @@ constexpr unsigned kHelpTopic = 200;
 constexpr const char* kSampleNumber = "555-123-4567";
 constexpr const char* kSampleTimeCode = "1926";
 
-// What the dialog opened with, put back by Cancel. The forward flags are not
-// in it: they are taken from their check boxes only by OK and Save.
-struct PagingValues {
-  std::int16_t PreOrPost;
-  std::int16_t PagingDelay;
-  std::int16_t ForwardingDelay;
-  std::int16_t NumberOfRedials;
-  std::int16_t RedialDelay;
-  std::int16_t AreaCodeOn;
-  std::int16_t DashesOn;
-  char PagerNo[31];
-  char ForwardCode[4];
-  char OutCode[4];
-  char PrivateCode[4];
-};
-PagingValues PagingBackup{};
+// The settings the dialog opened with, put back by Cancel: the fields change
+// as they are typed (the samples follow them), the forward flags only on OK
+// or Save. Nothing else changes settings while the modal dialog is open.
+SettingsRecord PagingBackup{};
 // Set once Cancel or the close box starts putting the backup back: the text
 // fields' last notifications are no longer taken.
 bool dialogClosing = false;
-
-PagingValues CurrentValues() {
-  PagingValues v{};
-  v.PreOrPost = Settings.PreOrPost;
-  v.PagingDelay = Settings.PagingDelay;
-  v.ForwardingDelay = Settings.ForwardingDelay;
-  v.NumberOfRedials = Settings.NumberOfRedials;
-  v.RedialDelay = Settings.RedialDelay;
-  v.AreaCodeOn = Settings.AreaCodeOn;
-  v.DashesOn = Settings.DashesOn;
-  std::memcpy(v.PagerNo, Settings.PagerNo, sizeof v.PagerNo);
-  std::memcpy(v.ForwardCode, Settings.ForwardCode, sizeof v.ForwardCode);
-  std::memcpy(v.OutCode, Settings.OutCode, sizeof v.OutCode);
-  std::memcpy(v.PrivateCode, Settings.PrivateCode, sizeof v.PrivateCode);
-  return v;
-}
-
-void Restore(const PagingValues& v) {
-  Settings.PreOrPost = v.PreOrPost;
-  Settings.PagingDelay = v.PagingDelay;
-  Settings.ForwardingDelay = v.ForwardingDelay;
-  Settings.NumberOfRedials = v.NumberOfRedials;
-  Settings.RedialDelay = v.RedialDelay;
-  Settings.AreaCodeOn = v.AreaCodeOn;
-  Settings.DashesOn = v.DashesOn;
-  std::memcpy(Settings.PagerNo, v.PagerNo, sizeof v.PagerNo);
-  std::memcpy(Settings.ForwardCode, v.ForwardCode, sizeof v.ForwardCode);
-  std::memcpy(Settings.OutCode, v.OutCode, sizeof v.OutCode);
-  std::memcpy(Settings.PrivateCode, v.PrivateCode, sizeof v.PrivateCode);
-}
 
 // The samples show "-" where the page itself sends "*".
 void ShowSample(HWND dialog, int id, std::string_view number) {
@@ -99,7 +56,7 @@ void SetNumberField(HWND dialog, int id, std::int16_t value) {
 
 void Open(HWND dialog) {
   dialogClosing = false;
-  PagingBackup = CurrentValues();
+  PagingBackup = Settings;
   CheckDlgButton(dialog, IDC_AREA_CODE_ON, Settings.AreaCodeOn != 0);
   CheckDlgButton(dialog, IDC_DASHES_ON, Settings.DashesOn != 0);
   CheckDlgButton(dialog, IDC_FRWD_LOCAL, Settings.FrwdLocal != 0);
@@ -234,7 +191,7 @@ void OnCommand(HWND dialog, int id) {
       return;
     case IDCANCEL:
       dialogClosing = true;
-      Restore(PagingBackup);
+      Settings = PagingBackup;
       EndDialog(dialog, 0);
       return;
     case IDHELP:

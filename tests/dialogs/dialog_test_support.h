@@ -5,6 +5,7 @@
 #include "tests/app/monitor_fixture.h"
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,3 +22,25 @@ class SettingsDialogTest : public MonitorTest {
 };
 
 inline HWND Item(HWND dialog, int id) { return GetDlgItem(dialog, id); }
+
+// The ways out of a settings dialog, as a table of cases: whether the
+// changes made in it apply for this run, and whether they reach VANTU.INI.
+enum class Way { Ok, Save, Cancel, Escape, CloseBox };
+
+struct CloseCase {
+  const char* name;
+  Way way;
+  bool applied;
+  bool written;
+};
+
+inline void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+inline const CloseCase kCloseCases[] = {
+    {"Ok", Way::Ok, true, false},           {"Save", Way::Save, true, true},
+    {"Cancel", Way::Cancel, false, false},  {"Escape", Way::Escape, false, false},
+    {"CloseBox", Way::CloseBox, false, false},
+};
+
+// Leaves the dialog the way the case says; saveId is its Save button.
+void CloseDialogBy(HWND dialog, Way way, int saveId);

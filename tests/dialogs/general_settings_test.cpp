@@ -138,17 +138,6 @@ TEST_F(SettingsDialogTest, TheFieldTakesNoMoreDigitsThanTheSettingHolds) {
   });
 }
 
-enum class Way { Ok, Save, Cancel, Escape, CloseBox };
-
-struct CloseCase {
-  const char* name;
-  Way way;
-  bool applied;
-  bool written;
-};
-
-void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
-
 class GeneralCloseTest : public SettingsDialogTest, public testing::WithParamInterface<CloseCase> {};
 
 TEST_P(GeneralCloseTest, ChangesApplyAndReachTheFileOnlyAsTheButtonSays) {
@@ -162,13 +151,7 @@ TEST_P(GeneralCloseTest, ChangesApplyAndReachTheFileOnlyAsTheButtonSays) {
     td::TypeText(Item(dialog, IDC_DISPLAY_DELAY), "40000");
     td::Click(Item(dialog, IDC_SIZE_LARGE));
     td::Click(Item(dialog, IDC_INCLUDE_NAME));
-    switch (c.way) {
-      case Way::Ok: td::Click(Item(dialog, IDOK)); break;
-      case Way::Save: td::Click(Item(dialog, IDC_GENERAL_SAVE)); break;
-      case Way::Cancel: td::Click(Item(dialog, IDCANCEL)); break;
-      case Way::Escape: td::PressKey(dialog, VK_ESCAPE); break;
-      case Way::CloseBox: td::CloseWindow(dialog); break;
-    }
+    CloseDialogBy(dialog, c.way, IDC_GENERAL_SAVE);
   });
   if (c.applied) {
     EXPECT_EQ(Settings.IncomingBoxOn, 0);
@@ -194,11 +177,7 @@ TEST_P(GeneralCloseTest, ChangesApplyAndReachTheFileOnlyAsTheButtonSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, GeneralCloseTest,
-                         testing::Values(CloseCase{"Ok", Way::Ok, true, false},
-                                         CloseCase{"Save", Way::Save, true, true},
-                                         CloseCase{"Cancel", Way::Cancel, false, false},
-                                         CloseCase{"Escape", Way::Escape, false, false},
-                                         CloseCase{"CloseBox", Way::CloseBox, false, false}),
+                         testing::ValuesIn(kCloseCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsDialogTest, AGeneralSaveThatCannotWriteSaysSoAndStillApplies) {

@@ -159,17 +159,6 @@ TEST_P(PagingCheckTest, FieldsAreCheckedAsTheyChange) {
 INSTANTIATE_TEST_SUITE_P(Fields, PagingCheckTest, testing::ValuesIn(kChecks),
                          [](const auto& info) { return std::string(info.param.name); });
 
-enum class Way { Ok, Save, Cancel, Escape, CloseBox };
-
-struct CloseCase {
-  const char* name;
-  Way way;
-  bool kept;
-  bool written;
-};
-
-void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
-
 class PagingCloseTest : public SettingsDialogTest, public testing::WithParamInterface<CloseCase> {};
 
 TEST_P(PagingCloseTest, ChangesAreKeptWrittenOrPutBackAsTheButtonSays) {
@@ -190,13 +179,7 @@ TEST_P(PagingCloseTest, ChangesAreKeptWrittenOrPutBackAsTheButtonSays) {
     td::Click(Item(dialog, IDC_DASHES_ON));
     td::Click(Item(dialog, IDC_FRWD_OUT));
     EXPECT_EQ(Settings.FrwdOut, 1);  // the forward boxes wait for OK or Save
-    switch (c.way) {
-      case Way::Ok: td::Click(Item(dialog, IDOK)); break;
-      case Way::Save: td::Click(Item(dialog, IDC_PAGING_SAVE)); break;
-      case Way::Cancel: td::Click(Item(dialog, IDCANCEL)); break;
-      case Way::Escape: td::PressKey(dialog, VK_ESCAPE); break;
-      case Way::CloseBox: td::CloseWindow(dialog); break;
-    }
+    CloseDialogBy(dialog, c.way, IDC_PAGING_SAVE);
   });
   const std::string values = std::string(Settings.PagerNo) + " " +
                              std::to_string(static_cast<std::uint16_t>(Settings.NumberOfRedials)) + " " +
@@ -205,7 +188,7 @@ TEST_P(PagingCloseTest, ChangesAreKeptWrittenOrPutBackAsTheButtonSays) {
                              Settings.OutCode + " " + Settings.PrivateCode + " " +
                              std::to_string(Settings.PreOrPost) + std::to_string(Settings.AreaCodeOn) +
                              std::to_string(Settings.DashesOn) + std::to_string(Settings.FrwdOut);
-  EXPECT_EQ(values, c.kept ? "5559999 40000 7 8 2 12 3 4 1100" : "5550100 3 3 3 4 000 111 999 0011");
+  EXPECT_EQ(values, c.applied ? "5559999 40000 7 8 2 12 3 4 1100" : "5550100 3 3 3 4 000 111 999 0011");
   const Lines stored =
       c.written ? Lines{"PagerNo=5559999", "PreOrPost=1", "AreaCodeOn=1", "DashesOn=0", "FrwdLocal=1",
                         "FrwdOut=0", "FrwdPrivate=1", "PagingDelay=2", "ForwardingDelay=8",
@@ -218,11 +201,7 @@ TEST_P(PagingCloseTest, ChangesAreKeptWrittenOrPutBackAsTheButtonSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, PagingCloseTest,
-                         testing::Values(CloseCase{"Ok", Way::Ok, true, false},
-                                         CloseCase{"Save", Way::Save, true, true},
-                                         CloseCase{"Cancel", Way::Cancel, false, false},
-                                         CloseCase{"Escape", Way::Escape, false, false},
-                                         CloseCase{"CloseBox", Way::CloseBox, false, false}),
+                         testing::ValuesIn(kCloseCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsDialogTest, ThePagingButtonShowsTheForwardFlagsAfterTheDialog) {
