@@ -5,6 +5,7 @@
 #include "resources/resource_ids.h"
 #include "serial/comm.h"
 #include "serial/modem_control.h"
+#include "serial/modem_reply.h"
 #include "serial/shared_line.h"
 
 #include <cstdint>
@@ -72,11 +73,6 @@ void CloseBox(HWND box) {
   EndDialog(box, 0);
 }
 
-bool SaysLineNotAvailable(std::string_view reply) {
-  // No carrier, no dial tone, no answer and a busy line each hold one of them.
-  return reply.find("NO") != std::string_view::npos || reply.find("BUSY") != std::string_view::npos;
-}
-
 void Dial(HWND box, int button) {
   DiscardStaleSecondaryInput();
   if (!WriteToModem(box, FormOf(button).command)) {
@@ -86,7 +82,7 @@ void Dial(HWND box, int button) {
   BlockingWait(kReplyWaitMs);
   char reply[kReplyBytes];
   const int got = ReadSecondaryReply(reply, kReplyBytes);
-  if (SaysLineNotAvailable(std::string_view(reply, got > 0 ? static_cast<std::size_t>(got) : 0))) {
+  if (DialReplyFailed(std::string_view(reply, got > 0 ? static_cast<std::size_t>(got) : 0))) {
     MessageBox(box, "Could not dial - line not available.", "Warning", MB_OK | MB_ICONEXCLAMATION);
     EndDialog(box, 0);
     return;

@@ -4,6 +4,7 @@
 #include "resources/resource_ids.h"
 #include "serial/comm.h"
 #include "serial/modem_control.h"
+#include "serial/modem_reply.h"
 #include "serial/shared_line.h"
 #include "settings/settings.h"
 
@@ -15,6 +16,8 @@ namespace {
 
 constexpr std::uint32_t kAnswerWaitMs = 5000;
 constexpr int kMaxAnswer = 128;
+// Time enough for the modem to key in the longest digits as touch tones.
+constexpr std::uint32_t kTonesMs = 3000;
 // The modem's command buffer: the comma dialing's one command, carriage
 // return included, must fit it.
 constexpr std::size_t kMaxCommand = 81;
@@ -36,8 +39,7 @@ bool AnswerIsFailure() {
   char answer[kMaxAnswer];
   const int got = ReadSecondaryReply(answer, kMaxAnswer);
   if (got <= 0) return false;
-  const std::string_view text(answer, static_cast<std::size_t>(got));
-  return text.find("NO") != std::string_view::npos || text.find("BUSY") != std::string_view::npos;
+  return DialReplyFailed(std::string_view(answer, static_cast<std::size_t>(got)));
 }
 
 void LogPaged(HWND mainWindow, const std::string& number, const char* digits) {
@@ -49,7 +51,7 @@ void LogPaged(HWND mainWindow, const std::string& number, const char* digits) {
 void HangUpQuietly() { WriteComm(SecondaryPort, "ATH0\r", 5); }
 
 // A wait that a stop cut short leaves the dial unfinished: the line is
-// freed and the page is not sent. False then.
+// freed and nothing more is dialed. False then.
 bool WaitForTheLine(std::uint32_t ms) {
   BlockingWait(ms);
   if (!StopRequested()) return true;
@@ -57,20 +59,33 @@ bool WaitForTheLine(std::uint32_t ms) {
   return false;
 }
 
-bool DialTwoStep(HWND mainWindow, const std::string& number, const char* digits) {
+// The digits are out: the page is sent whatever follows, and a refused
+// hang-up is an error of its own. The modem keys in their tones meanwhile,
+// which a hang-up would cut off: a stop still leaves it the time the tones
+// take, but no longer.
+PageDial FinishSentPage(HWND mainWindow, const std::string& number, const char* digits,
+                        std::uint32_t hangUpAfterMs) {
+  const std::uint32_t start = GetTickCount();
+  BlockingWait(hangUpAfterMs);
+  const std::uint32_t needed = StopRequested() ? std::min(hangUpAfterMs, kTonesMs) : hangUpAfterMs;
+  const std::uint32_t waited = GetTickCount() - start;
+  if (waited < needed) BlockingWaitThroughStop(needed - waited);
+  Send(mainWindow, "ATH0\r");
+  LogPaged(mainWindow, number, digits);
+  return PageDial::Sent;
+}
+
+PageDial DialTwoStep(HWND mainWindow, const std::string& number, const char* digits) {
   SetDlgItemText(mainWindow, IDC_STATUS, "Paging " + number + " with " + digits + ".");
-  if (!Send(mainWindow, "ATDT " + number + ";\r")) return false;
-  if (!WaitForTheLine(kAnswerWaitMs)) return false;
-  if (AnswerIsFailure()) return false;
-  if (!WaitForTheLine(Millis(Settings.PagingDelay) * 1000u)) return false;
+  if (!Send(mainWindow, "ATDT " + number + ";\r")) return PageDial::Failed;
+  if (!WaitForTheLine(kAnswerWaitMs)) return PageDial::Stopped;
+  if (AnswerIsFailure()) return PageDial::Failed;
+  if (!WaitForTheLine(Millis(Settings.PagingDelay) * 1000u)) return PageDial::Stopped;
   if (!Send(mainWindow, std::string("ATDT ") + digits + "#;\r")) {
     HangUpQuietly();
-    return false;
+    return PageDial::Failed;
   }
-  BlockingWait(Millis(Settings.HangUpDelay));
-  if (!Send(mainWindow, "ATH0\r")) return false;
-  LogPaged(mainWindow, number, digits);
-  return true;
+  return FinishSentPage(mainWindow, number, digits, Millis(Settings.HangUpDelay));
 }
 
 // One comma, a two-second dial pause, for every two seconds of PagingDelay,
@@ -83,13 +98,13 @@ std::string CommaCommand(const std::string& number, const char* digits) {
   return head + std::string(commas, ',') + tail;
 }
 
-bool DialWithCommas(HWND mainWindow, const std::string& number, const char* digits) {
-  if (!Send(mainWindow, CommaCommand(number, digits))) return false;
-  if (!WaitForTheLine(4u * Millis(Settings.HangUpDelay))) return false;
-  if (AnswerIsFailure()) return false;
-  if (!Send(mainWindow, "ATH0\r")) return false;
-  LogPaged(mainWindow, number, digits);
-  return true;
+// The one command holds the digits, but only the answer tells whether the
+// service took them.
+PageDial DialWithCommas(HWND mainWindow, const std::string& number, const char* digits) {
+  if (!Send(mainWindow, CommaCommand(number, digits))) return PageDial::Failed;
+  if (!WaitForTheLine(4u * Millis(Settings.HangUpDelay))) return PageDial::Stopped;
+  if (AnswerIsFailure()) return PageDial::Failed;
+  return FinishSentPage(mainWindow, number, digits, 0);
 }
 
 }  // namespace
@@ -107,7 +122,8 @@ bool PagerNumberIsBlank(const char* pagerNo) {
   return text.find_first_of("0123456789") == std::string_view::npos;
 }
 
-bool DialPager(HWND mainWindow, const char* pagerNo, const char* digits) {
+PageDial DialPager(HWND mainWindow, const char* pagerNo, const char* digits) {
+  if (StopRequested()) return PageDial::Stopped;
   DiscardStaleSecondaryInput();
   const std::string number = PagerDialText(pagerNo);
   return Settings.UseCommas == 0 ? DialTwoStep(mainWindow, number, digits)

@@ -13,11 +13,19 @@ std::string PagerDialText(const char* pagerNo);
 // True when the pager number has no digit to dial.
 bool PagerNumberIsBlank(const char* pagerNo);
 
+enum class PageDial {
+  Sent,     // the digits went out; the "Paged" row is written
+  Failed,   // the modem answered with a failure code, or a dial command was refused
+  Stopped,  // the program is stopping: nothing more was dialed, the line is freed
+};
+
 // Calls pagerNo on SecondaryPort and keys in digits followed by "#", by the
 // two-step or the comma dialing (UseCommas), with blocking waits between the
 // commands; then hangs up and writes the "Paged" row (LogPagingEvents).
 // Output left from an earlier dial is thrown away first (on a port of its
-// own). True when the page went out; false when the modem answered "NO..."
-// or "BUSY", or when the port refused a write (reported once with "Error
-// writing to Secondary COM port."). Returns when the sequence is over.
-bool DialPager(HWND mainWindow, const char* pagerNo, const char* digits);
+// own). A refused write is reported with "Error writing to Secondary COM
+// port."; once the digits are written the page counts as sent, even when the
+// hang-up is refused. A stop (StopRequested) before or during the dial ends it
+// without dialing further: a dial that was started is hung up, and no row is
+// written. Returns when the sequence is over.
+PageDial DialPager(HWND mainWindow, const char* pagerNo, const char* digits);

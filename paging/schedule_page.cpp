@@ -32,34 +32,47 @@ void ComposeDigitsOf(const PageSlot& slot) {
   PageDigits[length] = '\0';
 }
 
-// The attempt for a slot that fell due: box, dial, outcome.
-void SendDuePage(HWND mainWindow, std::size_t index) {
+constexpr const char* kNoPagerNumber = "Page dropped - no pager number set.";
+
+enum class Attempt { Settled, Dropped, Stopped };
+
+// The attempt for a slot that fell due: box, dial, outcome. A stop in the
+// box or the dial leaves the page as it was: it was not tried, and the
+// program is ending.
+Attempt SendDuePage(HWND mainWindow, std::size_t index) {
   PageSlot& slot = PageQueue[index];
   // The pager number was cleared since the call was queued: nothing to dial.
   if (PagerNumberIsBlank(Settings.PagerNo)) {
     FreePageSlot(index);
-    return;
+    return Attempt::Dropped;
   }
   ComposeDigitsOf(slot);
   KillTimer(mainWindow, IDT_PAGE_QUEUE);
   RunPageAbortBox(mainWindow);
-  if (!slot.inUse) return;  // the queue was emptied while the box was open
+  if (StopRequested()) return Attempt::Stopped;
+  if (!slot.inUse) return Attempt::Settled;  // the queue was emptied while the box was open
   if (pageCancelled) {
     FreePageSlot(index);
-    return;
+    return Attempt::Settled;
   }
-  if (DialPager(mainWindow, Settings.PagerNo, PageDigits)) {
-    FreePageSlot(index);
-    return;
+  switch (DialPager(mainWindow, Settings.PagerNo, PageDigits)) {
+    case PageDial::Stopped:
+      return Attempt::Stopped;
+    case PageDial::Sent:
+      FreePageSlot(index);
+      return Attempt::Settled;
+    case PageDial::Failed:
+      break;
   }
   if (slot.redialsLeft != 0) {
     --slot.redialsLeft;
     slot.secondsLeft = DelayTicks(Settings.RedialDelay);
-    return;
+    return Attempt::Settled;
   }
   FreePageSlot(index);
   if (Settings.LogPagingEvents != 0)
     AppendLogRow(mainWindow, "     Could not Page " + PagerDialText(Settings.PagerNo) + ".");
+  return Attempt::Settled;
 }
 
 }  // namespace
@@ -69,7 +82,10 @@ bool StartPageTimer(HWND mainWindow, HWND boxOwner) {
 }
 
 void SchedulePage(HWND mainWindow, const CallRecordData& call) {
-  if (PagerNumberIsBlank(Settings.PagerNo)) return;
+  if (PagerNumberIsBlank(Settings.PagerNo)) {
+    SetDlgItemText(mainWindow, IDC_STATUS, kNoPagerNumber);
+    return;
+  }
   if (!StartPageTimer(mainWindow, mainWindow)) PostMessage(mainWindow, WM_CLOSE, 0, 0);
   if (EnqueuePage(call.number, call.timeCode)) {
     ShowPendingCount(mainWindow);
@@ -80,8 +96,9 @@ void SchedulePage(HWND mainWindow, const CallRecordData& call) {
 }
 
 void OnPageTimer(HWND mainWindow) {
-  if (TickUnderWay) return;
+  if (TickUnderWay || StopRequested()) return;
   TickUnderWay = true;
+  bool dropped = false;
   for (std::size_t i = 0; i < kPageSlots; ++i) {
     PageSlot& slot = PageQueue[i];
     if (!slot.inUse) continue;
@@ -92,13 +109,20 @@ void OnPageTimer(HWND mainWindow) {
     // While a dial-back holds the line the page waits for a later tick.
     if (dialInProgress) continue;
     slot.secondsLeft = 0;
-    SendDuePage(mainWindow, i);
+    const Attempt attempt = SendDuePage(mainWindow, i);
+    if (attempt == Attempt::Stopped) {
+      TickUnderWay = false;
+      return;
+    }
+    dropped = dropped || attempt == Attempt::Dropped;
     ShowPendingCount(mainWindow);
   }
   if (pendingPages == 0) {
     KillTimer(mainWindow, IDT_PAGE_QUEUE);
     SetDlgItemText(mainWindow, IDC_STATUS, IdleStatusText());
   }
+  // The last word: a page went without a trace otherwise.
+  if (dropped) SetDlgItemText(mainWindow, IDC_STATUS, kNoPagerNumber);
   TickUnderWay = false;
 }
 

@@ -48,10 +48,10 @@ using namespace platform_internal;
 
 std::uint32_t GetTickCount() { return static_cast<std::uint32_t>(NowMs()); }
 
-void BlockingWait(std::uint32_t ms) {
-  // A stop (the program is told to end) cuts the wait short: a long dial
-  // wait must not hold up a logout.
-  if (S().stopRequested) return;
+namespace {
+
+void Wait(std::uint32_t ms, bool stopEndsIt) {
+  if (stopEndsIt && S().stopRequested) return;
   if (S().virtualClock) {
     S().virtualNow += ms;  // timers that fell due fire once, afterwards
     return;
@@ -63,7 +63,7 @@ void BlockingWait(std::uint32_t ms) {
   // Qt's event wait until the deadline's timer or a window event wakes it.
   using std::chrono::steady_clock;
   const steady_clock::time_point end = steady_clock::now() + std::chrono::milliseconds(ms);
-  for (steady_clock::time_point now = steady_clock::now(); now < end && !S().stopRequested;
+  for (steady_clock::time_point now = steady_clock::now(); now < end && !(stopEndsIt && S().stopRequested);
        now = steady_clock::now()) {
     QTimer deadline;
     deadline.setSingleShot(true);
@@ -73,6 +73,14 @@ void BlockingWait(std::uint32_t ms) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
   }
 }
+
+}  // namespace
+
+// A stop (the program is told to end) cuts the wait short: a long dial wait
+// must not hold up a logout.
+void BlockingWait(std::uint32_t ms) { Wait(ms, true); }
+
+void BlockingWaitThroughStop(std::uint32_t ms) { Wait(ms, false); }
 
 void ScheduleWakeAt(std::uint32_t tickMs) {
   // The tick wraps at 32 bits; a wake is at most about 24 days ahead.

@@ -196,6 +196,9 @@ std::uint32_t GetTickCount();             // milliseconds, monotonic
 // still drawn); returns at once when a stop is requested (RequestStop),
 // before or during the wait.
 void BlockingWait(std::uint32_t ms);
+// The same wait, which a stop does not cut short: for the few seconds a
+// modem needs to finish a command it was given, once the program is ending.
+void BlockingWaitThroughStop(std::uint32_t ms);
 // Under the virtual clock time jumps to the earliest due timer or scheduled
 // wake when nothing else can run. A wake makes the loop run its idle read.
 void ScheduleWakeAt(std::uint32_t tickMs);

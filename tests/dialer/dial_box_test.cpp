@@ -415,6 +415,22 @@ TEST_F(DialTest, ACallReadWithTheDialReplyIsLoggedAfterTheBoxCloses) {
   EXPECT_NE(Rows().back().find("555-9876\tGREEN"), std::string::npos) << Rows().back();
 }
 
+// A caller's name in the modem's labelled report ("NAME = NORTON") that the
+// read takes with the reply is not the modem saying NO.
+TEST_F(DialTest, CallerIdTextHoldingNoDoesNotFailTheDial) {
+  StartWithRows({kSevenDigitRow});
+  bool dialed = false;
+  DialRow(0, [&](HWND box) {
+    modem->sendText("\r\nRING\r\n\r\nDATE = 0418\r\nTIME = 1926\r\nNMBR = 5551234567\r\nNAME = NORTON\r\n");
+    ClickDial(box, IDC_DIAL_LOCAL);
+    dialed = dialInProgress;
+    EXPECT_TRUE(RunUntilClosed(box, 16000));
+  });
+  EXPECT_TRUE(dialed);
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(WrittenSinceDial(), "ATDT 5551234;\r" "ATH0\r");
+}
+
 TEST_F(DialTest, StaleOutputOnAPortOfItsOwnIsNotTakenForTheReply) {
   auto second = std::make_shared<modemsim::TestModem>();
   serial::InstallTestDevice(root + "/second", second);

@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+// Found by gtest next to the enum, outside the anonymous namespace.
+static void PrintTo(PageDial result, std::ostream* os) {
+  *os << (result == PageDial::Sent ? "Sent" : result == PageDial::Failed ? "Failed" : "Stopped");
+}
+
 namespace td = testing_driver;
 using Lines = std::vector<std::string>;
 using Writes = std::vector<modemsim::TestModem::Write>;
@@ -26,7 +31,7 @@ TEST_F(DialPagerTest, TwoStepDialingWaitsBetweenItsThreeCommands) {
   StartPaging();
   pager->replyToDial("OK", std::chrono::milliseconds(2000));
   const std::uint32_t t0 = Now();
-  EXPECT_TRUE(DialPager(main, "5550100", kDigits));
+  EXPECT_EQ(DialPager(main, "5550100", kDigits), PageDial::Sent);
   EXPECT_EQ(pager->writes(), (Writes{{t0, "ATDT 5550100;\r"},
                                      {t0 + 5000 + 4000, "ATDT 000*555*0142#;\r"},
                                      {t0 + 5000 + 4000 + 3000, "ATH0\r"}}));
@@ -42,29 +47,60 @@ TEST_F(DialPagerTest, CommaDialingSendsOneCommandAndHangsUpAfterFourHangUpDelays
   StartPaging();
   const std::uint32_t t0 = Now();
   const std::string status = Status();
-  EXPECT_TRUE(DialPager(main, "5550100", kDigits));
+  EXPECT_EQ(DialPager(main, "5550100", kDigits), PageDial::Sent);
   EXPECT_EQ(pager->writes(), (Writes{{t0, "ATDT 5550100,,000*555*0142#\r"}, {t0 + 4000, "ATH0\r"}}));
   EXPECT_EQ(Status(), status);  // the comma dialing leaves it alone
   EXPECT_EQ(Rows(), (Lines{"     Paged 5550100 with 000*555*0142."}));
 }
 
-// A stop (SIGTERM at logout) during a dial's waits ends the dial at once with
-// the line freed, however long PagingDelay is; the page is not logged as sent.
-TEST_F(DialPagerTest, AStopCutsTheDialShortAndFreesTheLine) {
-  Set("Paging Settings", "PagingDelay", "30000");
-  StartPaging();
-  RequestStop();
-  const std::uint32_t t0 = Now();
-  EXPECT_FALSE(DialPager(main, "5550100", kDigits));
-  EXPECT_EQ(pager->writes(), (Writes{{t0, "ATDT 5550100;\r"}, {t0, "ATH0\r"}}));
-  EXPECT_TRUE(Rows().empty());
+struct StopCase {
+  const char* name;
+  int useCommas;
+  std::string stopAt;  // the command whose write meets the stop; "" for a stop before the dial
+  Lines commands;
+  PageDial result;
+  Lines rows;
+  std::uint32_t tookMs;
+};
 
-  Settings.UseCommas = 1;
-  EXPECT_FALSE(DialPager(main, "5550100", kDigits));
-  ASSERT_EQ(pager->writes().size(), 4u);
-  EXPECT_EQ(pager->writes()[3], (modemsim::TestModem::Write{t0, "ATH0\r"}));
-  EXPECT_TRUE(Rows().empty());
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class StopTest : public DialPagerTest, public testing::WithParamInterface<StopCase> {};
+
+// A stop (SIGTERM at logout) ends the dial at once, however long PagingDelay
+// is: nothing is dialed after it, a line that was taken is freed, and only a
+// page whose digits went out is logged as sent.
+TEST_P(StopTest, AStopDialsNothingFurther) {
+  const StopCase& c = GetParam();
+  Set("Paging Settings", "PagingDelay", "30000");
+  Set("Private", "UseCommas", std::to_string(c.useCommas));
+  StartPaging();
+  pager->replyToDial("OK", std::chrono::milliseconds(1000));
+  if (c.stopAt.empty()) RequestStop();
+  pager->onWrite([&](const std::string& bytes) {
+    if (bytes == c.stopAt) RequestStop();
+    return true;
+  });
+  const std::uint32_t t0 = Now();
+  EXPECT_EQ(DialPager(main, "5550100", kDigits), c.result);
+  EXPECT_EQ(PagerCommands(), c.commands);
+  EXPECT_EQ(Rows(), c.rows);
+  EXPECT_EQ(Now() - t0, c.tookMs);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, StopTest,
+    testing::Values(StopCase{"BeforeTheDial", 0, "", {}, PageDial::Stopped, {}, 0},
+                    StopCase{"WhileThePagerIsDialed", 0, "ATDT 5550100;\r", {"ATDT 5550100;\r", "ATH0\r"},
+                             PageDial::Stopped, {}, 0},
+                    // The tones are keyed in before the hang-up: HangUpDelay is served.
+                    StopCase{"AfterTheDigits", 0, "ATDT 000*555*0142#;\r",
+                             {"ATDT 5550100;\r", "ATDT 000*555*0142#;\r", "ATH0\r"}, PageDial::Sent,
+                             {"     Paged 5550100 with 000*555*0142."}, 5000 + 30000000 + 3000},
+                    StopCase{"DuringTheCommaDial", 1, "ATDT 5550100" + std::string(55, ',') + "000*555*0142#\r",
+                             {"ATDT 5550100" + std::string(55, ',') + "000*555*0142#\r", "ATH0\r"},
+                             PageDial::Stopped, {}, 0}),
+    [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
 struct CommaCase {
   std::string pagingDelay;
@@ -115,7 +151,7 @@ TEST_P(AnswerTest, OnlyNoAndBusyFailThePage) {
   Set("Private", "UseCommas", std::to_string(c.useCommas));
   StartPaging();
   pager->replyToDial(c.reply, std::chrono::milliseconds(1000));
-  EXPECT_EQ(DialPager(main, "5550100", kDigits), c.sent);
+  EXPECT_EQ(DialPager(main, "5550100", kDigits) == PageDial::Sent, c.sent);
   const Lines commands = PagerCommands();
   ASSERT_FALSE(commands.empty());
   EXPECT_EQ(commands.back() == "ATH0\r", c.sent);
@@ -135,14 +171,14 @@ TEST_F(DialPagerTest, FailedAnswerEndsTheTwoStepDialingAfterFiveSeconds) {
   StartPaging();
   pager->replyToDial("NO DIALTONE", std::chrono::milliseconds(500));
   const std::uint32_t t0 = Now();
-  EXPECT_FALSE(DialPager(main, "5550100", kDigits));
+  EXPECT_EQ(DialPager(main, "5550100", kDigits), PageDial::Failed);
   EXPECT_EQ(Now() - t0, 5000u);
 }
 
 TEST_F(DialPagerTest, LogPagingEventsOffWritesNoRow) {
   Set("General Settings", "LogPagingEvents", "0");
   StartPaging();
-  EXPECT_TRUE(DialPager(main, "5550100", kDigits));
+  EXPECT_EQ(DialPager(main, "5550100", kDigits), PageDial::Sent);
   EXPECT_TRUE(Rows().empty());
 }
 
@@ -150,7 +186,7 @@ TEST_F(DialPagerTest, LogPagingEventsOffWritesNoRow) {
 TEST_F(DialPagerTest, RefusedWriteIsReportedOnceAndFailsThePage) {
   StartPaging();
   pager->failWrites(true);
-  EXPECT_FALSE(DialPager(main, "5550100", kDigits));
+  EXPECT_EQ(DialPager(main, "5550100", kDigits), PageDial::Failed);
   EXPECT_EQ(BoxTexts(), (Lines{"Error writing to Secondary COM port."}));
   EXPECT_EQ(td::MessageBoxesShown().back().caption, "Error");
   EXPECT_EQ(td::MessageBoxesShown().back().flags, MB_OK | MB_ICONEXCLAMATION);
@@ -162,7 +198,7 @@ TEST_F(DialPagerTest, SecondPortNotOpenFailsThePage) {
   StartPaging();
   ASSERT_LT(SecondaryPort, 0);
   td::ClearMessageBoxesShown();
-  EXPECT_FALSE(DialPager(main, "5550100", kDigits));
+  EXPECT_EQ(DialPager(main, "5550100", kDigits), PageDial::Failed);
   EXPECT_EQ(BoxTexts(), (Lines{"Error writing to Secondary COM port."}));
   EXPECT_TRUE(Rows().empty());
 }
@@ -171,7 +207,7 @@ TEST_F(DialPagerTest, SecondPortNotOpenFailsThePage) {
 // or ';' would end the dial command and start another.
 TEST_F(DialPagerTest, PagerNumberSendsOnlyDialCharacters) {
   StartPaging();
-  EXPECT_TRUE(DialPager(main, "1 (800) 555-01\r00;ATZ,9", kDigits));
+  EXPECT_EQ(DialPager(main, "1 (800) 555-01\r00;ATZ,9", kDigits), PageDial::Sent);
   EXPECT_EQ(PagerCommands()[0], "ATDT 1 (800) 555-0100T,9;\r");
   EXPECT_EQ(PagerDialText("9W5#*@!p"), "9W5#*@!p");
   EXPECT_TRUE(PagerNumberIsBlank("  -()"));
@@ -183,7 +219,7 @@ TEST_F(DialPagerTest, PagerNumberSendsOnlyDialCharacters) {
 TEST_F(DialPagerTest, OutputLeftFromAnEarlierDialIsDiscarded) {
   StartPaging();
   pager->sendText("\r\nBUSY\r\n");
-  EXPECT_TRUE(DialPager(main, "5550100", kDigits));
+  EXPECT_EQ(DialPager(main, "5550100", kDigits), PageDial::Sent);
   EXPECT_EQ(pager->events()[pager->events().size() - 4], "flush receive");
 }
 
@@ -194,7 +230,7 @@ TEST_F(DialPagerTest, LongWaitsAreNotWrapped) {
   Set("Private", "HangUpDelay", "32767");
   StartPaging();
   const std::uint32_t t0 = Now();
-  EXPECT_TRUE(DialPager(main, "5550100", kDigits));
+  EXPECT_EQ(DialPager(main, "5550100", kDigits), PageDial::Sent);
   EXPECT_EQ(pager->writes()[1].tick - t0, 5000u + 40000u);
   EXPECT_EQ(pager->writes()[2].tick - pager->writes()[1].tick, 32767u);
 }
@@ -219,11 +255,21 @@ TEST_F(SharedPortTest, CallArrivingDuringTheDialIsStillLogged) {
   const auto call = modemsim::ParseCall("0418 1926 5551234567 SMITH JOHN", &why);
   ASSERT_TRUE(call) << why;
   modem->sendTextAfter(modemsim::CallOutput(modemsim::HexText(modemsim::BuildMdmf(*call))), 1000);
-  EXPECT_TRUE(DialPager(main, "5550100", kDigits));
+  EXPECT_EQ(DialPager(main, "5550100", kDigits), PageDial::Sent);
   EXPECT_NE(modem->written().find("ATDT 5550100;\r"), std::string::npos);
   ASSERT_TRUE(td::RunUntil([&] { return Rows().size() == 2; }, 60000));
   EXPECT_EQ(Rows()[0], "     Paged 5550100 with 000*555*0142.");
   EXPECT_NE(Rows()[1].find("\t555-123-4567\tSMITH JOHN"), std::string::npos) << Rows()[1];
+}
+
+// A caller's name in the modem's labelled report ("NAME = NORTON") shares
+// the read with the answer; only the result code decides.
+TEST_F(SharedPortTest, CallerIdTextHoldingNoDoesNotFailThePage) {
+  StartPaging();
+  modem->sendText("\r\nRING\r\n\r\nDATE = 0418\r\nTIME = 1926\r\nNMBR = 5551234567\r\nNAME = NORTON\r\n");
+  modem->replyToDial("OK", std::chrono::milliseconds(1000));
+  EXPECT_EQ(DialPager(main, "5550100", kDigits), PageDial::Sent);
+  EXPECT_NE(modem->written().find("ATDT 000*555*0142#;\r"), std::string::npos);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "calllog/call_log.h"
 #include "resources/resource_ids.h"
 #include "serial/shared_line.h"
+#include "settings/settings.h"
 #include "tests/paging/paging_fixture.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,74 @@ INSTANTIATE_TEST_SUITE_P(
                     RedialCase{"NegativeRedialsCountAsNone", "-2", "BUSY", "1", 1, {kCouldNotPage}}),
     [](const testing::TestParamInfo<RedialCase>& info) { return info.param.name; });
 
+class RefusedHangUpTest : public PageQueueTest, public testing::WithParamInterface<int> {};
+
+// The digits went out, so the page is sent: the refused hang-up is reported
+// on its own, the page is logged as sent and never dialed a second time.
+TEST_P(RefusedHangUpTest, PageWhoseHangUpIsRefusedIsSentOnce) {
+  Set("Paging Settings", "ForwardingDelay", "1");
+  Set("Paging Settings", "NumberOfRedials", "3");
+  Set("Private", "UseCommas", std::to_string(GetParam()));
+  StartCounting();
+  pager->onWrite([](const std::string& bytes) { return bytes != "ATH0\r"; });
+  td::AnswerMessageBox(IDOK);
+  WatchBoxes();
+  Call();
+  td::RunFor(30 * kMinute);
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(BoxTexts(), (Lines{"Error writing to Secondary COM port."}));
+  EXPECT_EQ(PagerCommands().size(), GetParam() == 0 ? 2u : 1u);  // the refused ATH0 never reached it
+  EXPECT_EQ(Rows().back(), kPaged);
+  EXPECT_EQ(pendingPages, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialings, RefusedHangUpTest, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return info.param == 0 ? std::string("TwoStep") : std::string("Commas");
+                         });
+
+struct StopCase {
+  const char* name;
+  bool okInTheBox;  // else the stop comes while the box counts down
+  Lines commands;
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class StopDuringAPageTest : public PageQueueTest, public testing::WithParamInterface<StopCase> {};
+
+// A stop (SIGTERM at logout) in the countdown box, or after OK while the
+// pager is dialed, ends Vantu without dialing further, and the attempt cut
+// short is not counted: no "Could not Page" although no redial is left.
+TEST_P(StopDuringAPageTest, NothingMoreIsDialedAndNoPagingRowWritten) {
+  Set("Paging Settings", "ForwardingDelay", "1");
+  Set("Paging Settings", "NumberOfRedials", "0");
+  StartCounting();
+  pager->replyToDial("OK", std::chrono::milliseconds(1000));
+  pager->onWrite([](const std::string& bytes) {
+    if (bytes == "ATDT 5550100;\r") RequestStop();
+    return true;
+  });
+  const bool ok = GetParam().okInTheBox;
+  WatchBoxes([ok](HWND box) {
+    td::RunFor(1000);
+    if (ok)
+      td::Click(GetDlgItem(box, IDOK));
+    else
+      RequestStop();
+  });
+  Call();
+  ASSERT_TRUE(td::RunUntil([] { return td::QuitCode().has_value(); }, 10 * kMinute));
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(PagerCommands(), GetParam().commands);
+  EXPECT_EQ(ReadBytes(DataFile("DEFAULT.LOG")), "04/18/26\t  7:26 pm\t555-0142\tSMITH JOHN\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, StopDuringAPageTest,
+                         testing::Values(StopCase{"InTheCountdownBox", false, {}},
+                                         StopCase{"WhileDialingAfterOk", true, {"ATDT 5550100;\r", "ATH0\r"}}),
+                         [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
+
 TEST_F(PageQueueTest, EleventhPageIsLostWithAWarning) {
   StartPaging();
   for (int i = 0; i < 10; ++i) Call();
@@ -248,20 +317,40 @@ INSTANTIATE_TEST_SUITE_P(Delays, DelayTest,
 
 class NoPagerTest : public PageQueueTest, public testing::WithParamInterface<const char*> {};
 
-TEST_P(NoPagerTest, NoPagerNumberQueuesNothing) {
+const std::string kNoPagerNumber = "Page dropped - no pager number set.";
+
+TEST_P(NoPagerTest, NoPagerNumberQueuesNothingAndSaysSo) {
   Set("Paging Settings", "PagerNo", GetParam());
   StartCounting();
-  const std::string status = Status();
   Call();
   td::RunFor(10 * kMinute);
   EXPECT_EQ(pendingPages, 0);
   EXPECT_EQ(PageTicks, 0);  // not even the timer was started
   EXPECT_TRUE(td::DialogsOpened().empty());
-  EXPECT_EQ(Status(), status);
+  EXPECT_EQ(Status(), kNoPagerNumber);
   EXPECT_TRUE(pager->writes().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Blank, NoPagerTest, testing::Values("", "   ", "--"));
+
+// Pages queued before the number was cleared are dropped as they fall due,
+// and the status line says so rather than "Waiting for Call".
+TEST_F(PageQueueTest, PagesQueuedBeforeThePagerNumberWasClearedAreDroppedAloud) {
+  Set("Paging Settings", "ForwardingDelay", "1");
+  StartCounting();
+  Call();
+  td::RunFor(30000);
+  Call("555-0199");
+  Settings.PagerNo[0] = '\0';
+  td::RunFor(30000);
+  EXPECT_EQ(pendingPages, 1);
+  EXPECT_EQ(Status(), kNoPagerNumber);
+  td::RunFor(30000);
+  EXPECT_EQ(pendingPages, 0);
+  EXPECT_EQ(Status(), kNoPagerNumber);
+  EXPECT_TRUE(td::DialogsOpened().empty());
+  EXPECT_TRUE(pager->writes().empty());
+}
 
 TEST_F(PageQueueTest, CallWithoutANumberPagesTheForwardCode) {
   Set("Paging Settings", "ForwardingDelay", "1");

@@ -42,6 +42,7 @@ int TestModem::read(char* buffer, int count) {
 int TestModem::write(const char* data, int count) {
   if (failWrites_) return -1;
   const std::string bytes(data, static_cast<std::size_t>(count));
+  if (onWrite_ && !onWrite_(bytes)) return -1;
   events_.push_back("write " + bytes);
   written_ += bytes;
   writes_.push_back({SeamTick(), bytes});

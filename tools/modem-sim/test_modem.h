@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ class TestModem final : public serial::TestDevice {
   void sendText(std::string text);
   // From now on every write is refused (the serial layer then reports it).
   void failWrites(bool fail) { failWrites_ = fail; }
+  // Called with the bytes of each write before the modem takes them (the
+  // moment a command reaches the line); returning false refuses that write
+  // as failWrites does.
+  void onWrite(std::function<bool(const std::string&)> accept) { onWrite_ = std::move(accept); }
 
   // What the program did, in order: "open", "flush transmit", "flush
   // receive", "line 1200,n,8,1" (fields not given show as "-"), "write
@@ -66,6 +71,7 @@ class TestModem final : public serial::TestDevice {
   std::vector<Write> writes_;
   bool open_ = false;
   bool failWrites_ = false;
+  std::function<bool(const std::string&)> onWrite_;
 };
 
 // The seam's clock, or the monotonic clock when the seam has none.

@@ -1,0 +1,34 @@
+#include "serial/modem_reply.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kFailureCodes = {"NO CARRIER", "NO DIALTONE", "NO DIAL TONE",
+                                                           "NO ANSWER",  "BUSY",        "ERROR"};
+
+std::string_view Trimmed(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return line.substr(first, line.find_last_not_of(" \t") - first + 1);
+}
+
+bool IsFailureCode(std::string_view line) {
+  const std::string_view code = Trimmed(line);
+  return std::find(kFailureCodes.begin(), kFailureCodes.end(), code) != kFailureCodes.end();
+}
+
+}  // namespace
+
+bool DialReplyFailed(std::string_view reply) {
+  // The modem frames each code with a carriage return and a line feed; a
+  // line cut off at the end of the read counts if it is already whole.
+  std::size_t start = 0;
+  while (start <= reply.size()) {
+    const std::size_t end = std::min(reply.find_first_of("\r\n", start), reply.size());
+    if (IsFailureCode(reply.substr(start, end - start))) return true;
+    start = end + 1;
+  }
+  return false;
+}
