@@ -363,6 +363,46 @@ TEST_F(EndToEndTest, BusyPagerLineIsRedialedThenGivenUp) {
   EXPECT_EQ(WaitForExit(app), 0);
 }
 
+// A stop signal while a page's countdown box is shown: Vantu ends without
+// dialing the pager, and the log holds the call but no paging row.
+TEST_F(EndToEndTest, StopSignalDuringAPageCountdownDialsNothing) {
+  StartDisplay();
+  ini += kQuickPaging;
+  ini += "[Modem Settings]\n2ndComPort=COM2\n";
+  StartModem();
+  StartPager({"--dial-delay", "500"});
+  StartVantu();
+  TellModem("call 0418 1926 5551234567 SMITH JOHN");
+  ASSERT_FALSE(ShownWindow("^Vantu$").empty()) << "no countdown box";
+  kill(app.pid, SIGTERM);
+  ASSERT_EQ(WaitForExit(app), 0);
+  EXPECT_EQ(PagerReceived(), "");
+  const std::string log = ReadFile(DataFile("DEFAULT.LOG"));
+  EXPECT_NE(log.find("\t555-123-4567\tSMITH JOHN\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Page"), std::string::npos) << log;
+}
+
+// The simulator as pager, answering just before Vantu reads its answer, with
+// a redial due at once: a stop signal after the answer hangs up, dials
+// nothing more (no redial), and writes no "Could not Page".
+TEST_F(EndToEndTest, StopSignalDuringAPagerDialHangsUpWithoutARedial) {
+  ini += kQuickPaging;
+  ini += "[Modem Settings]\n2ndComPort=COM2\n[Paging Settings]\nNumberOfRedials=1\nPagingDelay=30\n";
+  StartModem();
+  StartPager({"--dial-delay", "4900"});
+  StartVantu();
+  TellModem("call 0418 1926 5551234567 SMITH JOHN");
+  ASSERT_TRUE(WaitFor([&] { return TranscribedIn(PagerTranscript(), " > ").find("OK") != std::string::npos; },
+                      kPageSeconds))
+      << PagerReceived();
+  kill(app.pid, SIGTERM);
+  ASSERT_EQ(WaitForExit(app), 0);
+  EXPECT_EQ(PagerReceived(), "ATDT 5550100;\\rATH0\\r");
+  const std::string log = ReadFile(DataFile("DEFAULT.LOG"));
+  EXPECT_NE(log.find("\t555-123-4567\tSMITH JOHN\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Page"), std::string::npos) << log;
+}
+
 // The pager on the caller-ID line itself: a second call that comes while the
 // first is paged is still announced and logged.
 TEST_F(EndToEndTest, PagerOnTheCallerIdLineSwallowsNoCall) {
