@@ -23,6 +23,7 @@ constexpr int kReplyBytes = 128;
 constexpr const char* kWriteError = "Error writing to Secondary COM port.";
 constexpr const char* kHangUp = "ATH0\r";
 constexpr int kDialButtons[] = {IDC_DIAL_LOCAL, IDC_DIAL_AREA, IDC_DIAL_ONE_AREA};
+constexpr unsigned kDialBackHelpTopic = 500;
 
 struct DialForm {
   std::string caption;
@@ -136,6 +137,9 @@ LRESULT DIALDLGPROC(HWND box, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
           return 1;
         case IDCANCEL:  // the button, Escape, and the close box
           CloseBox(box);
+          return 1;
+        case IDHELP:
+          WinHelp(box, "vantu.hlp", HELP_CONTEXT, kDialBackHelpTopic);
           return 1;
         default:
           return 0;

@@ -1,4 +1,4 @@
-// The Dial box: up to three dialing forms of a logged number, and Cancel.
+// The Dial box: up to three dialing forms of a logged number, Cancel and Help.
 #include "resources/resource_templates.h"
 
 #include "resources/resource_ids.h"
@@ -11,7 +11,8 @@ constexpr ControlTemplate kDialBoxControls[] = {
     {ControlKind::PushButton, IDC_DIAL_LOCAL, "", 28, 33, 75, 14, WS_TABSTOP},
     {ControlKind::PushButton, IDC_DIAL_AREA, "", 28, 53, 75, 14, WS_TABSTOP},
     {ControlKind::PushButton, IDC_DIAL_ONE_AREA, "", 28, 73, 75, 14, WS_TABSTOP},
-    {ControlKind::PushButton, IDCANCEL, "Cancel", 41, 106, 50, 14, WS_TABSTOP},
+    {ControlKind::PushButton, IDCANCEL, "Cancel", 13, 106, 50, 14, WS_TABSTOP},
+    {ControlKind::PushButton, IDHELP, "&Help", 68, 106, 50, 14, WS_TABSTOP},
 };
 
 }  // namespace

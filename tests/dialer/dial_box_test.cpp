@@ -231,6 +231,18 @@ TEST_F(DialTest, ReplyAfterFiveSecondsIsNotSeenAndTheDialGoesOn) {
   EXPECT_EQ(WrittenSinceDial(), "ATDT 5551234;\r" "ATH0\r");
 }
 
+TEST_F(DialTest, HelpShowsTheDialBackTopicAndTheBoxStaysOpen) {
+  StartWithRows({kSevenDigitRow});
+  DialRow(0, [&](HWND box) {
+    td::Click(GetDlgItem(box, IDHELP));
+    EXPECT_EQ(td::HelpTopicShown(), 500);
+    EXPECT_NE(td::HelpText().find("Lift the handset"), std::string::npos) << td::HelpText();
+    EXPECT_EQ(td::ActiveModalDialog(), box);
+    td::Click(GetDlgItem(box, IDCANCEL));
+  });
+  EXPECT_EQ(WrittenSinceDial(), "");
+}
+
 // ---- Cancel -------------------------------------------------------------------
 
 const std::function<void(HWND)> kCancels[] = {

@@ -1,0 +1,63 @@
+// The help file as a user finds their way in it: from the contents and the
+// keyword search to each topic, and what it says of the program's limits.
+#include "calllog/log_text.h"
+#include "platform/help_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform_internal::HelpTopic;
+
+std::vector<HelpTopic> Topics() {
+  const auto path = platform_internal::FindHelpFile("vantu.hlp");
+  if (!path) return {};
+  std::ifstream in(*path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return platform_internal::ParseHelpFile(text.str());
+}
+
+const HelpTopic* Find(const std::vector<HelpTopic>& topics, int context) {
+  const auto found =
+      std::find_if(topics.begin(), topics.end(), [&](const HelpTopic& t) { return t.context == context; });
+  return found == topics.end() ? nullptr : &*found;
+}
+
+// 32000000 as "32 000 000".
+std::string Grouped(long value) {
+  const std::string digits = std::to_string(value);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ' ';
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
+TEST(HelpTopicsTest, DialingBackIsReachedFromTheContentsAndTheKeywordSearch) {
+  const std::vector<HelpTopic> topics = Topics();
+  const HelpTopic* contents = Find(topics, 1);
+  const HelpTopic* dialBack = Find(topics, 500);
+  ASSERT_NE(contents, nullptr);
+  ASSERT_NE(dialBack, nullptr);
+  EXPECT_NE(contents->body.find("<a href=\"500\">"), std::string::npos);
+  for (const char* keyword : {"dial", "dial back", "call back"})
+    EXPECT_NE(std::find(dialBack->keywords.begin(), dialBack->keywords.end(), keyword), dialBack->keywords.end())
+        << keyword;
+}
+
+TEST(HelpTopicsTest, TheLogSizeThatCannotBeReadIsTheProgramsOwn) {
+  const HelpTopic* contents = Find(Topics(), 1);
+  ASSERT_NE(contents, nullptr);
+  const std::string limit = Grouped(calllog::kLogMaxLength) + " bytes or more";
+  EXPECT_NE(contents->body.find(limit), std::string::npos) << limit;
+}
+
+}  // namespace
