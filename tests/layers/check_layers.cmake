@@ -1,9 +1,10 @@
 # Fails when a file of a plain C++ module includes Qt or a module it may not
-# use: settings stands alone, callerid and serial stand on settings only.
+# use: settings stands alone, serial stands on settings, callerid on settings
+# and the generated version header.
 #   -DROOT=<source tree>
 cmake_minimum_required(VERSION 3.25)
 set(may_use_settings settings)
-set(may_use_callerid callerid settings)
+set(may_use_callerid callerid settings version)
 set(may_use_serial serial settings)
 
 # The program's modules are the folders at the top of the tree with a build of their own.
