@@ -61,12 +61,12 @@ const ListBoxView::Tabs& ListBoxView::tabs() const {
 // The row's width as paintRow lays it out: a tab goes to the first stop past
 // the text so far, beyond the last stop to the next multiple of `every`.
 int ListBoxView::rowWidth(const QString& text, const Tabs& tabs) const {
-  const QFontMetricsF fm(font());
+  if (!widths_) widths_.emplace(font());
   qreal x = 0;
   qsizetype from = 0;
   for (;;) {
     const qsizetype tab = text.indexOf(QLatin1Char('\t'), from);
-    x += fm.horizontalAdvance(text.mid(from, tab < 0 ? -1 : tab - from));
+    x += widths_->width(QStringView(text).mid(from, tab < 0 ? text.size() - from : tab - from));
     if (tab < 0) break;
     auto stop = std::find_if(tabs.stops.begin(), tabs.stops.end(), [x](qreal s) { return s > x; });
     x = stop != tabs.stops.end() ? *stop : (std::floor(x / tabs.every) + 1) * tabs.every;
@@ -110,7 +110,7 @@ void ListBoxView::addRow(QString text) {
 
 void ListBoxView::addRows(std::vector<QString> texts) {
   const int first = count();
-  const Tabs t = tabs();
+  const Tabs& t = tabs();
   for (const QString& text : texts) widest_ = std::max(widest_, rowWidth(text, t));
   rows_.insert(rows_.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
   updateScrollRange();
@@ -148,6 +148,7 @@ QRect ListBoxView::showRow(int row) {
 
 void ListBoxView::relayout() {
   tabs_.reset();
+  widths_.reset();
   layouts_.clear();
   const Tabs& t = tabs();
   widest_ = 0;

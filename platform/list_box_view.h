@@ -8,6 +8,8 @@
 // keep their text laid out, and the tab stops are worked out once per font.
 #pragma once
 
+#include "platform/text_widths.h"
+
 #include <QAbstractScrollArea>
 #include <QStaticText>
 #include <QString>
@@ -74,8 +76,9 @@ class ListBoxView : public QAbstractScrollArea {
   std::vector<QString> rows_;
   int current_ = -1;
   int widest_ = 0;  // pixels; grown by each row added, measured afresh only by relayout
-  // Both follow the font and the tab stops; relayout forgets them.
+  // These follow the font and the tab stops; relayout forgets them.
   mutable std::optional<Tabs> tabs_;
+  mutable std::optional<TextWidths> widths_;
   mutable std::unordered_map<int, QStaticText> layouts_;  // by row
 };
 
