@@ -15,6 +15,7 @@
 #include "paging/paging_switch.h"
 #include "paging/schedule_page.h"
 #include "resources/resource_ids.h"
+#include "settings/setting_table.h"
 #include "settings/settings.h"
 
 HWND hMainWindow = nullptr;
@@ -38,9 +39,7 @@ void OnDestroy(HWND window) {
   ClosePortsForMainWindow(window);
   WinHelp(window, kHelpFile, HELP_QUIT, 0);
   if (!IsIconic(window)) WriteMainPosition(window);
-  WriteProfileInt(kPagingSection, "FrwdLocalTemp", Settings.FrwdLocalTemp);
-  WriteProfileInt(kPagingSection, "FrwdOutTemp", Settings.FrwdOutTemp);
-  WriteProfileInt(kPagingSection, "FrwdPrivateTemp", Settings.FrwdPrivateTemp);
+  WriteSettings(kPagingSection, {"FrwdLocalTemp", "FrwdOutTemp", "FrwdPrivateTemp"});
   PostQuitMessage(0);
 }
 

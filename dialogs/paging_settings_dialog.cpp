@@ -5,7 +5,7 @@
 #include "paging/compose_page.h"
 #include "paging/dial_pager.h"
 #include "resources/resource_ids.h"
-#include "settings/profile.h"
+#include "settings/setting_table.h"
 #include "settings/settings.h"
 
 #include <cstdint>
@@ -209,22 +209,10 @@ void TakeCheckBoxes(HWND dialog) {
 
 // The remembered copies FrwdLocalTemp and the others are not written here.
 bool WritePagingSettings() {
-  const auto unsignedValue = [](std::int16_t v) { return static_cast<std::uint16_t>(v); };
-  bool written = WriteProfileInt(kPagingSection, "PreOrPost", Settings.PreOrPost);
-  written &= WriteProfileInt(kPagingSection, "AreaCodeOn", Settings.AreaCodeOn);
-  written &= WriteProfileInt(kPagingSection, "DashesOn", Settings.DashesOn);
-  written &= WriteProfileInt(kPagingSection, "FrwdLocal", Settings.FrwdLocal);
-  written &= WriteProfileInt(kPagingSection, "FrwdOut", Settings.FrwdOut);
-  written &= WriteProfileInt(kPagingSection, "FrwdPrivate", Settings.FrwdPrivate);
-  written &= WriteProfileUInt(kPagingSection, "PagingDelay", unsignedValue(Settings.PagingDelay));
-  written &= WriteProfileUInt(kPagingSection, "ForwardingDelay", unsignedValue(Settings.ForwardingDelay));
-  written &= WriteProfileUInt(kPagingSection, "NumberOfRedials", unsignedValue(Settings.NumberOfRedials));
-  written &= WriteProfileUInt(kPagingSection, "RedialDelay", unsignedValue(Settings.RedialDelay));
-  written &= WritePrivateProfileString(kPagingSection, "PagerNo", Settings.PagerNo, kIniFile);
-  written &= WritePrivateProfileString(kPagingSection, "ForwardCode", Settings.ForwardCode, kIniFile);
-  written &= WritePrivateProfileString(kPagingSection, "OutCode", Settings.OutCode, kIniFile);
-  written &= WritePrivateProfileString(kPagingSection, "PrivateCode", Settings.PrivateCode, kIniFile);
-  return written;
+  return WriteSettings(kPagingSection,
+                       {"PreOrPost", "AreaCodeOn", "DashesOn", "FrwdLocal", "FrwdOut", "FrwdPrivate",
+                        "PagingDelay", "ForwardingDelay", "NumberOfRedials", "RedialDelay", "PagerNo",
+                        "ForwardCode", "OutCode", "PrivateCode"});
 }
 
 void OnText(HWND dialog, int id) {

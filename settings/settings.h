@@ -12,7 +12,8 @@ constexpr const char* kModemSection = "Modem Settings";
 constexpr const char* kPagingSection = "Paging Settings";
 constexpr const char* kPrivateSection = "Private";
 
-// One field per key outside "Positions"; texts hold width - 1 characters.
+// One field per key outside "Positions", each read and written through its
+// row of SettingTable() (setting_table.h); texts hold width - 1 characters.
 struct SettingsRecord {
   // General Settings
   std::int16_t BoxSize;
@@ -59,7 +60,7 @@ struct SettingsRecord {
 
 extern SettingsRecord Settings;
 
-// Reads every key of the record from kIniFile (defaults for what is missing),
+// Reads every row of SettingTable() from kIniFile (defaults for what is missing),
 // then parses TabStops into TabStopValues.
 void LoadSettings();
 
