@@ -93,8 +93,6 @@ void InstallHostServices() {
   ui.messageBox = SerialMessageBox;
   ui.watchReadable = WatchReadable;
   ui.unwatchReadable = UnwatchReadable;
-  ui.tickCount = GetTickCount;
-  ui.scheduleWakeAt = ScheduleWakeAt;
   serial::SetUi(ui);
 }
 

@@ -20,13 +20,6 @@ struct Ui {
   // unwatch is called when the port is closed or the device hangs up.
   void (*watchReadable)(int fd) = nullptr;
   void (*unwatchReadable)(int fd) = nullptr;
-  // The millisecond clock the window layer runs on (virtual in tests). The
-  // in-process test modem times its replies by it; unset means the real
-  // monotonic clock.
-  std::uint32_t (*tickCount)() = nullptr;
-  // Tells the window layer that a test device will have output at this tick,
-  // so a virtual clock stops there and the main loop runs its idle read.
-  void (*scheduleWakeAt)(std::uint32_t tickMs) = nullptr;
 };
 
 void SetUi(const Ui& ui);

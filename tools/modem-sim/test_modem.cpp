@@ -1,20 +1,12 @@
 #include "tools/modem-sim/test_modem.h"
 
-#include "serial/ui_seam.h"
-
 namespace modemsim {
 
-std::uint32_t SeamTick() {
-  if (serial::GetUi().tickCount != nullptr) return serial::GetUi().tickCount();
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-}
+namespace {
+std::uint32_t SeamTick() { return serial::TestDeviceTick(); }
+}  // namespace
 
-TestModem::TestModem() {
-  logic_.onQueued([](std::uint32_t due) {
-    if (serial::GetUi().scheduleWakeAt != nullptr) serial::GetUi().scheduleWakeAt(due);
-  });
-}
+TestModem::TestModem() { logic_.onQueued(serial::ScheduleTestDeviceWake); }
 
 void TestModem::replyToDial(std::string reply, std::chrono::milliseconds delay) {
   logic_.setDialReply(std::move(reply), static_cast<std::uint32_t>(delay.count()));

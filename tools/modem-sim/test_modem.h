@@ -1,14 +1,14 @@
 // The modem logic behind the serial layer's operations, in process: a test
 // installs it at a device path (serial::InstallTestDevice) and the program
-// opens it as COMn. It keeps the clock of the serial UI seam (the window
-// layer's virtual clock in tests) and tells the seam when output falls due.
+// opens it as COMn. It keeps the test devices' clock (the window layer's
+// virtual clock in tests) and tells that clock when output falls due.
 //
 //   auto modem = std::make_shared<modemsim::TestModem>();
 //   serial::InstallTestDevice("/dev/ttyS0", modem);   // COM1 by default
 //   modem->replyToDial("BUSY", std::chrono::milliseconds(3000));
 #pragma once
 
-#include "serial/test_device.h"
+#include "tests/support/test_device.h"
 #include "tools/modem-sim/modem_logic.h"
 
 #include <chrono>
@@ -67,8 +67,5 @@ class TestModem final : public serial::TestDevice {
   bool open_ = false;
   bool failWrites_ = false;
 };
-
-// The seam's clock, or the monotonic clock when the seam has none.
-std::uint32_t SeamTick();
 
 }  // namespace modemsim

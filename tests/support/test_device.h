@@ -1,0 +1,39 @@
+// In-process devices that tests put behind a device path: OpenComm on a port
+// name that maps to that path opens the test device instead of a file. With
+// no "Serial Devices" entry COM1 maps to /dev/ttyS0, so a test can install a
+// device at "/dev/ttyS0" without touching VANTU.INI; the real device is then
+// never opened. Paths without a test device open the terminal devices as
+// the program does.
+#pragma once
+
+#include "serial/device.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace serial {
+
+class TestDevice : public Device {
+ public:
+  // Called by OpenComm; false makes the open fail as a busy port would.
+  virtual bool open() = 0;
+};
+
+// Replaces any device installed at the same path; the first one puts the
+// test devices' opener behind OpenComm for good.
+void InstallTestDevice(const std::string& path, std::shared_ptr<TestDevice> device);
+void RemoveTestDevices();
+
+// The clock test devices time their output by: the window layer's (virtual)
+// clock where a test runs it, and the call that stops that clock at a tick
+// when output falls due there. Unset, the monotonic clock and no stops.
+struct TestDeviceClock {
+  std::uint32_t (*tickCount)() = nullptr;
+  void (*scheduleWakeAt)(std::uint32_t tickMs) = nullptr;
+};
+void SetTestDeviceClock(const TestDeviceClock& clock);
+std::uint32_t TestDeviceTick();
+void ScheduleTestDeviceWake(std::uint32_t tickMs);
+
+}  // namespace serial
