@@ -20,6 +20,12 @@ struct Ui {
   // unwatch is called when the port is closed or the device hangs up.
   void (*watchReadable)(int fd) = nullptr;
   void (*unwatchReadable)(int fd) = nullptr;
+  // The millisecond clock the window layer runs on (virtual in tests): the
+  // wait for the modem's answer to the init string is timed by it.
+  std::uint32_t (*tickCount)() = nullptr;
+  // Asks the window layer to run the main loop's idle read at this tick (the
+  // end of that wait), so a virtual clock stops there too.
+  void (*scheduleWakeAt)(std::uint32_t tickMs) = nullptr;
 };
 
 void SetUi(const Ui& ui);

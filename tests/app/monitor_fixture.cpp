@@ -7,7 +7,6 @@
 #include "resources/resource_ids.h"
 #include "serial/shared_line.h"
 #include "settings/profile.h"
-#include "tests/support/test_device.h"
 
 #include <sys/stat.h>
 
@@ -31,7 +30,6 @@ void MonitorTest::SetUp() {
   setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
   ini_ = "[Serial Devices]\nCOM1=" + root + "/no-such-modem\n";
   testing_driver::Reset();
-  serial::SetTestDeviceClock({GetTickCount, ScheduleWakeAt});
   ResetLogState();
   ResetPaging();
   DropHeldCallerIdText();

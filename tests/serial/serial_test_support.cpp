@@ -1,7 +1,5 @@
 #include "serial_test_support.h"
 
-#include "tests/support/test_device.h"
-
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -88,14 +86,12 @@ UiRecorder::UiRecorder() {
   ui.mainWindow = kMainWindow;
   ui.watchReadable = [](int fd) { watched.push_back(fd); };
   ui.unwatchReadable = [](int fd) { unwatched.push_back(fd); };
+  ui.tickCount = [] { return now; };
+  ui.scheduleWakeAt = [](std::uint32_t tick) { wakes.push_back(tick); };
   serial::SetUi(ui);
-  serial::SetTestDeviceClock({[] { return now; }, [](std::uint32_t tick) { wakes.push_back(tick); }});
 }
 
-UiRecorder::~UiRecorder() {
-  serial::SetUi(serial::Ui{});
-  serial::SetTestDeviceClock({});
-}
+UiRecorder::~UiRecorder() { serial::SetUi(serial::Ui{}); }
 
 bool WaitReadable(int fd, int timeoutMs) {
   pollfd p{fd, POLLIN, 0};

@@ -2,7 +2,6 @@
 
 #include "serial/device_opener.h"
 
-#include <chrono>
 #include <map>
 
 namespace serial {
@@ -46,8 +45,6 @@ DevicePresence PresenceOfTestOrTerminal(const std::string& path) {
   return Find(path) != nullptr ? DevicePresence::kPresent : TerminalDevices().presence(path);
 }
 
-TestDeviceClock deviceClock;
-
 }  // namespace
 
 void InstallTestDevice(const std::string& path, std::shared_ptr<TestDevice> device) {
@@ -56,17 +53,5 @@ void InstallTestDevice(const std::string& path, std::shared_ptr<TestDevice> devi
 }
 
 void RemoveTestDevices() { Installed().clear(); }
-
-void SetTestDeviceClock(const TestDeviceClock& clock) { deviceClock = clock; }
-
-std::uint32_t TestDeviceTick() {
-  if (deviceClock.tickCount != nullptr) return deviceClock.tickCount();
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-}
-
-void ScheduleTestDeviceWake(std::uint32_t tickMs) {
-  if (deviceClock.scheduleWakeAt != nullptr) deviceClock.scheduleWakeAt(tickMs);
-}
 
 }  // namespace serial

@@ -8,7 +8,6 @@
 
 #include "serial/device.h"
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,16 +23,5 @@ class TestDevice : public Device {
 // test devices' opener behind OpenComm for good.
 void InstallTestDevice(const std::string& path, std::shared_ptr<TestDevice> device);
 void RemoveTestDevices();
-
-// The clock test devices time their output by: the window layer's (virtual)
-// clock where a test runs it, and the call that stops that clock at a tick
-// when output falls due there. Unset, the monotonic clock and no stops.
-struct TestDeviceClock {
-  std::uint32_t (*tickCount)() = nullptr;
-  void (*scheduleWakeAt)(std::uint32_t tickMs) = nullptr;
-};
-void SetTestDeviceClock(const TestDeviceClock& clock);
-std::uint32_t TestDeviceTick();
-void ScheduleTestDeviceWake(std::uint32_t tickMs);
 
 }  // namespace serial

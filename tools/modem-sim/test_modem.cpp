@@ -1,12 +1,20 @@
 #include "tools/modem-sim/test_modem.h"
 
+#include "serial/ui_seam.h"
+
 namespace modemsim {
 
-namespace {
-std::uint32_t SeamTick() { return serial::TestDeviceTick(); }
-}  // namespace
+std::uint32_t SeamTick() {
+  if (serial::GetUi().tickCount != nullptr) return serial::GetUi().tickCount();
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
 
-TestModem::TestModem() { logic_.onQueued(serial::ScheduleTestDeviceWake); }
+TestModem::TestModem() {
+  logic_.onQueued([](std::uint32_t due) {
+    if (serial::GetUi().scheduleWakeAt != nullptr) serial::GetUi().scheduleWakeAt(due);
+  });
+}
 
 void TestModem::replyToDial(std::string reply, std::chrono::milliseconds delay) {
   logic_.setDialReply(std::move(reply), static_cast<std::uint32_t>(delay.count()));

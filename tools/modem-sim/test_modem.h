@@ -1,7 +1,7 @@
 // The modem logic behind the serial layer's operations, in process: a test
 // installs it at a device path (serial::InstallTestDevice) and the program
-// opens it as COMn. It keeps the test devices' clock (the window layer's
-// virtual clock in tests) and tells that clock when output falls due.
+// opens it as COMn. It keeps the clock of the serial UI seam (the window
+// layer's virtual clock in tests) and tells the seam when output falls due.
 //
 //   auto modem = std::make_shared<modemsim::TestModem>();
 //   serial::InstallTestDevice("/dev/ttyS0", modem);   // COM1 by default
@@ -25,6 +25,10 @@ class TestModem final : public serial::TestDevice {
   // How dial commands are answered: "OK" at once unless told otherwise; a
   // list ("BUSY,OK") answers successive dials (see ModemLogic).
   void replyToDial(std::string reply, std::chrono::milliseconds delay);
+  // The caller-ID commands the modem knows (see ModemLogic), and the
+  // caller-ID mode the program set with them.
+  void commandSet(CommandSet set) { logic_.setCommandSet(set); }
+  int callerIdMode() const { return logic_.callerIdMode(); }
   // Every byte written is sent straight back.
   void echo(bool on) { logic_.setEcho(on); }
   // Text the modem sends now, e.g. CallOutput(...) for an incoming call.
@@ -67,5 +71,8 @@ class TestModem final : public serial::TestDevice {
   bool open_ = false;
   bool failWrites_ = false;
 };
+
+// The seam's clock, or the monotonic clock when the seam has none.
+std::uint32_t SeamTick();
 
 }  // namespace modemsim
