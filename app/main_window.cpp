@@ -6,6 +6,7 @@
 #include "callerid/messages.h"
 #include "callerid/test_call.h"
 #include "calllog/call_log.h"
+#include "calllog/recovery_file.h"
 #include "calls/complete_call.h"
 #include "calls/window_place.h"
 #include "dialer/dial_command.h"
@@ -36,6 +37,8 @@ void OnCreate(HWND window) {
 }
 
 void OnDestroy(HWND window) {
+  // Unsaved rows that are still in no file stay for the next start.
+  calllog::CloseRecovery();
   ClosePortsForMainWindow(window);
   WinHelp(window, kHelpFile, HELP_QUIT, 0);
   if (!IsIconic(window)) WriteMainPosition(window);
