@@ -16,8 +16,9 @@ class Clock {
   virtual std::uint64_t now() const = 0;
   // Moves virtual time on to ms, never back; the real clock runs by itself.
   virtual void advanceTo(std::uint64_t /*ms*/) {}
-  // BlockingWait's wait of ms.
-  virtual void wait(std::uint32_t ms) = 0;
+  // BlockingWait's wait of ms; a stop (RequestStop) ends it early when
+  // stopEndsIt.
+  virtual void wait(std::uint32_t ms, bool stopEndsIt) = 0;
   // WaitForWork's sleep once the queue is empty: until a Qt event, a due
   // timer or wake, or a watched descriptor turned readable.
   virtual void sleepUntilWork() = 0;
