@@ -1,5 +1,6 @@
 // vantu [LOGFILE]: the caller-ID monitor.
 #include "app/close_signals.h"
+#include "app/desktop_link.h"
 #include "app/startup.h"
 #include "platform/window.h"
 #include "resources/resources.h"
@@ -15,8 +16,10 @@ constexpr const char* kUsage =
     "usage: vantu [LOGFILE]\n"
     "Watches the caller-ID modem and keeps a log of the calls. LOGFILE is the\n"
     "call log to open; without it, DEFAULT.LOG in the data folder.\n"
-    "  --help     show this and exit\n"
-    "  --version  show the version and exit\n";
+    "  --autostart  start in the tray (or minimized), as at login, and report\n"
+    "               a modem that cannot be opened without a box\n"
+    "  --help       show this and exit\n"
+    "  --version    show the version and exit\n";
 
 }  // namespace
 
@@ -30,9 +33,14 @@ int main(int argc, char** argv) {
     std::printf("vantu %s\n", VANTU_VERSION);
     return 0;
   }
+  int first = 1;
+  if (argc > first && std::strcmp(argv[first], "--autostart") == 0) {
+    SetStartedAtLogin(true);
+    ++first;
+  }
   InitPlatform(argc, argv);
   InstallCloseSignals();
-  const std::string commandLine = argc > 1 ? argv[1] : "";
+  const std::string commandLine = argc > first ? argv[first] : "";
   const int code = RunVantu(commandLine, SW_SHOWNORMAL);
   ShutdownPlatform();
   return code;
