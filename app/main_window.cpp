@@ -147,6 +147,8 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return CompleteCall(window);
     case UM_FORMATTED_READY:
       return DecodeFormatted();
+    case UM_LABELLED_READY:
+      return DecodeLabelled();
     default:
       return DefWindowProc(window, message, wParam, lParam);
   }
