@@ -7,6 +7,7 @@
 #include "callerid/messages.h"
 #include "callerid/test_call.h"
 #include "calllog/call_log.h"
+#include "calllog/recovery_file.h"
 #include "calls/complete_call.h"
 #include "calls/window_place.h"
 #include "dialer/dial_command.h"
@@ -38,6 +39,8 @@ void OnCreate(HWND window) {
 
 void OnDestroy(HWND window) {
   StopDesktopLink();
+  // Unsaved rows that are still in no file stay for the next start.
+  calllog::CloseRecovery();
   ClosePortsForMainWindow(window);
   WinHelp(window, kHelpFile, HELP_QUIT, 0);
   if (!IsIconic(window)) WriteMainPosition(window);
