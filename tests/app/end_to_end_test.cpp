@@ -74,8 +74,9 @@ class EndToEndTest : public testing::Test {
   void StartModem(const std::string& transcriptName = "transcript.txt") {
     transcript = root + "/" + transcriptName;
     fs::remove(root + "/modem");
-    modem = childproc::Spawn({VANTU_MODEM_SIM, "--link", root + "/modem", "--transcript", transcript},
-                             childproc::ScratchUserFolders(root));
+    std::vector<std::string> args = {VANTU_MODEM_SIM, "--link", root + "/modem", "--transcript", transcript};
+    args.insert(args.end(), modemOptions.begin(), modemOptions.end());
+    modem = childproc::Spawn(args, childproc::ScratchUserFolders(root));
     ASSERT_GT(modem.pid, 0);
     ASSERT_TRUE(WaitFor([&] { return fs::exists(root + "/modem"); })) << "no simulator";
   }
@@ -172,6 +173,7 @@ class EndToEndTest : public testing::Test {
   std::string DataFile(const char* name) const { return root + "/data/vantu/" + name; }
 
   std::string root, ini, transcript;
+  std::vector<std::string> modemOptions;  // for StartModem
   std::string displayName;  // empty: offscreen
   Child modem, pager, app, display;
 };
@@ -189,6 +191,25 @@ TEST_F(EndToEndTest, SimulatedCallShowsTheBoxAndIsSavedToTheDefaultLog) {
   // The box writes its place as it closes.
   EXPECT_NE(ReadFile(root + "/config/vantu/VANTU.INI").find("IncomingLeft=208"), std::string::npos);
 
+  kill(app.pid, SIGTERM);
+  EXPECT_EQ(WaitForExit(app), 0);
+}
+
+// Most modems sold today know only +VCID: the default init string falls back
+// to it by itself, and the labelled report the modem sends is logged.
+TEST_F(EndToEndTest, ModemThatKnowsOnlyVcidIsSetUpAndItsLabelledCallLogged) {
+  ini += "[General Settings]\nAutoSaveLog=1\nDisplayDelay=1\n";
+  modemOptions = {"--commands", "vcid", "--format", "labelled"};
+  StartModem();
+  StartVantu();
+  ASSERT_TRUE(WaitFor([&] { return Received().find("AT X4 V1 +VCID=2\\r") != std::string::npos; })) << Received();
+  ASSERT_TRUE(WaitFor([&] { return Transcribed(" > ").find("OK") != std::string::npos; })) << Transcribed(" > ");
+  TellModem("call 0321 1405 5045551234 A N OTHER");
+  ASSERT_TRUE(WaitFor([&] {
+    return ReadFile(DataFile("DEFAULT.LOG")).find("03/21/") != std::string::npos;
+  })) << ReadFile(DataFile("DEFAULT.LOG")) << Transcribed(" > ");
+  EXPECT_NE(ReadFile(DataFile("DEFAULT.LOG")).find("\t  2:05 pm\t504-555-1234\tA N OTHER\n"), std::string::npos);
+  EXPECT_EQ(Received().find("AT X4 V1 #CID=1"), std::string::npos) << "the first fallback was taken";
   kill(app.pid, SIGTERM);
   EXPECT_EQ(WaitForExit(app), 0);
 }
@@ -250,6 +271,68 @@ TEST_F(EndToEndTest, HelpAndVersionAnswerAndExitWithoutOpeningALog) {
   }
   EXPECT_FALSE(fs::exists(root + "/data/vantu")) << "no log was made";
   EXPECT_FALSE(fs::exists("--help"));
+}
+
+TEST_F(EndToEndTest, HelpSaysWhereSettingsLiveAndHowComNamesMapToDevices) {
+  Child child = childproc::Spawn({VANTU_PROGRAM, "--help"}, childproc::ScratchUserFolders(root), false);
+  const std::string out = ReadOutput(child, false);
+  EXPECT_EQ(WaitForExit(child), 0);
+  Kill(child);
+  EXPECT_NE(out.find(root + "/config/vantu/VANTU.INI"), std::string::npos) << out;
+  EXPECT_NE(out.find("[Serial Devices]"), std::string::npos) << out;
+  EXPECT_NE(out.find("/dev/ttyS0"), std::string::npos) << out;
+}
+
+TEST_F(EndToEndTest, CommandLineMistakesPrintTheUsageOnStandardErrorAndExit2) {
+  const std::vector<std::vector<std::string>> mistakes = {{"--bogus"}, {"a.log", "b.log"}, {"-x", "a.log"}};
+  for (const auto& args : mistakes) {
+    SCOPED_TRACE(args.front());
+    std::vector<std::string> command = {VANTU_PROGRAM};
+    command.insert(command.end(), args.begin(), args.end());
+    std::vector<std::string> env = childproc::ScratchUserFolders(root);
+    env.push_back("QT_QPA_PLATFORM=offscreen");
+    Child child = childproc::Spawn(command, env, false, ErrorFile());
+    ASSERT_GT(child.pid, 0);
+    const std::string out = ReadOutput(child, false);
+    EXPECT_EQ(WaitForExit(child), 2);
+    Kill(child);
+    EXPECT_EQ(out, "");
+    EXPECT_NE(ReadFile(ErrorFile()).find("usage: vantu"), std::string::npos) << ReadFile(ErrorFile());
+    for (const std::string& a : args) EXPECT_FALSE(fs::exists(a));
+  }
+  EXPECT_FALSE(fs::exists(root + "/data/vantu/DEFAULT.LOG")) << "no log was opened";
+}
+
+// A second start on the log a running Vantu has brings that one forward and
+// ends; a Vantu killed outright leaves nothing that keeps the next one out.
+TEST_F(EndToEndTest, SecondStartOnTheSameLogEndsAndAKilledOneLeavesNothingBehind) {
+  StartModem();
+  StartVantu();
+  std::vector<std::string> env = childproc::ScratchUserFolders(root);
+  env.push_back("QT_QPA_PLATFORM=offscreen");
+  for (const std::vector<std::string>& again :
+       {std::vector<std::string>{VANTU_PROGRAM}, std::vector<std::string>{VANTU_PROGRAM, root + "/data/vantu/DEFAULT.LOG"}}) {
+    Child second = childproc::Spawn(again, env, false);
+    ASSERT_GT(second.pid, 0);
+    const std::string out = ReadOutput(second, false, 30);
+    EXPECT_EQ(WaitForExit(second), 0);
+    Kill(second);
+    EXPECT_NE(out.find("brought to the front"), std::string::npos) << out;
+  }
+  EXPECT_EQ(kill(app.pid, 0), 0) << "the first one runs on";
+
+  // Another log is another Vantu: it stays (its port box waits for an answer).
+  Child other = childproc::Spawn({VANTU_PROGRAM, root + "/other.log"}, env, false);
+  EXPECT_EQ(childproc::WaitForExit(other, 3), -1);
+  Kill(other);
+
+  Kill(app);
+  const std::size_t heard = Received().size();
+  StartVantu();
+  EXPECT_TRUE(WaitFor([&] { return Received().find("AT X4 V1 #cid=2\\r", heard) != std::string::npos; }))
+      << "the next Vantu opened the port: " << Received();
+  kill(app.pid, SIGTERM);
+  EXPECT_EQ(WaitForExit(app), 0);
 }
 
 struct ResetCase {
