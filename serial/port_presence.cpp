@@ -1,17 +1,18 @@
 #include "serial/port_presence.h"
 
-#include "serial/test_device.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include "serial/device_opener.h"
 
 namespace serial {
 
 std::string DeviceProblem(const std::string& path) {
-  if (FindTestDevice(path) != nullptr) return {};
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return "missing";
-  if (access(path.c_str(), R_OK | W_OK) != 0) return "no permission";
+  switch (GetDeviceOpener().presence(path)) {
+    case DevicePresence::kMissing:
+      return "missing";
+    case DevicePresence::kNoPermission:
+      return "no permission";
+    case DevicePresence::kPresent:
+      break;
+  }
   return {};
 }
 

@@ -8,7 +8,7 @@ namespace serial {
 
 // "missing" when there is no such device, "no permission" when this user
 // may not read and write it (not in the dialout group), "" when it may be
-// opened as far as can be told without opening it (a test device too).
+// opened as far as can be told without opening it.
 std::string DeviceProblem(const std::string& path);
 
 }  // namespace serial

@@ -5,7 +5,7 @@
 #include "serial/comm.h"
 #include "serial/device_list.h"
 #include "serial/modem_control.h"
-#include "serial/test_device.h"
+#include "tests/support/test_device.h"
 #include "settings/settings.h"
 #include "tests/dialogs/dialog_test_support.h"
 #include "tests/support/fake_device_tree.h"
