@@ -49,6 +49,7 @@ struct WindowObject {
   DialogProc dialogProc = nullptr;
   std::string templateName;
   std::string rawText;  // the text as set, "&" mnemonics included
+  std::function<void(const std::string&)> textWatcher;  // WatchWindowText
 
   QFont font;             // the template's font (top-level windows)
   double unitX = 1.0;     // pixels per horizontal dialog unit

@@ -135,6 +135,9 @@ enum : unsigned {
   LBS_NOTIFY = 1u << 16,           // the list sends LBN_* commands to its parent
   LBS_WANTKEYBOARDINPUT = 1u << 17,
   ES_RIGHT = 1u << 18,
+  SS_ENDELLIPSIS = 1u << 19,    // one line, never wrapped: a text too long ends in "…"
+  CBS_PATHELLIPSIS = 1u << 20,  // entries too wide lose their middle: "/dev/serial/by…-if00-port0"
+  // (both show the whole text on hover)
 };
 
 struct ControlTemplate {
@@ -262,6 +265,10 @@ std::vector<Rect> GetScreenRects();
 bool MoveWindowOntoScreen(HWND hwnd, int left, int top);
 bool GetWindowRect(HWND hwnd, Rect* rect);         // screen pixels, frame included
 void SetWindowText(HWND hwnd, const std::string& text);
+// Calls onChange with the text each time SetWindowText sets hwnd's (one
+// watcher a window; nullptr removes it). For mirrors of a window's text
+// outside the window services, such as a tray icon's tooltip.
+void WatchWindowText(HWND hwnd, std::function<void(const std::string&)> onChange);
 std::string GetWindowText(HWND hwnd);
 HWND SetFocus(HWND hwnd);  // returns the previous focus
 HWND GetFocus();
@@ -306,6 +313,7 @@ int ComboBox_GetCurSel(HWND cb);
 void ComboBox_SetCurSel(HWND cb, int index);
 std::string ComboBox_GetLBText(HWND cb, int index);
 int ComboBox_GetCount(HWND cb);
+void ComboBox_ResetContent(HWND cb);  // no entries, no selection
 
 // Edit field and buttons
 void Edit_LimitText(HWND edit, int maxChars);
