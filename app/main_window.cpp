@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/modem_link.h"
+#include "app/network_link.h"
 #include "callerid/buffers.h"
 #include "callerid/decoders.h"
 #include "callerid/messages.h"
@@ -11,10 +12,12 @@
 #include "dialer/dial_command.h"
 #include "dialogs/general_settings_dialog.h"
 #include "dialogs/modem_settings_dialog.h"
+#include "dialogs/network_settings_dialog.h"
 #include "dialogs/paging_settings_dialog.h"
 #include "paging/paging_switch.h"
 #include "paging/schedule_page.h"
 #include "resources/resource_ids.h"
+#include "settings/network_settings.h"
 #include "settings/settings.h"
 
 HWND hMainWindow = nullptr;
@@ -30,11 +33,14 @@ void OnCreate(HWND window) {
   hMainWindow = window;
   RestoreWindowPlace(window, "MainLeft", "MainTop", 366, 250);
   LoadSettings();
+  LoadNetworkSettings();
   InitLogFileDialog(window);
-  OpenPortsForMainWindow(window);
+  // A Vantu that takes its calls from an NCID server may well have no modem.
+  OpenPortsForMainWindow(window, NetworkSettings.ServerHost[0] == '\0');
 }
 
 void OnDestroy(HWND window) {
+  StopNetwork();
   ClosePortsForMainWindow(window);
   WinHelp(window, kHelpFile, HELP_QUIT, 0);
   if (!IsIconic(window)) WriteMainPosition(window);
@@ -77,6 +83,9 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
     case IDM_PAGING_SETTINGS:
       DialogBox("PagingSettingsBox", window, PAGINGSETTINGSDLGPROC);
       ShowPagingState(window);  // the dialog may have changed the forward flags
+      return 0;
+    case IDM_NETWORK_SETTINGS:
+      if (DialogBox("NetworkSettingsBox", window, NETWORKSETTINGSDLGPROC) == 1) StartNetwork(window);
       return 0;
     case IDC_PAGING_BUTTON:
       TogglePaging(window);
@@ -140,6 +149,8 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case UM_SDMF_READY:
       return DecodeSdmf();
     case UM_CALL_READY:
+      // The clients hear of the call at once, not when its box has closed.
+      AnnounceCallToClients();
       return CompleteCall(window);
     case UM_FORMATTED_READY:
       return DecodeFormatted();

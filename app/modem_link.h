@@ -12,7 +12,8 @@
 // main window (hMainWindow). Done once, before the main window is built.
 void InstallHostServices();
 
-void OpenPortsForMainWindow(HWND window);
+// Without reportMissingModem a modem missing at start-up shows no box.
+void OpenPortsForMainWindow(HWND window, bool reportMissingModem = true);
 void ClosePortsForMainWindow(HWND window);
 
 // One idle turn: reads at most 128 bytes that the primary port has already

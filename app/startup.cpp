@@ -3,6 +3,7 @@
 #include "app/close_signals.h"
 #include "app/main_window.h"
 #include "app/modem_link.h"
+#include "app/network_link.h"
 #include "calllog/call_log.h"
 #include "calllog/log_list.h"
 #include "paging/paging_switch.h"
@@ -41,6 +42,7 @@ bool VantuIdleTurn() {
     std::fflush(stdout);
   }
   if (IdleReadPrimaryPort()) return true;
+  if (IdleNetworkTurn()) return true;
   // A stop closes the window only once the port has nothing more: what the
   // modem sent before it is framed and logged first.
   return CloseForStop(hMainWindow);
@@ -62,6 +64,7 @@ HWND StartVantu(const std::string& commandLine, int showState) {
   ListBox_SetTabStops(list, stops);
   SetDlgItemText(window, IDC_STATUS, IdleStatusText());
   OpenFirstLog(window);
+  StartNetwork(window);  // its clients get the log's rows
   ShowPagingState(window);
   SubclassLogList(list);
   SubclassPagingButton(GetDlgItem(window, IDC_PAGING_BUTTON));

@@ -115,12 +115,27 @@ void CloseModemPorts(serial::OwnerWindow owner) {
   SecondaryPort = -1;
 }
 
-void OpenModemPortsAtStartup(serial::OwnerWindow mainWindow) {
-  OpenPrimaryPort(mainWindow, "Vantu", Settings.ComPort, Settings.BaudRate, Settings.Parity,
-                  Settings.DataBits, Settings.StopBits, Settings.InitString);
+void OpenModemPortsAtStartup(serial::OwnerWindow mainWindow, bool reportMissingModem) {
+  if (reportMissingModem)
+    OpenPrimaryPort(mainWindow, "Vantu", Settings.ComPort, Settings.BaudRate, Settings.Parity,
+                    Settings.DataBits, Settings.StopBits, Settings.InitString);
+  else
+    OpenAndInitPrimary(mainWindow, Settings.ComPort, Settings.BaudRate, Settings.Parity,
+                       Settings.DataBits, Settings.StopBits, Settings.InitString);
   OpenSecondaryPort(Settings.SecondComPort, Settings.ComPort);
 }
 
+namespace {
+std::string IdleStatusNote;
+}
+
+void SetIdleStatusNote(const std::string& note) { IdleStatusNote = note; }
+
 const char* IdleStatusText() {
-  return PrimaryPort >= 0 ? "Waiting for Call" : "Modem disconnected - waiting for it";
+  static std::string text;
+  if (IdleStatusNote.empty())
+    text = PrimaryPort >= 0 ? "Waiting for Call" : "Modem disconnected - waiting for it";
+  else
+    text = PrimaryPort >= 0 ? "Waiting for Call - " + IdleStatusNote : IdleStatusNote;
+  return text.c_str();
 }

@@ -3,6 +3,8 @@
 // the primary itself). Opening, initialising, resetting and closing them.
 #pragma once
 
+#include <string>
+
 #include "serial/ui_seam.h"
 
 // Handles of the two ports; negative means not open. SecondaryPort is the
@@ -34,7 +36,12 @@ void OpenSecondaryPort(const char* secondName, const char* primaryName);
 // What the status line says while no call is being handled: "Waiting for
 // Call", or, while the caller-ID port is not open (a modem unplugged or
 // missing, looked for until it is back), that the modem is disconnected.
+// With a note (the state of the NCID server Vantu takes calls from) the text
+// is "Waiting for Call - " and the note, or the note alone while no modem is
+// open: a Vantu that takes its calls from the network may well have none.
+// The text stays valid until the next call.
 const char* IdleStatusText();
+void SetIdleStatusNote(const std::string& note);
 // Writes the text and one carriage return to PrimaryPort in one write; false
 // when the write fails or not all of it was taken.
 bool SendInitString(const char* text);
@@ -43,5 +50,6 @@ bool SendInitString(const char* text);
 // open afterwards.
 void CloseModemPorts(serial::OwnerWindow owner);
 // Start-up: both ports from Settings, messages owned by mainWindow with the
-// caption "Vantu".
-void OpenModemPortsAtStartup(serial::OwnerWindow mainWindow);
+// caption "Vantu". Without reportMissingModem a caller-ID port that cannot be
+// opened shows no box (a Vantu that takes its calls from an NCID server).
+void OpenModemPortsAtStartup(serial::OwnerWindow mainWindow, bool reportMissingModem = true);
