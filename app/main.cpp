@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "platform/window.h"
 #include "resources/resources.h"
+#include "version/vantu_version.h"
 
 #include <cstdio>
 #include <cstring>
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("Vantu %s\n", kVantuVersionText);
+    std::printf("vantu %s\n", VANTU_VERSION);
     return 0;
   }
   InitPlatform(argc, argv);

@@ -17,7 +17,7 @@
 #include "paging/paging_switch.h"
 #include "paging/schedule_page.h"
 #include "resources/resource_ids.h"
-#include "settings/network_settings.h"
+#include "settings/setting_table.h"
 #include "settings/settings.h"
 
 HWND hMainWindow = nullptr;
@@ -33,10 +33,9 @@ void OnCreate(HWND window) {
   hMainWindow = window;
   RestoreWindowPlace(window, "MainLeft", "MainTop", 366, 250);
   LoadSettings();
-  LoadNetworkSettings();
   InitLogFileDialog(window);
   // A Vantu that takes its calls from an NCID server may well have no modem.
-  OpenPortsForMainWindow(window, NetworkSettings.ServerHost[0] == '\0');
+  OpenPortsForMainWindow(window, Settings.ServerHost[0] == '\0');
 }
 
 void OnDestroy(HWND window) {
@@ -44,9 +43,7 @@ void OnDestroy(HWND window) {
   ClosePortsForMainWindow(window);
   WinHelp(window, kHelpFile, HELP_QUIT, 0);
   if (!IsIconic(window)) WriteMainPosition(window);
-  WriteProfileInt(kPagingSection, "FrwdLocalTemp", Settings.FrwdLocalTemp);
-  WriteProfileInt(kPagingSection, "FrwdOutTemp", Settings.FrwdOutTemp);
-  WriteProfileInt(kPagingSection, "FrwdPrivateTemp", Settings.FrwdPrivateTemp);
+  WriteSettings(kPagingSection, {"FrwdLocalTemp", "FrwdOutTemp", "FrwdPrivateTemp"});
   PostQuitMessage(0);
 }
 

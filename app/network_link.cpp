@@ -11,7 +11,6 @@
 #include "network/recover_calls.h"
 #include "resources/resource_ids.h"
 #include "serial/modem_control.h"
-#include "settings/network_settings.h"
 #include "settings/settings.h"
 
 #include <QHostAddress>
@@ -33,6 +32,12 @@ constexpr std::size_t kMaxQueuedCalls = 100;
 constexpr int kRowsSearched = 5000;
 
 HWND Window = nullptr;
+
+// A port is the setting's 16 bits; 0, which names none, takes NCID's own.
+std::uint16_t PortOf(std::int16_t setting) {
+  const auto port = static_cast<std::uint16_t>(setting);
+  return port == 0 ? 3333 : port;
+}
 std::unique_ptr<network::NcidServer> Server;
 std::unique_ptr<network::NcidClient> Client;
 std::deque<network::NcidCall> QueuedCalls;
@@ -98,20 +103,20 @@ void RecoverMissedCalls(const std::vector<network::NcidCall>& calls) {
 }
 
 void StartServer() {
-  if (NetworkSettings.ServeCalls == 0) return;
+  if (Settings.ServeCalls == 0) return;
   Server = std::make_unique<network::NcidServer>(LogHistory);
-  const std::string error = Server->Listen(NetworkSettings.ServeAddress, NetworkSettings.ServePort);
+  const std::string error = Server->Listen(Settings.ServeAddress, PortOf(Settings.ServePort));
   if (error.empty()) return;
   Server.reset();
   MessageBox(Window,
-             "Vantu cannot serve calls to NCID clients on " + std::string(NetworkSettings.ServeAddress) +
-                 " port " + std::to_string(NetworkSettings.ServePort) + ": " + error +
+             "Vantu cannot serve calls to NCID clients on " + std::string(Settings.ServeAddress) +
+                 " port " + std::to_string(PortOf(Settings.ServePort)) + ": " + error +
                  ". Choose another address or port under Settings > Network.",
              "Vantu", MB_OK | MB_ICONEXCLAMATION);
 }
 
 void StartClient() {
-  if (NetworkSettings.ServerHost[0] == '\0') return;
+  if (Settings.ServerHost[0] == '\0') return;
   network::NcidClient::Events events;
   events.call = [](const network::NcidCall& call) {
     if (QueuedCalls.size() >= kMaxQueuedCalls) {
@@ -129,7 +134,7 @@ void StartClient() {
   events.notice = SetStatus;
   Client = std::make_unique<network::NcidClient>(std::move(events));
   const std::uint16_t servePort = Server ? Server->Port() : 0;
-  Client->Start(NetworkSettings.ServerHost, NetworkSettings.ServerPort, servePort);
+  Client->Start(Settings.ServerHost, PortOf(Settings.ServerPort), servePort);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "platform/window.h"
 
-// Starts serving and taking calls as NetworkSettings says (after the log is
+// Starts serving and taking calls as the settings of "Network Settings" say (after the log is
 // read: the clients get its rows); a server that cannot listen is reported
 // in a box owned by window. Restarting applies changed settings.
 void StartNetwork(HWND window);

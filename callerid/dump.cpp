@@ -7,12 +7,13 @@
 
 #include "callerid/buffers.h"
 #include "settings/paths.h"
+#include "version/vantu_version.h"
 
 namespace {
 
 constexpr const char* kDumpFileName = "VANTUERR.TXT";
 constexpr std::string_view kBanner =
-    "****************************** Vantu v1.071 ******************************";
+    "****************************** Vantu v" VANTU_VERSION " ******************************";
 constexpr std::string_view kRule = "\n-------------------------";
 
 std::string dumpFilePath;  // empty: the default in the data directory

@@ -122,22 +122,6 @@ std::string RowsFrom(int first, int rowCount, const std::function<std::string(in
   return JoinLogRows(rows);
 }
 
-SaveRefusal Append(int rowCount, const std::function<std::string(int)>& row, long& fileLength) {
-  std::string text = RowsFrom(Current.rowsInFile, rowCount, row);
-  if (!text.empty() && !EndsWithLineFeed(Current.id.size)) text.insert(text.begin(), '\n');
-  const long length = static_cast<long>(Current.id.size) + static_cast<long>(text.size());
-  if (length >= kLogMaxLength) return SaveRefusal::kTooLarge;
-  if (!text.empty()) {
-    const bool ok = vantu::AppendToFile(Current.path, text);
-    // Cut back on failure, the file still holds the same rows, but its time
-    // has changed.
-    NoteWritten(ok ? rowCount : Current.rowsInFile);
-    if (!ok) return SaveRefusal::kWriteFailed;
-  }
-  fileLength = length;
-  return SaveRefusal::kNone;
-}
-
 SaveRefusal ReplaceWhole(int rowCount, const std::function<std::string(int)>& row, bool exists,
                          long& fileLength) {
   const std::string text = RowsFrom(0, rowCount, row);
@@ -147,6 +131,40 @@ SaveRefusal ReplaceWhole(int rowCount, const std::function<std::string(int)>& ro
   HoldLock(fd);
   NoteWritten(rowCount);
   fileLength = static_cast<long>(text.size());
+  return SaveRefusal::kNone;
+}
+
+// The file ends in an unknown part of the rows an append failed to add: it is
+// replaced whole at once, so that it holds each row once. Should that fail
+// too, it is known to be this Vantu's own file but not which rows it holds,
+// so the next save replaces it whole.
+SaveRefusal ReplaceDamaged(int rowCount, const std::function<std::string(int)>& row,
+                           long& fileLength) {
+  if (ReplaceWhole(rowCount, row, true, fileLength) == SaveRefusal::kNone) return SaveRefusal::kNone;
+  NoteWritten(-1);
+  return SaveRefusal::kWriteFailed;
+}
+
+SaveRefusal Append(int rowCount, const std::function<std::string(int)>& row, long& fileLength) {
+  std::string text = RowsFrom(Current.rowsInFile, rowCount, row);
+  if (!text.empty() && !EndsWithLineFeed(Current.id.size)) text.insert(text.begin(), '\n');
+  const long length = static_cast<long>(Current.id.size) + static_cast<long>(text.size());
+  if (length >= kLogMaxLength) return SaveRefusal::kTooLarge;
+  if (!text.empty()) {
+    switch (vantu::AppendToFile(Current.path, text)) {
+      case vantu::AppendOutcome::kAppended:
+        NoteWritten(rowCount);
+        break;
+      case vantu::AppendOutcome::kFileAsBefore:
+        // Cut back: the file still holds the same rows, but its time has
+        // changed.
+        NoteWritten(Current.rowsInFile);
+        return SaveRefusal::kWriteFailed;
+      case vantu::AppendOutcome::kFileDamaged:
+        return ReplaceDamaged(rowCount, row, fileLength);
+    }
+  }
+  fileLength = length;
   return SaveRefusal::kNone;
 }
 

@@ -25,11 +25,15 @@ SplitText SplitLogText(std::string_view bytes) {
 
 std::string JoinLogRows(const std::vector<std::string>& rows) {
   std::size_t total = 0;
-  for (const std::string& row : rows) total += row.size() + 1;
+  for (const std::string& row : rows) total += row.size() + 2;
   std::string text;
   text.reserve(total);
   for (const std::string& row : rows) {
     text += row;
+    // Reading takes one carriage return off a line's end, so a row that is
+    // empty or ends in one gets it back: a lone line feed would read as no
+    // row at all, and the row's own carriage return would be lost.
+    if (row.empty() || row.back() == '\r') text += '\r';
     text += '\n';
   }
   return text;

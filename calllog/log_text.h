@@ -26,7 +26,9 @@ struct SplitText {
 // its first NUL byte.
 SplitText SplitLogText(std::string_view bytes);
 
-// Every row followed by one line feed; no carriage returns, header or trailer.
+// Every row followed by one line feed; no header or trailer. A row that is
+// empty or ends in a carriage return is followed by a carriage return and the
+// line feed, so that SplitLogText gives back every row exactly.
 std::string JoinLogRows(const std::vector<std::string>& rows);
 
 // Bytes 0-255 as the characters U+0000-U+00FF, in UTF-8.

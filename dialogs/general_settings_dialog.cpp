@@ -2,6 +2,7 @@
 
 #include "dialogs/dialog_fields.h"
 #include "resources/resource_ids.h"
+#include "settings/setting_table.h"
 #include "settings/settings.h"
 
 #include <cstdint>
@@ -67,21 +68,11 @@ void Apply(HWND dialog) {
   Settings.DisplayDelay = pendingDisplayDelay;
 }
 
-// All six keys, every time, in this order; the values apply even when the
-// file cannot be written.
+// Every key of the section, every time, in the table's order; the values
+// apply even when the file cannot be written.
 void ApplyAndWrite(HWND dialog) {
-  TakeCheckBoxes(dialog);
-  bool written = WriteProfileInt(kGeneralSection, "LogPagingEvents", Settings.LogPagingEvents);
-  written &= WriteProfileInt(kGeneralSection, "AutoSaveLog", Settings.AutoSaveLog);
-  written &= WriteProfileInt(kGeneralSection, "IncomingBoxOn", Settings.IncomingBoxOn);
-  Settings.DisplayDelay = pendingDisplayDelay;
-  written &= WriteProfileUInt(kGeneralSection, "DisplayDelay",
-                              static_cast<std::uint16_t>(Settings.DisplayDelay));
-  Settings.BoxSize = pendingBoxSize;
-  written &= WriteProfileInt(kGeneralSection, "BoxSize", Settings.BoxSize);
-  Settings.BoxIncludes = pendingBoxIncludes;
-  written &= WriteProfileInt(kGeneralSection, "BoxIncludes", Settings.BoxIncludes);
-  if (!written) ReportFailedSave(dialog);
+  Apply(dialog);
+  if (!WriteSection(kGeneralSection)) ReportFailedSave(dialog);
 }
 
 void OnCommand(HWND dialog, int id) {

@@ -5,7 +5,7 @@
 #include "resources/resource_ids.h"
 #include "serial/modem_control.h"
 #include "serial/port_presence.h"
-#include "settings/profile.h"
+#include "settings/setting_table.h"
 #include "settings/settings.h"
 
 #include <strings.h>
@@ -120,16 +120,7 @@ void Reinitialize(HWND dialog) {
   SetDlgItemText(dialog, IDCANCEL, "Close");
 }
 
-bool WriteModemSettings() {
-  bool written = WritePrivateProfileString(kModemSection, "ComPort", Settings.ComPort, kIniFile);
-  written &= WritePrivateProfileString(kModemSection, "2ndComPort", Settings.SecondComPort, kIniFile);
-  written &= WritePrivateProfileString(kModemSection, "InitString", Settings.InitString, kIniFile);
-  written &= WritePrivateProfileString(kModemSection, "BaudRate", Settings.BaudRate, kIniFile);
-  written &= WriteProfileInt(kModemSection, "Parity", Settings.Parity);
-  written &= WriteProfileInt(kModemSection, "DataBits", Settings.DataBits);
-  written &= WriteProfileInt(kModemSection, "StopBits", Settings.StopBits);
-  return written;
-}
+bool WriteModemSettings() { return WriteSection(kModemSection); }
 
 void Accept(HWND dialog) {
   const ModemChoices& p = PendingModemSettings;

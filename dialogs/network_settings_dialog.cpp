@@ -2,7 +2,8 @@
 
 #include "dialogs/dialog_fields.h"
 #include "resources/resource_ids.h"
-#include "settings/network_settings.h"
+#include "settings/setting_table.h"
+#include "settings/settings.h"
 
 #include <string>
 
@@ -11,16 +12,16 @@ namespace {
 constexpr unsigned kHelpTopic = 500;
 
 void Open(HWND dialog) {
-  const NetworkSettingsRecord& n = NetworkSettings;
+  const SettingsRecord& n = Settings;
   CheckDlgButton(dialog, IDC_SERVE_CALLS, n.ServeCalls != 0);
   Edit_LimitText(GetDlgItem(dialog, IDC_SERVE_ADDRESS), sizeof n.ServeAddress - 1);
   SetDlgItemText(dialog, IDC_SERVE_ADDRESS, n.ServeAddress);
   Edit_LimitText(GetDlgItem(dialog, IDC_SERVE_PORT), 5);
-  SetDlgItemText(dialog, IDC_SERVE_PORT, std::to_string(n.ServePort));
+  SetDlgItemUInt(dialog, IDC_SERVE_PORT, n.ServePort);
   Edit_LimitText(GetDlgItem(dialog, IDC_SERVER_HOST), sizeof n.ServerHost - 1);
   SetDlgItemText(dialog, IDC_SERVER_HOST, n.ServerHost);
   Edit_LimitText(GetDlgItem(dialog, IDC_SERVER_PORT), 5);
-  SetDlgItemText(dialog, IDC_SERVER_PORT, std::to_string(n.ServerPort));
+  SetDlgItemUInt(dialog, IDC_SERVER_PORT, n.ServerPort);
 }
 
 std::string Trimmed(const std::string& text) {
@@ -29,7 +30,7 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// The dialog's fields into NetworkSettings, or false, with the focus on the
+// The dialog's fields into Settings, or false, with the focus on the
 // field to mend, when a port is no port from 1 to 65535 or serving has no
 // address.
 bool Take(HWND dialog) {
@@ -46,12 +47,12 @@ bool Take(HWND dialog) {
   if (serverPort == 0) return refuse(IDC_SERVER_PORT, "Enter a port from 1 to 65535.");
   if (serve && address.empty())
     return refuse(IDC_SERVE_ADDRESS, "Enter the address to serve calls on, such as 127.0.0.1.");
-  NetworkSettingsRecord& n = NetworkSettings;
+  SettingsRecord& n = Settings;
   n.ServeCalls = serve ? 1 : 0;
   CopyFieldText(n.ServeAddress, address.empty() ? std::string("127.0.0.1") : address);
-  n.ServePort = static_cast<std::uint16_t>(servePort);
+  n.ServePort = static_cast<std::int16_t>(servePort);
   CopyFieldText(n.ServerHost, Trimmed(GetDlgItemText(dialog, IDC_SERVER_HOST)));
-  n.ServerPort = static_cast<std::uint16_t>(serverPort);
+  n.ServerPort = static_cast<std::int16_t>(serverPort);
   return true;
 }
 
@@ -62,7 +63,7 @@ void OnCommand(HWND dialog, int id) {
       return;
     case IDC_NETWORK_SAVE:
       if (!Take(dialog)) return;
-      if (!WriteNetworkSettings()) ReportFailedSave(dialog);
+      if (!WriteSection(kNetworkSection)) ReportFailedSave(dialog);
       EndDialog(dialog, 1);
       return;
     case IDCANCEL:

@@ -4,7 +4,7 @@
 #include "dialogs/dialog_fields.h"
 #include "paging/compose_page.h"
 #include "resources/resource_ids.h"
-#include "settings/profile.h"
+#include "settings/setting_table.h"
 #include "settings/settings.h"
 
 #include <cstdint>
@@ -117,22 +117,10 @@ void TakeCheckBoxes(HWND dialog) {
 
 // The remembered copies FrwdLocalTemp and the others are not written here.
 bool WritePagingSettings() {
-  const auto unsignedValue = [](std::int16_t v) { return static_cast<std::uint16_t>(v); };
-  bool written = WriteProfileInt(kPagingSection, "PreOrPost", Settings.PreOrPost);
-  written &= WriteProfileInt(kPagingSection, "AreaCodeOn", Settings.AreaCodeOn);
-  written &= WriteProfileInt(kPagingSection, "DashesOn", Settings.DashesOn);
-  written &= WriteProfileInt(kPagingSection, "FrwdLocal", Settings.FrwdLocal);
-  written &= WriteProfileInt(kPagingSection, "FrwdOut", Settings.FrwdOut);
-  written &= WriteProfileInt(kPagingSection, "FrwdPrivate", Settings.FrwdPrivate);
-  written &= WriteProfileUInt(kPagingSection, "PagingDelay", unsignedValue(Settings.PagingDelay));
-  written &= WriteProfileUInt(kPagingSection, "ForwardingDelay", unsignedValue(Settings.ForwardingDelay));
-  written &= WriteProfileUInt(kPagingSection, "NumberOfRedials", unsignedValue(Settings.NumberOfRedials));
-  written &= WriteProfileUInt(kPagingSection, "RedialDelay", unsignedValue(Settings.RedialDelay));
-  written &= WritePrivateProfileString(kPagingSection, "PagerNo", Settings.PagerNo, kIniFile);
-  written &= WritePrivateProfileString(kPagingSection, "ForwardCode", Settings.ForwardCode, kIniFile);
-  written &= WritePrivateProfileString(kPagingSection, "OutCode", Settings.OutCode, kIniFile);
-  written &= WritePrivateProfileString(kPagingSection, "PrivateCode", Settings.PrivateCode, kIniFile);
-  return written;
+  return WriteSettings(kPagingSection,
+                       {"PreOrPost", "AreaCodeOn", "DashesOn", "FrwdLocal", "FrwdOut", "FrwdPrivate",
+                        "PagingDelay", "ForwardingDelay", "NumberOfRedials", "RedialDelay", "PagerNo",
+                        "ForwardCode", "OutCode", "PrivateCode"});
 }
 
 void OnCommand(HWND dialog, int id) {

@@ -3,6 +3,7 @@
 #include "paging/page_queue.h"
 #include "resources/resource_ids.h"
 #include "serial/modem_control.h"
+#include "settings/setting_table.h"
 #include "settings/settings.h"
 
 namespace {
@@ -43,9 +44,7 @@ void TogglePaging(HWND mainWindow) {
     // Says "ON" even when every remembered kind was off.
     SetDlgItemText(mainWindow, IDC_PAGING_BUTTON, "ON");
   }
-  WriteProfileInt(kPagingSection, "FrwdLocal", s.FrwdLocal);
-  WriteProfileInt(kPagingSection, "FrwdOut", s.FrwdOut);
-  WriteProfileInt(kPagingSection, "FrwdPrivate", s.FrwdPrivate);
+  WriteSettings(kPagingSection, {"FrwdLocal", "FrwdOut", "FrwdPrivate"});
 }
 
 void PressPagingButton(HWND mainWindow) {

@@ -51,7 +51,7 @@ void PressButton(HWND hwnd) {
   auto* b = static_cast<QAbstractButton*>(c->widget.data());
   if (c->kind == ControlKind::CheckBox && (c->style & BS_AUTOCHECKBOX)) b->setChecked(!b->isChecked());
   if (c->kind == ControlKind::RadioButton && (c->style & BS_AUTORADIOBUTTON)) SetRadioChecked(hwnd);
-  if (c->kind != ControlKind::PushButton) SetFocus(hwnd);
+  if (c->kind != ControlKind::PushButton) FocusByKeyboard(hwnd);
   PostNotify(hwnd, BN_CLICKED);
 }
 
@@ -63,7 +63,7 @@ void MoveInGroup(HWND focus, bool forward) {
   if (group.size() < 2 || at == group.end()) return;
   size_t i = static_cast<size_t>(at - group.begin());
   HWND next = group[(i + (forward ? 1 : group.size() - 1)) % group.size()];
-  SetFocus(next);
+  FocusByKeyboard(next);
   const WindowObject* n = Find(next);
   if (n && n->kind == ControlKind::RadioButton && (n->style & BS_AUTORADIOBUTTON)) {
     SetRadioChecked(next);
@@ -82,7 +82,7 @@ bool Mnemonic(HWND dlg, char letter) {
       // A label's mnemonic leads to the control after it.
       for (size_t j = i + 1; j < all.size(); ++j) {
         if (IsTabStop(all[j])) {
-          SetFocus(all[j]);
+          FocusByKeyboard(all[j]);
           break;
         }
       }
@@ -110,7 +110,7 @@ bool HandleDialogKey(const Msg& msg) {
       if (stops.empty()) return true;
       auto at = std::find(stops.begin(), stops.end(), focus);
       size_t i = at == stops.end() ? (shift ? 0 : stops.size() - 1) : static_cast<size_t>(at - stops.begin());
-      SetFocus(stops[(i + (shift ? stops.size() - 1 : 1)) % stops.size()]);
+      FocusByKeyboard(stops[(i + (shift ? stops.size() - 1 : 1)) % stops.size()]);
       return true;
     }
     case VK_RETURN:
@@ -173,6 +173,12 @@ LRESULT DialogBox(const char* templateName, HWND owner, DialogProc proc) {
   }
   // A procedure that showed its dialog itself (SW_SHOWNOACTIVATE) keeps that.
   if (!pinned->dialogEnded && !IsWindowVisible(dlg)) ShowWindow(dlg, SW_SHOWNORMAL);
+  // The control that has the focus as the dialog opens shows it (showing a
+  // window forgets how its focus came).
+  if (HWND focus = GetFocus(); Live(dlg) && TopLevelOf(focus) == dlg) {
+    pinned->widget->setAttribute(Qt::WA_KeyboardFocusChange);
+    Find(focus)->widget->update();
+  }
 
   s.dialogStack.push_back(dlg);
   RunModalLoop(

@@ -22,6 +22,7 @@ QString FilterLabel(const std::string& description, const std::string& pattern) 
 
 std::optional<QString> AskForFile(FileDialogRecord& rec, bool save) {
   QFileDialog dlg;
+  dlg.setWindowFlags(DialogWindowFlags());
   dlg.setOption(QFileDialog::DontUseNativeDialog);
   dlg.setOption(QFileDialog::DontConfirmOverwrite);  // we ask ourselves, from our loop
   dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

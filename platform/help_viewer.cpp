@@ -1,16 +1,21 @@
 // The help viewer: a window of our own showing topics of a help file.
 #include "platform/help_file.h"
 #include "platform/internal.h"
+#include "platform/screen_fit.h"
 
+#include <QCollator>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 using namespace platform_internal;
@@ -23,13 +28,18 @@ const char kHelpOnHelp[] =
     "links in a topic lead to other topics.</p>"
     "<p><b>Search for Help On</b> opens the keyword search: type the first letters of a word in the "
     "box at the left, pick a keyword from the list, and its topic is shown at the right.</p>"
-    "<p>Close the Help window with its close box; the program also closes it when it ends.</p>";
+    "<p>Enter opens the topic of the keyword chosen. Escape or Ctrl+W closes the Help window, as does its "
+    "close box; the program also closes it when it ends.</p>";
+
+// The size a help window asks for; a smaller screen gets a smaller window.
+constexpr int kHelpWidth = 640, kHelpHeight = 480;
 
 class HelpWindow : public QWidget {
  public:
   HelpWindow() {
     setWindowTitle(QStringLiteral("Help"));
-    resize(640, 480);
+    setObjectName(QStringLiteral("vantu-help"));
+    resize(kHelpWidth, kHelpHeight);
     auto* layout = new QHBoxLayout(this);
     search_ = new QWidget(this);
     auto* side = new QVBoxLayout(search_);
@@ -48,6 +58,11 @@ class HelpWindow : public QWidget {
     connect(keywords_, &QListWidget::currentRowChanged, this, [this](int row) {
       if (row >= 0) ShowTopic(keywords_->item(row)->data(Qt::UserRole).toInt());
     });
+    // Enter opens the chosen keyword's topic (the first match while typing)
+    // and takes the keyboard to it, where the arrows scroll it.
+    connect(key_, &QLineEdit::returnPressed, this, [this] { OpenChosen(); });
+    connect(keywords_, &QListWidget::itemActivated, this, [this](QListWidgetItem*) { OpenChosen(); });
+
     connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
       bool ok = false;
       int n = url.toString().toInt(&ok);  // links name a topic by its number
@@ -89,11 +104,45 @@ class HelpWindow : public QWidget {
     }
   }
 
+  // Where typing goes once the window is up: the search field, else the text.
+  void FocusForTyping() {
+    QWidget* target = search_->isHidden() ? static_cast<QWidget*>(browser_) : key_;
+    activateWindow();
+    target->setFocus(Qt::ActiveWindowFocusReason);
+  }
+
+  // A window first shown goes over its owner's window, whole on the screen.
+  void PlaceOver(HWND owner) {
+    if (isVisible()) return;
+    QRect over;
+    if (WindowObject* top = Find(TopLevelOf(owner))) over = top->widget->frameGeometry();
+    winId();
+    const QMargins m = windowHandle()->frameMargins();
+    QRect frame(QPoint(0, 0), QSize(kHelpWidth, kHelpHeight).grownBy(m));
+    frame.moveCenter(over.isValid() ? over.center() : QPoint(frame.width() / 2, frame.height() / 2));
+    const Rect fit = FitWholeOnScreen(Rect{frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1},
+                                      GetScreenRects());
+    resize(QSize(fit.right - fit.left, fit.bottom - fit.top).shrunkBy(m));
+    PlaceFrameAt(this, QPoint(fit.left, fit.top));
+  }
+
   int topic_ = -1;
   QTextBrowser* browser_;
   QWidget* search_;
 
+ protected:
+  // Escape and Ctrl+W close the window, whichever of its parts has the keyboard.
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool escape = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
+    const bool ctrlW = event->key() == Qt::Key_W && event->modifiers() == Qt::ControlModifier;
+    if (escape || ctrlW)
+      close();
+    else
+      QWidget::keyPressEvent(event);
+  }
  private:
+  QLineEdit* key_;
+
   void FillKeywords() {
     keywords_->clear();
     const QString key = key_->text().trimmed();
@@ -105,10 +154,30 @@ class HelpWindow : public QWidget {
         item->setData(Qt::UserRole, t.context);
       }
     }
-    keywords_->sortItems();
+    SortAsRead();
   }
 
-  QLineEdit* key_;
+  // As a person reads a list: letters before case, numbers by value.
+  void SortAsRead() {
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    std::vector<QListWidgetItem*> items;
+    while (keywords_->count() > 0) items.push_back(keywords_->takeItem(0));
+    std::stable_sort(items.begin(), items.end(), [&](const QListWidgetItem* a, const QListWidgetItem* b) {
+      return collator.compare(a->text(), b->text()) < 0;
+    });
+    for (QListWidgetItem* item : items) keywords_->addItem(item);
+  }
+
+  void OpenChosen() {
+    if (keywords_->count() == 0) return;
+    QListWidgetItem* item = keywords_->currentItem() ? keywords_->currentItem() : keywords_->item(0);
+    keywords_->setCurrentItem(item);
+    ShowTopic(item->data(Qt::UserRole).toInt());
+    browser_->setFocus(Qt::OtherFocusReason);
+  }
+
   QListWidget* keywords_;
   std::vector<HelpTopic> topics_;
 };
@@ -130,7 +199,7 @@ void CloseHelp() { Viewer().reset(); }
 
 }  // namespace platform_internal
 
-bool WinHelp(HWND, const char* file, unsigned command, std::uintptr_t data) {
+bool WinHelp(HWND owner, const char* file, unsigned command, std::uintptr_t data) {
   if (command == HELP_QUIT) {
     CloseHelp();
     return true;
@@ -159,7 +228,9 @@ bool WinHelp(HWND, const char* file, unsigned command, std::uintptr_t data) {
       ok = false;
     }
   }
+  v.PlaceOver(owner);
   v.show();
   v.raise();
+  v.FocusForTyping();
   return ok;
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 
@@ -39,6 +40,9 @@ class InputFilter : public QObject {
       case QEvent::KeyPress:
       case QEvent::KeyRelease: {
         if (s.replayingKey) return false;
+        // An open menu hands Left and Right to its bar, which opens the
+        // menu beside it: the bar keeps its native keyboard.
+        if (qobject_cast<QMenuBar*>(widget)) return false;
         HWND hwnd = FromWidget(widget);
         if (!hwnd) return false;
         auto* key = static_cast<QKeyEvent*>(ev);
@@ -57,7 +61,11 @@ class InputFilter : public QObject {
       case QEvent::MouseButtonRelease:
       case QEvent::MouseButtonDblClick: {
         HWND hwnd = FromWidget(widget);
-        return hwnd && InputBlocked(hwnd);
+        if (!hwnd) return false;
+        if (InputBlocked(hwnd)) return true;
+        // Focus frames are for the keyboard: a click hides them until it is used again.
+        if (ev->type() == QEvent::MouseButtonPress) widget->window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        return false;
       }
       case QEvent::Close: {
         WindowObject* w = FrameOf(widget);

@@ -134,6 +134,10 @@ void PumpQtEvents();
 // What the default procedure of a control does: the native effect of a key.
 LRESULT ControlProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT DialogWindowProc(HWND, UINT, WPARAM, LPARAM);
+// SetFocus for a move the keyboard made (Tab, arrows, a mnemonic, a dialog's
+// opening): the window then shows the focus frame of whatever has the focus,
+// until the mouse is used in it.
+void FocusByKeyboard(HWND hwnd);
 // Dialog keyboard: Tab, Enter, Escape, arrows in a group, mnemonics.
 bool HandleDialogKey(const Msg& msg);
 // One message of a loop: accelerators (outermost level only), dialog keys,
@@ -181,6 +185,11 @@ const DialogTemplate* FindTemplateOrComplain(const char* name);
 const WindowClass* FindWindowClass(const char* name);
 const MenuBarTemplate* FindMenu(const char* name);
 std::string FindIconPath(const char* name);
+// Every dialog and box is a dialog window with a title bar and a close box
+// and nothing else (a dialog without a system menu too: told nothing, window
+// managers add minimize and maximize boxes). A box goes over its owner,
+// transient for it.
+Qt::WindowFlags DialogWindowFlags();
 // Places a box of Qt's own (message box, file dialog) over owner's window.
 void PlaceOverOwner(QWidget* box, HWND owner);
 // Puts a top-level window's frame (title bar and border included) at point.

@@ -55,6 +55,7 @@ void PlaceOverOwner(QWidget* box, HWND owner) {
 int MessageBox(HWND owner, const std::string& text, const std::string& caption, unsigned flags) {
   const std::vector<Button> buttons = ButtonsOf(flags);
   QMessageBox box;
+  box.setWindowFlags(DialogWindowFlags());
   box.setWindowTitle(QString::fromStdString(caption));
   box.setText(QString::fromStdString(text));
   box.setIcon(IconOf(flags));

@@ -28,14 +28,10 @@ int Clamp(int low, int size, int lo, int hi) { return std::max(lo, std::min(low,
 
 }  // namespace
 
-Rect PlaceOnScreens(const Rect& window, const std::vector<Rect>& screens) {
-  if (screens.empty()) return window;
-  std::int64_t visible = 0;
-  for (const Rect& s : screens) visible += OverlapArea(window, s);
-  const std::int64_t area = Width(window) * Height(window);
-  if (2 * visible >= area) return window;
+namespace {
 
-  // The nearest screen: the one it overlaps most, else the one closest to it.
+// The nearest screen: the one the window overlaps most, else the one closest to it.
+const Rect* NearestScreen(const Rect& window, const std::vector<Rect>& screens) {
   const Rect* best = nullptr;
   std::int64_t bestOverlap = -1, bestGap = std::numeric_limits<std::int64_t>::max();
   for (const Rect& s : screens) {
@@ -46,7 +42,29 @@ Rect PlaceOnScreens(const Rect& window, const std::vector<Rect>& screens) {
       bestGap = gap;
     }
   }
+  return best;
+}
+
+}  // namespace
+
+Rect PlaceOnScreens(const Rect& window, const std::vector<Rect>& screens) {
+  if (screens.empty()) return window;
+  std::int64_t visible = 0;
+  for (const Rect& s : screens) visible += OverlapArea(window, s);
+  const std::int64_t area = Width(window) * Height(window);
+  if (2 * visible >= area) return window;
+  const Rect* best = NearestScreen(window, screens);
   const int w = static_cast<int>(Width(window)), h = static_cast<int>(Height(window));
+  const int left = Clamp(window.left, w, best->left, best->right);
+  const int top = Clamp(window.top, h, best->top, best->bottom);
+  return Rect{left, top, left + w, top + h};
+}
+
+Rect FitWholeOnScreen(const Rect& window, const std::vector<Rect>& screens) {
+  if (screens.empty()) return window;
+  const Rect* best = NearestScreen(window, screens);
+  const int w = static_cast<int>(std::min(Width(window), Width(*best)));
+  const int h = static_cast<int>(std::min(Height(window), Height(*best)));
   const int left = Clamp(window.left, w, best->left, best->right);
   const int top = Clamp(window.top, h, best->top, best->bottom);
   return Rect{left, top, left + w, top + h};

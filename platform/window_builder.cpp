@@ -66,6 +66,11 @@ int DialogUnitsToPixels(int units, double pixelsPerUnit) {
   return static_cast<int>(units * pixelsPerUnit + (units < 0 ? -0.5 : 0.5));
 }
 
+Qt::WindowFlags DialogWindowFlags() {
+  return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+         Qt::WindowCloseButtonHint;
+}
+
 QFont TemplateFont(const char* family, int pointSize) {
   QFont font(MapFamily(family));
   font.setStyleHint(QFont::SansSerif);
@@ -87,9 +92,9 @@ HWND BuildWindow(const DialogTemplate& tpl, HWND owner, bool isDialog, WindowPro
   SetDialogUnits(h);
   s.topLevels.push_back(hwnd);
 
-  Qt::WindowFlags flags = (isDialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  Qt::WindowFlags flags = isDialog ? DialogWindowFlags() : Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (tpl.style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  if (tpl.style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+  if (!isDialog && (tpl.style & WS_MINIMIZEBOX)) flags |= Qt::WindowMinimizeButtonHint;
   h->frame = std::make_unique<QWidget>(nullptr, flags);
   QWidget* frame = h->frame.get();
   frame->setProperty("vantu_hwnd", QVariant::fromValue<void*>(hwnd));

@@ -265,6 +265,18 @@ HWND SetFocus(HWND hwnd) {
   return previous;
 }
 
+namespace platform_internal {
+
+void FocusByKeyboard(HWND hwnd) {
+  WindowObject* h = Find(hwnd);
+  if (!h) return;
+  Find(TopLevelOf(hwnd))->widget->setAttribute(Qt::WA_KeyboardFocusChange);
+  SetFocus(hwnd);
+  h->widget->update();  // a control that had the focus already draws its frame now
+}
+
+}  // namespace platform_internal
+
 HWND GetFocus() { return Live(S().focus) ? S().focus : nullptr; }
 
 HWND GetParent(HWND hwnd) {

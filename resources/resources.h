@@ -2,8 +2,10 @@
 // table and the icon, registered with the window services by name.
 #pragma once
 
+#include "version/vantu_version.h"
+
 // The version shown in the About box.
-inline constexpr const char* kVantuVersionText = "Version 1.071";
+inline constexpr const char* kVantuVersionText = "Version " VANTU_VERSION;
 
 // Registers every template, the menu "Vantu", the accelerator table "Vantu"
 // and the icon "Vantu". Safe to call more than once.

@@ -107,9 +107,12 @@ void CloseModemPorts(serial::OwnerWindow owner) {
     EscapeCommFunction(PrimaryPort, CLRDTR);
     if (Settings.ModemResetOnExit == 2) WriteComm(PrimaryPort, "ATZ\r", 4);
   }
-  if (CloseComm(PrimaryPort) < 0)
+  // A port that never opened (or whose modem went away) has nothing to close:
+  // only a close of an open handle can fail.
+  if (PrimaryPort >= 0 && CloseComm(PrimaryPort) < 0)
     Show(owner, "Error closing COM port.", "Error", serial::MbIconExclamation);
-  if (!SharesPrimary(Settings.SecondComPort, Settings.ComPort) && CloseComm(SecondaryPort) < 0)
+  if (!SharesPrimary(Settings.SecondComPort, Settings.ComPort) && SecondaryPort >= 0 &&
+      CloseComm(SecondaryPort) < 0)
     Show(owner, "Error closing Secondary COM port.", "Error", serial::MbIconExclamation);
   PrimaryPort = -1;
   SecondaryPort = -1;

@@ -46,7 +46,8 @@ void SetIdleStatusNote(const std::string& note);
 // when the write fails or not all of it was taken.
 bool SendInitString(const char* text);
 // Resets the modem as ModemResetOnExit says, then closes the primary port and
-// a secondary port of its own, reporting failed closes. Both handles are not
+// a secondary port of its own, reporting failed closes of open handles (a port
+// that never opened is not closed and not reported). Both handles are not
 // open afterwards.
 void CloseModemPorts(serial::OwnerWindow owner);
 // Start-up: both ports from Settings, messages owned by mainWindow with the

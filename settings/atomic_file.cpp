@@ -1,5 +1,7 @@
 #include "settings/atomic_file.h"
 
+#include "settings/file_calls.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -46,7 +48,7 @@ std::string NameOf(const std::string& path) {
 
 bool WriteAll(int fd, std::string_view data) {
   while (!data.empty()) {
-    const ssize_t written = write(fd, data.data(), data.size());
+    const ssize_t written = CurrentFileCalls().write(fd, data.data(), data.size());
     if (written < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -95,7 +97,7 @@ int Replace(const std::string& path, std::string_view data, bool lock, bool must
   if (fd < 0) return -1;
   bool ok = WriteAll(fd, data);
   if (ok && exists) ok = fchmod(fd, old.st_mode & 07777) == 0;
-  ok = ok && fsync(fd) == 0;
+  ok = ok && CurrentFileCalls().fsync(fd) == 0;
   if (ok && lock) ok = flock(fd, LOCK_EX | LOCK_NB) == 0;
   if (ok) {
     // renameat2 with RENAME_NOREPLACE: two writers that both found no file
@@ -145,20 +147,24 @@ int ReplaceFileAtomicallyLocked(const std::string& path, std::string_view data, 
   return Replace(path, data, true, mustBeNew);
 }
 
-bool AppendToFile(const std::string& path, std::string_view data) {
+AppendOutcome AppendToFile(const std::string& path, std::string_view data) {
   LetFileSizeLimitFailWrites();
-  if (!FileMayBeWritten(path)) return false;
+  if (!FileMayBeWritten(path)) return AppendOutcome::kFileAsBefore;
   const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  if (fd < 0) return AppendOutcome::kFileAsBefore;
   struct stat before {};
-  bool ok = fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
-  ok = ok && WriteAll(fd, data) && fsync(fd) == 0;
-  if (!ok && S_ISREG(before.st_mode)) {
-    // Whatever part of data reached the file goes again.
-    if (ftruncate(fd, before.st_size) == 0) fsync(fd);
+  if (fstat(fd, &before) != 0 || !S_ISREG(before.st_mode)) {
+    close(fd);
+    return AppendOutcome::kFileAsBefore;
   }
-  ok = close(fd) == 0 && ok;
-  return ok;
+  const FileCalls& calls = CurrentFileCalls();
+  const bool written = WriteAll(fd, data) && calls.fsync(fd) == 0;
+  // Whatever part of data reached the file goes again; when even that fails
+  // the file holds an unknown part of data.
+  const bool cutBack = written || (calls.ftruncate(fd, before.st_size) == 0 && calls.fsync(fd) == 0);
+  close(fd);  // after a successful fsync the data is on the disk, whatever close says
+  if (written) return AppendOutcome::kAppended;
+  return cutBack ? AppendOutcome::kFileAsBefore : AppendOutcome::kFileDamaged;
 }
 
 bool FileMayBeWritten(const std::string& path) {

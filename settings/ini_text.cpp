@@ -114,13 +114,19 @@ std::string_view TerminatorFor(std::string_view text, std::size_t lineEnd, std::
 // A UTF-8 byte-order mark, which some editors put before the first line.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool HasByteOrderMark(std::string_view text) { return text.substr(0, 3) == kByteOrderMark; }
+// How many bytes of marks the text starts with. Reading skips them all and
+// writing keeps them all, so the first line is the same line for both.
+std::size_t LeadingMarks(std::string_view text) {
+  std::size_t length = 0;
+  while (text.substr(length, kByteOrderMark.size()) == kByteOrderMark) length += kByteOrderMark.size();
+  return length;
+}
 
 }  // namespace
 
 std::optional<std::string_view> FindValue(std::string_view text, std::string_view section,
                                           std::string_view key) {
-  if (HasByteOrderMark(text)) text.remove_prefix(kByteOrderMark.size());
+  text.remove_prefix(LeadingMarks(text));
   const Place place = Locate(text, section, key);
   if (!place.keyLine) return std::nullopt;
   return place.value;
@@ -141,9 +147,8 @@ std::string_view StoredForm(std::string_view value) {
 
 std::string SetValue(std::string_view text, std::string_view section, std::string_view key,
                      std::string_view value) {
-  if (HasByteOrderMark(text)) {
-    return std::string(kByteOrderMark) +
-           SetValue(text.substr(kByteOrderMark.size()), section, key, value);
+  if (const std::size_t marks = LeadingMarks(text); marks > 0) {
+    return std::string(text.substr(0, marks)) + SetValue(text.substr(marks), section, key, value);
   }
   const std::string_view newline = NewlineOf(text);
   std::string keyLine(key);

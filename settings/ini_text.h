@@ -2,8 +2,9 @@
 // so that the file layer around them only reads and replaces whole files.
 //
 // The text is a series of lines ending in LF or CR LF (the last may have no
-// ending), after a UTF-8 byte-order mark if it has one: the mark is not part
-// of the first line, and a text that has one keeps it when a value is set. After leading blanks (space, tab) a line is
+// ending), after any UTF-8 byte-order marks it starts with: they are not part
+// of the first line, and a text that has them keeps them when a value is set.
+// After leading blanks (space, tab) a line is
 //   - a section header when it starts with '[': the name runs to the first
 //     ']' (or the end of the line), blanks around it dropped;
 //   - a comment when it starts with ';' or '#';

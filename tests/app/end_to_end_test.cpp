@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/child_process.h"
+#include "version/vantu_version.h"
 
 namespace {
 
@@ -233,7 +234,11 @@ TEST_F(EndToEndTest, HelpAndVersionAnswerAndExitWithoutOpeningALog) {
     const std::string out = ReadOutput(child, false);
     EXPECT_EQ(WaitForExit(child), 0) << option;
     Kill(child);
-    EXPECT_EQ(out.rfind(option == std::string("--help") ? "usage: vantu" : "Vantu Version", 0), 0u) << out;
+    if (option == std::string("--help")) {
+      EXPECT_EQ(out.rfind("usage: vantu", 0), 0u) << out;
+    } else {
+      EXPECT_EQ(out, "vantu " VANTU_VERSION "\n");
+    }
   }
   EXPECT_FALSE(fs::exists(root + "/data/vantu")) << "no log was made";
   EXPECT_FALSE(fs::exists("--help"));

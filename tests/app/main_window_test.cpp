@@ -7,6 +7,9 @@
 #include "settings/profile.h"
 #include "tests/app/monitor_fixture.h"
 
+#include <functional>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace td = testing_driver;
@@ -57,21 +60,29 @@ TEST_F(MainWindowTest, TestSettingsCancelledChangesNothing) {
   EXPECT_EQ(LogDirty, 0);
 }
 
-TEST_F(MainWindowTest, AboutBoxClosesOnOkOnly) {
+TEST_F(MainWindowTest, AboutBoxClosesOnOkEnterEscapeAndItsCloseBox) {
   Start();
-  bool stayedOnEscape = false;
-  td::OnDialog("AboutBox", [&](HWND box) {
-    EXPECT_EQ(GetWindowText(box), "About Vantu");
-    td::PressKey(box, VK_ESCAPE);
+  const std::pair<const char*, std::function<void(HWND)>> ways[] = {
+      {"OK", [](HWND box) { td::Click(GetDlgItem(box, IDOK)); }},
+      {"Enter", [](HWND box) { td::PressKey(box, VK_RETURN); }},
+      {"Escape", [](HWND box) { td::PressKey(box, VK_ESCAPE); }},
+      {"close box", [](HWND box) { td::CloseWindow(box); }},
+  };
+  for (const auto& [what, close] : ways) {
+    SCOPED_TRACE(what);
+    bool closed = false;
+    td::OnDialog("AboutBox", [&](HWND box) {
+      EXPECT_EQ(GetWindowText(box), "About Vantu");
+      close(box);
+      td::RunPending();
+      closed = !IsWindow(box) || !td::Visible(box);
+      if (!closed) td::Click(GetDlgItem(box, IDOK));
+    });
+    td::ClickMenu(main, IDM_ABOUT);
     td::RunPending();
-    stayedOnEscape = td::Visible(box);
-    td::Click(GetDlgItem(box, IDOK));
-  });
-  td::ClickMenu(main, IDM_ABOUT);
-  td::RunPending();
-  EXPECT_TRUE(stayedOnEscape);
-  EXPECT_EQ(td::DialogsOpened(), (Lines{"AboutBox"}));
-  EXPECT_EQ(td::ActiveModalDialog(), nullptr);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(td::ActiveModalDialog(), nullptr);
+  }
 }
 
 TEST_F(MainWindowTest, ExitAsksAboutUnsavedRowsAndCancelKeepsTheWindow) {

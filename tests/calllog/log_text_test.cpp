@@ -54,17 +54,21 @@ TEST(SplitLogText, TextEndsAtTheFirstNulAndSaysSo) {
 }
 
 TEST(JoinLogRows, WritesEachRowWithOneLineFeed) {
-  EXPECT_EQ(calllog::JoinLogRows({"04/18/26\t 7:26 pm\t555-1234\tSMITH", "", "     Paged x."}),
-            "04/18/26\t 7:26 pm\t555-1234\tSMITH\n\n     Paged x.\n");
+  EXPECT_EQ(calllog::JoinLogRows({"04/18/26\t 7:26 pm\t555-1234\tSMITH", "     Paged x."}),
+            "04/18/26\t 7:26 pm\t555-1234\tSMITH\n     Paged x.\n");
   EXPECT_EQ(calllog::JoinLogRows({}), "");
 }
 
-TEST(JoinLogRows, RoundTripKeepsRowsButLosesEmptyOnes) {
-  const Lines rows = {"first\tx", "", "  second  ", "third\r"};
-  const calllog::SplitText back = calllog::SplitLogText(calllog::JoinLogRows(rows));
-  // The empty row vanishes (two line feeds in a row); a row's own trailing
-  // CR is taken for a line end.
-  EXPECT_EQ(back.rows, (Lines{"first\tx", "  second  ", "third"}));
+// Whatever rows a file gives, writing them and reading the result gives the
+// same rows again.
+TEST(JoinLogRows, WritingWhatWasReadReadsBackTheSameRows) {
+  for (const std::string bytes : {"x\n\r\n", "a\r\n\r\n\r\nb", "a\r\r\nb\r\r\r\n", "\r\n", "\r",
+                                  "a\rb\n\n\nc\r\n"}) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    const Lines rows = calllog::SplitLogText(bytes).rows;
+    EXPECT_EQ(calllog::SplitLogText(calllog::JoinLogRows(rows)).rows, rows);
+  }
+  EXPECT_EQ(calllog::JoinLogRows({"x", "", "y\r"}), "x\n\r\ny\r\r\n");
 }
 
 TEST(Latin1Text, EveryByteSurvivesTheRoundTripThroughTheList) {

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
 #include <cstdlib>
 
 namespace td = testing_driver;
@@ -68,6 +73,66 @@ TEST_F(HelpViewerTest, ViewerLeftOpenGoesWithThePlatform) {
   EXPECT_FALSE(td::HelpVisible());
   EXPECT_TRUE(WinHelp(nullptr, nullptr, HELP_HELPONHELP, 0));  // and a new one opens
   EXPECT_TRUE(td::HelpVisible());
+}
+
+QWidget* HelpWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "vantu-help") return w;
+  return nullptr;
+}
+
+TEST_F(HelpViewerTest, EscapeAndCtrlWCloseTheHelpWindow) {
+  const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Escape, Qt::NoModifier},
+                                                            {Qt::Key_W, Qt::ControlModifier}};
+  for (const auto& [key, mods] : keys) {
+    for (unsigned command : {HELP_CONTEXT, HELP_PARTIALKEY}) {
+      SCOPED_TRACE(std::to_string(key) + (command == HELP_CONTEXT ? " on a topic" : " in the search"));
+      ASSERT_TRUE(WinHelp(main_, "vantu.hlp", command, command == HELP_CONTEXT ? 1 : reinterpret_cast<std::uintptr_t>("")));
+      ASSERT_TRUE(td::HelpVisible());
+      QWidget* focus = HelpWindow()->focusWidget();
+      ASSERT_NE(focus, nullptr);
+      QTest::keyClick(focus, key, mods);
+      EXPECT_FALSE(td::HelpVisible());
+    }
+  }
+}
+
+// The search opens with the keyboard in its field, lists the keywords as a
+// person reads them, and Enter opens the topic of the first match.
+TEST_F(HelpViewerTest, SearchTakesTypingSortsAsReadAndOpensOnEnter) {
+  ASSERT_TRUE(WinHelp(main_, "vantu.hlp", HELP_PARTIALKEY, reinterpret_cast<std::uintptr_t>("")));
+  auto* field = qobject_cast<QLineEdit*>(HelpWindow()->focusWidget());
+  ASSERT_NE(field, nullptr);
+  auto* list = HelpWindow()->findChild<QListWidget*>();
+  ASSERT_NE(list, nullptr);
+  std::vector<std::string> shown;
+  for (int i = 0; i < list->count(); ++i) shown.push_back(list->item(i)->text().toStdString());
+  EXPECT_EQ(shown, (std::vector<std::string>{"contents", "overview", "serial port", "settings", "Settings again"}));
+
+  QTest::keyClicks(field, "set");
+  EXPECT_EQ(list->count(), 2);
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(td::HelpTopicShown(), 200);  // "settings", the first match
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(td::HelpTopicShown(), 300);
+}
+
+TEST_F(HelpViewerTest, WindowOpensWholeOnTheScreen) {
+  const std::vector<Rect> screens = {{0, 0, 800, 600}, {0, 0, 500, 400}};
+  for (const Rect& screen : screens) {
+    SCOPED_TRACE(screen.right);
+    td::SetScreens({screen});
+    MoveWindowTo(main_, screen.right - 60, screen.bottom - 40);  // the owner in a corner
+    ASSERT_TRUE(WinHelp(main_, "vantu.hlp", HELP_CONTEXT, 1));
+    const QRect frame = HelpWindow()->frameGeometry();
+    EXPECT_GE(frame.left(), screen.left);
+    EXPECT_GE(frame.top(), screen.top);
+    EXPECT_LE(frame.right() + 1, screen.right);
+    EXPECT_LE(frame.bottom() + 1, screen.bottom);
+    EXPECT_GE(frame.width(), std::min(400, screen.right - screen.left));
+    WinHelp(main_, "vantu.hlp", HELP_QUIT, 0);
+  }
 }
 
 }  // namespace

@@ -8,8 +8,14 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QFileDialog>
 #include <QImage>
+#include <QMenu>
+#include <QMessageBox>
 #include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 namespace td = testing_driver;
 
@@ -511,6 +517,109 @@ TEST_F(DialogTest, DialogsOpenOverDialogsAndReenableTheirOwners) {
   });
   EXPECT_TRUE(IsWindowEnabled(main_));
   EXPECT_EQ(td::DialogsOpened(), (std::vector<std::string>{"SampleBox", "SampleBox"}));
+}
+
+QWidget* WidgetOf(HWND hwnd) {
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->property("vantu_hwnd").value<void*>() == hwnd) return w;
+  return nullptr;
+}
+
+QImage Look(HWND control) { return WidgetOf(control)->grab().toImage(); }
+
+// Each control the keyboard reaches looks different while it has the focus:
+// it shows a focus frame.
+TEST_F(DialogTest, ControlsReachedByTheKeyboardShowTheirFocusFrame) {
+  Run([](HWND d) {
+    HWND check = GetDlgItem(d, IDC_SAMPLE_CHECK), combo = GetDlgItem(d, IDC_SAMPLE_COMBO);
+    HWND medium = GetDlgItem(d, IDC_SAMPLE_MEDIUM), ok = GetDlgItem(d, IDOK), save = GetDlgItem(d, IDC_SAMPLE_SAVE);
+    ASSERT_EQ(GetFocus(), check);  // by the dialog's opening
+    td::RunPending();
+    const QImage checkFocused = Look(check);
+    td::PressKey(d, VK_TAB);
+    EXPECT_NE(Look(check), checkFocused) << "check box";
+    td::PressKey(d, VK_TAB);
+    ASSERT_EQ(GetFocus(), combo);
+    const QImage comboFocused = Look(combo);
+    td::PressKey(d, VK_TAB);
+    EXPECT_NE(Look(combo), comboFocused) << "drop-down list";
+    td::PressKey(d, VK_DOWN);  // Small to Medium, by an arrow
+    ASSERT_EQ(GetFocus(), medium);
+    const QImage radioFocused = Look(medium);
+    td::PressKey(d, VK_TAB);
+    EXPECT_NE(Look(medium), radioFocused) << "radio button";
+    SetFocus(GetDlgItem(d, IDC_SAMPLE_ODD));
+    td::PressKey(d, VK_TAB);
+    ASSERT_EQ(GetFocus(), ok);
+    td::PressKey(d, VK_TAB);
+    td::PressKey(d, VK_TAB);
+    ASSERT_EQ(GetFocus(), save);
+    const QImage saveFocused = Look(save);
+    td::PressKey(d, VK_TAB);
+    EXPECT_NE(Look(save), saveFocused) << "push button";
+    td::PressKey(d, VK_ESCAPE);
+  });
+}
+
+// Dialogs, message boxes and file dialogs are dialog windows over their
+// owner: a title bar and a close box, no minimize or maximize box.
+TEST_F(DialogTest, DialogsAndBoxesAreDialogWindowsTransientForTheirOwner) {
+  auto expectDialogWindow = [this](QWidget* w, const char* what) {
+    SCOPED_TRACE(what);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowType(), Qt::Dialog);
+    EXPECT_FALSE(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowCloseButtonHint);
+    ASSERT_NE(w->windowHandle(), nullptr);
+    EXPECT_EQ(w->windowHandle()->transientParent(), WidgetOf(main_)->windowHandle());
+  };
+  Run([&](HWND d) {
+    expectDialogWindow(WidgetOf(d), "dialog");
+    td::PressKey(d, VK_ESCAPE);
+  });
+  // Boxes of Qt's own, looked at while their loop runs.
+  for (const char* what : {"message box", "file dialog"}) {
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (qobject_cast<QMessageBox*>(w) || qobject_cast<QFileDialog*>(w))) {
+          expectDialogWindow(w, what);
+          looked = true;
+        }
+    });
+    if (std::string(what) == "message box") {
+      td::AnswerMessageBox(IDOK, 1000);
+      MessageBox(main_, "Text", "Caption", MB_OK);
+    } else {
+      td::AnswerFileDialog(std::nullopt, 1000);
+      FileDialogRecord record;
+      record.owner = main_;
+      GetOpenFileName(record);
+    }
+    EXPECT_TRUE(looked) << what;
+  }
+}
+
+// In an open menu Left and Right open the menu beside it, wrapping round.
+TEST_F(WindowTest, LeftAndRightInAnOpenMenuMoveAlongTheMenuBar) {
+  QWidget* window = WidgetOf(main_);
+  window->activateWindow();
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_F, Qt::AltModifier);
+  auto openMenu = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+  ASSERT_NE(openMenu(), nullptr);
+  EXPECT_EQ(openMenu()->title(), "&File");
+  QTest::keyClick(openMenu(), Qt::Key_Right);
+  ASSERT_NE(openMenu(), nullptr);
+  EXPECT_EQ(openMenu()->title(), "&Help");
+  QTest::keyClick(openMenu(), Qt::Key_Right);
+  ASSERT_NE(openMenu(), nullptr);
+  EXPECT_EQ(openMenu()->title(), "&File");
+  QTest::keyClick(openMenu(), Qt::Key_Left);
+  ASSERT_NE(openMenu(), nullptr);
+  EXPECT_EQ(openMenu()->title(), "&Help");
+  QTest::keyClick(openMenu(), Qt::Key_Escape);
+  QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : window, Qt::Key_Escape);
+  td::RunPending();
 }
 
 }  // namespace

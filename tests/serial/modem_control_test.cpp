@@ -109,8 +109,7 @@ TEST_F(ModemControlTest, SecondaryDifferingOnlyInLetterCaseIsOpenedAsAPortOfItsO
                                                        serial::MbOk | serial::MbIconStop}}));
   UiRecorder::boxes.clear();
   CloseModemPorts(kMainWindow);
-  EXPECT_EQ(UiRecorder::boxes, (std::vector<ShownBox>{{kMainWindow, "Error closing Secondary COM port.",
-                                                       "Error", serial::MbOk | serial::MbIconExclamation}}));
+  EXPECT_TRUE(UiRecorder::boxes.empty()) << "a port that never opened is not closed";
 }
 
 TEST_F(ModemControlTest, SecondaryOfItsOwnOpensAt1200N81WithoutInitStringWhenThePrimaryFails) {
@@ -166,14 +165,13 @@ TEST_F(ModemControlTest, EachFailureShowsItsMessageCaptionAndIcon) {
   const unsigned exclamation = serial::MbOk | serial::MbIconExclamation;
 
   // Primary missing from the Modem Settings dialog, secondary sharing it: the
-  // dialog's caption on the open, then the failed close at shutdown.
+  // dialog's caption on the open; the shutdown has nothing to close.
   load("[Serial Devices]\nCOM1=/dev/vantu-no-such-device\n");
   OpenPrimaryPort(kDialog, "Warning", "COM1", "1200", 0, 8, 1, "AT");
   OpenSecondaryPort("Same as Primary", "COM1");
   EXPECT_LT(SecondaryPort, 0);
   CloseModemPorts(kMainWindow);
-  EXPECT_EQ(UiRecorder::boxes, (std::vector<ShownBox>{{kDialog, kCouldNotOpen, "Warning", stop},
-                                                      {kMainWindow, "Error closing COM port.", "Error", exclamation}}));
+  EXPECT_EQ(UiRecorder::boxes, (std::vector<ShownBox>{{kDialog, kCouldNotOpen, "Warning", stop}}));
 
   // The init string refused: reported, the port stays open.
   UiRecorder::boxes.clear();
@@ -185,7 +183,8 @@ TEST_F(ModemControlTest, EachFailureShowsItsMessageCaptionAndIcon) {
   EXPECT_EQ(UiRecorder::boxes, (std::vector<ShownBox>{{kDialog, "Error initializing modem.", "Error", stop}}));
   CloseComm(PrimaryPort);
 
-  // A secondary port of its own that does not open, and then fails to close.
+  // A secondary port of its own that does not open: reported at the open,
+  // not again at the shutdown.
   UiRecorder::boxes.clear();
   modem->failWrites(false);
   load("[Serial Devices]\nCOM2=/dev/vantu-no-such-device\n[Modem Settings]\n2ndComPort=COM2\n");
@@ -193,7 +192,20 @@ TEST_F(ModemControlTest, EachFailureShowsItsMessageCaptionAndIcon) {
   EXPECT_LT(SecondaryPort, 0);
   CloseModemPorts(kDialog);
   EXPECT_EQ(UiRecorder::boxes,
-            (std::vector<ShownBox>{{kMainWindow, kCouldNotOpenSecondary, "Vantu", stop},
+            (std::vector<ShownBox>{{kMainWindow, kCouldNotOpenSecondary, "Vantu", stop}}));
+
+  // Handles that the serial layer no longer knows: real failed closes.
+  UiRecorder::boxes.clear();
+  auto second = modemAt("/vantu-test/modem2");
+  load("[Serial Devices]\nCOM2=/vantu-test/modem2\n[Modem Settings]\n2ndComPort=COM2\n");
+  OpenModemPortsAtStartup(kMainWindow);
+  ASSERT_GE(PrimaryPort, 0);
+  ASSERT_GE(SecondaryPort, 0);
+  CloseComm(PrimaryPort);
+  CloseComm(SecondaryPort);
+  CloseModemPorts(kDialog);
+  EXPECT_EQ(UiRecorder::boxes,
+            (std::vector<ShownBox>{{kDialog, "Error closing COM port.", "Error", exclamation},
                                    {kDialog, "Error closing Secondary COM port.", "Error", exclamation}}));
 }
 

@@ -101,7 +101,7 @@ TEST_F(AtomicFileTest, ReadOnlyFileIsNeitherReplacedNorAppendedTo) {
   chmod(path_.c_str(), 0444);
   EXPECT_FALSE(vantu::FileMayBeWritten(path_));
   EXPECT_FALSE(vantu::ReplaceFileAtomically(path_, "new\n"));
-  EXPECT_FALSE(vantu::AppendToFile(path_, "more\n"));
+  EXPECT_EQ(vantu::AppendToFile(path_, "more\n"), vantu::AppendOutcome::kFileAsBefore);
   EXPECT_EQ(ReadFile(path_), "kept\n");
   EXPECT_EQ(ModeOf(path_), 0444u);
   EXPECT_EQ(filesInDir(), 1);
@@ -119,7 +119,8 @@ TEST_F(AtomicFileTest, FileSizeLimitFailsTheWriteInsteadOfEndingTheProcess) {
     rlimit tiny{64, 64};
     setrlimit(RLIMIT_FSIZE, &tiny);
     const bool replaced = vantu::ReplaceFileAtomically(path_, std::string(4096, 'x'));
-    const bool appended = vantu::AppendToFile(path_, std::string(4096, 'y'));
+    const bool appended =
+        vantu::AppendToFile(path_, std::string(4096, 'y')) == vantu::AppendOutcome::kAppended;
     _exit(!replaced && !appended ? 0 : 1);
   }
   int status = 0;

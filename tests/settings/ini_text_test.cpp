@@ -49,6 +49,9 @@ TEST(IniFind, ReadsValuesOfHandEditedFiles) {
        "/dev/ttyACM0"},
       {"byte-order mark before a key line outside any section", "\xEF\xBB\xBFk=v\n[A]\n", "A",
        "k", std::nullopt},
+      {"two byte-order marks before the first header",
+       "\xEF\xBB\xBF\xEF\xBB\xBF[General Settings]\nAutoSaveLog=1\n", "General Settings",
+       "AutoSaveLog", "1"},
   };
   for (const FindCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -106,6 +109,10 @@ TEST(IniSet, ChangesOnlyTheKeyLine) {
       {"byte-order mark kept before a new section", "\xEF\xBB\xBF[B]\ny=2\n", "A", "k", "v",
        "\xEF\xBB\xBF[B]\ny=2\n\n[A]\nk=v\n"},
       {"a file of a byte-order mark alone", "\xEF\xBB\xBF", "A", "k", "v", "\xEF\xBB\xBF[A]\nk=v\n"},
+      // Found by fuzzing: the key went into a section that reading did not see.
+      {"two byte-order marks kept, first section found",
+       "\xEF\xBB\xBF\xEF\xBB\xBF[General Settings]\nk=1\n", "General Settings", "k", "7",
+       "\xEF\xBB\xBF\xEF\xBB\xBF[General Settings]\nk=7\n"},
   };
   for (const SetCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,13 +1,17 @@
 #include "settings/settings.h"
 
 #include "settings/profile.h"
+#include "settings/setting_table.h"
 #include "scratch_home.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,107 +39,97 @@ TEST(TabStops, PiecesAndFallbacks) {
   }
 }
 
-using LoadSettingsTest = ScratchHome;
+using SettingTableTest = ScratchHome;
 
-TEST_F(LoadSettingsTest, WithoutAFileEveryFieldHoldsItsDefault) {
-  std::memset(&Settings, 0x5a, sizeof Settings);
-  LoadSettings();
-  const SettingsRecord& s = Settings;
-  EXPECT_EQ(s.BoxSize, 1);
-  EXPECT_EQ(s.BoxIncludes, 0);
-  EXPECT_EQ(s.LogPagingEvents, 1);
-  EXPECT_EQ(s.AutoSaveLog, 0);
-  EXPECT_EQ(s.IncomingBoxOn, 1);
-  EXPECT_EQ(s.DisplayDelay, 20);
-  EXPECT_STREQ(s.ComPort, "COM1");
-  EXPECT_STREQ(s.SecondComPort, "Same as Primary");
-  EXPECT_STREQ(s.InitString, "AT X4 V1 #cid=2");
-  EXPECT_STREQ(s.BaudRate, "1200");
-  EXPECT_EQ(s.Parity, 0);
-  EXPECT_EQ(s.DataBits, 8);
-  EXPECT_EQ(s.StopBits, 1);
-  EXPECT_STREQ(s.PagerNo, "");
-  EXPECT_STREQ(s.ForwardCode, "000");
-  EXPECT_STREQ(s.OutCode, "111");
-  EXPECT_STREQ(s.PrivateCode, "999");
-  EXPECT_EQ(s.PreOrPost, 0);
-  EXPECT_EQ(s.AreaCodeOn, 0);
-  EXPECT_EQ(s.FrwdLocal, 1);
-  EXPECT_EQ(s.FrwdOut, 1);
-  EXPECT_EQ(s.FrwdPrivate, 1);
-  EXPECT_EQ(s.PagingDelay, 4);
-  EXPECT_EQ(s.ForwardingDelay, 3);
-  EXPECT_EQ(s.DashesOn, 1);
-  EXPECT_EQ(s.NumberOfRedials, 3);
-  EXPECT_EQ(s.RedialDelay, 3);
-  EXPECT_EQ(s.FrwdLocalTemp, 1);
-  EXPECT_EQ(s.FrwdOutTemp, 1);
-  EXPECT_EQ(s.FrwdPrivateTemp, 1);
-  EXPECT_STREQ(s.TabStops, "47,92,156");
-  EXPECT_EQ(s.ModemResetOnExit, 1);
-  EXPECT_EQ(s.HangUpDelay, 3000);
-  EXPECT_EQ(s.UseCommas, 0);
-  EXPECT_EQ(s.IncludeTime, 0);
-  EXPECT_EQ(s.TabStopValues[0], 47);
-  EXPECT_EQ(s.TabStopValues[1], 92);
-  EXPECT_EQ(s.TabStopValues[2], 156);
+// Section names in the order the table first names them.
+std::vector<std::string> Sections() {
+  std::vector<std::string> sections;
+  for (const Setting& row : SettingTable())
+    if (std::find(sections.begin(), sections.end(), row.section) == sections.end())
+      sections.push_back(row.section);
+  return sections;
 }
 
-// Every key set away from its default, in its own section, so a misspelt key
-// or a key looked up in the wrong section shows as a default.
-TEST_F(LoadSettingsTest, ReadsEveryKeyFromItsSection) {
-  writeIni(
-      "[General Settings]\nBoxSize=2\nBoxIncludes=3\nLogPagingEvents=0\nAutoSaveLog=1\n"
-      "IncomingBoxOn=0\nDisplayDelay=65535\n"
-      "[Modem Settings]\nComPort=COM10\n2ndComPort=COM3\n"
-      "InitString=ATZ ATZ ATZ ATZ ATZ ATZ ATZ ATZ ATZ ATZ\nBaudRate=115200\n"
-      "Parity=2\nDataBits=7\nStopBits=2\n"
-      "[Paging Settings]\nPagerNo=9,555-0100\nForwardCode=1234\nOutCode=2\nPrivateCode=3\n"
-      "PreOrPost=1\nAreaCodeOn=1\nFrwdLocal=0\nFrwdOut=0\nFrwdPrivate=0\nPagingDelay=9\n"
-      "ForwardingDelay=8\nDashesOn=0\nNumberOfRedials=7\nRedialDelay=6\nFrwdLocalTemp=0\n"
-      "FrwdOutTemp=0\nFrwdPrivateTemp=0\n"
-      "[Private]\nTabStops=100\nModemResetOnExit=2\nHangUpDelay=4500\nUseCommas=1\n"
-      "IncludeTime=1\n");
+std::string TextOf(const Setting& row) { return row.type == SettingType::kText ? row.text : ""; }
+
+TEST_F(SettingTableTest, WithoutAFileEveryFieldHoldsItsDefault) {
+  std::memset(&Settings, 0x5a, sizeof Settings);
   LoadSettings();
-  const SettingsRecord& s = Settings;
-  EXPECT_EQ(s.BoxSize, 2);
-  EXPECT_EQ(s.BoxIncludes, 3);
-  EXPECT_EQ(s.LogPagingEvents, 0);
-  EXPECT_EQ(s.AutoSaveLog, 1);
-  EXPECT_EQ(s.IncomingBoxOn, 0);
-  EXPECT_EQ(s.DisplayDelay, -1);
-  EXPECT_STREQ(s.ComPort, "COM1");
-  EXPECT_STREQ(s.SecondComPort, "COM3");
-  EXPECT_STREQ(s.InitString, "ATZ ATZ ATZ ATZ ATZ ATZ ATZ A");
-  EXPECT_STREQ(s.BaudRate, "115200");
-  EXPECT_EQ(s.Parity, 2);
-  EXPECT_EQ(s.DataBits, 7);
-  EXPECT_EQ(s.StopBits, 2);
-  EXPECT_STREQ(s.PagerNo, "9,555-0100");
-  EXPECT_STREQ(s.ForwardCode, "123");
-  EXPECT_STREQ(s.OutCode, "2");
-  EXPECT_STREQ(s.PrivateCode, "3");
-  EXPECT_EQ(s.PreOrPost, 1);
-  EXPECT_EQ(s.AreaCodeOn, 1);
-  EXPECT_EQ(s.FrwdLocal, 0);
-  EXPECT_EQ(s.FrwdOut, 0);
-  EXPECT_EQ(s.FrwdPrivate, 0);
-  EXPECT_EQ(s.PagingDelay, 9);
-  EXPECT_EQ(s.ForwardingDelay, 8);
-  EXPECT_EQ(s.DashesOn, 0);
-  EXPECT_EQ(s.NumberOfRedials, 7);
-  EXPECT_EQ(s.RedialDelay, 6);
-  EXPECT_EQ(s.FrwdLocalTemp, 0);
-  EXPECT_EQ(s.FrwdOutTemp, 0);
-  EXPECT_EQ(s.FrwdPrivateTemp, 0);
-  EXPECT_STREQ(s.TabStops, "100");
-  EXPECT_EQ(s.ModemResetOnExit, 2);
-  EXPECT_EQ(s.HangUpDelay, 4500);
-  EXPECT_EQ(s.UseCommas, 1);
-  EXPECT_EQ(s.IncludeTime, 1);
-  EXPECT_EQ(s.TabStopValues[0], 100);
-  EXPECT_EQ(s.TabStopValues[1], 92);
-  EXPECT_EQ(s.TabStopValues[2], 156);
+  for (const Setting& row : SettingTable()) {
+    SCOPED_TRACE(row.key);
+    if (row.type == SettingType::kText)
+      EXPECT_EQ(TextOf(row), std::string(row.defaultText).substr(0, row.width - 1));
+    else
+      EXPECT_EQ(*row.number, static_cast<std::int16_t>(row.defaultNumber));
+  }
+  EXPECT_EQ((std::array<std::int16_t, 3>{Settings.TabStopValues[0], Settings.TabStopValues[1],
+                                         Settings.TabStopValues[2]}),
+            (std::array<std::int16_t, 3>{47, 92, 156}));
+}
+
+// The file as the writers leave it with every default: each section, key,
+// default and written form of VANTU.INI, which other versions of the program
+// read and write too.
+TEST_F(SettingTableTest, DefaultsWrittenSectionBySectionMakeTheKnownFile) {
+  LoadSettings();
+  for (const std::string& section : Sections()) EXPECT_TRUE(WriteSection(section.c_str()));
+  EXPECT_EQ(readIni(),
+            "[General Settings]\nLogPagingEvents=1\nAutoSaveLog=0\nIncomingBoxOn=1\nDisplayDelay=20\n"
+            "BoxSize=1\nBoxIncludes=0\n\n"
+            "[Modem Settings]\nComPort=COM1\n2ndComPort=Same as Primary\nInitString=AT X4 V1 #cid=2\n"
+            "BaudRate=1200\nParity=0\nDataBits=8\nStopBits=1\n\n"
+            "[Paging Settings]\nPreOrPost=0\nAreaCodeOn=0\nDashesOn=1\nFrwdLocal=1\nFrwdOut=1\n"
+            "FrwdPrivate=1\nPagingDelay=4\nForwardingDelay=3\nNumberOfRedials=3\nRedialDelay=3\n"
+            "PagerNo=\nForwardCode=000\nOutCode=111\nPrivateCode=999\nFrwdLocalTemp=1\n"
+            "FrwdOutTemp=1\nFrwdPrivateTemp=1\n\n"
+            "[Private]\nTabStops=47,92,156\nModemResetOnExit=1\nHangUpDelay=3000\nUseCommas=0\n"
+            "IncludeTime=0\n");
+}
+
+// Every key set away from its default, texts longer than their fields: what
+// is read is cut to the field, and what the writers write reads back the same.
+TEST_F(SettingTableTest, EveryKeyReadsFromItsSectionAndWritesBackTheSame) {
+  std::string file;
+  std::vector<std::string> expected;
+  int n = 0;
+  for (const std::string& section : Sections()) {
+    file += "[" + section + "]\n";
+    for (const Setting& row : SettingTable()) {
+      if (row.section != section) continue;
+      ++n;
+      // Unsigned keys hold values past 32767 as the same 16 bits.
+      const std::string value = row.type == SettingType::kText ? std::string(row.width + 2, 'a' + n % 26)
+                                : row.type == SettingType::kUnsigned ? std::to_string(65536 - n)
+                                                                     : std::to_string(1000 + n);
+      file += std::string(row.key) + "=" + value + "\n";
+      expected.push_back(row.type == SettingType::kText ? value.substr(0, row.width - 1)
+                         : row.type == SettingType::kUnsigned ? std::to_string(-n)
+                                                              : value);
+    }
+  }
+  const auto loaded = [] {
+    std::vector<std::string> values;
+    for (const Setting& row : SettingTable())
+      values.push_back(row.type == SettingType::kText ? TextOf(row) : std::to_string(*row.number));
+    return values;
+  };
+  writeIni(file);
+  LoadSettings();
+  // The rows in file order are the table's order: sections stand together.
+  EXPECT_EQ(loaded(), expected);
+
+  std::filesystem::remove(iniPath());
+  for (const std::string& section : Sections()) EXPECT_TRUE(WriteSection(section.c_str()));
+  std::memset(&Settings, 0, sizeof Settings);
+  LoadSettings();
+  EXPECT_EQ(loaded(), expected);
+}
+
+TEST_F(SettingTableTest, NamedKeysAreWrittenInTheOrderGivenAndAnUnknownKeyFails) {
+  LoadSettings();
+  EXPECT_FALSE(WriteSettings(kPagingSection, {"FrwdOut", "NoSuchKey", "FrwdLocal"}));
+  EXPECT_FALSE(WriteSettings(kGeneralSection, {"FrwdOut"}));
+  EXPECT_EQ(readIni(), "[Paging Settings]\nFrwdOut=1\nFrwdLocal=1\n");
 }
 
 using WriteHelpersTest = ScratchHome;
