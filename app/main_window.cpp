@@ -7,6 +7,7 @@
 #include "callerid/messages.h"
 #include "callerid/test_call.h"
 #include "calllog/call_log.h"
+#include "calllog/recovery_file.h"
 #include "calls/complete_call.h"
 #include "calls/window_place.h"
 #include "dialer/dial_command.h"
@@ -39,7 +40,9 @@ void OnCreate(HWND window) {
 }
 
 void OnDestroy(HWND window) {
-  StopNetwork();
+  StopNetwork();  // no call comes in any more
+  // Unsaved rows that are still in no file stay for the next start.
+  calllog::CloseRecovery();
   ClosePortsForMainWindow(window);
   WinHelp(window, kHelpFile, HELP_QUIT, 0);
   if (!IsIconic(window)) WriteMainPosition(window);
@@ -151,6 +154,8 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return CompleteCall(window);
     case UM_FORMATTED_READY:
       return DecodeFormatted();
+    case UM_LABELLED_READY:
+      return DecodeLabelled();
     default:
       return DefWindowProc(window, message, wParam, lParam);
   }

@@ -36,6 +36,26 @@ int SerialMessageBox(serial::OwnerWindow owner, const std::string& text,
   return MessageBox(static_cast<HWND>(owner), text, caption, flags);
 }
 
+// When the modem last sent bytes: a labelled report it left unfinished is
+// complete once it has been quiet for kReportQuietMs.
+std::uint32_t LastBytesTick = 0;
+
+void NoteBytesReceived() {
+  LastBytesTick = GetTickCount();
+  if (ReportWaiting()) ScheduleWakeAt(LastBytesTick + kReportQuietMs);
+}
+
+// True when it completed a report (and so posted its message).
+bool CompleteQuietReport() {
+  if (!ReportWaiting()) return false;
+  if (GetTickCount() - LastBytesTick < kReportQuietMs) {
+    ScheduleWakeAt(LastBytesTick + kReportQuietMs);
+    return false;
+  }
+  CompleteWaitingReport();
+  return true;
+}
+
 void ScheduleReopen() {
   NextReopenTick = GetTickCount() + kReopenEveryMs;
   ScheduleWakeAt(NextReopenTick);
@@ -98,14 +118,17 @@ bool IdleReadPrimaryPort() {
   const std::size_t held = TakeHeldCallerIdText(bytes, kMaxReadSize);
   if (held > 0) {
     AppendReceivedText(bytes, static_cast<int>(held));
+    NoteBytesReceived();
     return true;
   }
   if (PrimaryPort < 0) {
+    if (CompleteQuietReport()) return true;
     LookForPrimaryPort();
     return false;
   }
   const int count = ReadComm(PrimaryPort, bytes, kMaxReadSize);
   if (count <= 0) {
+    if (CompleteQuietReport()) return true;
     // Bytes that came with an error are dropped; clearing the error state
     // lets reading go on. A hang-up may have been met by a dial's read.
     GetCommError(PrimaryPort, nullptr);
@@ -113,5 +136,6 @@ bool IdleReadPrimaryPort() {
     return false;
   }
   AppendReceivedText(bytes, count);
+  NoteBytesReceived();
   return true;
 }

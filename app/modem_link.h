@@ -18,5 +18,7 @@ void ClosePortsForMainWindow(HWND window);
 
 // One idle turn: reads at most 128 bytes that the primary port has already
 // received and hands them to the framing, or looks for a missing modem when
-// its time has come. True when it got bytes.
+// its time has come, or completes a labelled report the modem left
+// unfinished once it has been quiet for a second. True when it got bytes or
+// completed a report.
 bool IdleReadPrimaryPort();

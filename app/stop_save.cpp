@@ -1,6 +1,9 @@
 #include "app/stop_save.h"
 
 #include "calllog/call_log.h"
+#include "calllog/log_text.h"
+#include "calllog/recovery_file.h"
+#include "settings/atomic_file.h"
 #include "resources/resource_ids.h"
 #include "settings/paths.h"
 
@@ -11,6 +14,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,11 +46,9 @@ std::string ClaimNewLogFile() {
   return "";
 }
 
-void PrintRows(HWND window) {
+void PrintRows(const std::vector<std::string>& rows) {
   std::fputs("vantu: the unsaved calls could not be written to any file; they follow:\n", stderr);
-  HWND list = GetDlgItem(window, IDC_LOG_LIST);
-  for (int i = 0; i < ListBox_GetCount(list); ++i)
-    std::fprintf(stderr, "%s\n", ListBox_GetText(list, i).c_str());
+  for (const std::string& row : rows) std::fprintf(stderr, "%s\n", calllog::Latin1ToUtf8(row).c_str());
 }
 
 }  // namespace
@@ -54,12 +56,17 @@ void PrintRows(HWND window) {
 void SaveRowsBeforeStop(HWND window) {
   // An untitled log would go to Save As, which a stop cancels.
   if (SaveUnsavedRowsIfSafe(window)) return;
+  // Only the rows that are not in the log file: the log may be too large to
+  // take them, and its own rows are safe in it.
+  const std::vector<std::string>& rows = calllog::UnsavedRows();
   const std::string path = ClaimNewLogFile();
-  if (!path.empty() && WriteLogFile(window, path) == 1) {
+  if (!path.empty() && vantu::ReplaceFileAtomically(path, calllog::JoinLogRows(rows))) {
     std::fprintf(stderr, "vantu: the unsaved calls were saved to %s\n", path.c_str());
+    calllog::ForgetUnsavedRows();
     LogDirty = 0;
     return;
   }
   if (!path.empty()) unlink(path.c_str());
-  PrintRows(window);
+  // They stay in the recovery file too, and come back at the next start.
+  PrintRows(rows);
 }

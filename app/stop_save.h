@@ -6,9 +6,10 @@
 
 // When the log has unsaved rows: saves them to the current log when that is
 // safe (SaveUnsavedRowsIfSafe: never over a file it could not read, one
-// another Vantu holds, or one changed since); otherwise writes every row of the list to a new file in
-// the data folder, "UNSAVED-YYYYMMDD-HHMMSS.LOG" (a number added when that
-// name is taken), and prints its path on standard error. Should even that
-// fail, the rows themselves go to standard error. Boxes shown on the way end
-// at once, as every box does after a stop.
+// another Vantu holds, one changed since, or one that would grow too large);
+// otherwise writes the unsaved rows alone to a new file in the data folder,
+// "UNSAVED-YYYYMMDD-HHMMSS.LOG" (a number added when that name is taken), and
+// prints its path on standard error. Should even that fail, the unsaved rows
+// themselves go to standard error, and stay in the recovery file. Boxes shown
+// on the way end at once, as every box does after a stop.
 void SaveRowsBeforeStop(HWND window);

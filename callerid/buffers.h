@@ -33,9 +33,13 @@ struct FramingResult {
   std::size_t consumed = 0;
 };
 
-// Looks for the complete MDMF, SDMF or formatted message that starts first in
-// text. A formatted line ends at the first line feed from its character 45.
-FramingResult FrameReceivedText(std::string_view text);
+// Looks for the complete MDMF, SDMF, formatted or labelled message that
+// starts first in text. A formatted line ends at the first line feed from its
+// character 45. A labelled report (callerid/labelled.h) that begins before
+// another complete message ends where that one begins, so it never holds a
+// call back; with quiet set (no more text is coming for now) a report that
+// has begun is complete as it is.
+FramingResult FrameReceivedText(std::string_view text, bool quiet = false);
 
 // Hands one read from the primary port (count bytes, 1 to 128) to the
 // framing: overflow test, append, and the post of a complete message.
@@ -49,6 +53,13 @@ void AppendReceivedText(const char* chunk, int count);
 // already in the buffer, if any, without waiting for another read.
 void TakePostedMessage();
 void FrameBufferedText();
+
+// A labelled report has begun in the buffer and waits for its end (nothing is
+// posted meanwhile): the program completes it when the modem has been quiet
+// for kReportQuietMs, and vantu-cid at the end of its input.
+bool ReportWaiting();
+void CompleteWaitingReport();
+inline constexpr unsigned kReportQuietMs = 1000;
 // For a message posted by other means than the framing (the test call): it
 // waits in line with the framed ones, so neither overwrites the other.
 void QueuePostedMessage(std::string_view text);

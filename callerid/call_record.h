@@ -4,7 +4,10 @@
 struct CallRecordData {
   char date[9];      // MM/DD/YY
   char time[10];     // 12-hour time, e.g. "  7:26 pm"
-  char number[13];   // NNN-NNN-NNNN, NNN-NNNN, "PRIVATE" or "OUT OF AREA"
+  // NNN-NNN-NNNN, NNN-NNNN, "PRIVATE" or "OUT OF AREA"; or, from a modem that
+  // reports it as text, a number of another form (an extension, an
+  // international number) as the modem sent it
+  char number[21];
   char name[17];     // the caller's name, or "NAME UNAVAILABLE", ...
   char timeCode[5];  // HHMM, 24-hour
 };

@@ -13,19 +13,23 @@ long RunDecoder(DecodeOutcome (*decode)(std::string_view, int)) {
   const callerid::Host& host = callerid::GetHost();
   const int year = host.currentYear ? host.currentYear() : callerid::LocalYear();
   TakePostedMessage();
-  DecodeOutcome outcome = decode(szCallerData, year);
-  CallRecord = outcome.record;
-  for (const DataError& error : outcome.errors) {
-    ReportDataError(error.status, error.dump);
-  }
-  if (outcome.callReady && host.sendCallReady) {
-    host.sendCallReady();
-  }
+  DeliverDecodedCall(decode(szCallerData, year));
   FrameBufferedText();
   return 0;
 }
 
 }  // namespace
+
+void DeliverDecodedCall(const DecodeOutcome& outcome) {
+  CallRecord = outcome.record;
+  for (const DataError& error : outcome.errors) {
+    ReportDataError(error.status, error.dump);
+  }
+  const callerid::Host& host = callerid::GetHost();
+  if (outcome.callReady && host.sendCallReady) {
+    host.sendCallReady();
+  }
+}
 
 long DecodeMdmf() { return RunDecoder(DecodeMdmfText); }
 
@@ -33,15 +37,18 @@ long DecodeSdmf() { return RunDecoder(DecodeSdmfText); }
 
 long DecodeFormatted() { return RunDecoder(DecodeFormattedText); }
 
+long DecodeLabelled() { return RunDecoder(DecodeLabelledText); }
+
 void DecodePostedMessage(unsigned message) {
   if (message == UM_MDMF_READY) DecodeMdmf();
   if (message == UM_SDMF_READY) DecodeSdmf();
   if (message == UM_FORMATTED_READY) DecodeFormatted();
+  if (message == UM_LABELLED_READY) DecodeLabelled();
 }
 
 void ReportDataError(const char* status, const char* dump) {
   const callerid::Host& host = callerid::GetHost();
-  if (host.setStatusText) {
+  if (status != nullptr && host.setStatusText) {
     host.setStatusText(status);
   }
   DumpCallerIdError(dump);

@@ -6,6 +6,7 @@
 #include "callerid/dump.h"
 #include "callerid/hex_text.h"
 #include "callerid/host.h"
+#include "callerid/labelled.h"
 #include "callerid/messages.h"
 
 char cInBuf[kInBufSize];
@@ -64,9 +65,20 @@ void CopyToCallerData(std::string_view text) {
   szCallerData[size] = '\0';
 }
 
+// A labelled report that has begun before limit (see FindLabelledReport).
+Candidate FindReport(std::string_view text, std::size_t limit, bool quiet) {
+  const callerid::LabelledSpan span = callerid::FindLabelledReport(text, limit, quiet);
+  Candidate report;
+  report.found = span.found;
+  report.complete = span.complete;
+  report.at = span.at;
+  if (span.found) report.frame = text.substr(span.at, span.end - span.at);
+  return report;
+}
+
 }  // namespace
 
-FramingResult FrameReceivedText(std::string_view text) {
+FramingResult FrameReceivedText(std::string_view text, bool quiet) {
   const Candidate mdmf = FindHexFrame(text, "\n80");
   const Candidate sdmf = FindHexFrame(text, "\n04");
   const Candidate formatted = FindFormattedLine(text);
@@ -83,6 +95,11 @@ FramingResult FrameReceivedText(std::string_view text) {
       result.message = kind.message;
     }
   }
+  const Candidate report = FindReport(text, first != nullptr ? first->at : text.size(), quiet);
+  if (report.complete) {
+    first = &report;
+    result.message = UM_LABELLED_READY;
+  }
   if (first != nullptr) {
     result.hasCallerData = true;
     result.callerData = first->frame;
@@ -90,8 +107,8 @@ FramingResult FrameReceivedText(std::string_view text) {
     return result;
   }
   // Nothing complete: szCallerData shows the frame start found last, the
-  // SDMF one when both kinds have begun.
-  for (const Candidate* started : {&sdmf, &mdmf}) {
+  // SDMF one when both kinds have begun, else a report that has begun.
+  for (const Candidate* started : {&sdmf, &mdmf, &report}) {
     if (started->found) {
       result.hasCallerData = true;
       result.callerData = started->frame;
@@ -101,12 +118,14 @@ FramingResult FrameReceivedText(std::string_view text) {
   return result;
 }
 
-void FrameBufferedText() {
+namespace {
+
+void FrameBuffer(bool quiet) {
   if (!postedTexts.empty()) {
     return;  // framed once the message ahead of it has been decoded
   }
   const std::size_t held = std::strlen(cInBuf);
-  const FramingResult found = FrameReceivedText(std::string_view(cInBuf, held));
+  const FramingResult found = FrameReceivedText(std::string_view(cInBuf, held), quiet);
   if (found.hasCallerData) {
     CopyToCallerData(found.callerData);
   }
@@ -121,6 +140,17 @@ void FrameBufferedText() {
     host.postToMain(found.message);
   }
 }
+
+}  // namespace
+
+void FrameBufferedText() { FrameBuffer(false); }
+
+bool ReportWaiting() {
+  return postedTexts.empty() &&
+         callerid::FindLabelledReport(cInBuf, std::string_view::npos, true).found;
+}
+
+void CompleteWaitingReport() { FrameBuffer(true); }
 
 void TakePostedMessage() {
   if (!postedTexts.empty()) {

@@ -6,4 +6,5 @@ enum : unsigned {
   UM_SDMF_READY = 1026,       // posted by the framing, decoded by DecodeSdmf
   UM_CALL_READY = 1027,       // sent by the decoders, handled by CompleteCall
   UM_FORMATTED_READY = 1028,  // posted by the framing, decoded by DecodeFormatted
+  UM_LABELLED_READY = 1029,   // posted by the framing, decoded by DecodeLabelled
 };

@@ -1,6 +1,7 @@
 #include "calllog/call_log.h"
 
 #include "calllog/log_text.h"
+#include "calllog/recovery_file.h"
 #include "resources/resource_ids.h"
 #include "settings/atomic_file.h"
 #include "settings/paths.h"
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <memory>
 #include <new>
 #include <vector>
@@ -158,19 +160,67 @@ void ShowSaveRefusal(HWND window, SaveRefusal refusal, const char* writeFailed) 
   }
 }
 
+// The row AppendLogRow is saving right now with AutoSaveLog 1: should the
+// save fail, it is kept as unsaved before any message box can wait for the user.
+std::optional<std::string> RowAwaitingSave;
+
+void KeepRowAwaitingSave() {
+  if (!RowAwaitingSave) return;
+  calllog::KeepUnsavedRow(*RowAwaitingSave);
+  RowAwaitingSave.reset();
+}
+
+std::string CallsRecoveredText(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " unsaved call recovered" : " unsaved calls recovered");
+}
+
+// LogPath became the current log: its unsaved rows follow it, and the rows a
+// Vantu that is no longer running left unsaved for it come back as unsaved
+// rows below the list's rows.
+void FollowCurrentLog(HWND window) {
+  const calllog::Takeover takeover = calllog::SwitchRecoveryTo(LogPath);
+  for (const std::string& path : takeover.unreadable) {
+    MessageBox(window,
+               "The unsaved calls kept in " + path +
+                   " cannot be read. The file is left as it is.",
+               "Vantu", MB_OK | MB_ICONEXCLAMATION);
+  }
+  if (takeover.rows.empty()) return;
+  HWND list = LogList(window);
+  std::vector<std::string> rows;
+  rows.reserve(takeover.rows.size());
+  for (const std::string& row : takeover.rows) rows.push_back(calllog::Latin1ToUtf8(row));
+  ListBox_AddStrings(list, rows);
+  ListBox_SetCurSel(list, ListBox_GetCount(list) - 1);
+  LogDirty = 1;
+  SetDlgItemText(window, IDC_STATUS, CallsRecoveredText(takeover.rows.size()));
+}
+
+// Nothing is left unsaved: the saved rows, or the ones the user let go.
+void NoteNothingUnsaved() {
+  RowAwaitingSave.reset();
+  calllog::ForgetUnsavedRows();
+  LogDirty = 0;
+}
+
 // Writes the current log and says how it went; 1 saved, 0 not.
 int SaveTo(HWND window, bool overwriteConfirmed, const char* writeFailed) {
-  if (!MakeFolderFor(window, LogPath, false)) return 0;
+  if (!MakeFolderFor(window, LogPath, true)) {
+    KeepRowAwaitingSave();
+    MakeFolderFor(window, LogPath, false);
+    return 0;
+  }
   long length = 0;
   const SaveRefusal refusal = SaveCurrentLog(window, overwriteConfirmed, length);
   if (refusal != SaveRefusal::kNone) {
+    KeepRowAwaitingSave();
     ShowSaveRefusal(window, refusal, writeFailed);
     return 0;
   }
+  NoteNothingUnsaved();
   if (length >= calllog::kLogWarnLength) {
     MessageBox(window, kNearMaximum, "Warning", MB_OK | MB_ICONINFORMATION);
   }
-  LogDirty = 0;
   return 1;
 }
 
@@ -209,17 +259,25 @@ void AppendLogRow(HWND window, const std::string& text) {
   HWND list = LogList(window);
   ListBox_AddString(list, text);
   ListBox_SetCurSel(list, ListBox_GetCount(list) - 1);
-  // A row whose automatic save failed is unsaved like any other, so closing
-  // asks about it instead of dropping it.
-  if (Settings.AutoSaveLog != 1 || !SaveLog(window)) {
-    LogDirty = 1;
+  const std::string bytes = calllog::Utf8ToLatin1(text);
+  if (Settings.AutoSaveLog == 1) {
+    RowAwaitingSave = bytes;
+    if (SaveLog(window)) return;
+    // A row whose automatic save failed is unsaved like any other, so closing
+    // asks about it instead of dropping it.
+    KeepRowAwaitingSave();
+  } else {
+    calllog::KeepUnsavedRow(bytes);
   }
+  LogDirty = 1;
 }
 
 int ReadLogFile(HWND window, const std::string& path) {
   const bool current = !path.empty() && path == LogPath;
   if (current && !calllog::ClaimLogFile(path)) ShowFileMessage(window, kHeldElsewhere, LogTitle);
-  return ReadRows(window, path, current);
+  const int read = ReadRows(window, path, current);
+  if (current) FollowCurrentLog(window);
+  return read;
 }
 
 int WriteLogFile(HWND window, const std::string& path) {
@@ -236,7 +294,7 @@ bool SaveUnsavedRowsIfSafe(HWND window) {
   if (LogPath.empty() || !MakeFolderFor(window, LogPath, true)) return false;
   long length = 0;
   if (SaveCurrentLog(window, false, length) != SaveRefusal::kNone) return false;
-  LogDirty = 0;
+  NoteNothingUnsaved();
   return true;
 }
 
@@ -289,7 +347,9 @@ int SaveLogAs(HWND window) {
   SetMainTitle(window, LogTitle);
   // The dialog asked before an existing file is replaced; only another
   // Vantu's log is still refused.
-  if (!calllog::ClaimLogFile(LogPath)) {
+  const bool claimed = calllog::ClaimLogFile(LogPath);
+  FollowCurrentLog(window);
+  if (!claimed) {
     ShowFileMessage(window, kInUse, LogTitle);
     return 0;
   }
@@ -298,16 +358,20 @@ int SaveLogAs(HWND window) {
 
 void NewLog(HWND window) {
   if (LogDirty != 0 && ConfirmSaveChanges(window, LogTitle) == IDCANCEL) return;
+  NoteNothingUnsaved();
   ListBox_ResetContent(LogList(window));
   LogPath.clear();
   LogTitle.clear();
   calllog::ClaimLogFile(LogPath);
   SetMainTitle(window, LogTitle);
-  LogDirty = 0;
+  FollowCurrentLog(window);
 }
 
 void OpenLog(HWND window) {
   if (LogDirty != 0 && ConfirmSaveChanges(window, LogTitle) == IDCANCEL) return;
+  // Saved, or let go at the question; a cancelled dialog keeps the rows but
+  // leaves nothing to ask about, as before.
+  NoteNothingUnsaved();
   if (AskForLogFile(window, OFN_HIDEREADONLY | OFN_CREATEPROMPT, false)) {
     ListBox_ResetContent(LogList(window));
     const char* failure = nullptr;
@@ -321,14 +385,17 @@ void OpenLog(HWND window) {
       LogPath.clear();
       LogTitle.clear();
       calllog::ClaimLogFile(LogPath);
+      FollowCurrentLog(window);
     }
   }
   SetMainTitle(window, LogTitle);
-  LogDirty = 0;
 }
 
 bool LogAllowsClose(HWND window) {
-  return LogDirty == 0 || ConfirmSaveChanges(window, LogTitle) != IDCANCEL;
+  if (LogDirty == 0) return true;
+  const int answer = ConfirmSaveChanges(window, LogTitle);
+  if (answer == IDNO) NoteNothingUnsaved();
+  return answer != IDCANCEL;
 }
 
 void ResetLogState() {
@@ -336,5 +403,7 @@ void ResetLogState() {
   LogTitle.clear();
   LogDirty = 0;
   calllog::ResetLogFile();
+  calllog::ResetRecovery();
+  RowAwaitingSave.reset();
   LogFileDialog = FileDialogRecord{};
 }

@@ -56,6 +56,10 @@ void CheckRecord(const CallRecordData& record) {
 
 void CheckPostedFrame(unsigned message) {
   std::string_view frame(szCallerData);
+  if (message == UM_LABELLED_READY) {
+    CHECK(!frame.empty() && frame.back() != '\r' && frame.back() != '\n');
+    return;
+  }
   if (message == UM_FORMATTED_READY) {
     CHECK(frame.size() >= 45 && frame.substr(0, 3) == "\n01" && frame[10] == '/' &&
           frame[20] == ':');
@@ -123,5 +127,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckRecord(DecodeMdmfText(raw, year).record);
   CheckRecord(DecodeSdmfText(raw, year).record);
   CheckRecord(DecodeFormattedText(raw, year).record);
+  CheckRecord(DecodeLabelledText(raw, year).record);
   return 0;
 }

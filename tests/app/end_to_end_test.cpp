@@ -4,10 +4,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -36,6 +38,12 @@ bool WaitFor(const std::function<bool()>& condition, int seconds = 30) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return condition();
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
 }
 
 using childproc::Child;
@@ -89,11 +97,11 @@ class EndToEndTest : public testing::Test {
     std::vector<std::string> env = childproc::ScratchUserFolders(root);
     env.push_back(displayName.empty() ? "QT_QPA_PLATFORM=offscreen" : "QT_QPA_PLATFORM=xcb");
     if (!displayName.empty()) env.push_back("DISPLAY=" + displayName);
+    const std::size_t inits = Count(Received(), "AT X4 V1 #cid=2\\r");
     app = childproc::Spawn(args, env, true, ErrorFile());
     ASSERT_GT(app.pid, 0);
     // The modem hears the init string once the port is open.
-    ASSERT_TRUE(WaitFor([&] { return Received().find("AT X4 V1 #cid=2\\r") != std::string::npos; }))
-        << Received();
+    ASSERT_TRUE(WaitFor([&] { return Count(Received(), "AT X4 V1 #cid=2\\r") > inits; })) << Received();
   }
   // An X server of the test's own, on a display number it picks itself.
   void StartDisplay() {
@@ -300,6 +308,56 @@ TEST_F(EndToEndTest, StopSignalWhileTheIncomingCallBoxIsOpenSavesTheCall) {
       << ReadFile(DataFile("DEFAULT.LOG"));
 }
 
+// Calls not saved after each event, and Vantu killed at a random moment, some
+// calls after it last started, maybe in the middle of one: every call it had
+// logged comes back at the next start, and after the last stop the log holds
+// each call once, in the order they came.
+TEST_F(EndToEndTest, CallsOfAVantuKilledAtRandomComeBackAtTheNextStart) {
+  ini += "[General Settings]\nAutoSaveLog=0\nIncomingBoxOn=0\n";
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  const auto Row = [](int call) { return "\t555-123-" + std::to_string(4000 + call) + "\tCALLER\n"; };
+  const auto Kept = [&] { return Count(ReadFile(DataFile("DEFAULT.LOG.recover")), "\tCALLER\n"); };
+  StartModem();
+  int sent = 0;
+  std::size_t surely = 0;  // calls that were kept before the kill
+  for (int round = 0; round < 3; ++round) {
+    StartVantu();
+    ASSERT_TRUE(WaitFor([&] { return Kept() >= surely; })) << "round " << round;
+    const int calls = std::uniform_int_distribution<int>(1, 4)(random);
+    for (int i = 0; i < calls; ++i) {
+      ++sent;
+      SendCall("0418 1926 555123" + std::to_string(4000 + sent) + " CALLER");
+      if (i + 1 < calls) {
+        ASSERT_TRUE(WaitFor([&] { return Kept() >= static_cast<std::size_t>(sent); })) << "call " << sent;
+        surely = static_cast<std::size_t>(sent);
+      }
+    }
+    // The last call may be read, decoded or kept when the kill comes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 300)(random)));
+    Kill(app);
+    surely = std::max(surely, Kept());
+  }
+  StartVantu();
+  kill(app.pid, SIGTERM);
+  ASSERT_EQ(WaitForExit(app), 0);
+  const std::string log = ReadFile(DataFile("DEFAULT.LOG"));
+  std::size_t at = 0;
+  int logged = 0;
+  for (int call = 1; call <= sent; ++call) {
+    const std::size_t found = log.find(Row(call));
+    EXPECT_EQ(Count(log, Row(call)), found == std::string::npos ? 0u : 1u) << log;
+    if (found == std::string::npos) continue;
+    EXPECT_GT(found, at) << "call " << call << " out of order: " << log;
+    at = found;
+    ++logged;
+  }
+  EXPECT_GE(static_cast<std::size_t>(logged), surely) << log;
+  EXPECT_EQ(Count(log, "\n"), static_cast<std::size_t>(logged)) << log;
+  EXPECT_FALSE(fs::exists(DataFile("DEFAULT.LOG.recover"))) << "nothing is left unsaved";
+}
+
 // Unplugging: the simulator dies, closing its side of the pseudo-terminal; a
 // new one links a new pseudo-terminal at the same path. Vantu opens it by
 // itself, initialises the modem, and calls arrive again.
@@ -324,12 +382,6 @@ constexpr const char* kQuickPaging =
     "[Paging Settings]\nPagerNo=5550100\nForwardingDelay=0\nRedialDelay=0\nPagingDelay=0\n"
     "[Private]\nHangUpDelay=500\n";
 constexpr int kPageSeconds = 90;
-
-std::size_t Count(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
 
 TEST_F(EndToEndTest, CallIsPagedOnThePagerLineAfterItsCountdown) {
   ini += kQuickPaging;

@@ -75,6 +75,21 @@ TEST_F(ModemLoopTest, MalformedMessageGoesToTheStatusLineAndTheDumpFile) {
   EXPECT_TRUE(Rows().empty());
 }
 
+// A labelled report without a name has no end of its own: the call comes
+// once the modem has been quiet for a second, and not before.
+TEST_F(ModemLoopTest, LabelledReportWithoutANameIsLoggedAfterAQuietSecond) {
+  Start();
+  Settings.IncomingBoxOn = 0;
+  modem->sendText("\r\nRING\r\n\r\nDATE = 0321\r\nTIME = 1405\r\n");
+  modem->sendTextAfter("NMBR = 5045551234\r\n", 600);
+  td::RunFor(1500);
+  EXPECT_TRUE(Rows().empty()) << "the number came 600 ms after the time; quiet since for 900 ms";
+  td::RunFor(200);
+  ASSERT_EQ(Rows().size(), 1u);
+  EXPECT_NE(Rows()[0].find("03/21/"), std::string::npos) << Rows()[0];
+  EXPECT_NE(Rows()[0].find("\t  2:05 pm\t504-555-1234\t"), std::string::npos) << Rows()[0];
+}
+
 TEST_F(ModemLoopTest, TextArrivingWhileABoxIsOpenIsReadAfterItCloses) {
   Start();
   td::OnDialog("AboutBox", [&](HWND box) {

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 
 #include "calllog/call_log.h"
+#include "calllog/log_text.h"
 #include "resources/resource_ids.h"
 #include "serial/test_device.h"
 #include "settings/settings.h"
@@ -106,6 +107,31 @@ TEST_P(StopWithoutASafeLogTest, RowsGoToANewFileInTheDataFolderNamedOnStandardEr
 INSTANTIATE_TEST_SUITE_P(Logs, StopWithoutASafeLogTest,
                          testing::Values(UnsafeLog::Unreadable, UnsafeLog::Untitled),
                          [](const auto& info) { return testing::PrintToString(info.param); });
+
+// A log just under the largest size reading takes: the stop's save would make
+// it too large, so the new rows alone go to the new file, and nothing is
+// printed row by row.
+TEST_F(StopTest, NewRowsOfALogNearItsMaximumGoAloneToTheNewFile) {
+  const std::string path = TempFile("full.log");
+  std::string text;
+  const std::string row(78, 'x');
+  while (static_cast<long>(text.size()) + 79 < calllog::kLogMaxLength - 10) text += row + "\n";
+  text += std::string(static_cast<std::size_t>(calllog::kLogMaxLength - 11) - text.size(), 'z') + "\n";
+  WriteBytes(path, text);
+  Start(path);
+  ASSERT_EQ(Rows().size(), text.size() / 79 + 1);
+  AppendLogRow(main, "one");
+  AppendLogRow(main, std::string(60, 'y'));
+  testing::internal::CaptureStderr();
+  RequestStop();
+  ASSERT_TRUE(RunUntilClosed());
+  const std::string errors = testing::internal::GetCapturedStderr();
+  const Lines files = UnsavedFiles();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(ReadBytes(files[0]), "one\n" + std::string(60, 'y') + "\n");
+  EXPECT_LT(errors.size(), 1000u) << errors.substr(0, 1000);
+  EXPECT_EQ(ReadBytes(path).size(), text.size()) << "the log keeps its rows";
+}
 
 TEST_F(StopTest, BoxesAndDialogsStartedAfterAStopEndAtOnceAsCancelled) {
   Start();

@@ -27,6 +27,7 @@ const char* MessageName(unsigned message) {
     case UM_MDMF_READY: return "MDMF";
     case UM_SDMF_READY: return "SDMF";
     case UM_FORMATTED_READY: return "FORMATTED";
+    case UM_LABELLED_READY: return "LABELLED";
     default: return "?";
   }
 }

@@ -24,7 +24,7 @@ class Replay {
 
   // Each read goes to AppendReceivedText, and a message it posts is decoded
   // before the next read. Returns the events of these reads:
-  // "posted MDMF|SDMF|FORMATTED", "status: TEXT", "overflow box",
+  // "posted MDMF|SDMF|FORMATTED|LABELLED", "status: TEXT", "overflow box",
   // "call: date|time|number|name".
   std::vector<std::string> Feed(const std::vector<std::string>& reads);
   // Delivers the messages posted so far.

@@ -376,7 +376,7 @@ TEST_F(CallLogTest, FailedSaveLeavesThePreviousFileWhole) {
   EXPECT_EQ(LogDirty, 1);
   // No temporary file is left behind beside the log.
   for (const auto& entry : std::filesystem::directory_iterator(root)) {
-    EXPECT_EQ(entry.path().filename().string().rfind("kept.log.", 0), std::string::npos)
+    EXPECT_EQ(entry.path().filename().string().rfind("kept.log.tmp-", 0), std::string::npos)
         << entry.path();
   }
 }

@@ -7,8 +7,9 @@
 // unless --chunk says otherwise), and each message the framing posts is
 // decoded before the next read, as in the monitor's loop. Printed, in order:
 // each call as its call-log row, each status-line error text, and the
-// overflow warning. Diagnostic records are written only with --dump, never
-// into the running monitor's own VANTUERR.TXT.
+// overflow warning. A labelled report still open at the end of the text is
+// completed there, as after a quiet line. Diagnostic records are written only
+// with --dump, never into the running monitor's own VANTUERR.TXT.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -152,6 +153,12 @@ int main(int argc, char** argv) {
     if (got < static_cast<std::size_t>(options.chunk)) {
       break;
     }
+  }
+  // The end of the capture is as good as a quiet line: a report that has
+  // begun is complete.
+  while (ReportWaiting()) {
+    CompleteWaitingReport();
+    DeliverPostedMessages();
   }
   if (std::ferror(input)) {
     Fail(std::string("cannot read ") + inputName + ": " + std::strerror(errno));

@@ -1,0 +1,156 @@
+// A labelled report: item lines of a tag and a value, in any order. Each item
+// gives what the MDMF parameter of the same meaning gives: DATE and TIME the
+// date and time (01), NMBR the number (02), DDN_NMBR the number with the name
+// default (03), NAME the name (07), and a name of just "P" or "O" the reasons
+// for a missing name (08). Numbers that the MDMF rules would refuse are kept
+// as the modem sent them: these modems report extensions and international
+// numbers.
+#include <cctype>
+#include <string>
+
+#include "callerid/decode_fields.h"
+#include "callerid/decoders.h"
+#include "callerid/hex_text.h"
+#include "callerid/labelled.h"
+
+namespace {
+
+using callerid::LabelledTag;
+
+constexpr DataError kError02{"Error 02 in Caller ID Data", "Error 02 in Caller ID Data"};
+// Dumped only: the report's other items still make the call.
+constexpr DataError kUnusedMessage{nullptr, "MESG item not used in Caller ID Data"};
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// A value as hex pairs, so that the MDMF field rules read it as they read a
+// parameter's data.
+std::string AsHex(std::string_view value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 0xF];
+  }
+  return hex;
+}
+
+void DecodeNumberItem(std::string_view value, CallRecordData& record) {
+  if (value == "P") {
+    callerid::SetField(record.number, callerid::kPrivate);
+  } else if (value == "O") {
+    callerid::SetField(record.number, callerid::kOutOfArea);
+  } else if (!AllDigits(value) ||
+             !callerid::DecodeNumber(AsHex(value), 0, static_cast<int>(value.size()), record.number)) {
+    std::string kept;
+    for (const char c : value)
+      if (!callerid::IsControlByte(c)) kept += c;
+    callerid::SetField(record.number, kept);
+  }
+}
+
+void DecodeNameItem(std::string_view value, CallRecordData& record) {
+  if (value == "P") {
+    callerid::SetField(record.name, callerid::kPrivate);
+  } else if (value == "O") {
+    callerid::SetField(record.name, callerid::kOutOfArea);
+  } else {
+    callerid::SetField(record.name, value);
+  }
+}
+
+// A whole MDMF or SDMF message as hex text: its type, its length value n, n
+// bytes and the checksum, nothing more.
+bool IsWholeMessage(std::string_view value) {
+  if (value.size() < 6 || !(value.starts_with("80") || value.starts_with("04"))) return false;
+  for (const char c : value)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  return value.size() == 2 * static_cast<std::size_t>(callerid::HexPair(value, 2)) + 6;
+}
+
+// The fields a message in a MESG item gave, over what the report had.
+template <std::size_t N>
+void TakeIfGiven(char (&field)[N], const char (&given)[N]) {
+  if (given[0] != '\0') callerid::SetField(field, given);
+}
+
+bool DecodeMessageItem(std::string_view value, int year, DecodeOutcome& outcome) {
+  if (!IsWholeMessage(value)) {
+    outcome.errors.push_back(kUnusedMessage);
+    return false;
+  }
+  const std::string frame = "\n" + std::string(value);
+  DecodeOutcome inner = value.starts_with("80") ? DecodeMdmfText(frame, year) : DecodeSdmfText(frame, year);
+  outcome.errors.insert(outcome.errors.end(), inner.errors.begin(), inner.errors.end());
+  if (!inner.callReady) return false;
+  CallRecordData& record = outcome.record;
+  TakeIfGiven(record.date, inner.record.date);
+  TakeIfGiven(record.time, inner.record.time);
+  TakeIfGiven(record.timeCode, inner.record.timeCode);
+  TakeIfGiven(record.number, inner.record.number);
+  TakeIfGiven(record.name, inner.record.name);
+  return true;
+}
+
+}  // namespace
+
+DecodeOutcome DecodeLabelledText(std::string_view text, int year) {
+  DecodeOutcome outcome;
+  CallRecordData& record = outcome.record;
+  ClearCallRecord(record);
+  bool anyItem = false;
+  bool nameDefault = false;  // a DDN_NMBR, or a number missing for a reason
+
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    std::size_t lineEnd = text.find_first_of("\r\n", pos);
+    if (lineEnd == std::string_view::npos) lineEnd = text.size();
+    const auto item = callerid::ParseLabelledLine(text.substr(pos, lineEnd - pos));
+    pos = lineEnd + 1;
+    if (!item || item->value.empty()) continue;
+    const std::string_view value = item->value;
+    switch (item->tag) {
+      case LabelledTag::Date:
+        if (value.size() == 4 && AllDigits(value)) {
+          callerid::SetField(record.date, std::string(value.substr(0, 2)) + "/" + std::string(value.substr(2)) +
+                                    "/" + callerid::YearText(year));
+        } else {
+          outcome.errors.push_back(kError02);
+        }
+        anyItem = true;
+        break;
+      case LabelledTag::Time:
+        if (value.size() == 4 && AllDigits(value)) {
+          callerid::SetField(record.timeCode, value);
+          callerid::WriteTwelveHourTime(std::stoi(std::string(value.substr(0, 2))),
+                                        std::stoi(std::string(value.substr(2))), record.time);
+        } else {
+          outcome.errors.push_back(kError02);
+        }
+        anyItem = true;
+        break;
+      case LabelledTag::Number:
+      case LabelledTag::DirectoryNumber:
+        DecodeNumberItem(value, record);
+        nameDefault = nameDefault || item->tag == LabelledTag::DirectoryNumber || value == "P" || value == "O";
+        anyItem = true;
+        break;
+      case LabelledTag::Name:
+        DecodeNameItem(value, record);
+        anyItem = true;
+        break;
+      case LabelledTag::Message:
+        anyItem = DecodeMessageItem(value, year, outcome) || anyItem;
+        break;
+    }
+  }
+  if (nameDefault && record.name[0] == '\0') callerid::SetField(record.name, callerid::kNameUnavailable);
+  outcome.callReady = anyItem;
+  return outcome;
+}

@@ -1,0 +1,53 @@
+// Labelled caller-ID reports: modems told "+VCID=1" or "#CID=1" (and many
+// that know no other form) report a call as lines of a tag and a value,
+//
+//   DATE = 0321
+//   TIME = 1405
+//   NMBR = 5045551234
+//   NAME = A N OTHER
+//
+// between their RING lines. This finds where one report begins and ends in
+// the received text; decode_labelled.cpp turns it into the call record.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace callerid {
+
+enum class LabelledTag { Date, Time, Number, DirectoryNumber, Name, Message };
+
+struct LabelledItem {
+  LabelledTag tag;
+  std::string_view value;  // without the blanks around it
+};
+
+// One line (without its line end) read as an item: optional blanks, a tag
+// (any letter case), optional blanks, "=", the value. Nothing for any other
+// line.
+std::optional<LabelledItem> ParseLabelledLine(std::string_view line);
+
+// A line that carries nothing: blanks, control bytes and punctuation only
+// (line noise between the items). It neither belongs to a report nor ends one.
+bool IsNoiseLine(std::string_view line);
+
+// Where a report lies in text: from the start of its first item line to the
+// end of its last item (its line end not included).
+struct LabelledSpan {
+  bool found = false;     // a report has begun
+  bool complete = false;  // and nothing more will be added to it
+  std::size_t at = 0;
+  std::size_t end = 0;
+};
+
+// Looks for the first report in text, reading no further than limit (where
+// another complete message begins: the report ends there at the latest). A
+// report is complete once it has a date, a time, a number and a name; when a
+// line follows that is not one of its items (a RING, a modem reply, a second
+// item of a tag it already has); at limit; or, with quiet set (no more text
+// for now: a quiet gap, the end of a capture), with whatever it has, its last
+// line then counting as ended.
+LabelledSpan FindLabelledReport(std::string_view text, std::size_t limit, bool quiet);
+
+}  // namespace callerid
