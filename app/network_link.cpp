@@ -144,16 +144,18 @@ void StartNetwork(HWND window) {
   Window = window;
   StartServer();
   StartClient();
-  ShowClientState();
+  // Without a server to take calls from the status line is left as it is.
+  if (Client) ShowClientState();
 }
 
 void StopNetwork() {
+  const bool hadClient = Client != nullptr;
   Client.reset();
   Server.reset();
   QueuedCalls.clear();
   PendingHistory.reset();
   SetIdleStatusNote("");
-  if (Window) SetStatus(IdleStatusText());
+  if (hadClient) SetStatus(IdleStatusText());
 }
 
 void AnnounceCallToClients() {
