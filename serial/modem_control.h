@@ -7,6 +7,9 @@
 
 #include "serial/ui_seam.h"
 
+#include <cstddef>
+#include <string>
+
 // Handles of the two ports; negative means not open. SecondaryPort is the
 // very same handle as PrimaryPort when 2ndComPort is "Same as Primary" or
 // equal to ComPort.
@@ -34,23 +37,45 @@ bool ReopenPrimaryPort(serial::OwnerWindow owner);
 // open failure is reported in a box owned by the UI seam's main window.
 void OpenSecondaryPort(const char* secondName, const char* primaryName);
 // What the status line says while no call is being handled: "Waiting for
-// Call", or, while the caller-ID port is not open (a modem unplugged or
-// missing, looked for until it is back), that the modem is disconnected.
-// With a note (the state of the NCID server Vantu takes calls from) the text
-// is "Waiting for Call - " and the note, or the note alone while no modem is
-// open: a Vantu that takes its calls from the network may well have none.
-// The text stays valid until the next call.
+// Call" (naming the init string the modem took when it was not the one set),
+// or, while the caller-ID port is not open (a modem unplugged or missing,
+// looked for until it is back), that the modem is disconnected, or that the
+// modem on the port refused the init string or does not answer. With a note
+// (the state of the NCID server Vantu takes calls from) that text is followed
+// by " - " and the note, or, while no modem is open, the note stands alone: a
+// Vantu that takes its calls from the network may well have none. The text
+// stays valid until the next call.
 const char* IdleStatusText();
 void SetIdleStatusNote(const std::string& note);
 // Writes the text and one carriage return to PrimaryPort in one write; false
-// when the write fails or not all of it was taken.
+// when the write fails or not all of it was taken. The modem's answer is then
+// looked for in what the port delivers (NoteCallerIdPortText).
 bool SendInitString(const char* text);
+
+// What became of the last init string sent.
+enum class InitAnswer { NotSent, Waiting, Accepted, Refused, Silent };
+InitAnswer LastInitAnswer();
+// The last answer as the Modem Settings dialog shows it, e.g. "OK to AT X4
+// V1 +VCID=2", "ERROR to ...", "none to ... within 5 seconds".
+std::string LastInitAnswerText();
+// The init string to send for the one set: a refused default is replaced,
+// for the rest of the run, by the first of its fallbacks the modem took.
+const char* InitStringForRun(const char* configured);
+// Every byte read from PrimaryPort, by whoever read it, in order. When it
+// holds the modem's answer: an ERROR to the default init string (or one of
+// its fallbacks) sends the next fallback; true when the answer is settled
+// and the status line should be written anew.
+bool NoteCallerIdPortText(const char* bytes, std::size_t count);
+// Called when the port has had nothing to read: true when the modem has not
+// answered within kInitAnswerMs (the status line should be written anew).
+bool CheckInitAnswerTime();
 // Resets the modem as ModemResetOnExit says, then closes the primary port and
 // a secondary port of its own, reporting failed closes of open handles (a port
 // that never opened is not closed and not reported). Both handles are not
 // open afterwards.
 void CloseModemPorts(serial::OwnerWindow owner);
 // Start-up: both ports from Settings, messages owned by mainWindow with the
-// caption "Vantu". Without reportMissingModem a caller-ID port that cannot be
-// opened shows no box (a Vantu that takes its calls from an NCID server).
+// caption "Vantu". Begins the run that a fallback init string is kept for.
+// Without reportMissingModem a caller-ID port that cannot be opened shows no
+// box (a Vantu that takes its calls from an NCID server).
 void OpenModemPortsAtStartup(serial::OwnerWindow mainWindow, bool reportMissingModem = true);
