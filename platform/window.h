@@ -70,13 +70,17 @@ enum : WPARAM {
 // Notification codes carried in WM_COMMAND's lParam. Controls post their
 // notifications to their window (clicks, selection changes, edits; not
 // changes the program makes, except an edit field's EN_CHANGE on any change
-// of its text). A list box notifies only with LBS_NOTIFY. Menu items post
+// of its text). An edit field posts EN_KILLFOCUS when the focus leaves it for
+// another control of its window (Tab, a click, a mnemonic, SetFocus), not when
+// another window takes the keyboard. A list box notifies only with LBS_NOTIFY.
+// Menu items post
 // WM_COMMAND (command, 0); an accelerator sends WM_COMMAND (command, 1).
 enum : LPARAM {
   BN_CLICKED = 0,
   LBN_SELCHANGE = 1,
   LBN_DBLCLK = 2,
   CBN_SELCHANGE = 1,
+  EN_KILLFOCUS = 0x200,
   EN_CHANGE = 0x300,
 };
 
@@ -246,6 +250,9 @@ bool IsWindowEnabled(HWND hwnd);
 // Returns whether the window was disabled before. A disabled top-level window
 // takes no input; a modal loop disables its owner while it runs.
 bool EnableWindow(HWND hwnd, bool enable);
+// What another start of the program asks of its window: restored when
+// minimized, raised and activated, the innermost open dialog above it.
+void BringToFront(HWND hwnd);
 bool MoveWindowTo(HWND hwnd, int left, int top);  // screen pixels, keeps size and z-order
 // The usable areas of the screens there are, in screen pixels.
 std::vector<Rect> GetScreenRects();
