@@ -47,6 +47,23 @@ std::optional<network::LastCall> LastFromServer;
 // While the call in CallRecord came from the server.
 bool HandingOnServerCall = false;
 
+// What the server and the client run with, so that applying the Network
+// dialog restarts only what changed: a restart drops every client.
+struct ServeChoice {
+  bool on = false;
+  std::string address;
+  std::uint16_t port = 0;
+  bool operator==(const ServeChoice&) const = default;
+};
+struct TakeChoice {
+  std::string host;  // empty: no client
+  std::uint16_t port = 0;
+  std::uint16_t servePort = 0;  // named in the HELLO line
+  bool operator==(const TakeChoice&) const = default;
+};
+ServeChoice RunningServe;
+TakeChoice RunningTake;
+
 void SetStatus(const std::string& text) { SetDlgItemText(Window, IDC_STATUS, text); }
 
 void ShowClientState() {
@@ -115,6 +132,13 @@ void StartServer() {
              "Vantu", MB_OK | MB_ICONEXCLAMATION);
 }
 
+void StopClient() {
+  Client.reset();
+  QueuedCalls.clear();
+  PendingHistory.reset();
+  SetIdleStatusNote("");
+}
+
 void StartClient() {
   if (Settings.ServerHost[0] == '\0') return;
   network::NcidClient::Events events;
@@ -140,28 +164,42 @@ void StartClient() {
 }  // namespace
 
 void StartNetwork(HWND window) {
-  StopNetwork();
   Window = window;
-  StartServer();
+  const ServeChoice serve{Settings.ServeCalls != 0, Settings.ServeAddress, PortOf(Settings.ServePort)};
+  // A server that could not listen is tried again.
+  if (serve != RunningServe || (serve.on && !Server)) {
+    Server.reset();
+    RunningServe = serve;
+    StartServer();
+  }
+  const TakeChoice take{Settings.ServerHost, PortOf(Settings.ServerPort), Server ? Server->Port() : std::uint16_t{0}};
+  if (take == RunningTake) return;
+  const bool hadClient = Client != nullptr;
+  StopClient();
+  // Another server has other calls: what was logged from the last one says nothing.
+  if (take.host != RunningTake.host || take.port != RunningTake.port) LastFromServer.reset();
+  RunningTake = take;
   StartClient();
-  // Without a server to take calls from the status line is left as it is.
-  if (Client) ShowClientState();
+  // Without a server to take calls from the status line is left as it was.
+  if (Client || hadClient) ShowClientState();
 }
 
 void StopNetwork() {
   const bool hadClient = Client != nullptr;
-  Client.reset();
+  StopClient();
   Server.reset();
-  QueuedCalls.clear();
-  PendingHistory.reset();
-  SetIdleStatusNote("");
+  RunningServe = ServeChoice{};
+  RunningTake = TakeChoice{};
   if (hadClient) SetStatus(IdleStatusText());
 }
 
 void AnnounceCallToClients() {
+  // The mark holds for this call only, whatever comes while its box is open.
+  const bool fromServer = HandingOnServerCall;
+  HandingOnServerCall = false;
   if (!Server) return;
   const network::NcidCall call = network::CallFromRecord(CallRecord);
-  if (HandingOnServerCall && Client)
+  if (fromServer && Client)
     Server->Announce(call, &Client->ServerAddress(), Client->ServerPort());
   else
     Server->Announce(call);
@@ -181,6 +219,5 @@ bool IdleNetworkTurn() {
   LastFromServer = network::LastCall{RowOf(CallRecord), network::CallTimeKey(call)};
   HandingOnServerCall = true;
   SendMessage(Window, UM_CALL_READY, 0, 0);
-  HandingOnServerCall = false;
   return true;
 }

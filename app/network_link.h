@@ -7,9 +7,10 @@
 
 #include "platform/window.h"
 
-// Starts serving and taking calls as the settings of "Network Settings" say (after the log is
-// read: the clients get its rows); a server that cannot listen is reported
-// in a box owned by window. Restarting applies changed settings.
+// Starts serving and taking calls as the settings of "Network Settings" say
+// (after the log is read: the clients get its rows); a server that cannot
+// listen is reported in a box owned by window. Called again, it restarts
+// only the server or the client whose settings changed.
 void StartNetwork(HWND window);
 void StopNetwork();
 
