@@ -228,12 +228,12 @@ std::string ModemStatusText() {
   const std::string port = Settings.ComPort;
   switch (Watch.answer) {
     case InitAnswer::Refused:
-      return "The modem on " + port + " refused the init string " + Watch.sent;
+      return "The modem on " + port + " refused the init string";
     case InitAnswer::Silent:
       return "The modem on " + port + " does not answer";
     case InitAnswer::Accepted:
       return Watch.fromDefault && Watch.sent != serial::kDefaultInitString
-                 ? "Waiting for Call (the modem took " + Watch.sent + ")"
+                 ? "Waiting for Call (" + Watch.sent + ")"
                  : "Waiting for Call";
     default:
       return "Waiting for Call";
