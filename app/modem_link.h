@@ -15,6 +15,8 @@ void InstallHostServices();
 // Without reportMissingModem a modem missing at start-up shows no box.
 void OpenPortsForMainWindow(HWND window, bool reportMissingModem = true);
 void ClosePortsForMainWindow(HWND window);
+// The caller-ID port no longer kept open, no reopen due, no bytes seen.
+void ResetModemLink();
 
 // One idle turn: reads at most 128 bytes that the primary port has already
 // received and hands them to the framing, or looks for a missing modem when

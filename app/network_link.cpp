@@ -221,3 +221,13 @@ bool IdleNetworkTurn() {
   SendMessage(Window, UM_CALL_READY, 0, 0);
   return true;
 }
+
+void ResetNetworkLink() {
+  StopClient();
+  Server.reset();
+  RunningServe = ServeChoice{};
+  RunningTake = TakeChoice{};
+  LastFromServer.reset();
+  HandingOnServerCall = false;
+  Window = nullptr;
+}

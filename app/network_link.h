@@ -21,3 +21,7 @@ void AnnounceCallToClients();
 // One idle turn: logs the calls missed while disconnected, or hands the
 // oldest call from the server to the main window. True when it did.
 bool IdleNetworkTurn();
+
+// Every global of the network link as at start: no server, no client, no
+// call waiting, nothing known of a server's calls.
+void ResetNetworkLink();

@@ -3,6 +3,7 @@
 #include "serial/comm.h"
 #include "serial/init_answer.h"
 #include "serial/message_box_flags.h"
+#include "serial/shared_line.h"
 #include "settings/settings.h"
 
 #include <cstdint>
@@ -250,4 +251,14 @@ const char* IdleStatusText() {
   else
     StatusText = PrimaryPort >= 0 ? ModemStatusText() + " - " + IdleStatusNote : IdleStatusNote;
   return StatusText.c_str();
+}
+
+void ResetSerialState() {
+  CloseEveryComm();
+  PrimaryPort = SecondaryPort = -1;
+  Watch = InitWatch{};
+  RunInitString.clear();
+  StatusText.clear();
+  IdleStatusNote.clear();
+  ResetSharedLine();
 }

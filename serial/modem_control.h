@@ -79,3 +79,8 @@ void CloseModemPorts(serial::OwnerWindow owner);
 // Without reportMissingModem a caller-ID port that cannot be opened shows no
 // box (a Vantu that takes its calls from an NCID server).
 void OpenModemPortsAtStartup(serial::OwnerWindow mainWindow, bool reportMissingModem = true);
+
+// Every global of the serial module as at start: every port released, no
+// primary or secondary port, no init string awaiting its answer, the shared
+// line free. The UI seam and the device opener stay as installed.
+void ResetSerialState();
