@@ -385,6 +385,7 @@ struct FileDialogRecord {
   std::string file;         // in: proposed full path; out: chosen full path
   std::string fileTitle;    // out: name with extension
   std::string defaultExtension;  // "log"
+  std::string initialDirectory;  // the folder shown when no file is proposed
   unsigned flags = 0;
 };
 bool GetOpenFileName(FileDialogRecord& rec);  // false: cancelled
