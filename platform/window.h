@@ -285,6 +285,12 @@ void CheckDlgButton(HWND dlg, int id, bool checked);
 bool IsDlgButtonChecked(HWND dlg, int id);
 void CheckRadioButton(HWND dlg, int firstId, int lastId, int checkId);
 
+// Closes up a band of a window, given in its dialog units from the top of its
+// client area: controls below the band move up by its height, controls that
+// reach across it get that much shorter, and the window that much lower. What
+// lies within the band is left as it is (the caller has hidden it).
+void CloseUpBand(HWND window, int top, int height);
+
 // List box
 int ListBox_AddString(HWND lb, const std::string& text);  // returns the index
 // Adds every text as ListBox_AddString would, in order, at once: a whole log.

@@ -396,3 +396,25 @@ void CheckRadioButton(HWND dlg, int firstId, int lastId, int checkId) {
       static_cast<QAbstractButton*>(c->widget.data())->setChecked(c->id == checkId);
   }
 }
+
+void CloseUpBand(HWND window, int top, int height) {
+  WindowObject* w = Find(window);
+  if (!w || w->isControl || height <= 0) return;
+  const int bandTop = DialogUnitsToPixels(top, w->unitY);
+  const int bandBottom = DialogUnitsToPixels(top + height, w->unitY);
+  const int shift = bandBottom - bandTop;
+  for (HWND c : w->controls) {
+    QWidget* control = Find(c)->widget;
+    const QRect g = control->geometry();
+    if (g.top() >= bandBottom)
+      control->move(g.left(), g.top() - shift);
+    else if (g.top() < bandTop && g.top() + g.height() >= bandBottom)
+      control->resize(g.width(), g.height() - shift);
+  }
+  w->client->resize(w->client->width(), w->client->height() - shift);
+  const QSize frame = w->widget->size();
+  if (w->widget->minimumSize() == w->widget->maximumSize())
+    w->widget->setFixedSize(frame.width(), frame.height() - shift);
+  else
+    w->widget->resize(frame.width(), frame.height() - shift);
+}
