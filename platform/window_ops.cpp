@@ -133,7 +133,15 @@ bool ShowWindow(HWND hwnd, int cmd) {
       }
       break;
     }
-    default:  // normal, shown, and maximized: the frames are fixed, so normal
+    case SW_SHOWMAXIMIZED:
+      if (h->style & WS_THICKFRAME) {
+        w->showMaximized();
+        if (onScreen) w->raise();
+        w->activateWindow();
+        break;
+      }
+      [[fallthrough]];
+    default:  // normal and shown; maximized on a fixed frame
       w->setAttribute(Qt::WA_ShowWithoutActivating, false);
       if (w->isMinimized())
         w->showNormal();
@@ -417,4 +425,22 @@ void CloseUpBand(HWND window, int top, int height) {
     w->widget->setFixedSize(frame.width(), frame.height() - shift);
   else
     w->widget->resize(frame.width(), frame.height() - shift);
+}
+
+bool GetNormalWindowSize(HWND hwnd, int* width, int* height) {
+  WindowObject* h = Find(hwnd);
+  if (!h || h->isControl) return false;
+  const bool normal = !(h->widget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+  const QSize size = normal || !h->widget->normalGeometry().isValid() ? h->widget->size() : h->widget->normalGeometry().size();
+  if (width) *width = size.width();
+  if (height) *height = size.height();
+  return true;
+}
+
+bool SizeWindowTo(HWND hwnd, int width, int height) {
+  WindowObject* h = Find(hwnd);
+  if (!h || h->isControl || !(h->style & WS_THICKFRAME)) return false;
+  const QSize least = h->widget->minimumSize();
+  h->widget->resize(std::max(width, least.width()), std::max(height, least.height()));
+  return true;
 }
