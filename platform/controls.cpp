@@ -333,6 +333,17 @@ void MakeControl(WindowObject* window, WindowObject* h, const ControlTemplate& c
 
 ControlKindInfo KindInfo(ControlKind kind) { return EntryOf(kind).info; }
 
+void NameControlsByTheirLabels(WindowObject* window) {
+  const std::vector<HWND>& all = window->controls;
+  for (std::size_t i = 0; i + 1 < all.size(); ++i) {
+    const WindowObject* label = Find(all[i]);
+    WindowObject* next = Find(all[i + 1]);
+    if (label->kind != ControlKind::Static || label->rawText.empty()) continue;
+    if (next->kind == ControlKind::Edit || next->kind == ControlKind::ComboBox || next->kind == ControlKind::ListBox)
+      next->widget->setAccessibleName(WithoutMnemonic(label->rawText).simplified());
+  }
+}
+
 void FitIntegralHeight(WindowObject* lb) {
   auto* list = static_cast<ListBoxView*>(lb->widget.data());
   const int full = list->property("vantu_full_height").toInt();

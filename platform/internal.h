@@ -166,6 +166,10 @@ ControlKindInfo KindInfo(ControlKind kind);
 // A list without LBS_NOINTEGRALHEIGHT shows whole rows only: its height is cut
 // to the whole rows that fit in the height it was given.
 void FitIntegralHeight(WindowObject* lb);
+// Assistive technology reads a list box as a list of its rows.
+void InstallListAccessibility();
+// An edit field, drop-down or list right after a label is named by it.
+void NameControlsByTheirLabels(WindowObject* window);
 // Places the controls of a WS_THICKFRAME window for its client area's size.
 void LayOutControls(WindowObject* window);
 

@@ -300,6 +300,9 @@ void CheckRadioButton(HWND dlg, int firstId, int lastId, int checkId);
 // lies within the band is left as it is (the caller has hidden it).
 void CloseUpBand(HWND window, int top, int height);
 
+// The name assistive technology gives a control that has no label of its own.
+void SetAccessibleName(HWND control, const std::string& name);
+
 // List box
 int ListBox_AddString(HWND lb, const std::string& text);  // returns the index
 // Adds every text as ListBox_AddString would, in order, at once: a whole log.

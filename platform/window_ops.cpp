@@ -444,3 +444,7 @@ bool SizeWindowTo(HWND hwnd, int width, int height) {
   h->widget->resize(std::max(width, least.width()), std::max(height, least.height()));
   return true;
 }
+
+void SetAccessibleName(HWND control, const std::string& name) {
+  if (WindowObject* c = Find(control); c && c->isControl) c->widget->setAccessibleName(QString::fromStdString(name));
+}
