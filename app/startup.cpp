@@ -1,11 +1,17 @@
 #include "app/startup.h"
 
 #include "app/close_signals.h"
+#include "app/desktop_link.h"
 #include "app/main_window.h"
 #include "app/modem_link.h"
+#include "callerid/buffers.h"
 #include "calllog/call_log.h"
 #include "calllog/log_list.h"
+#include "calls/incoming_call_box.h"
+#include "dialer/dial_number.h"
+#include "dialogs/dialogs_state.h"
 #include "paging/paging_switch.h"
+#include "paging/schedule_page.h"
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
 #include "serial/modem_control.h"
@@ -51,8 +57,11 @@ HWND StartVantu(const std::string& commandLine, int showState) {
   LogPath = commandLine;
   InstallHostServices();
   RegisterWindowClass({"Vantu", WNDPROC, "Vantu", "Vantu"});
+  // At login no box may wait for an answer before the desktop is up.
+  if (StartedAtLogin()) BeginQuietStart();
   HWND window = CreateWindowFromTemplate("MainWindow", nullptr);
   if (window == nullptr) return nullptr;
+  showState = StartDesktopLink(window, showState);
   ShowWindow(window, showState == SW_SHOWMAXIMIZED ? SW_SHOWNORMAL : showState);
 
   HWND list = GetDlgItem(window, IDC_LOG_LIST);
@@ -68,6 +77,7 @@ HWND StartVantu(const std::string& commandLine, int showState) {
   SubclassPagingButton(GetDlgItem(window, IDC_PAGING_BUTTON));
   Accelerators = LoadAccelerators("Vantu");
   SetFocus(list);
+  if (StartedAtLogin()) EndQuietStart(window);
   return window;
 }
 
@@ -78,4 +88,19 @@ int RunVantu(const std::string& commandLine, int showState) {
   if (window == nullptr) return 1;
   AnnounceShown = std::getenv("VANTU_ANNOUNCE_SHOWN") != nullptr;
   return RunMainLoop(window, Accelerators, VantuIdleTurn);
+}
+
+void ResetVantuState() {
+  ResetSettingsState();
+  ResetCallerIdState();
+  ResetSerialState();
+  ResetLogState();
+  ResetCallsState();
+  ResetPaging();
+  ResetDialogsState();
+  ResetDialerState();
+  ResetModemLink();
+  hMainWindow = nullptr;
+  Accelerators = nullptr;
+  AnnounceShown = false;
 }

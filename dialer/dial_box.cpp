@@ -100,7 +100,7 @@ void Dial(HWND box, int button) {
   }
   for (int id : kDialButtons) EnableWindow(GetDlgItem(box, id), false);
   SetFocus(GetDlgItem(box, IDCANCEL));
-  SetDlgItemText(box, IDC_DIAL_PROMPT, "Lift the handset now: the modem lets go of the line in 15 seconds.");
+  SetDlgItemText(box, IDC_DIAL_PROMPT, "Lift the handset now.\nHanging up in 15 seconds.");
 }
 
 // The band of the two buttons a seven-digit number has no use for, in the

@@ -76,3 +76,5 @@ DialRowVerdict ReadDialRow(std::string_view row, DialNumberFields* fields, const
   reason = nullptr;
   return DialRowVerdict::Dial;
 }
+
+void ResetDialerState() { DialNumber = {}; }

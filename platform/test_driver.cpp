@@ -2,6 +2,7 @@
 // and clicks take the path real input takes, then runs our loop.
 #include "platform/test_driver.h"
 
+#include "platform/elided_controls.h"
 #include "platform/internal.h"
 #include "platform/keys.h"
 #include "platform/list_box_view.h"
@@ -140,16 +141,16 @@ bool RunTo(std::uint64_t end, const std::function<bool()>& pred) {
     if (pred && pred()) return true;
     if (Step()) continue;
     std::optional<std::uint64_t> next = NextDeadline();
-    if (S().virtualClock) {
+    if (S().clock->isVirtual()) {
       if (!next || *next > end) break;
-      AdvanceVirtualTo(*next);
+      S().clock->advanceTo(*next);
     } else {
       if (NowMs() >= end) break;
       ScheduleWakeAt(static_cast<std::uint32_t>(end));
       WaitForWork();
     }
   }
-  AdvanceVirtualTo(end);
+  S().clock->advanceTo(end);
   return pred && pred();
 }
 
@@ -286,6 +287,19 @@ void PressKey(HWND target, WPARAM vk, unsigned modifiers) {
   RunPending();
 }
 
+std::string ShownText(HWND control) {
+  const WindowObject* c = Find(control);
+  if (!c) return {};
+  if (auto* label = dynamic_cast<ElidedLabel*>(c->widget.data())) return label->shownText().toStdString();
+  if (auto* combo = dynamic_cast<PathComboBox*>(c->widget.data())) return combo->shownText().toStdString();
+  return Text(control);
+}
+
+std::string ToolTip(HWND control) {
+  const WindowObject* c = Find(control);
+  return c ? c->widget->toolTip().toStdString() : std::string();
+}
+
 bool ShowsWhole(HWND edit, const std::string& text) {
   const WindowObject* e = Find(edit);
   if (!e || e->kind != ControlKind::Edit) return false;
@@ -362,10 +376,17 @@ void ActivateOtherProgram() {
 
 bool OtherProgramActive() { return OtherProgram() && QApplication::activeWindow() == OtherProgram().get(); }
 
+namespace {
+void (*programReset)() = nullptr;
+}  // namespace
+
+void SetProgramReset(void (*reset)()) { programReset = reset; }
+
 void Reset() {
   ResetPlatformState();
   OtherProgram().reset();
   TheScript().Clear();
+  if (programReset != nullptr) programReset();
 }
 
 }  // namespace testing_driver

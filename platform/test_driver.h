@@ -89,6 +89,10 @@ std::string Text(HWND control);
 bool Checked(HWND control);
 bool Enabled(HWND control);
 bool Visible(HWND control);
+// What a control shows of its text in its width (an elided label or path
+// list cuts it), and the tip hovering over it shows ("" for none).
+std::string ShownText(HWND control);
+std::string ToolTip(HWND control);
 // Whether text, put into the edit field, would show whole within its frame
 // and margins (measured in the field's own font, as it paints).
 bool ShowsWhole(HWND edit, const std::string& text);
@@ -119,5 +123,8 @@ bool OtherProgramActive();
 // help viewer); handles of windows gone are never given again. Call between
 // tests.
 void Reset();
+// What Reset runs after the window services' own reset: the program's, so
+// that none of its globals outlives a test. Set once, by the test support.
+void SetProgramReset(void (*reset)());
 
 }  // namespace testing_driver

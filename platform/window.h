@@ -136,6 +136,9 @@ enum : unsigned {
   LBS_NOTIFY = 1u << 16,           // the list sends LBN_* commands to its parent
   LBS_WANTKEYBOARDINPUT = 1u << 17,
   ES_RIGHT = 1u << 18,
+  SS_ENDELLIPSIS = 1u << 19,    // one line, never wrapped: a text too long ends in "…"
+  CBS_PATHELLIPSIS = 1u << 20,  // entries too wide lose their middle: "/dev/serial/by…-if00-port0"
+  // (both show the whole text on hover)
 };
 
 struct ControlTemplate {
@@ -252,7 +255,8 @@ bool IsWindowEnabled(HWND hwnd);
 // takes no input; a modal loop disables its owner while it runs.
 bool EnableWindow(HWND hwnd, bool enable);
 // What another start of the program asks of its window: restored when
-// minimized, raised and activated, the innermost open dialog above it.
+// minimized, shown when hidden, raised and activated, the innermost open
+// dialog above it.
 void BringToFront(HWND hwnd);
 bool MoveWindowTo(HWND hwnd, int left, int top);  // screen pixels, keeps size and z-order
 // A top-level window's size in pixels (the window manager's frame not
@@ -271,6 +275,10 @@ std::vector<Rect> GetScreenRects();
 bool MoveWindowOntoScreen(HWND hwnd, int left, int top);
 bool GetWindowRect(HWND hwnd, Rect* rect);         // screen pixels, frame included
 void SetWindowText(HWND hwnd, const std::string& text);
+// Calls onChange with the text each time SetWindowText sets hwnd's (one
+// watcher a window; nullptr removes it). For mirrors of a window's text
+// outside the window services, such as a tray icon's tooltip.
+void WatchWindowText(HWND hwnd, std::function<void(const std::string&)> onChange);
 std::string GetWindowText(HWND hwnd);
 HWND SetFocus(HWND hwnd);  // returns the previous focus
 HWND GetFocus();
@@ -324,6 +332,7 @@ int ComboBox_GetCurSel(HWND cb);
 void ComboBox_SetCurSel(HWND cb, int index);
 std::string ComboBox_GetLBText(HWND cb, int index);
 int ComboBox_GetCount(HWND cb);
+void ComboBox_ResetContent(HWND cb);  // no entries, no selection
 
 // Edit field and buttons
 void Edit_LimitText(HWND edit, int maxChars);

@@ -164,7 +164,10 @@ void BringToFront(HWND hwnd) {
     if (WindowObject* d = Find(s.dialogStack.back())) windows.push_back(d->widget);
   s.internalChange = true;
   for (QWidget* w : windows) {
-    if (w->isMinimized()) w->showNormal();
+    if (w->isMinimized())
+      w->showNormal();
+    else if (!w->isVisible())
+      w->show();  // kept in the tray
     w->raise();
     w->activateWindow();
   }
@@ -268,6 +271,11 @@ void SetWindowText(HWND hwnd, const std::string& text) {
     ApplyControlText(h, text);
   else
     h->widget->setWindowTitle(QString::fromStdString(text));
+  if (h->textWatcher) h->textWatcher(text);
+}
+
+void WatchWindowText(HWND hwnd, std::function<void(const std::string&)> onChange) {
+  if (WindowObject* h = Find(hwnd)) h->textWatcher = std::move(onChange);
 }
 
 std::string GetWindowText(HWND hwnd) {

@@ -4,6 +4,7 @@
 #include "serial/init_answer.h"
 #include "serial/message_box_flags.h"
 #include "serial/port_presence.h"
+#include "serial/shared_line.h"
 #include "settings/settings.h"
 
 #include <cstdint>
@@ -233,18 +234,27 @@ const char* IdleStatusText() {
   const std::string port = Settings.ComPort;
   switch (Watch.answer) {
     case InitAnswer::Refused:
-      StatusText = "The modem on " + port + " refused the init string " + Watch.sent;
+      StatusText = "The modem on " + port + " refused the init string";
       break;
     case InitAnswer::Silent:
       StatusText = "The modem on " + port + " does not answer";
       break;
     case InitAnswer::Accepted:
       StatusText = Watch.fromDefault && Watch.sent != serial::kDefaultInitString
-                       ? "Waiting for Call (the modem took " + Watch.sent + ")"
+                       ? "Waiting for Call (" + Watch.sent + ")"
                        : "Waiting for Call";
       break;
     default:
       StatusText = "Waiting for Call";
   }
   return StatusText.c_str();
+}
+
+void ResetSerialState() {
+  CloseEveryComm();
+  PrimaryPort = SecondaryPort = -1;
+  Watch = InitWatch{};
+  RunInitString.clear();
+  StatusText.clear();
+  ResetSharedLine();
 }

@@ -1,20 +1,30 @@
 #include "serial/port_presence.h"
 
 #include "serial/comm.h"
+#include "serial/device_opener.h"
 #include "serial/port_names.h"
-#include "serial/test_device.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 namespace serial {
+
+std::string DeviceProblem(const std::string& path) {
+  switch (GetDeviceOpener().presence(path)) {
+    case DevicePresence::kMissing:
+      return "missing";
+    case DevicePresence::kNoPermission:
+      return "no permission";
+    case DevicePresence::kPresent:
+      break;
+  }
+  return {};
+}
 
 namespace {
 
@@ -76,12 +86,15 @@ std::string DeviceHolder(const std::string& path) {
 }
 
 std::string OpenFailureReason(const std::string& path, int failure) {
-  if (FindTestDevice(path) != nullptr) return "it is in use by another program.";
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return "the device is missing. Is the modem plugged in and switched on?";
-  if (access(path.c_str(), R_OK | W_OK) != 0)
-    return "no permission to use it. Serial devices belong to the dialout group: join it with\n"
-           "    sudo usermod -aG dialout $USER\nthen log out and back in.";
+  switch (GetDeviceOpener().presence(path)) {
+    case DevicePresence::kMissing:
+      return "the device is missing. Is the modem plugged in and switched on?";
+    case DevicePresence::kNoPermission:
+      return "no permission to use it. Serial devices belong to the dialout group: join it with\n"
+             "    sudo usermod -aG dialout $USER\nthen log out and back in.";
+    case DevicePresence::kPresent:
+      break;
+  }
   if (failure == COMM_OPEN_BUSY) {
     const std::string holder = DeviceHolder(path);
     return "it is in use by " + (holder.empty() ? std::string("another program") : holder) + ".";
@@ -94,17 +107,6 @@ std::string ExplainOpenFailure(const char* name, int failure) {
   if (!path) return std::string("Port: ") + name + "\nReason: Vantu knows the ports COM1 to COM9 only.";
   return "Port: COM" + std::to_string(PortNumber(name)) + "\nDevice: " + *path +
          "\nReason: " + OpenFailureReason(*path, failure);
-}
-
-std::string DescribePortDevice(const char* name) {
-  const std::optional<std::string> path = DevicePathFor(name);
-  if (!path) return {};
-  std::string text = "COM" + std::to_string(PortNumber(name)) + " = " + *path;
-  if (FindTestDevice(*path) != nullptr) return text;
-  struct stat info {};
-  if (stat(path->c_str(), &info) != 0) return text + " (missing)";
-  if (access(path->c_str(), R_OK | W_OK) != 0) return text + " (no permission)";
-  return text;
 }
 
 }  // namespace serial

@@ -22,6 +22,8 @@ struct SettingsRecord {
   std::int16_t AutoSaveLog;
   std::int16_t IncomingBoxOn;
   std::int16_t DisplayDelay;
+  std::int16_t Notifications;  // each call also as a desktop notification
+  std::int16_t KeepInTray;     // the close box hides the window in the tray
   // Modem Settings
   char ComPort[5];
   char SecondComPort[16];  // key 2ndComPort
@@ -59,6 +61,9 @@ struct SettingsRecord {
 };
 
 extern SettingsRecord Settings;
+// Every global of the settings module as at start: the record zeroed, until
+// LoadSettings fills it.
+void ResetSettingsState();
 
 // Reads every row of SettingTable() from kIniFile (defaults for what is missing),
 // then parses TabStops into TabStopValues.

@@ -2,7 +2,7 @@
 #include "serial/comm.h"
 #include "serial/message_box_flags.h"
 #include "serial/modem_control.h"
-#include "serial/test_device.h"
+#include "tests/support/test_device.h"
 #include "serial_test_support.h"
 #include "settings/settings.h"
 #include "tools/modem-sim/test_modem.h"
@@ -28,14 +28,9 @@ const std::string kMissingDevice =
 
 class ModemControlTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    PrimaryPort = -1;
-    SecondaryPort = -1;
-  }
+  void SetUp() override { ResetSerialState(); }
   void TearDown() override {
-    CloseComm(PrimaryPort);
-    if (SecondaryPort != PrimaryPort) CloseComm(SecondaryPort);
-    PrimaryPort = SecondaryPort = -1;
+    ResetSerialState();
     serial::RemoveTestDevices();
   }
   // Loads Settings from an INI that maps the ports, plus any other lines.
