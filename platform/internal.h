@@ -152,10 +152,27 @@ bool HandleDialogKey(const Msg& msg);
 // One message of a loop: accelerators (outermost level only), dialog keys,
 // then dispatch. Returns false for WM_QUIT.
 bool DeliverMessage(const Msg& msg, bool outermost);
-// Runs a nested loop until done() holds; used by dialogs and boxes. A stop
+// One modal level while it lives: the modal depth one deeper, the owner's
+// top-level window disabled and, for a dialog, the dialog on the stack of
+// open modal dialogs. Its end puts each back, however the loop ended.
+class ModalScope {
+ public:
+  ModalScope(HWND disabledOwner, HWND dialog);
+  ~ModalScope();
+  ModalScope(const ModalScope&) = delete;
+  ModalScope& operator=(const ModalScope&) = delete;
+
+ private:
+  HWND ownerTop_;
+  HWND dialog_;
+  bool ownerWasEnabled_ = false;
+  bool programWasActive_;  // the owner takes the keyboard back only then
+};
+// Runs a nested loop in a ModalScope until done() holds; used by dialogs
+// (dialog is the dialog's handle) and boxes (dialog null). A stop
 // (RequestStop) ends it too, before done() is asked again. Returns false when
 // a quit message (posted again) or a stop ended it early.
-bool RunModalLoop(const std::function<bool()>& done, HWND disabledOwner);
+bool RunModalLoop(const std::function<bool()>& done, HWND disabledOwner, HWND dialog = nullptr);
 
 // Builds a window from a template; controls are made after WM_CREATE.
 HWND BuildWindow(const DialogTemplate& tpl, HWND owner, bool isDialog, WindowProc proc);

@@ -185,6 +185,9 @@ struct AcceleratorTable {
 using HACCEL = const AcceleratorTable*;
 
 // The resources register their tables once at start; lookups are by name.
+// The registry keeps pointers, not copies: a registered template, menu or
+// accelerator table, and every name and text it points to, must have static
+// storage (a constexpr or namespace-scope table), never a local.
 void RegisterDialogTemplate(const DialogTemplate& tpl);
 void RegisterMenu(const MenuBarTemplate& menu);
 void RegisterAccelerators(const AcceleratorTable& table);
@@ -215,7 +218,9 @@ struct WindowClass {
   const char* iconName;  // registered icon, or nullptr
   const char* menuName;  // registered menu bar, or nullptr
 };
-bool RegisterWindowClass(const WindowClass& wc);  // once per name
+// Once per name. The class is copied, but its name, icon and menu names are
+// kept as pointers: they must have static storage (string literals).
+bool RegisterWindowClass(const WindowClass& wc);
 
 // Builds a top-level window of the template's class (its menu bar and icon;
 // client area of the template's size in dialog units, the menu bar above it).

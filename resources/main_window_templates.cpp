@@ -36,7 +36,8 @@ constexpr MenuItemTemplate kFileMenu[] = {
 };
 constexpr MenuItemTemplate kSettingsMenu[] = {
     {"&General...", IDM_GENERAL_SETTINGS}, {"&Modem...", IDM_MODEM_SETTINGS},
-    {"&Paging...", IDM_PAGING_SETTINGS},   {nullptr, 0},
+    {"&Paging...", IDM_PAGING_SETTINGS},   {"&Network...", IDM_NETWORK_SETTINGS},
+    {nullptr, 0},
     {"&Test Settings", IDM_TEST_SETTINGS},
 };
 constexpr MenuItemTemplate kDialMenu[] = {{"&Dial...", IDM_DIAL}};

@@ -220,33 +220,49 @@ void CloseModemPorts(serial::OwnerWindow owner) {
   SecondaryPort = -1;
 }
 
-void OpenModemPortsAtStartup(serial::OwnerWindow mainWindow) {
+void OpenModemPortsAtStartup(serial::OwnerWindow mainWindow, bool reportMissingModem) {
   // A run begins: nothing sent yet, no fallback taken.
   Watch = InitWatch{};
   RunInitString.clear();
-  OpenPrimaryPort(mainWindow, "Vantu", Settings.ComPort, Settings.BaudRate, Settings.Parity,
-                  Settings.DataBits, Settings.StopBits, Settings.InitString);
+  if (reportMissingModem)
+    OpenPrimaryPort(mainWindow, "Vantu", Settings.ComPort, Settings.BaudRate, Settings.Parity,
+                    Settings.DataBits, Settings.StopBits, Settings.InitString);
+  else
+    OpenAndInitPrimary(mainWindow, Settings.ComPort, Settings.BaudRate, Settings.Parity,
+                       Settings.DataBits, Settings.StopBits, Settings.InitString);
   OpenSecondaryPort(Settings.SecondComPort, Settings.ComPort);
 }
 
-const char* IdleStatusText() {
+namespace {
+
+std::string IdleStatusNote;
+
+std::string ModemStatusText() {
   if (PrimaryPort < 0) return "Modem disconnected - waiting for it";
   const std::string port = Settings.ComPort;
   switch (Watch.answer) {
     case InitAnswer::Refused:
-      StatusText = "The modem on " + port + " refused the init string";
-      break;
+      return "The modem on " + port + " refused the init string";
     case InitAnswer::Silent:
-      StatusText = "The modem on " + port + " does not answer";
-      break;
+      return "The modem on " + port + " does not answer";
     case InitAnswer::Accepted:
-      StatusText = Watch.fromDefault && Watch.sent != serial::kDefaultInitString
-                       ? "Waiting for Call (" + Watch.sent + ")"
-                       : "Waiting for Call";
-      break;
+      return Watch.fromDefault && Watch.sent != serial::kDefaultInitString
+                 ? "Waiting for Call (" + Watch.sent + ")"
+                 : "Waiting for Call";
     default:
-      StatusText = "Waiting for Call";
+      return "Waiting for Call";
   }
+}
+
+}  // namespace
+
+void SetIdleStatusNote(const std::string& note) { IdleStatusNote = note; }
+
+const char* IdleStatusText() {
+  if (IdleStatusNote.empty())
+    StatusText = ModemStatusText();
+  else
+    StatusText = PrimaryPort >= 0 ? ModemStatusText() + " - " + IdleStatusNote : IdleStatusNote;
   return StatusText.c_str();
 }
 
@@ -256,5 +272,6 @@ void ResetSerialState() {
   Watch = InitWatch{};
   RunInitString.clear();
   StatusText.clear();
+  IdleStatusNote.clear();
   ResetSharedLine();
 }
