@@ -203,6 +203,25 @@ TEST_F(CallLogTest, SaveWithoutAFileAsksForANameUnlessAutoSaveAdoptsTheDefaultLo
   EXPECT_EQ(LogDirty, 0);
 }
 
+// With no log named, Save As and Open show the data folder, where DEFAULT.LOG
+// lives, never the folder Vantu was started from.
+TEST_F(CallLogTest, SaveAsAndOpenWithoutALogShowTheDataFolder) {
+  Start();
+  NewLog(main);
+  AppendLogRow(main, kRowA);
+  td::AnswerFileDialog("typed.log");  // as typed, in the folder the dialog shows
+  ASSERT_EQ(SaveLogAs(main), 1);
+  EXPECT_EQ(LogPath, DataFile("typed.log"));
+  EXPECT_EQ(ReadBytes(DataFile("typed.log")), std::string(kRowA) + "\n");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "typed.log"));
+
+  NewLog(main);
+  td::AnswerFileDialog("typed.log");
+  OpenLog(main);
+  EXPECT_EQ(LogPath, DataFile("typed.log"));
+  EXPECT_EQ(Rows(), (Lines{kRowA}));
+}
+
 TEST_F(CallLogTest, SaveAsProposesTheCurrentPathAndAdoptsTheNewName) {
   StartOn("old.log", std::string(kRowA) + "\n");
   AppendLogRow(main, kRowB);
