@@ -107,11 +107,11 @@ void InstallHostServices() {
   serial::SetUi(ui);
 }
 
-void OpenPortsForMainWindow(HWND window) {
+void OpenPortsForMainWindow(HWND window, bool reportMissingModem) {
   serial::Ui ui = serial::GetUi();
   ui.mainWindow = window;
   serial::SetUi(ui);
-  OpenModemPortsAtStartup(window);
+  OpenModemPortsAtStartup(window, reportMissingModem);
   KeepPrimaryOpen = true;
   if (PrimaryPort < 0) ScheduleReopen();
 }
