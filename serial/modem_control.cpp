@@ -3,6 +3,7 @@
 #include "serial/comm.h"
 #include "serial/init_answer.h"
 #include "serial/message_box_flags.h"
+#include "serial/serial_texts.h"
 #include "serial/shared_line.h"
 #include "settings/settings.h"
 
@@ -95,7 +96,7 @@ void OpenPrimaryPort(serial::OwnerWindow owner, const char* caption, const char*
                      const char* baud, int parity, int dataBits, int stopBits,
                      const char* initString) {
   if (!OpenAndInitPrimary(owner, port, baud, parity, dataBits, stopBits, initString))
-    Show(owner, "Could not open COM Port - Be sure correct COM port is selected.", caption,
+    Show(owner, serial::kCouldNotOpenPrimary, caption,
          serial::MbIconStop);
 }
 
@@ -123,7 +124,7 @@ void OpenSecondaryPort(const char* secondName, const char* primaryName) {
   SecondaryPort = OpenComm(secondName, kQueueSize, kQueueSize);
   if (SecondaryPort < 0) {
     Show(serial::GetUi().mainWindow,
-         "Could not open Secondary COM Port - Be sure correct COM port is selected.", "Vantu",
+         serial::kCouldNotOpenSecondary, "Vantu",
          serial::MbIconStop);
     return;
   }
@@ -199,10 +200,10 @@ void CloseModemPorts(serial::OwnerWindow owner) {
   // A port that never opened (or whose modem went away) has nothing to close:
   // only a close of an open handle can fail.
   if (PrimaryPort >= 0 && CloseComm(PrimaryPort) < 0)
-    Show(owner, "Error closing COM port.", "Error", serial::MbIconExclamation);
+    Show(owner, serial::kErrorClosingPrimary, "Error", serial::MbIconExclamation);
   if (!SharesPrimary(Settings.SecondComPort, Settings.ComPort) && SecondaryPort >= 0 &&
       CloseComm(SecondaryPort) < 0)
-    Show(owner, "Error closing Secondary COM port.", "Error", serial::MbIconExclamation);
+    Show(owner, serial::kErrorClosingSecondary, "Error", serial::MbIconExclamation);
   PrimaryPort = -1;
   SecondaryPort = -1;
 }
