@@ -28,11 +28,15 @@ namespace {
 
 constexpr const char* kHelpFile = "vantu.hlp";
 
-void WriteMainPosition(HWND window) { SaveWindowPlace(window, "MainLeft", "MainTop"); }
+void WriteMainPosition(HWND window) {
+  SaveWindowPlace(window, "MainLeft", "MainTop");
+  SaveWindowSize(window, "MainWidth", "MainHeight");
+}
 
 // Runs before the window's controls exist.
 void OnCreate(HWND window) {
   hMainWindow = window;
+  RestoreWindowSize(window, "MainWidth", "MainHeight");  // first: the place keeps the whole window on a screen
   RestoreWindowPlace(window, "MainLeft", "MainTop", 366, 250);
   LoadSettings();
   InitLogFileDialog(window);

@@ -68,6 +68,7 @@ HWND StartVantu(const std::string& commandLine, int showState) {
 
   HWND list = GetDlgItem(window, IDC_LOG_LIST);
   ListBox_UseVariablePitchFont(list);
+  SetAccessibleName(list, "Calls");
   const int stops[3] = {Settings.TabStopValues[0], Settings.TabStopValues[1],
                         Settings.TabStopValues[2]};
   ListBox_SetTabStops(list, stops);

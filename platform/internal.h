@@ -11,6 +11,8 @@
 #include <QFont>
 #include <QMenuBar>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QString>
@@ -61,6 +63,8 @@ struct WindowObject {
   LRESULT dialogResult = 0;
   std::vector<int> tabStops;  // list box, dialog units of its own font
   int minRowHeight = 0;       // list box: pixels a row takes at least
+  QRect templateRect;         // a control's place in pixels as its template has it
+  QSize templateClient;       // a top-level window's client area as its template has it
 };
 
 namespace platform_internal {
@@ -181,6 +185,15 @@ struct ControlKindInfo {
   bool takesInput;
 };
 ControlKindInfo KindInfo(ControlKind kind);
+// A list without LBS_NOINTEGRALHEIGHT shows whole rows only: its height is cut
+// to the whole rows that fit in the height it was given.
+void FitIntegralHeight(WindowObject* lb);
+// Assistive technology reads a list box as a list of its rows.
+void InstallListAccessibility();
+// An edit field, drop-down or list right after a label is named by it.
+void NameControlsByTheirLabels(WindowObject* window);
+// Places the controls of a WS_THICKFRAME window for its client area's size.
+void LayOutControls(WindowObject* window);
 
 // Dialog units: x in quarters of the font's average letter width (rounded as
 // the classic dialog manager does), y in eighths of its height.

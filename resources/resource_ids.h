@@ -40,6 +40,7 @@ enum : int {
   IDC_DIAL_LOCAL = 901,
   IDC_DIAL_AREA = 902,
   IDC_DIAL_ONE_AREA = 903,
+  IDC_DIAL_PROMPT = 904,  // "Dial which number?", then what the dial is doing
   // The settings dialogs: Modem Settings in the 400s, General and Paging
   // Settings in the 500s, their option groups in the 800s.
   IDC_PRIMARY_PORT = 404,
