@@ -115,8 +115,9 @@ void RecoverMissedCalls(const std::vector<network::NcidCall>& calls) {
   // Everything up to the end of the server's log is in Vantu's now.
   if (!history.empty()) LastFromServer = network::LastCall{history.back().row, history.back().timeKey};
   if (missed.empty()) return;
-  SetStatus(std::to_string(missed.size()) + (missed.size() == 1 ? " call" : " calls") +
-            " from " + Client->ServerName() + " logged while disconnected");
+  // Short enough for the status line: "2 missed calls from nas:3333 logged".
+  SetStatus(std::to_string(missed.size()) + (missed.size() == 1 ? " missed call" : " missed calls") +
+            " from " + Client->ServerName() + " logged");
 }
 
 void StartServer() {

@@ -194,8 +194,7 @@ std::string NcidClient::StatusText() const {
     case State::kConnected:
       return "Connected to " + ServerName();
     case State::kWaitingToRetry:
-      return "Disconnected from " + ServerName() + " - retrying in " +
-             std::to_string((impl_->retryTimer.interval() + 999) / 1000) + " s";
+      return "Disconnected from " + ServerName() + " - retrying";
   }
   return "";
 }

@@ -56,7 +56,8 @@ class NcidClient {
 
   State GetState() const;
   // "Connected to host:port", "Connecting to host:port", "Disconnected from
-  // host:port - retrying in N s", or "" when stopped.
+  // host:port - retrying" (short enough for the status line), or "" when
+  // stopped.
   std::string StatusText() const;
   // "host:port" as given to Start.
   std::string ServerName() const;

@@ -480,11 +480,21 @@ TEST_F(CallLogTest, HundredThousandRowLogIsReadWholeAndNewRowsAreAppended) {
   EXPECT_EQ(LogDirty, 0);
 }
 
+// Only the first row added after reading such a file needs the line end,
+// whatever file was saved to before.
 TEST_F(CallLogTest, LastLineWithoutALineEndGetsOneBeforeTheNewRow) {
   AddIni("[General Settings]\nAutoSaveLog=1");
   StartOn("open.log", kRowA);
   AppendLogRow(main, kRowB);
-  EXPECT_EQ(ReadBytes(path), std::string(kRowA) + "\n" + kRowB + "\n");
+  AppendLogRow(main, kRowA);
+  EXPECT_EQ(ReadBytes(path), std::string(kRowA) + "\n" + kRowB + "\n" + kRowA + "\n");
+
+  const std::string other = TempFile("other.log");
+  WriteBytes(other, kRowB);
+  td::AnswerFileDialog(other);
+  OpenLog(main);
+  AppendLogRow(main, kRowA);
+  EXPECT_EQ(ReadBytes(other), std::string(kRowB) + "\n" + kRowA + "\n");
 }
 
 TEST_F(CallLogTest, SaveIsRefusedRatherThanWriteAFileThatReadingRefuses) {

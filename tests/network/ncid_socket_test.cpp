@@ -295,7 +295,7 @@ TEST(NcidClientTest, ReconnectsAfterALossAndReadsTheLogAgain) {
   server.Drop();
   ASSERT_TRUE(WaitUntil([&] { return client.GetState() == NcidClient::State::kWaitingToRetry; }));
   EXPECT_EQ(client.StatusText(),
-            "Disconnected from 127.0.0.1:" + std::to_string(server.Port()) + " - retrying in 1 s");
+            "Disconnected from 127.0.0.1:" + std::to_string(server.Port()) + " - retrying");
   ASSERT_TRUE(WaitUntil([&] { return log.histories.size() == 2; }));
   EXPECT_EQ(server.connects_, 2);
   EXPECT_EQ(client.GetState(), NcidClient::State::kConnected);
