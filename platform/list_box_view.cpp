@@ -1,6 +1,7 @@
 #include "platform/list_box_view.h"
 
 #include "platform/internal.h"
+#include "platform/row_scroll_bar.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -25,6 +26,7 @@ constexpr int kTextRight = 2;  // and after it, when scrolled to the end
 }  // namespace
 
 ListBoxView::ListBoxView(QWidget* parent) : QAbstractScrollArea(parent) {
+  setVerticalScrollBar(new RowScrollBar(this));
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
 }
@@ -44,7 +46,8 @@ int ListBoxView::rowAt(int y) const {
 }
 
 // Tab stops are given in quarters of the font's average character width.
-ListBoxView::Tabs ListBoxView::tabs() const {
+const ListBoxView::Tabs& ListBoxView::tabs() const {
+  if (tabs_) return *tabs_;
   const WindowObject* h = Find(HandleOf(this));
   const double quarter = AverageCharWidth(font()) / 4.0;
   Tabs t;
@@ -52,18 +55,18 @@ ListBoxView::Tabs ListBoxView::tabs() const {
     for (int du : h->tabStops) t.stops.append(du * quarter);
   const int every = h && h->tabStops.size() == 1 ? h->tabStops[0] : 32;
   t.every = std::max(1.0, every * quarter);
-  return t;
+  return tabs_.emplace(std::move(t));
 }
 
 // The row's width as paintRow lays it out: a tab goes to the first stop past
 // the text so far, beyond the last stop to the next multiple of `every`.
 int ListBoxView::rowWidth(const QString& text, const Tabs& tabs) const {
-  const QFontMetricsF fm(font());
+  if (!widths_) widths_.emplace(font());
   qreal x = 0;
   qsizetype from = 0;
   for (;;) {
     const qsizetype tab = text.indexOf(QLatin1Char('\t'), from);
-    x += fm.horizontalAdvance(text.mid(from, tab < 0 ? -1 : tab - from));
+    x += widths_->width(QStringView(text).mid(from, tab < 0 ? text.size() - from : tab - from));
     if (tab < 0) break;
     auto stop = std::find_if(tabs.stops.begin(), tabs.stops.end(), [x](qreal s) { return s > x; });
     x = stop != tabs.stops.end() ? *stop : (std::floor(x / tabs.every) + 1) * tabs.every;
@@ -88,17 +91,26 @@ void ListBoxView::updateScrollRange() {
   }
 }
 
+QRect ListBoxView::rowRect(int row) const {
+  return QRect(0, (row - topRow()) * rowHeight(), viewport()->width(), rowHeight());
+}
+
+void ListBoxView::updateRow(int row) {
+  if (row < 0 || row >= count()) return;
+  const QRect rect = rowRect(row);
+  if (rect.intersects(viewport()->rect())) viewport()->update(rect);
+}
+
 void ListBoxView::addRow(QString text) {
   widest_ = std::max(widest_, rowWidth(text, tabs()));
   rows_.push_back(std::move(text));
   updateScrollRange();
-  const int row = count() - 1;
-  if (row >= topRow() && row < topRow() + visibleRows() + 1) viewport()->update();
+  updateRow(count() - 1);
 }
 
 void ListBoxView::addRows(std::vector<QString> texts) {
   const int first = count();
-  const Tabs t = tabs();
+  const Tabs& t = tabs();
   for (const QString& text : texts) widest_ = std::max(widest_, rowWidth(text, t));
   rows_.insert(rows_.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
   updateScrollRange();
@@ -108,6 +120,7 @@ void ListBoxView::addRows(std::vector<QString> texts) {
 void ListBoxView::clear() {
   rows_.clear();
   rows_.shrink_to_fit();
+  layouts_.clear();
   current_ = -1;
   widest_ = 0;
   updateScrollRange();
@@ -117,9 +130,12 @@ void ListBoxView::clear() {
 void ListBoxView::select(int row, bool notify) {
   if (row < -1 || row >= count()) row = -1;
   const bool changed = row != current_;
+  const int before = current_;
   current_ = row;
+  // Scrolled first: the rows to repaint are then where they will be drawn.
   if (row >= 0) showRow(row);
-  viewport()->update();
+  updateRow(before);
+  updateRow(row);
   if (changed && notify) PostNotify(HandleOf(this), LBN_SELCHANGE);
 }
 
@@ -127,18 +143,42 @@ QRect ListBoxView::showRow(int row) {
   QScrollBar* bar = verticalScrollBar();
   if (row < topRow()) bar->setValue(row);
   else if (row >= topRow() + visibleRows()) bar->setValue(row - visibleRows() + 1);
-  return QRect(0, (row - topRow()) * rowHeight(), viewport()->width(), rowHeight());
+  return rowRect(row);
 }
 
 void ListBoxView::relayout() {
-  const Tabs t = tabs();
+  tabs_.reset();
+  widths_.reset();
+  layouts_.clear();
+  const Tabs& t = tabs();
   widest_ = 0;
   for (const QString& text : rows_) widest_ = std::max(widest_, rowWidth(text, t));
   updateScrollRange();
   viewport()->update();
 }
 
-void ListBoxView::paintRow(QPainter& painter, int row, const QRect& rect, int textLeft, const Tabs& tabs) const {
+const QStaticText& ListBoxView::layoutOf(int row) const {
+  auto found = layouts_.find(row);
+  if (found != layouts_.end()) return found->second;
+  QTextOption to(Qt::AlignLeft);
+  to.setWrapMode(QTextOption::NoWrap);
+  to.setTabArray(tabs().stops);
+  to.setTabStopDistance(tabs().every);
+  QStaticText layout(text(row));
+  layout.setTextFormat(Qt::PlainText);  // a caller's name is never markup
+  layout.setTextOption(to);
+  layout.prepare(QTransform(), font());
+  return layouts_.emplace(row, std::move(layout)).first->second;
+}
+
+void ListBoxView::trimLayouts() const {
+  const int keep = visibleRows() + 2;
+  if (static_cast<int>(layouts_.size()) <= 2 * keep) return;
+  const int top = topRow();
+  std::erase_if(layouts_, [top, keep](const auto& entry) { return entry.first < top - 1 || entry.first >= top + keep; });
+}
+
+void ListBoxView::paintRow(QPainter& painter, int row, const QRect& rect, int textLeft) const {
   QStyleOptionViewItem opt;
   opt.initFrom(this);
   opt.rect = rect;
@@ -151,26 +191,23 @@ void ListBoxView::paintRow(QPainter& painter, int row, const QRect& rect, int te
     if (hasFocus()) opt.state |= QStyle::State_HasFocus;
   }
   style()->drawControl(QStyle::CE_ItemViewItem, &opt, &painter, this);
-  QTextOption to(Qt::AlignLeft | Qt::AlignVCenter);  // rows may be taller than the font
-  to.setWrapMode(QTextOption::NoWrap);
-  to.setTabArray(tabs.stops);
-  to.setTabStopDistance(tabs.every);
   painter.setPen(palette().color(row == current_ ? QPalette::HighlightedText : QPalette::Text));
-  const QRectF textRect(rect.x() + textLeft + kTextLeft, rect.y(), std::max(rect.width(), widest_), rect.height());
-  painter.drawText(textRect, text(row), to);
+  const QStaticText& layout = layoutOf(row);
+  // Rows may be taller than the font: the text is centred in its row.
+  const qreal top = rect.y() + (rect.height() - layout.size().height()) / 2;
+  painter.drawStaticText(QPointF(rect.x() + textLeft + kTextLeft, top), layout);
 }
 
-void ListBoxView::paintEvent(QPaintEvent*) {
+void ListBoxView::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   painter.setFont(font());
-  const Tabs t = tabs();
   const int left = -horizontalScrollBar()->value();
   const int height = rowHeight();
-  const int last = std::min(count(), topRow() + visibleRows() + 1);
-  for (int row = topRow(); row < last; ++row) {
-    const QRect rect(0, (row - topRow()) * height, viewport()->width(), height);
-    paintRow(painter, row, rect, left, t);
-  }
+  const QRect dirty = event->rect();
+  const int first = topRow() + std::max(0, dirty.top()) / height;
+  const int last = std::min({count(), topRow() + visibleRows() + 1, topRow() + dirty.bottom() / height + 1});
+  for (int row = first; row < last; ++row) paintRow(painter, row, rowRect(row), left);
+  trimLayouts();
 }
 
 void ListBoxView::resizeEvent(QResizeEvent* event) {
@@ -212,17 +249,23 @@ void ListBoxView::keyPressEvent(QKeyEvent* event) {
   select(std::clamp(to, 0, count() - 1), true);
 }
 
-void ListBoxView::scrollContentsBy(int, int) { viewport()->update(); }
+// The vertical bar counts rows, the horizontal one pixels.
+void ListBoxView::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy * rowHeight()); }
+
+void ListBoxView::changeEvent(QEvent* event) {
+  QAbstractScrollArea::changeEvent(event);
+  if (event->type() == QEvent::FontChange) relayout();
+}
 
 // The selected row shows whether the list has the focus.
 void ListBoxView::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
-  viewport()->update();
+  updateRow(current_);
 }
 
 void ListBoxView::focusOutEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusOutEvent(event);
-  viewport()->update();
+  updateRow(current_);
 }
 
 }  // namespace platform_internal

@@ -3,11 +3,19 @@
 // widest row. It keeps its rows in one vector, draws only those in view and
 // measures only the row added, so adding a row costs the same at 100 000 rows
 // as at 10 (a Qt item view lays out every row again on each insertion).
+// A change repaints only the rows it touched; scrolling moves the pixels
+// already drawn and paints the rows that come into view. The rows in view
+// keep their text laid out, and the tab stops are worked out once per font.
 #pragma once
 
+#include "platform/text_widths.h"
+
 #include <QAbstractScrollArea>
+#include <QStaticText>
 #include <QString>
 
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace platform_internal {
@@ -40,6 +48,7 @@ class ListBoxView : public QAbstractScrollArea {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -52,14 +61,25 @@ class ListBoxView : public QAbstractScrollArea {
     QList<qreal> stops;
     qreal every;
   };
-  Tabs tabs() const;
+  const Tabs& tabs() const;
   int rowWidth(const QString& text, const Tabs& tabs) const;
   void updateScrollRange();
-  void paintRow(QPainter& painter, int row, const QRect& rect, int textLeft, const Tabs& tabs) const;
+  // The row's rectangle in the viewport as it is scrolled now.
+  QRect rowRect(int row) const;
+  // Repaints the row, when it is in view.
+  void updateRow(int row);
+  const QStaticText& layoutOf(int row) const;
+  // Drops the laid-out text of rows no longer near the view.
+  void trimLayouts() const;
+  void paintRow(QPainter& painter, int row, const QRect& rect, int textLeft) const;
 
   std::vector<QString> rows_;
   int current_ = -1;
   int widest_ = 0;  // pixels; grown by each row added, measured afresh only by relayout
+  // These follow the font and the tab stops; relayout forgets them.
+  mutable std::optional<Tabs> tabs_;
+  mutable std::optional<TextWidths> widths_;
+  mutable std::unordered_map<int, QStaticText> layouts_;  // by row
 };
 
 }  // namespace platform_internal

@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -311,6 +313,63 @@ TEST_F(WindowTest, WideRowsScrollSidewaysToTheirEnd) {
   ListBox_SetTabStops(list_, farStops);
   td::RunPending();
   EXPECT_GT(across->maximum(), 0);
+}
+
+// The list as it is on the screen now: what its paints so far left there.
+QImage OnScreen(QWidget* widget) {
+  QWidget* window = widget->window();
+  const QPoint at = widget->mapTo(window, QPoint(0, 0));
+  return window->screen()->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height()).toImage();
+}
+
+// The same list painted whole, every row laid out afresh.
+QImage PaintedAfresh(platform_internal::ListBoxView* widget) {
+  widget->relayout();
+  widget->viewport()->update();
+  widget->verticalScrollBar()->update();
+  widget->horizontalScrollBar()->update();
+  td::RunPending();
+  return OnScreen(widget);
+}
+
+// A change repaints only what it touched, and rows keep their laid-out text:
+// whatever the change, the screen shows what painting the list afresh shows.
+TEST_F(WindowTest, ListRepaintsOfChangesMatchAFreshPaint) {
+  ListBox_UseVariablePitchFont(list_);
+  const int stops[] = {47, 92, 156};
+  ListBox_SetTabStops(list_, stops);
+  platform_internal::ListBoxView* widget = ListWidgetOf(list_);
+  ASSERT_NE(widget, nullptr);
+  SetFocus(list_);
+  auto expectAsAfresh = [widget](const std::string& step) {
+    td::RunPending();
+    const QImage now = OnScreen(widget);
+    EXPECT_TRUE(now == PaintedAfresh(widget)) << "after " << step;
+  };
+  // Calls arriving, each selected as it is logged, until the list scrolls.
+  for (int i = 0; i < 40; ++i) {
+    ListBox_AddString(list_, "01/02/99\t 9:05 am\t555-" + std::to_string(1000 + i) + "\tCALLER " + std::to_string(i));
+    ListBox_SetCurSel(list_, i);
+    expectAsAfresh("row " + std::to_string(i));
+  }
+  ASSERT_GT(widget->verticalScrollBar()->value(), 0);
+  ListBox_SetCurSel(list_, 0);
+  expectAsAfresh("scrolling to the top");
+  td::PressKey(list_, VK_NEXT);
+  expectAsAfresh("a page down");
+  SetFocus(button_);
+  expectAsAfresh("the focus leaving");
+
+  // Other rows at the same places, shorter and longer.
+  ListBox_ResetContent(list_);
+  for (const char* row : {"x", "01/02/99\t 9:05 am\t555-1234\tOTHER NAME", "     Paged 555-123-4567 with 000*555*4567*0102*0905*1234567890#."})
+    ListBox_AddString(list_, row);
+  expectAsAfresh("emptying and refilling");
+  const int farStops[] = {20, 60, 200};
+  ListBox_SetTabStops(list_, farStops);
+  expectAsAfresh("new tab stops");
+  widget->horizontalScrollBar()->setValue(widget->horizontalScrollBar()->maximum() / 2);
+  expectAsAfresh("scrolling sideways");
 }
 
 TEST_F(WindowTest, AcceleratorMenuAndButtonGiveCommands) {
