@@ -128,6 +128,7 @@ bool IdleReadPrimaryPort() {
   }
   const int count = ReadComm(PrimaryPort, bytes, kMaxReadSize);
   if (count <= 0) {
+    if (CheckInitAnswerTime()) SetStatusText(IdleStatusText());
     if (CompleteQuietReport()) return true;
     // Bytes that came with an error are dropped; clearing the error state
     // lets reading go on. A hang-up may have been met by a dial's read.
@@ -135,6 +136,8 @@ bool IdleReadPrimaryPort() {
     if (CommHungUp(PrimaryPort)) OnPrimaryHungUp();
     return false;
   }
+  // The modem's answer to the init string is caller-ID text like any other.
+  if (NoteCallerIdPortText(bytes, static_cast<std::size_t>(count))) SetStatusText(IdleStatusText());
   AppendReceivedText(bytes, count);
   NoteBytesReceived();
   return true;

@@ -6,6 +6,7 @@
 #include "settings/settings.h"
 
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -16,6 +17,10 @@ constexpr unsigned kHelpTopic = 400;
 std::int16_t pendingBoxSize = 0;
 std::int16_t pendingBoxIncludes = 0;
 std::int16_t pendingDisplayDelay = 0;
+
+// The seconds are checked when the field is left with a changed text and
+// when the dialog is confirmed: a value the setting cannot hold is refused.
+std::string checkedDelayText;
 
 // The small box always shows date, time, number and name, so with Small the
 // other content choices are greyed out.
@@ -46,6 +51,7 @@ void Open(HWND dialog) {
   Edit_LimitText(GetDlgItem(dialog, IDC_DISPLAY_DELAY), 5);
   SetDlgItemUInt(dialog, IDC_DISPLAY_DELAY, Settings.DisplayDelay);
   pendingDisplayDelay = Settings.DisplayDelay;
+  checkedDelayText = GetDlgItemText(dialog, IDC_DISPLAY_DELAY);
   // With Small and another content choice in the file, that choice shows
   // checked though greyed, and is kept unless the user picks another.
   if (Settings.BoxSize == 0) ChooseSmall(dialog);
@@ -75,7 +81,26 @@ void ApplyAndWrite(HWND dialog) {
   if (!WriteSection(kGeneralSection)) ReportFailedSave(dialog);
 }
 
-void OnCommand(HWND dialog, int id) {
+bool DelayPasses(HWND dialog) {
+  checkedDelayText = GetDlgItemText(dialog, IDC_DISPLAY_DELAY);
+  return CheckNotTooLarge(dialog, IDC_DISPLAY_DELAY, 0);
+}
+
+void DelayLeft(HWND dialog) {
+  if (FocusWentToCancelOrHelp(dialog) || GetDlgItemText(dialog, IDC_DISPLAY_DELAY) == checkedDelayText) return;
+  DelayPasses(dialog);
+}
+
+void OnCommand(HWND dialog, int id, LPARAM notification) {
+  if (WarningOpen()) return;  // a click or a leaving that came before the box
+  if (id == IDC_DISPLAY_DELAY) {
+    if (notification == EN_KILLFOCUS) DelayLeft(dialog);
+    // Empty or too large, the seconds keep their last value until the check.
+    const unsigned long seconds = GetDlgItemNumber(dialog, id);
+    if (notification == EN_CHANGE && seconds <= kLargestSetting)
+      pendingDisplayDelay = static_cast<std::int16_t>(static_cast<std::uint16_t>(seconds));
+    return;
+  }
   switch (id) {
     case IDC_SIZE_SMALL:
       ChooseSmall(dialog);
@@ -93,14 +118,13 @@ void OnCommand(HWND dialog, int id) {
       pendingBoxIncludes = static_cast<std::int16_t>(id - IDC_INCLUDE_ALL);
       CheckRadioButton(dialog, IDC_INCLUDE_ALL, IDC_INCLUDE_NAME, id);
       return;
-    case IDC_DISPLAY_DELAY:
-      pendingDisplayDelay = GetDlgItemUInt16(dialog, IDC_DISPLAY_DELAY);
-      return;
     case IDOK:
+      if (!DelayPasses(dialog)) return;
       Apply(dialog);
       EndDialog(dialog, 0);
       return;
     case IDC_GENERAL_SAVE:
+      if (!DelayPasses(dialog)) return;
       ApplyAndWrite(dialog);
       EndDialog(dialog, 0);
       return;
@@ -117,13 +141,13 @@ void OnCommand(HWND dialog, int id) {
 
 }  // namespace
 
-LRESULT GENERALSETTINGSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+LRESULT GENERALSETTINGSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
       Open(dialog);
       return 1;  // the focus goes to the first control, "Display Incoming Call Box"
     case WM_COMMAND:
-      OnCommand(dialog, static_cast<int>(wParam));
+      OnCommand(dialog, static_cast<int>(wParam), lParam);
       return 1;
     case WM_CLOSE:
       EndDialog(dialog, 0);

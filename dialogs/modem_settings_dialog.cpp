@@ -3,8 +3,10 @@
 #include "dialogs/dialog_fields.h"
 #include "dialogs/modem_ports.h"
 #include "resources/resource_ids.h"
+#include "serial/init_answer.h"
 #include "serial/modem_control.h"
 #include "serial/port_presence.h"
+#include "serial/shared_line.h"
 #include "settings/setting_table.h"
 #include "settings/settings.h"
 
@@ -16,6 +18,10 @@
 namespace {
 
 constexpr unsigned kHelpTopic = 300;
+// While the modem's answer to "Reinitialize Modem" is awaited, the dialog
+// reads the port itself (the main loop does not run under it).
+constexpr UINT kAnswerTimer = 1;
+constexpr UINT kAnswerPollMs = 250;
 constexpr const char* kSameAsPrimary = "Same as Primary";
 constexpr const char* kSpeeds[] = {"300",   "1200",  "2400",  "4800",  "9600",
                                    "14400", "19200", "38400", "57600", "115200"};
@@ -80,11 +86,31 @@ void ShowDevices(HWND dialog) {
   SetDlgItemText(dialog, IDC_SECONDARY_DEVICE, DeviceLine(shares ? p.ComPort : p.SecondComPort));
 }
 
+void ShowModemAnswer(HWND dialog) {
+  SetDlgItemText(dialog, IDC_MODEM_ANSWER, "Last answer: " + LastInitAnswerText());
+}
+
+// The default init string and its fallbacks; the one in the field, if any,
+// is selected.
+void FillInitChoices(HWND dialog, const char* initString) {
+  HWND list = GetDlgItem(dialog, IDC_INIT_CHOICES);
+  int selected = -1;
+  auto add = [&](const char* text) {
+    const int index = ComboBox_AddString(list, text);
+    if (std::strcmp(text, initString) == 0) selected = index;
+  };
+  add(serial::kDefaultInitString);
+  for (const char* fallback : serial::kFallbackInitStrings) add(fallback);
+  ComboBox_SetCurSel(list, selected);
+}
+
 void Open(HWND dialog) {
   ModemChoices& p = PendingModemSettings;
   Edit_LimitText(GetDlgItem(dialog, IDC_INIT_STRING), sizeof p.InitString - 1);
   SetDlgItemText(dialog, IDC_INIT_STRING, Settings.InitString);
   CopyFieldText(p.InitString, Settings.InitString);
+  FillInitChoices(dialog, Settings.InitString);
+  ShowModemAnswer(dialog);
   FillList(dialog, IDC_BAUD_RATE, kSpeeds, std::size(kSpeeds), Settings.BaudRate);
   CopyFieldText(p.BaudRate, Settings.BaudRate);
   FillList(dialog, IDC_PRIMARY_PORT, kPorts, std::size(kPorts), Settings.ComPort);
@@ -117,7 +143,16 @@ void Reinitialize(HWND dialog) {
   // On the port as it is now: the pending port and line settings wait for OK.
   if (!SendInitString(PendingModemSettings.InitString))
     MessageBox(dialog, "Error initializing modem.", "Error", MB_OK | MB_ICONSTOP);
+  else
+    SetTimer(dialog, kAnswerTimer, kAnswerPollMs);  // without a timer the answer shows next time
+  ShowModemAnswer(dialog);
   SetDlgItemText(dialog, IDCANCEL, "Close");
+}
+
+void PollModemAnswer(HWND dialog) {
+  ReadCallerIdPortAside();
+  ShowModemAnswer(dialog);
+  if (LastInitAnswer() != InitAnswer::Waiting) KillTimer(dialog, kAnswerTimer);
 }
 
 bool WriteModemSettings() { return WriteSection(kModemSection); }
@@ -158,6 +193,10 @@ void OnCommand(HWND dialog, int id, LPARAM notification) {
       return;
     case IDC_INIT_STRING:
       CopyFieldText(p.InitString, GetDlgItemText(dialog, IDC_INIT_STRING));
+      return;
+    case IDC_INIT_CHOICES:
+      if (notification == CBN_SELCHANGE && TakeSelection(dialog, id, p.InitString))
+        SetDlgItemText(dialog, IDC_INIT_STRING, p.InitString);
       return;
     case IDC_PARITY_NONE:
     case IDC_PARITY_ODD:
@@ -204,6 +243,9 @@ LRESULT MODEMSETTINGSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
       return 1;
     case WM_COMMAND:
       OnCommand(dialog, static_cast<int>(wParam), lParam);
+      return 1;
+    case WM_TIMER:
+      if (wParam == kAnswerTimer) PollModemAnswer(dialog);
       return 1;
     case WM_CLOSE:
       EndDialog(dialog, 0);

@@ -3,11 +3,14 @@
 #include "callerid/decode_fields.h"
 #include "dialogs/dialog_fields.h"
 #include "paging/compose_page.h"
+#include "paging/dial_pager.h"
 #include "resources/resource_ids.h"
 #include "settings/setting_table.h"
 #include "settings/settings.h"
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -24,6 +27,19 @@ SettingsRecord PagingBackup{};
 // Set once Cancel or the close box starts putting the backup back: the text
 // fields' last notifications are no longer taken.
 bool dialogClosing = false;
+
+// The fields checked when the focus leaves them or the dialog is confirmed,
+// in the order they sit in the dialog: a confirm warns about the first that
+// fails, one box at a time.
+constexpr int kCheckedFields[] = {IDC_PAGER_NUMBER, IDC_NUMBER_OF_REDIALS, IDC_REDIAL_DELAY,
+                                  IDC_FORWARDING_DELAY, IDC_PAGING_DELAY};
+// Per field, the text its check last ran on (a field left unchanged is not
+// checked again until the confirm) and the text its warning was shown for
+// (a warning that leaves the value as it is comes once for each text).
+std::map<int, std::string> checkedText;
+std::map<int, std::string> warnedText;
+// Code fields whose check came while a warning was open, run after it.
+std::set<int> waitingCodes;
 
 // The samples show "-" where the page itself sends "*".
 void ShowSample(HWND dialog, int id, std::string_view number) {
@@ -76,6 +92,10 @@ void Open(HWND dialog) {
     CheckRadioButton(dialog, IDC_PREFIX, IDC_POSTSCRIPT, IDC_PREFIX + Settings.PreOrPost);
   EnablePlacement(dialog);
   ShowAllSamples(dialog);
+  checkedText.clear();
+  warnedText.clear();
+  waitingCodes.clear();
+  for (const int id : kCheckedFields) checkedText[id] = GetDlgItemText(dialog, id);
 }
 
 // A code holds digits only. The first other character empties the code and
@@ -85,26 +105,98 @@ bool TakeCode(HWND dialog, int id, char (&code)[N]) {
   const std::string text = GetDlgItemText(dialog, id);
   for (const char c : text) {
     if (c >= '0' && c <= '9') continue;
-    MessageBox(dialog, "You may only enter digits in the range 0-9.", "Warning",
-               MB_OK | MB_ICONEXCLAMATION);
     code[0] = '\0';
+    WarnAboutField(dialog, id, "You may only enter digits in the range 0-9.");
     SetDlgItemText(dialog, id, "");
-    SetFocus(GetDlgItem(dialog, id));
     return false;
   }
   CopyFieldText(code, text);
   return true;
 }
 
-// The queue and the redials need at least a minute. The field is read as
-// the unsigned number it shows, so 40000 stays 40000.
-void TakeMinutes(HWND dialog, int id, std::int16_t& minutes) {
-  minutes = GetDlgItemUInt16(dialog, id);
-  if (minutes != 0) return;
-  MessageBox(dialog, "You must enter at least 1.", "Warning", MB_OK | MB_ICONEXCLAMATION);
+
+// A number field acts on its setting as it is typed, but only with a value
+// the setting can hold: while the text is empty or too large the setting
+// keeps its last value, and the check says so when the field is left.
+void TakeNumber(HWND dialog, int id, std::int16_t& setting, unsigned long smallest) {
+  const unsigned long value = GetDlgItemNumber(dialog, id);
+  if (value >= smallest && value <= kLargestSetting)
+    setting = static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
+}
+
+// The queue and the redials need at least a minute.
+bool CheckMinutes(HWND dialog, int id, std::int16_t& minutes) {
+  if (!CheckNotTooLarge(dialog, id, 1)) return false;
+  if (GetDlgItemNumber(dialog, id) != 0) return true;
   minutes = 1;
   SetDlgItemText(dialog, id, "1");
-  SetFocus(GetDlgItem(dialog, id));
+  checkedText[id] = "1";
+  WarnAboutField(dialog, id, "You must enter at least 1.");
+  return false;
+}
+
+// A warning that leaves the value as the user typed it, once for each text.
+bool WarnOnce(HWND dialog, int id, const std::string& text, const std::string& warning) {
+  if (warnedText.count(id) != 0 && warnedText[id] == text) return true;
+  warnedText[id] = text;
+  WarnAboutField(dialog, id, warning);
+  return false;
+}
+
+bool CheckPagingDelay(HWND dialog) {
+  if (!CheckNotTooLarge(dialog, IDC_PAGING_DELAY, 0)) return false;
+  const unsigned long seconds = GetDlgItemNumber(dialog, IDC_PAGING_DELAY);
+  if (seconds <= kMaxPagingDelaySeconds) return true;
+  const std::string bound = std::to_string(kMaxPagingDelaySeconds);
+  return WarnOnce(dialog, IDC_PAGING_DELAY, GetDlgItemText(dialog, IDC_PAGING_DELAY),
+                  "Vantu waits at most " + bound +
+                      " seconds between dialing the pager and keying in the digits, so a Paging "
+                      "Delay of " + std::to_string(seconds) + " seconds will wait " + bound + " seconds.");
+}
+
+// An empty number means no pager; any other text must have something to dial.
+bool CheckPagerNumber(HWND dialog) {
+  const std::string text = GetDlgItemText(dialog, IDC_PAGER_NUMBER);
+  if (text.empty()) return true;
+  if (PagerNumberIsBlank(text.c_str()))
+    return WarnOnce(dialog, IDC_PAGER_NUMBER, text,
+                    "The pager number \"" + text + "\" has no digit to dial, so no page can be sent.");
+  std::string dropped;
+  for (const char c : text)
+    if (PagerDialText(std::string(1, c).c_str()).empty() && dropped.find(c) == std::string::npos) dropped += c;
+  if (dropped.empty()) return true;
+  return WarnOnce(dialog, IDC_PAGER_NUMBER, text,
+                  "These characters of the pager number will not be dialed: " + dropped +
+                      "\nOnly digits, spaces, * # , ( ) - and the dial modifiers W P T @ ! are dialed.");
+}
+
+bool CheckField(HWND dialog, int id) {
+  checkedText[id] = GetDlgItemText(dialog, id);
+  switch (id) {
+    case IDC_PAGER_NUMBER: return CheckPagerNumber(dialog);
+    case IDC_NUMBER_OF_REDIALS: return CheckNotTooLarge(dialog, id, 0);
+    case IDC_REDIAL_DELAY: return CheckMinutes(dialog, id, Settings.RedialDelay);
+    case IDC_FORWARDING_DELAY: return CheckMinutes(dialog, id, Settings.ForwardingDelay);
+    case IDC_PAGING_DELAY: return CheckPagingDelay(dialog);
+    default: return true;
+  }
+}
+
+// The focus left a field: it is checked when its text changed since its
+// last check, unless the user is on the way to Cancel or Help.
+void FieldLeft(HWND dialog, int id) {
+  if (WarningOpen() || FocusWentToCancelOrHelp(dialog)) return;
+  const auto last = checkedText.find(id);
+  if (last != checkedText.end() && last->second == GetDlgItemText(dialog, id)) return;
+  CheckField(dialog, id);
+}
+
+// OK and Save go through only when every field passes, warned about in
+// field order, one at a time.
+bool AllFieldsPass(HWND dialog) {
+  for (const int id : kCheckedFields)
+    if (!CheckField(dialog, id)) return false;
+  return true;
 }
 
 void TakeCheckBoxes(HWND dialog) {
@@ -123,7 +215,7 @@ bool WritePagingSettings() {
                         "ForwardCode", "OutCode", "PrivateCode"});
 }
 
-void OnCommand(HWND dialog, int id) {
+void OnText(HWND dialog, int id) {
   switch (id) {
     case IDC_PAGER_NUMBER:
       if (!dialogClosing) CopyFieldText(Settings.PagerNo, GetDlgItemText(dialog, id));
@@ -143,17 +235,24 @@ void OnCommand(HWND dialog, int id) {
         ShowSample(dialog, IDC_SAMPLE_PRIVATE, callerid::kPrivate);
       return;
     case IDC_PAGING_DELAY:
-      Settings.PagingDelay = GetDlgItemUInt16(dialog, id);
+      TakeNumber(dialog, id, Settings.PagingDelay, 0);
       return;
     case IDC_NUMBER_OF_REDIALS:
-      Settings.NumberOfRedials = GetDlgItemUInt16(dialog, id);
+      TakeNumber(dialog, id, Settings.NumberOfRedials, 0);
       return;
     case IDC_FORWARDING_DELAY:
-      TakeMinutes(dialog, id, Settings.ForwardingDelay);
+      TakeNumber(dialog, id, Settings.ForwardingDelay, 1);
       return;
     case IDC_REDIAL_DELAY:
-      TakeMinutes(dialog, id, Settings.RedialDelay);
+      TakeNumber(dialog, id, Settings.RedialDelay, 1);
       return;
+    default:
+      return;
+  }
+}
+
+void OnButton(HWND dialog, int id) {
+  switch (id) {
     case IDC_PREFIX:
     case IDC_POSTSCRIPT:
       Settings.PreOrPost = static_cast<std::int16_t>(id - IDC_PREFIX);
@@ -169,10 +268,12 @@ void OnCommand(HWND dialog, int id) {
       ShowAllSamples(dialog);
       return;
     case IDOK:
+      if (!AllFieldsPass(dialog)) return;
       TakeCheckBoxes(dialog);
       EndDialog(dialog, 0);
       return;
     case IDC_PAGING_SAVE:
+      if (!AllFieldsPass(dialog)) return;
       TakeCheckBoxes(dialog);
       if (!WritePagingSettings()) ReportFailedSave(dialog);
       EndDialog(dialog, 0);
@@ -190,18 +291,42 @@ void OnCommand(HWND dialog, int id) {
   }
 }
 
+bool IsCodeField(int id) { return id == IDC_FORWARD_CODE || id == IDC_OUT_CODE || id == IDC_PRIVATE_CODE; }
+
+void OnCommand(HWND dialog, int id, LPARAM notification) {
+  if (notification == EN_CHANGE) {
+    // A warning's own loop delivers what was waiting: a code's check, which
+    // may warn too, waits for the box to close.
+    if (WarningOpen() && IsCodeField(id))
+      waitingCodes.insert(id);
+    else
+      OnText(dialog, id);
+  } else if (WarningOpen()) {
+    return;  // a click or a leaving that came before the box is about a state gone
+  } else if (notification == EN_KILLFOCUS) {
+    FieldLeft(dialog, id);
+  } else {
+    OnButton(dialog, id);
+  }
+  while (!WarningOpen() && !waitingCodes.empty() && IsWindow(dialog)) {
+    const int code = *waitingCodes.begin();  // in field order
+    waitingCodes.erase(waitingCodes.begin());
+    OnText(dialog, code);
+  }
+}
+
 }  // namespace
 
-LRESULT PAGINGSETTINGSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+LRESULT PAGINGSETTINGSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
       Open(dialog);
       return 1;
     case WM_COMMAND:
-      OnCommand(dialog, static_cast<int>(wParam));
+      OnCommand(dialog, static_cast<int>(wParam), lParam);
       return 1;
     case WM_CLOSE:
-      OnCommand(dialog, IDCANCEL);
+      OnCommand(dialog, IDCANCEL, BN_CLICKED);
       return 1;
     default:
       return 0;

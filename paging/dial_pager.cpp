@@ -23,6 +23,11 @@ constexpr std::size_t kMaxCommand = 81;
 // whole count is served: nothing wraps at 16 bits.
 std::uint32_t Millis(long count) { return count < 0 ? 0u : static_cast<std::uint32_t>(count); }
 
+// PagingDelay as the unsigned number the dialog shows and writes, bounded.
+std::uint32_t PagingDelaySeconds() {
+  return std::min<std::uint32_t>(static_cast<std::uint16_t>(Settings.PagingDelay), kMaxPagingDelaySeconds);
+}
+
 // False (after the one error box) when the port refuses the command.
 bool Send(HWND mainWindow, const std::string& command) {
   if (WriteComm(SecondaryPort, command.data(), static_cast<int>(command.size())) >= 0) return true;
@@ -62,7 +67,7 @@ bool DialTwoStep(HWND mainWindow, const std::string& number, const char* digits)
   if (!Send(mainWindow, "ATDT " + number + ";\r")) return false;
   if (!WaitForTheLine(kAnswerWaitMs)) return false;
   if (AnswerIsFailure()) return false;
-  if (!WaitForTheLine(Millis(Settings.PagingDelay) * 1000u)) return false;
+  if (!WaitForTheLine(PagingDelaySeconds() * 1000u)) return false;
   if (!Send(mainWindow, std::string("ATDT ") + digits + "#;\r")) {
     HangUpQuietly();
     return false;
@@ -79,7 +84,7 @@ std::string CommaCommand(const std::string& number, const char* digits) {
   const std::string head = "ATDT " + number;
   const std::string tail = std::string(digits) + "#\r";
   const std::size_t room = kMaxCommand > head.size() + tail.size() ? kMaxCommand - head.size() - tail.size() : 0;
-  const std::size_t commas = std::min<std::size_t>(Millis(Settings.PagingDelay) / 2, room);
+  const std::size_t commas = std::min<std::size_t>(PagingDelaySeconds() / 2, room);
   return head + std::string(commas, ',') + tail;
 }
 

@@ -13,6 +13,13 @@ std::string PagerDialText(const char* pagerNo);
 // True when the pager number has no digit to dial.
 bool PagerNumberIsBlank(const char* pagerNo);
 
+// The longest wait between dialing the pager and keying in the digits. A
+// paging service answers and asks for the digits within a few seconds, half
+// a minute at the most; a larger PagingDelay (3000 typed for 30) is served
+// as this bound instead of holding Vantu for an hour. Smaller values are
+// served exactly.
+constexpr unsigned kMaxPagingDelaySeconds = 60;
+
 // Calls pagerNo on SecondaryPort and keys in digits followed by "#", by the
 // two-step or the comma dialing (UseCommas), with blocking waits between the
 // commands; then hangs up and writes the "Paged" row (LogPagingEvents).

@@ -78,6 +78,20 @@ QString WithoutMnemonic(const std::string& text) {
   return out;
 }
 
+// Says when the focus moves on to another control of its window; the
+// keyboard going to another window (a message box, a menu) is no leaving.
+class EditField : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void focusOutEvent(QFocusEvent* event) override {
+    QLineEdit::focusOutEvent(event);
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+      PostNotify(HandleOf(this), EN_KILLFOCUS);
+  }
+};
+
 // A list without LBS_NOINTEGRALHEIGHT shows whole rows only.
 void FitIntegralHeight(WindowObject* lb) {
   auto* list = static_cast<ListBoxView*>(lb->widget.data());
@@ -139,7 +153,7 @@ QWidget* MakeComboBox(QWidget* parent, unsigned) {
 }
 
 QWidget* MakeEdit(QWidget* parent, unsigned st) {
-  auto* edit = new QLineEdit(parent);
+  auto* edit = new EditField(parent);
   edit->setFrame(st & WS_BORDER);
   if (st & ES_RIGHT) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   edit->setMaxLength(30000);

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 #include <deque>
@@ -44,7 +45,7 @@ class Script : public DriverSeam {
       click = boxAnswers.front();
       boxAnswers.pop_front();
     }
-    boxesShown.push_back(ShownMessageBox{owner, text, caption, flags, click.button});
+    boxesShown.push_back(ShownMessageBox{owner, text, caption, flags, click.button, S().modalDepth});
     return click;
   }
 
@@ -283,6 +284,24 @@ void PressKey(HWND target, WPARAM vk, unsigned modifiers) {
   if (modifiers & Control) mods |= Qt::ControlModifier;
   QTest::keyClick(w, static_cast<Qt::Key>(k.key), mods);
   RunPending();
+}
+
+bool ShowsWhole(HWND edit, const std::string& text) {
+  const WindowObject* e = Find(edit);
+  if (!e || e->kind != ControlKind::Edit) return false;
+  auto* line = static_cast<QLineEdit*>(e->widget.data());
+  // What QLineEdit paints into: the style's contents rectangle of its frame,
+  // less its text margins and the two pixels it keeps clear on each side.
+  QStyleOptionFrame opt;
+  opt.initFrom(line);
+  opt.rect = line->rect();
+  opt.lineWidth = line->hasFrame() ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, line) : 0;
+  opt.midLineWidth = 0;
+  opt.state |= QStyle::State_Sunken;
+  const QRect contents =
+      line->style()->subElementRect(QStyle::SE_LineEditContents, &opt, line).marginsRemoved(line->textMargins());
+  constexpr int kInnerMargin = 2;
+  return line->fontMetrics().horizontalAdvance(QString::fromStdString(text)) <= contents.width() - 2 * kInnerMargin;
 }
 
 void CloseWindow(HWND window) {

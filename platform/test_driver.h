@@ -37,6 +37,9 @@ struct ShownMessageBox {
   std::string caption;
   unsigned flags;  // MB_* buttons and icon
   int answer;
+  // Modal loops open when it was shown: the dialogs it sits over, and any
+  // box still open beneath it.
+  int modalLoopsBeneath;
 };
 // Answers are taken in order. A box shown with no scripted answer left is
 // recorded and answered with its first button (OK, Yes or Retry). The box
@@ -86,6 +89,9 @@ std::string Text(HWND control);
 bool Checked(HWND control);
 bool Enabled(HWND control);
 bool Visible(HWND control);
+// Whether text, put into the edit field, would show whole within its frame
+// and margins (measured in the field's own font, as it paints).
+bool ShowsWhole(HWND edit, const std::string& text);
 HWND ActiveModalDialog();  // innermost open dialog, or nullptr
 // The help viewer: shown?, the plain text of its page, the context number of
 // the topic shown (-1 for none), and whether its keyword search is open.

@@ -70,13 +70,17 @@ enum : WPARAM {
 // Notification codes carried in WM_COMMAND's lParam. Controls post their
 // notifications to their window (clicks, selection changes, edits; not
 // changes the program makes, except an edit field's EN_CHANGE on any change
-// of its text). A list box notifies only with LBS_NOTIFY. Menu items post
+// of its text). An edit field posts EN_KILLFOCUS when the focus leaves it for
+// another control of its window (Tab, a click, a mnemonic, SetFocus), not when
+// another window takes the keyboard. A list box notifies only with LBS_NOTIFY.
+// Menu items post
 // WM_COMMAND (command, 0); an accelerator sends WM_COMMAND (command, 1).
 enum : LPARAM {
   BN_CLICKED = 0,
   LBN_SELCHANGE = 1,
   LBN_DBLCLK = 2,
   CBN_SELCHANGE = 1,
+  EN_KILLFOCUS = 0x200,
   EN_CHANGE = 0x300,
 };
 

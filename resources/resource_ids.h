@@ -58,6 +58,8 @@ enum : int {
   IDC_SECONDARY_PORT = 420,
   IDC_PRIMARY_DEVICE = 421,    // the device line under each port list
   IDC_SECONDARY_DEVICE = 422,
+  IDC_INIT_CHOICES = 430,      // the init strings a caller-ID modem may know
+  IDC_MODEM_ANSWER = 431,      // the modem's last answer to an init string
 
   IDC_PAGER_NUMBER = 501,
   IDC_DISPLAY_DELAY = 502,

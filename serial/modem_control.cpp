@@ -1,9 +1,11 @@
 #include "serial/modem_control.h"
 
 #include "serial/comm.h"
+#include "serial/init_answer.h"
 #include "serial/message_box_flags.h"
 #include "settings/settings.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,6 +21,40 @@ constexpr const char* kSameAsPrimary = "Same as Primary";
 void Show(serial::OwnerWindow owner, const char* text, const char* caption, unsigned icon) {
   const serial::Ui& ui = serial::GetUi();
   if (ui.messageBox != nullptr) ui.messageBox(owner, text, caption, serial::MbOk | icon);
+}
+
+// The modem's answer to the last init string sent on PrimaryPort.
+struct InitWatch {
+  InitAnswer answer = InitAnswer::NotSent;
+  std::string sent;
+  std::string answerLine;
+  bool fromDefault = false;  // sent is the default or one of its fallbacks
+  std::uint32_t deadline = 0;
+  serial::InitAnswerReader reader;
+};
+InitWatch Watch;
+// The fallback the modem took for the default, kept for this run.
+std::string RunInitString;
+std::string StatusText;
+
+std::uint32_t Tick() {
+  const serial::Ui& ui = serial::GetUi();
+  return ui.tickCount != nullptr ? ui.tickCount() : 0;
+}
+
+bool WriteInitString(const std::string& text, bool fromDefault) {
+  const std::string command = text + "\r";
+  const int count = static_cast<int>(command.size());
+  const bool written = WriteComm(PrimaryPort, command.data(), count) == count;
+  Watch = InitWatch{};
+  Watch.sent = text;
+  Watch.fromDefault = fromDefault;
+  if (!written) return false;
+  Watch.answer = InitAnswer::Waiting;
+  Watch.deadline = Tick() + serial::kInitAnswerMs;
+  const serial::Ui& ui = serial::GetUi();
+  if (ui.scheduleWakeAt != nullptr) ui.scheduleWakeAt(Watch.deadline);
+  return true;
 }
 
 void ApplyLineSettings(const char* text) {
@@ -43,7 +79,8 @@ bool OpenAndInitPrimary(serial::OwnerWindow owner, const char* port, const char*
   FlushComm(PrimaryPort, COMM_TRANSMIT_QUEUE);
   FlushComm(PrimaryPort, COMM_RECEIVE_QUEUE);
   ApplyLineSettings(text);
-  if (!SendInitString(initString)) Show(owner, "Error initializing modem.", "Error", serial::MbIconStop);
+  if (!SendInitString(InitStringForRun(initString)))
+    Show(owner, "Error initializing modem.", "Error", serial::MbIconStop);
   return true;
 }
 
@@ -95,9 +132,60 @@ void OpenSecondaryPort(const char* secondName, const char* primaryName) {
 }
 
 bool SendInitString(const char* text) {
-  const std::string command = std::string(text) + "\r";
-  const int count = static_cast<int>(command.size());
-  return WriteComm(PrimaryPort, command.data(), count) == count;
+  const bool fromDefault = std::strcmp(text, serial::kDefaultInitString) == 0 ||
+                           (!RunInitString.empty() && text == RunInitString);
+  return WriteInitString(text, fromDefault);
+}
+
+InitAnswer LastInitAnswer() { return Watch.answer; }
+
+std::string LastInitAnswerText() {
+  switch (Watch.answer) {
+    case InitAnswer::NotSent:
+      return Watch.sent.empty() ? "none yet" : "not sent: " + Watch.sent;
+    case InitAnswer::Waiting:
+      return "waiting for the answer to " + Watch.sent;
+    case InitAnswer::Accepted:
+    case InitAnswer::Refused:
+      return Watch.answerLine + " to " + Watch.sent;
+    case InitAnswer::Silent:
+      return "none to " + Watch.sent + " within " + std::to_string(serial::kInitAnswerMs / 1000) +
+             " seconds";
+  }
+  return "";
+}
+
+const char* InitStringForRun(const char* configured) {
+  const bool isDefault = std::strcmp(configured, serial::kDefaultInitString) == 0;
+  return isDefault && !RunInitString.empty() ? RunInitString.c_str() : configured;
+}
+
+bool NoteCallerIdPortText(const char* bytes, std::size_t count) {
+  if (Watch.answer != InitAnswer::Waiting) return false;
+  const auto answer = Watch.reader.feed(std::string_view(bytes, count));
+  if (answer == serial::InitAnswerReader::Answer::Undecided) return false;
+  Watch.answerLine = Watch.reader.answerLine();
+  if (answer == serial::InitAnswerReader::Answer::Ok) {
+    Watch.answer = InitAnswer::Accepted;
+    if (Watch.fromDefault && Watch.sent != serial::kDefaultInitString) RunInitString = Watch.sent;
+    return true;
+  }
+  Watch.answer = InitAnswer::Refused;
+  const std::string next = Watch.fromDefault ? serial::NextInitString(Watch.sent) : "";
+  if (next.empty()) {
+    if (Watch.fromDefault) RunInitString.clear();  // the next opening starts again
+    return true;
+  }
+  const InitWatch refused = Watch;
+  if (!WriteInitString(next, true)) Watch = refused;
+  return true;
+}
+
+bool CheckInitAnswerTime() {
+  if (Watch.answer != InitAnswer::Waiting) return false;
+  if (static_cast<std::int32_t>(Tick() - Watch.deadline) < 0) return false;
+  Watch.answer = InitAnswer::Silent;
+  return true;
 }
 
 void CloseModemPorts(serial::OwnerWindow owner) {
@@ -119,11 +207,31 @@ void CloseModemPorts(serial::OwnerWindow owner) {
 }
 
 void OpenModemPortsAtStartup(serial::OwnerWindow mainWindow) {
+  // A run begins: nothing sent yet, no fallback taken.
+  Watch = InitWatch{};
+  RunInitString.clear();
   OpenPrimaryPort(mainWindow, "Vantu", Settings.ComPort, Settings.BaudRate, Settings.Parity,
                   Settings.DataBits, Settings.StopBits, Settings.InitString);
   OpenSecondaryPort(Settings.SecondComPort, Settings.ComPort);
 }
 
 const char* IdleStatusText() {
-  return PrimaryPort >= 0 ? "Waiting for Call" : "Modem disconnected - waiting for it";
+  if (PrimaryPort < 0) return "Modem disconnected - waiting for it";
+  const std::string port = Settings.ComPort;
+  switch (Watch.answer) {
+    case InitAnswer::Refused:
+      StatusText = "The modem on " + port + " refused the init string " + Watch.sent;
+      break;
+    case InitAnswer::Silent:
+      StatusText = "The modem on " + port + " does not answer";
+      break;
+    case InitAnswer::Accepted:
+      StatusText = Watch.fromDefault && Watch.sent != serial::kDefaultInitString
+                       ? "Waiting for Call (the modem took " + Watch.sent + ")"
+                       : "Waiting for Call";
+      break;
+    default:
+      StatusText = "Waiting for Call";
+  }
+  return StatusText.c_str();
 }

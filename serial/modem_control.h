@@ -5,6 +5,9 @@
 
 #include "serial/ui_seam.h"
 
+#include <cstddef>
+#include <string>
+
 // Handles of the two ports; negative means not open. SecondaryPort is the
 // very same handle as PrimaryPort when 2ndComPort is "Same as Primary" or
 // equal to ComPort.
@@ -32,17 +35,38 @@ bool ReopenPrimaryPort(serial::OwnerWindow owner);
 // open failure is reported in a box owned by the UI seam's main window.
 void OpenSecondaryPort(const char* secondName, const char* primaryName);
 // What the status line says while no call is being handled: "Waiting for
-// Call", or, while the caller-ID port is not open (a modem unplugged or
-// missing, looked for until it is back), that the modem is disconnected.
+// Call" (naming the init string the modem took when it was not the one set),
+// or, while the caller-ID port is not open (a modem unplugged or missing,
+// looked for until it is back), that the modem is disconnected, or that the
+// modem on the port refused the init string or does not answer.
 const char* IdleStatusText();
 // Writes the text and one carriage return to PrimaryPort in one write; false
-// when the write fails or not all of it was taken.
+// when the write fails or not all of it was taken. The modem's answer is then
+// looked for in what the port delivers (NoteCallerIdPortText).
 bool SendInitString(const char* text);
+
+// What became of the last init string sent.
+enum class InitAnswer { NotSent, Waiting, Accepted, Refused, Silent };
+InitAnswer LastInitAnswer();
+// The last answer as the Modem Settings dialog shows it, e.g. "OK to AT X4
+// V1 +VCID=2", "ERROR to ...", "none to ... within 5 seconds".
+std::string LastInitAnswerText();
+// The init string to send for the one set: a refused default is replaced,
+// for the rest of the run, by the first of its fallbacks the modem took.
+const char* InitStringForRun(const char* configured);
+// Every byte read from PrimaryPort, by whoever read it, in order. When it
+// holds the modem's answer: an ERROR to the default init string (or one of
+// its fallbacks) sends the next fallback; true when the answer is settled
+// and the status line should be written anew.
+bool NoteCallerIdPortText(const char* bytes, std::size_t count);
+// Called when the port has had nothing to read: true when the modem has not
+// answered within kInitAnswerMs (the status line should be written anew).
+bool CheckInitAnswerTime();
 // Resets the modem as ModemResetOnExit says, then closes the primary port and
 // a secondary port of its own, reporting failed closes of open handles (a port
 // that never opened is not closed and not reported). Both handles are not
 // open afterwards.
 void CloseModemPorts(serial::OwnerWindow owner);
 // Start-up: both ports from Settings, messages owned by mainWindow with the
-// caption "Vantu".
+// caption "Vantu". Begins the run that a fallback init string is kept for.
 void OpenModemPortsAtStartup(serial::OwnerWindow mainWindow);

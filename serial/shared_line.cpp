@@ -18,8 +18,21 @@ void DiscardStaleSecondaryInput() {
 
 int ReadSecondaryReply(char* buffer, int count) {
   const int got = ReadComm(SecondaryPort, buffer, count);
-  if (got > 0 && SecondaryPort == PrimaryPort) HeldText.append(buffer, static_cast<std::size_t>(got));
+  if (got > 0 && SecondaryPort == PrimaryPort) {
+    HeldText.append(buffer, static_cast<std::size_t>(got));
+    NoteCallerIdPortText(buffer, static_cast<std::size_t>(got));
+  }
   return got;
+}
+
+void ReadCallerIdPortAside() {
+  char buffer[128];
+  const int got = PrimaryPort >= 0 ? ReadComm(PrimaryPort, buffer, sizeof buffer) : 0;
+  if (got > 0) {
+    HeldText.append(buffer, static_cast<std::size_t>(got));
+    NoteCallerIdPortText(buffer, static_cast<std::size_t>(got));
+  }
+  CheckInitAnswerTime();
 }
 
 std::size_t TakeHeldCallerIdText(char* buffer, std::size_t count) {

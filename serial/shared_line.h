@@ -22,5 +22,9 @@ int ReadSecondaryReply(char* buffer, int count);
 // Bytes kept by ReadSecondaryReply that caller-ID input has not taken yet:
 // moves at most count of them, oldest first, into buffer and returns how many.
 std::size_t TakeHeldCallerIdText(char* buffer, std::size_t count);
+// Reads what the caller-ID port has (while a dialog keeps the main loop from
+// it) for the modem's answer to an init string, keeping the bytes, in order,
+// for caller-ID input.
+void ReadCallerIdPortAside();
 // Forgets held bytes (the caller-ID port was closed or changed).
 void DropHeldCallerIdText();

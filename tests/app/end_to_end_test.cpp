@@ -74,8 +74,9 @@ class EndToEndTest : public testing::Test {
   void StartModem(const std::string& transcriptName = "transcript.txt") {
     transcript = root + "/" + transcriptName;
     fs::remove(root + "/modem");
-    modem = childproc::Spawn({VANTU_MODEM_SIM, "--link", root + "/modem", "--transcript", transcript},
-                             childproc::ScratchUserFolders(root));
+    std::vector<std::string> args = {VANTU_MODEM_SIM, "--link", root + "/modem", "--transcript", transcript};
+    args.insert(args.end(), modemOptions.begin(), modemOptions.end());
+    modem = childproc::Spawn(args, childproc::ScratchUserFolders(root));
     ASSERT_GT(modem.pid, 0);
     ASSERT_TRUE(WaitFor([&] { return fs::exists(root + "/modem"); })) << "no simulator";
   }
@@ -173,6 +174,7 @@ class EndToEndTest : public testing::Test {
   std::string DataFile(const char* name) const { return root + "/data/vantu/" + name; }
 
   std::string root, ini, transcript;
+  std::vector<std::string> modemOptions;  // for StartModem
   std::string displayName;  // empty: offscreen
   Child modem, pager, app, display;
 };
@@ -190,6 +192,25 @@ TEST_F(EndToEndTest, SimulatedCallShowsTheBoxAndIsSavedToTheDefaultLog) {
   // The box writes its place as it closes.
   EXPECT_NE(ReadFile(root + "/config/vantu/VANTU.INI").find("IncomingLeft=208"), std::string::npos);
 
+  kill(app.pid, SIGTERM);
+  EXPECT_EQ(WaitForExit(app), 0);
+}
+
+// Most modems sold today know only +VCID: the default init string falls back
+// to it by itself, and the labelled report the modem sends is logged.
+TEST_F(EndToEndTest, ModemThatKnowsOnlyVcidIsSetUpAndItsLabelledCallLogged) {
+  ini += "[General Settings]\nAutoSaveLog=1\nDisplayDelay=1\n";
+  modemOptions = {"--commands", "vcid", "--format", "labelled"};
+  StartModem();
+  StartVantu();
+  ASSERT_TRUE(WaitFor([&] { return Received().find("AT X4 V1 +VCID=2\\r") != std::string::npos; })) << Received();
+  ASSERT_TRUE(WaitFor([&] { return Transcribed(" > ").find("OK") != std::string::npos; })) << Transcribed(" > ");
+  TellModem("call 0321 1405 5045551234 A N OTHER");
+  ASSERT_TRUE(WaitFor([&] {
+    return ReadFile(DataFile("DEFAULT.LOG")).find("03/21/") != std::string::npos;
+  })) << ReadFile(DataFile("DEFAULT.LOG")) << Transcribed(" > ");
+  EXPECT_NE(ReadFile(DataFile("DEFAULT.LOG")).find("\t  2:05 pm\t504-555-1234\tA N OTHER\n"), std::string::npos);
+  EXPECT_EQ(Received().find("AT X4 V1 #CID=1"), std::string::npos) << "the first fallback was taken";
   kill(app.pid, SIGTERM);
   EXPECT_EQ(WaitForExit(app), 0);
 }

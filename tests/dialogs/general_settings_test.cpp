@@ -126,8 +126,39 @@ TEST_P(DisplayDelayTest, TheFieldIsReadAsAnUnsignedNumber) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, DisplayDelayTest,
                          testing::Values(DelayCase{"7", 7}, DelayCase{"", 0}, DelayCase{"abc", 0},
-                                         DelayCase{"65535", 65535}, DelayCase{"40000", 40000},
-                                         DelayCase{"70000", 0}));
+                                         DelayCase{"65535", 65535}, DelayCase{"40000", 40000}));
+
+// 99999 seconds would turn the box off as 0: it is refused when the field is
+// left and when the dialog is confirmed, the text kept for correction.
+TEST_F(SettingsDialogTest, ADisplayDelayTooLargeForItsSettingIsRefused) {
+  Start();
+  const Lines refusal{"Enter a number from 0 to 65535."};
+  RunDialog("GeneralSettingsBox", IDM_GENERAL_SETTINGS, [&](HWND dialog) {
+    const HWND field = Item(dialog, IDC_DISPLAY_DELAY);
+    td::TypeText(field, "99999");
+    td::PressKey(dialog, VK_TAB);
+    EXPECT_EQ(BoxTexts(), refusal);
+    EXPECT_EQ(td::Text(field), "99999");
+    EXPECT_EQ(GetFocus(), field);
+    td::ClearMessageBoxesShown();
+    td::Click(Item(dialog, IDC_GENERAL_SAVE));
+    EXPECT_EQ(BoxTexts(), refusal);
+    EXPECT_EQ(td::ActiveModalDialog(), dialog);
+    td::Click(Item(dialog, IDOK));
+    EXPECT_EQ(td::ActiveModalDialog(), dialog);
+    td::Click(Item(dialog, IDCANCEL));  // Cancel needs no valid value
+  });
+  EXPECT_EQ(Settings.DisplayDelay, 20);
+  EXPECT_TRUE(SectionLines("General Settings").empty());
+}
+
+TEST_F(SettingsDialogTest, DisplayForShowsItsWidestValueWhole) {
+  Start();
+  RunDialog("GeneralSettingsBox", IDM_GENERAL_SETTINGS, [&](HWND dialog) {
+    EXPECT_TRUE(td::ShowsWhole(Item(dialog, IDC_DISPLAY_DELAY), "65535"));
+    td::Click(Item(dialog, IDCANCEL));
+  });
+}
 
 TEST_F(SettingsDialogTest, TheFieldTakesNoMoreDigitsThanTheSettingHolds) {
   Start();

@@ -79,11 +79,11 @@ INSTANTIATE_TEST_SUITE_P(Changes, PagingSampleTest, testing::ValuesIn(kSampleCas
 
 TEST_F(SettingsDialogTest, PagingOpensWithTheStoredValuesShownUnsigned) {
   AddIni("[Paging Settings]\nPagerNo=555-0100,,#\nPreOrPost=1\nAreaCodeOn=1\nDashesOn=0\nFrwdOut=0\n"
-         "PagingDelay=40000\nForwardingDelay=65535\nNumberOfRedials=32768\nRedialDelay=9");
+         "PagingDelay=45\nForwardingDelay=65535\nNumberOfRedials=32768\nRedialDelay=9");
   Start();
   RunDialog("PagingSettingsBox", IDM_PAGING_SETTINGS, [&](HWND dialog) {
     EXPECT_EQ(td::Text(Item(dialog, IDC_PAGER_NUMBER)), "555-0100,,#");
-    EXPECT_EQ(td::Text(Item(dialog, IDC_PAGING_DELAY)), "40000");
+    EXPECT_EQ(td::Text(Item(dialog, IDC_PAGING_DELAY)), "45");
     EXPECT_EQ(td::Text(Item(dialog, IDC_FORWARDING_DELAY)), "65535");
     EXPECT_EQ(td::Text(Item(dialog, IDC_NUMBER_OF_REDIALS)), "32768");
     EXPECT_EQ(td::Text(Item(dialog, IDC_REDIAL_DELAY)), "9");
@@ -99,7 +99,7 @@ TEST_F(SettingsDialogTest, PagingOpensWithTheStoredValuesShownUnsigned) {
   });
   // No check turned a value above 32767 into a warning or a smaller number.
   EXPECT_TRUE(BoxTexts().empty());
-  EXPECT_EQ(static_cast<std::uint16_t>(Settings.PagingDelay), 40000);
+  EXPECT_EQ(Settings.PagingDelay, 45);
   EXPECT_EQ(static_cast<std::uint16_t>(Settings.ForwardingDelay), 65535);
   EXPECT_EQ(static_cast<std::uint16_t>(Settings.NumberOfRedials), 32768);
 }
@@ -121,9 +121,6 @@ const CheckCase kChecks[] = {
     {"LetterInOutCode", IDC_OUT_CODE, "a", kDigitsOnly, "", [] { return std::string(Settings.OutCode); }, ""},
     {"SpaceInPrivateCode", IDC_PRIVATE_CODE, "9 9", kDigitsOnly, "", [] { return std::string(Settings.PrivateCode); }, ""},
     {"CodeLongerThanThree", IDC_FORWARD_CODE, "12345", nullptr, "123", [] { return std::string(Settings.ForwardCode); }, "123"},
-    {"ForwardingDelayEmptied", IDC_FORWARDING_DELAY, "", kAtLeastOne, "1",
-     [] { return std::to_string(Settings.ForwardingDelay); }, "1"},
-    {"RedialDelayZero", IDC_REDIAL_DELAY, "0", kAtLeastOne, "1", [] { return std::to_string(Settings.RedialDelay); }, "1"},
     {"PagingDelayMayBeZero", IDC_PAGING_DELAY, "", nullptr, "", [] { return std::to_string(Settings.PagingDelay); }, "0"},
     {"RedialsMayBeZero", IDC_NUMBER_OF_REDIALS, "0", nullptr, "0", [] { return std::to_string(Settings.NumberOfRedials); }, "0"},
     {"PagerNumber", IDC_PAGER_NUMBER, "9,555-0100", nullptr, "9,555-0100", [] { return std::string(Settings.PagerNo); }, "9,555-0100"},
@@ -131,7 +128,7 @@ const CheckCase kChecks[] = {
 
 class PagingCheckTest : public SettingsDialogTest, public testing::WithParamInterface<CheckCase> {};
 
-TEST_P(PagingCheckTest, FieldsAreCheckedAsTheyChange) {
+TEST_P(PagingCheckTest, FieldsActAsTheyChange) {
   const CheckCase& c = GetParam();
   Start();
   std::string live;
@@ -158,6 +155,205 @@ TEST_P(PagingCheckTest, FieldsAreCheckedAsTheyChange) {
 
 INSTANTIATE_TEST_SUITE_P(Fields, PagingCheckTest, testing::ValuesIn(kChecks),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The minute fields, one row per field: the setting behind it.
+struct MinuteField {
+  const char* name;
+  int id;
+  std::int16_t SettingsRecord::*setting;
+};
+
+void PrintTo(const MinuteField& c, std::ostream* os) { *os << c.name; }
+
+class AtLeastOneTest : public SettingsDialogTest, public testing::WithParamInterface<MinuteField> {};
+
+// Deleting digits to type others never brings a warning or a 1 into the
+// text; the check comes when the field is left.
+TEST_P(AtLeastOneTest, IsCheckedWhenTheFieldIsLeftNotAtEachKeystroke) {
+  const MinuteField& c = GetParam();
+  Start();
+  RunDialog("PagingSettingsBox", IDM_PAGING_SETTINGS, [&](HWND dialog) {
+    const HWND field = Item(dialog, c.id);
+    td::TypeText(field, "40000");
+    for (int i = 0; i < 5; ++i) td::PressKey(field, VK_BACK);
+    EXPECT_EQ(td::Text(field), "");
+    EXPECT_TRUE(BoxTexts().empty());
+    // A page falling due meanwhile uses the last minutes the field held.
+    EXPECT_EQ(Settings.*c.setting, 4);
+    td::PressKey(field, '5');
+    EXPECT_EQ(td::Text(field), "5");
+    EXPECT_EQ(Settings.*c.setting, 5);
+    td::PressKey(field, VK_BACK);
+    td::PressKey(dialog, VK_TAB);
+    EXPECT_EQ(BoxTexts(), Lines{kAtLeastOne});
+    EXPECT_EQ(td::Text(field), "1");
+    EXPECT_EQ(GetFocus(), field);
+    td::Click(Item(dialog, IDOK));
+  });
+  EXPECT_EQ(Settings.*c.setting, 1);
+  EXPECT_EQ(BoxTexts(), Lines{kAtLeastOne});
+  const auto& box = td::MessageBoxesShown().back();
+  EXPECT_EQ(box.flags, MB_OK | MB_ICONEXCLAMATION);
+  EXPECT_EQ(box.caption, "Warning");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, AtLeastOneTest,
+                         testing::Values(MinuteField{"RedialDelay", IDC_REDIAL_DELAY, &SettingsRecord::RedialDelay},
+                                         MinuteField{"ForwardingDelay", IDC_FORWARDING_DELAY,
+                                                     &SettingsRecord::ForwardingDelay}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct TooLargeCase {
+  const char* name;
+  int id;
+  std::int16_t SettingsRecord::*setting;
+  const char* message;
+  const char* corrected;
+};
+
+void PrintTo(const TooLargeCase& c, std::ostream* os) { *os << c.name; }
+
+class TooLargeTest : public SettingsDialogTest, public testing::WithParamInterface<TooLargeCase> {};
+
+// 99999 does not fit a 16-bit setting: it is refused, named range and all,
+// rather than turned into 0; the text stays for correction.
+TEST_P(TooLargeTest, IsRefusedWithTheRangeAndTheTextKept) {
+  const TooLargeCase& c = GetParam();
+  Start();
+  const std::int16_t before = Settings.*c.setting;
+  RunDialog("PagingSettingsBox", IDM_PAGING_SETTINGS, [&](HWND dialog) {
+    const HWND field = Item(dialog, c.id);
+    td::TypeText(field, "99999");
+    EXPECT_EQ(Settings.*c.setting, before);
+    td::PressKey(dialog, VK_TAB);
+    EXPECT_EQ(BoxTexts(), Lines{c.message});
+    EXPECT_EQ(td::Text(field), "99999");
+    EXPECT_EQ(GetFocus(), field);
+    td::Click(Item(dialog, IDOK));  // refused again: the dialog stays
+    EXPECT_EQ(td::ActiveModalDialog(), dialog);
+    EXPECT_EQ(BoxTexts(), (Lines{c.message, c.message}));
+    td::TypeText(field, c.corrected);
+    td::Click(Item(dialog, IDOK));
+  });
+  EXPECT_EQ(std::to_string(static_cast<std::uint16_t>(Settings.*c.setting)), c.corrected);
+  EXPECT_EQ(BoxTexts().size(), 2u);
+}
+
+constexpr const char* kFromZero = "Enter a number from 0 to 65535.";
+constexpr const char* kFromOne = "Enter a number from 1 to 65535.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, TooLargeTest,
+    testing::Values(TooLargeCase{"RedialTimes", IDC_NUMBER_OF_REDIALS, &SettingsRecord::NumberOfRedials, kFromZero, "65535"},
+                    TooLargeCase{"RedialDelay", IDC_REDIAL_DELAY, &SettingsRecord::RedialDelay, kFromOne, "65535"},
+                    TooLargeCase{"ForwardingDelay", IDC_FORWARDING_DELAY, &SettingsRecord::ForwardingDelay, kFromOne,
+                                 "65535"},
+                    TooLargeCase{"PagingDelay", IDC_PAGING_DELAY, &SettingsRecord::PagingDelay, kFromZero, "30"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+constexpr const char* kBoundNote =
+    "Vantu waits at most 60 seconds between dialing the pager and keying in the digits, so a Paging "
+    "Delay of 3000 seconds will wait 60 seconds.";
+
+// The value is kept as typed (the dial serves at most 60 s of it), and the
+// dialog says so once; 60 and below pass without a word.
+TEST_F(SettingsDialogTest, APagingDelayAboveTheBoundIsNotedOnce) {
+  Start();
+  RunDialog("PagingSettingsBox", IDM_PAGING_SETTINGS, [&](HWND dialog) {
+    const HWND field = Item(dialog, IDC_PAGING_DELAY);
+    td::TypeText(field, "60");
+    td::PressKey(dialog, VK_TAB);
+    EXPECT_TRUE(BoxTexts().empty());
+    td::TypeText(field, "3000");
+    td::PressKey(dialog, VK_TAB);
+    EXPECT_EQ(BoxTexts(), Lines{kBoundNote});
+    EXPECT_EQ(GetFocus(), field);
+    td::PressKey(dialog, VK_TAB);
+    td::Click(Item(dialog, IDOK));
+  });
+  EXPECT_EQ(Settings.PagingDelay, 3000);
+  EXPECT_EQ(BoxTexts(), Lines{kBoundNote});
+}
+
+struct PagerNumberCase {
+  const char* name;
+  const char* typed;
+  const char* warning;  // nullptr: none
+};
+
+void PrintTo(const PagerNumberCase& c, std::ostream* os) { *os << c.name; }
+
+class PagerNumberTest : public SettingsDialogTest, public testing::WithParamInterface<PagerNumberCase> {};
+
+// A number that dials nothing, or dials less than it shows, is warned about
+// when the dialog is confirmed; confirming again keeps it as typed.
+TEST_P(PagerNumberTest, IsWarnedAboutOnceWhenItWillNotDialAsShown) {
+  const PagerNumberCase& c = GetParam();
+  Start();
+  RunDialog("PagingSettingsBox", IDM_PAGING_SETTINGS, [&](HWND dialog) {
+    td::TypeText(Item(dialog, IDC_PAGER_NUMBER), c.typed);
+    td::PressKey(dialog, VK_RETURN);
+    if (c.warning == nullptr) return;
+    EXPECT_EQ(td::ActiveModalDialog(), dialog);
+    EXPECT_EQ(GetFocus(), Item(dialog, IDC_PAGER_NUMBER));
+    td::PressKey(dialog, VK_RETURN);
+  });
+  EXPECT_EQ(BoxTexts(), c.warning ? Lines{c.warning} : Lines{});
+  EXPECT_STREQ(Settings.PagerNo, c.typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, PagerNumberTest,
+    testing::Values(
+        PagerNumberCase{"Letters", "abc", "The pager number \"abc\" has no digit to dial, so no page can be sent."},
+        PagerNumberCase{"PunctuationOnly", "--#", "The pager number \"--#\" has no digit to dial, so no page can be sent."},
+        PagerNumberCase{"DroppedCharacters", "555-0100;x;",
+                        "These characters of the pager number will not be dialed: ;x\nOnly digits, spaces, * # , ( ) "
+                        "- and the dial modifiers W P T @ ! are dialed."},
+        PagerNumberCase{"DialString", "9W(555) 010-0,,#", nullptr}, PagerNumberCase{"Empty", "", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A hand-edited file with four bad values: the warnings come one at a time
+// (never a box over a box), in the order of the fields.
+TEST_F(SettingsDialogTest, BadStoredValuesAreWarnedAboutOneAtATimeInFieldOrder) {
+  AddIni("[Paging Settings]\nForwardCode=ab\nOutCode=x1\nRedialDelay=0\nForwardingDelay=0");
+  Start();
+  for (int i = 0; i < 4; ++i) td::AnswerMessageBox(IDOK, 500);  // each box stays a while
+  std::vector<int> focusAfterEach;
+  HWND opened = nullptr;
+  RunDialog("PagingSettingsBox", IDM_PAGING_SETTINGS, [&](HWND dialog) {
+    opened = dialog;
+    td::RunPending();
+    focusAfterEach.push_back(GetDlgCtrlID(GetFocus()));
+    for (int i = 0; i < 2; ++i) {
+      td::Click(Item(dialog, IDOK));
+      focusAfterEach.push_back(GetDlgCtrlID(GetFocus()));
+    }
+    td::Click(Item(dialog, IDOK));
+  });
+  EXPECT_EQ(BoxTexts(), (Lines{kDigitsOnly, kDigitsOnly, kAtLeastOne, kAtLeastOne}));
+  for (const auto& box : td::MessageBoxesShown()) {
+    if (box.owner != opened) continue;
+    EXPECT_EQ(box.modalLoopsBeneath, 1) << box.text;
+  }
+  EXPECT_EQ(Settings.RedialDelay, 1);
+  EXPECT_EQ(Settings.ForwardingDelay, 1);
+  EXPECT_STREQ(Settings.ForwardCode, "");
+  EXPECT_STREQ(Settings.OutCode, "");
+  EXPECT_EQ(focusAfterEach, (std::vector<int>{IDC_OUT_CODE, IDC_REDIAL_DELAY, IDC_FORWARDING_DELAY}));
+}
+
+// Every number field shows its widest value whole, every code field three digits.
+TEST_F(SettingsDialogTest, PagingFieldsAreWideEnoughForTheirWidestValues) {
+  Start();
+  RunDialog("PagingSettingsBox", IDM_PAGING_SETTINGS, [&](HWND dialog) {
+    for (int id : {IDC_NUMBER_OF_REDIALS, IDC_REDIAL_DELAY, IDC_FORWARDING_DELAY, IDC_PAGING_DELAY})
+      EXPECT_TRUE(td::ShowsWhole(Item(dialog, id), "65535")) << "field " << id;
+    for (int id : {IDC_FORWARD_CODE, IDC_OUT_CODE, IDC_PRIVATE_CODE})
+      EXPECT_TRUE(td::ShowsWhole(Item(dialog, id), "888")) << "field " << id;
+    td::Click(Item(dialog, IDCANCEL));
+  });
+}
 
 class PagingCloseTest : public SettingsDialogTest, public testing::WithParamInterface<CloseCase> {};
 

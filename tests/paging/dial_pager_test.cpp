@@ -70,6 +70,7 @@ struct CommaCase {
   std::string pagingDelay;
   std::string pagerNo;
   std::string command;
+  std::string digits = kDigits;
 };
 
 void PrintTo(const CommaCase& c, std::ostream* os) {
@@ -82,21 +83,25 @@ TEST_P(CommaCountTest, CommasFollowPagingDelayWithinTheCommandBuffer) {
   Set("Private", "UseCommas", "1");
   Set("Paging Settings", "PagingDelay", GetParam().pagingDelay);
   StartPaging();
-  DialPager(main, GetParam().pagerNo.c_str(), kDigits);
+  DialPager(main, GetParam().pagerNo.c_str(), GetParam().digits.c_str());
   ASSERT_FALSE(pager->writes().empty());
   EXPECT_EQ(pager->writes()[0].bytes, GetParam().command);
   EXPECT_LE(pager->writes()[0].bytes.size(), 81u);
 }
 
 const std::string kLongPager(30, '9');
+const std::string kLongestDigits = "000*212*555*0142*1926";
 
 INSTANTIATE_TEST_SUITE_P(
     Delays, CommaCountTest,
     testing::Values(CommaCase{"1", "5550100", "ATDT 5550100000*555*0142#\r"},
                     CommaCase{"0", "5550100", "ATDT 5550100000*555*0142#\r"},
                     CommaCase{"4", "5550100", "ATDT 5550100,,000*555*0142#\r"},
-                    // 81 characters at most: 5 + 30 + 12 + 2 leave room for 32 commas.
-                    CommaCase{"200", kLongPager, "ATDT " + kLongPager + std::string(32, ',') + "000*555*0142#\r"}));
+                    // The bound of 60 seconds: 30 commas, however large the setting.
+                    CommaCase{"3000", "5550100", "ATDT 5550100" + std::string(30, ',') + "000*555*0142#\r"},
+                    // 81 characters at most: 5 + 30 + 21 + 2 leave room for 23 commas.
+                    CommaCase{"60", kLongPager, "ATDT " + kLongPager + std::string(23, ',') + kLongestDigits + "#\r",
+                              kLongestDigits}));
 
 struct AnswerCase {
   const char* name;
@@ -197,6 +202,20 @@ TEST_F(DialPagerTest, LongWaitsAreNotWrapped) {
   EXPECT_TRUE(DialPager(main, "5550100", kDigits));
   EXPECT_EQ(pager->writes()[1].tick - t0, 5000u + 40000u);
   EXPECT_EQ(pager->writes()[2].tick - pager->writes()[1].tick, 32767u);
+}
+
+// A typo (3000 for 30) or a value above 32767 waits the bound of 60 seconds
+// between the dial and the digits, not an hour; 60 itself is served exactly.
+TEST_F(DialPagerTest, APagingDelayAboveTheBoundWaitsTheBound) {
+  StartPaging();
+  for (const auto& [seconds, waitMs] : {std::pair{3000u, 60000u}, {40000u, 60000u}, {60u, 60000u}, {59u, 59000u}}) {
+    Settings.PagingDelay = static_cast<std::int16_t>(static_cast<std::uint16_t>(seconds));
+    const std::size_t first = pager->writes().size();
+    EXPECT_TRUE(DialPager(main, "5550100", kDigits));
+    ASSERT_EQ(pager->writes().size(), first + 3);
+    EXPECT_EQ(pager->writes()[first + 1].tick - pager->writes()[first].tick, 5000u + waitMs)
+        << "PagingDelay=" << seconds;
+  }
 }
 
 // The pager on the caller-ID port: a call that came while the page was

@@ -1,5 +1,7 @@
 // The simulator's caller-ID messages, checked by the program's own decoders.
+#include "callerid/buffers.h"
 #include "callerid/decoders.h"
+#include "callerid/messages.h"
 #include "tools/modem-sim/cid_message.h"
 #include "tools/modem-sim/sim_options.h"
 #include "tests/support/readable_name.h"
@@ -110,3 +112,34 @@ TEST(CidMessage, HexTextRoundTripsAndRejectsOddOrForeignText) {
 }
 
 }  // namespace
+
+// Each style of labelled report the simulator writes is framed as one report
+// and decodes to its call.
+TEST(CidMessage, LabelledReportsInEveryStyleDecodeToTheirCall) {
+  struct Case {
+    const char* call;
+    modemsim::LabelledStyle style;
+    std::string row;
+  };
+  const std::vector<Case> cases = {
+      {"0321 1405 5045551234 A N OTHER", {}, "03/21/26|  2:05 pm|504-555-1234|A N OTHER"},
+      {"0321 1405 5045551234 A N OTHER", {true, false, false, false}, "03/21/26|  2:05 pm|504-555-1234|A N OTHER"},
+      {"0321 1405 5045551234", {false, true, false, false}, "03/21/26|  2:05 pm|504-555-1234|NAME UNAVAILABLE"},
+      {"0321 1405 5551234", {false, false, true, false}, "03/21/26|  2:05 pm|555-1234|"},
+      {"0321 0905 P", {false, false, false, true}, "03/21/26|  9:05 am|PRIVATE|PRIVATE"},
+      {"0321 0000 O", {true, true, true, true}, "03/21/26|12:00 am|OUT OF AREA|OUT OF AREA"},
+  };
+  for (const Case& c : cases) {
+    const auto call = modemsim::ParseCall(c.call, nullptr);
+    ASSERT_TRUE(call) << c.call;
+    const std::string text = modemsim::CallOutput(modemsim::BuildLabelledReport(*call, c.style));
+    const FramingResult framed = FrameReceivedText(text);
+    ASSERT_EQ(framed.message, UM_LABELLED_READY) << testing::PrintToString(text);
+    const DecodeOutcome outcome = DecodeLabelledText(framed.callerData, 2026);
+    EXPECT_TRUE(outcome.callReady);
+    const CallRecordData& r = outcome.record;
+    EXPECT_EQ(std::string(r.date) + "|" + r.time + "|" + r.number + "|" + r.name, c.row) << c.call;
+    EXPECT_EQ(FrameReceivedText(text.substr(framed.consumed), true).message, c.style.message ? UM_LABELLED_READY : 0u)
+        << "only the MESG item is left";
+  }
+}

@@ -97,3 +97,35 @@ TEST(ModemLogic, EchoSendsEveryCommandBackBeforeItsAnswer) {
 }
 
 }  // namespace
+
+// A modem that knows some caller-ID commands: ERROR to the others, OK to
+// everything else; caller ID is on once one is taken, in its mode.
+TEST(ModemLogic, CommandSetsAnswerTheCallerIdCommandsTheyKnow) {
+  using modemsim::CommandSet;
+  struct Case {
+    CommandSet set;
+    std::string command;
+    std::string answer;
+    int mode;
+  };
+  const std::string kError = "\r\nERROR\r\n";
+  const std::vector<Case> cases = {
+      {CommandSet::Vcid, "AT X4 V1 #cid=2\r", kError, 0},
+      {CommandSet::Vcid, "AT X4 V1 +VCID=2\r", kOk, 2},
+      {CommandSet::Vcid, "at+vcid=1\r", kOk, 1},
+      {CommandSet::Vcid, "AT+VCID=3\r", kError, 0},
+      {CommandSet::Cid, "AT X4 V1 +VCID=2\r", kError, 0},
+      {CommandSet::Cid, "AT#CID=1\r", kOk, 1},
+      {CommandSet::Both, "AT#CID=2\r", kOk, 2},
+      {CommandSet::Both, "ATZ\r", kOk, 0},
+      {CommandSet::Silent, "AT X4 V1 +VCID=2\r", "", 0},
+      {CommandSet::Any, "AT X4 V1 #cid=7\r", kOk, 2},
+  };
+  for (const Case& c : cases) {
+    modemsim::ModemLogic modem;
+    modem.setCommandSet(c.set);
+    modem.receive(c.command.data(), c.command.size(), 0);
+    EXPECT_EQ(modem.takeDue(0, 4096), c.answer) << c.command;
+    EXPECT_EQ(modem.callerIdMode(), c.mode) << c.command;
+  }
+}

@@ -127,6 +127,24 @@ std::optional<std::string> BuildFormattedLine(const Call& call) {
   return std::string(line);
 }
 
+std::string BuildLabelledReport(const Call& call, const LabelledStyle& style) {
+  const std::string equals = style.compact ? "=" : " = ";
+  const std::string digits = DateTimeDigits(call);
+  const std::string dateTime = "DATE" + equals + digits.substr(0, 4) + "\r\nTIME" + equals + digits.substr(4);
+  const std::string number = call.kind == Call::Number::Digits ? call.digits : std::string(1, ReasonByte(call.kind));
+  std::string caller = (style.directoryNumber ? "DDN_NMBR" : "NMBR") + equals + number;
+  std::string name;
+  if (!call.name.empty())
+    name = "NAME" + equals + call.name;
+  else if (call.kind != Call::Number::Digits)
+    name = "NAME" + equals + std::string(1, ReasonByte(call.kind));
+  if (!name.empty()) caller = style.nameFirst ? name + "\r\n" + caller : caller + "\r\n" + name;
+  std::string report = style.nameFirst ? caller + "\r\n" + dateTime : dateTime + "\r\n" + caller;
+  // A parameter the modem does not know (a call qualifier), as some send it.
+  if (style.message) report += "\r\nMESG" + equals + "06014C" + "AD";
+  return report;
+}
+
 std::string HexText(const std::vector<std::uint8_t>& bytes) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string text;

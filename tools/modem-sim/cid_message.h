@@ -32,6 +32,19 @@ std::vector<std::uint8_t> BuildSdmf(const Call& call);
 // or 11 digits (or be private or out of area), else nothing.
 std::optional<std::string> BuildFormattedLine(const Call& call);
 
+// How a modem writes a labelled report: "DATE = 0321" lines in the order
+// DATE, TIME, NMBR, NAME, with the variants real modems show.
+struct LabelledStyle {
+  bool nameFirst = false;        // NAME and NMBR before DATE and TIME
+  bool directoryNumber = false;  // DDN_NMBR instead of NMBR
+  bool compact = false;          // no blanks around "="
+  bool message = false;          // a MESG item after the rest
+};
+// The report's lines, joined by CR LF, without a line end after the last. A
+// call without a name has no NAME line, unless its number is private or out
+// of area (then "NAME = P" or "NAME = O").
+std::string BuildLabelledReport(const Call& call, const LabelledStyle& style);
+
 // Upper-case hex text, two digits a byte.
 std::string HexText(const std::vector<std::uint8_t>& bytes);
 // Bytes from hex text (blanks between pairs allowed); nothing when malformed.

@@ -111,6 +111,7 @@ class Simulator {
       : options_(options), pty_(pty), transcript_(transcript) {
     logic_.setDialReply(options.dialReply, options.dialDelayMs);
     logic_.setEcho(options.echo);
+    logic_.setCommandSet(options.commands);
   }
 
   int run() {
@@ -134,7 +135,10 @@ class Simulator {
   // Sends what is due, and starts a scheduled call that is due.
   void pump(std::uint32_t now) {
     if (callDue_ && static_cast<std::int32_t>(now - *callDue_) >= 0) {
-      sendCall(options_.callLine);
+      if (options_.commands != modemsim::CommandSet::Any && options_.call)
+        logic_.send(modemsim::CallOutputFor(*options_.call, options_.format, options_.style, logic_.callerIdMode()), Tick());
+      else
+        sendCall(options_.callLine);
       callDue_.reset();
       if (options_.everySeconds > 0) callDue_ = now + options_.everySeconds * 1000;
     }
@@ -212,10 +216,15 @@ class Simulator {
       logic_.setDialReply(modemsim::DialReplyFromOption(reply), delay);
     } else if (word == "echo") {
       logic_.setEcho(rest == "on");
+    } else if (word == "call" && options_.commands != modemsim::CommandSet::Any) {
+      std::string why;
+      const auto call = modemsim::ParseCall(rest, &why);
+      if (call) logic_.send(modemsim::CallOutputFor(*call, options_.format, options_.style, logic_.callerIdMode()), Tick());
+      else std::fprintf(stderr, "vantu-modem-sim: %s\n", why.c_str());
     } else if (const auto format = word == "call" ? modemsim::Format::Mdmf : modemsim::ParseFormat(word)) {
       std::string why;
       const auto call = modemsim::ParseCall(rest, &why);
-      const auto messageLine = call ? modemsim::MessageLine(*call, *format) : std::nullopt;
+      const auto messageLine = call ? modemsim::MessageLine(*call, *format, options_.style) : std::nullopt;
       if (messageLine) {
         const std::string note = modemsim::DroppedNameNote(*call, *format);
         if (!note.empty()) std::fprintf(stderr, "vantu-modem-sim: %s\n", note.c_str());

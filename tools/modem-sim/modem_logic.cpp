@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <utility>
 
 namespace modemsim {
 
@@ -61,7 +63,24 @@ void ModemLogic::receive(const char* data, std::size_t count, std::uint32_t now)
   }
 }
 
+bool ModemLogic::acceptCallerIdCommands(const std::string& line) {
+  std::string upper;
+  for (const char c : line) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  int mode = -1;
+  for (const auto& [command, known] : {std::pair<const char*, bool>{"+VCID=", commandSet_ != CommandSet::Cid},
+                                       std::pair<const char*, bool>{"#CID=", commandSet_ != CommandSet::Vcid}}) {
+    const std::size_t at = upper.find(command);
+    if (at == std::string::npos) continue;
+    const char value = at + std::strlen(command) < upper.size() ? upper[at + std::strlen(command)] : '\0';
+    if (!known || value < '0' || value > '2') return false;
+    mode = value - '0';
+  }
+  if (mode >= 0) callerIdMode_ = mode;
+  return true;
+}
+
 void ModemLogic::answer(const std::string& line, std::uint32_t now) {
+  if (commandSet_ == CommandSet::Silent) return;
   std::size_t start = 0;
   while (start < line.size() && line[start] == ' ') ++start;
   const std::string command = line.substr(start);
@@ -73,6 +92,10 @@ void ModemLogic::answer(const std::string& line, std::uint32_t now) {
     return;
   }
   if (IsHangUpCommand(command)) hangUp();
+  if (commandSet_ != CommandSet::Any && !acceptCallerIdCommands(command)) {
+    send("\r\nERROR\r\n", now);
+    return;
+  }
   send("\r\nOK\r\n", now);
 }
 

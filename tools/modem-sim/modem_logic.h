@@ -18,8 +18,18 @@
 
 namespace modemsim {
 
+// Which caller-ID commands the modem knows. Any: every AT command is
+// answered "OK" (the modem of old). Vcid, Cid, Both: "+VCID=n" and "#CID=n"
+// as named, "ERROR" to a line with the other; caller ID stays off until one
+// is accepted. Silent: nothing is ever answered.
+enum class CommandSet { Any, Vcid, Cid, Both, Silent };
+
 class ModemLogic {
  public:
+  void setCommandSet(CommandSet set) { commandSet_ = set; }
+  // The caller-ID mode the last accepted command set: 0 off, 1 labelled
+  // lines ("=1"), 2 hex messages ("=2"); in the Any set always 2.
+  int callerIdMode() const { return commandSet_ == CommandSet::Any ? 2 : callerIdMode_; }
   // Reply to each dial command: "OK", "BUSY", "NO CARRIER", "NO DIALTONE",
   // or "" (or "none") for none, after delayMs. A list separated by commas
   // ("BUSY,OK") answers successive dials in turn; its last reply then stays.
@@ -42,6 +52,9 @@ class ModemLogic {
 
  private:
   void answer(const std::string& line, std::uint32_t now);
+  // False when the command set refuses a caller-ID command in the line;
+  // notes the mode of one it takes.
+  bool acceptCallerIdCommands(const std::string& line);
 
   void queue(std::string text, std::uint32_t due, bool dialReply);
   void dial(const std::string& command, std::uint32_t now);
@@ -58,6 +71,8 @@ class ModemLogic {
   std::uint32_t dialDelayMs_ = 0;
   bool lineHeld_ = false;
   bool echo_ = false;
+  CommandSet commandSet_ = CommandSet::Any;
+  int callerIdMode_ = 0;
   std::function<void(std::uint32_t)> onQueued_;
 };
 

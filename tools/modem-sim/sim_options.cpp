@@ -17,12 +17,22 @@ const char* const kUsage =
     "  --call \"MMDD HHMM NUMBER [NAME]\"\n"
     "                         a call to send; NUMBER is 7, 10 or 11 digits, P or O\n"
     "  --raw HEX              a message to send as given (hex text)\n"
-    "  --format mdmf|sdmf|formatted   how --call is written (default mdmf)\n"
+    "  --format mdmf|sdmf|formatted|labelled   how --call is written (default mdmf)\n"
+    "  --labelled-style LIST  name-first, ddn, compact, mesg (comma-separated):\n"
+    "                         NAME before DATE, DDN_NMBR, no blanks around =,\n"
+    "                         and a MESG item\n"
+    "  --commands any|vcid|cid|both|silent\n"
+    "                         the caller-ID commands the modem knows: any (every\n"
+    "                         AT command gets OK, the default); +VCID only, #CID\n"
+    "                         only, or both (ERROR to the other, and calls come\n"
+    "                         without caller ID until one is taken: =1 labelled,\n"
+    "                         =2 MDMF unless --format says); silent: no answers\n"
     "  --call-delay MS        the call goes out this long after the first bytes\n"
     "                         from the program (default 2000)\n"
     "  --every SECONDS        and again every SECONDS\n"
     "Commands on standard input, one a line:\n"
-    "  call|sdmf|formatted MMDD HHMM NUMBER [NAME]   (call sends MDMF)\n"
+    "  call|sdmf|formatted|labelled MMDD HHMM NUMBER [NAME]   (call: MDMF,\n"
+    "    or what the modem's caller-ID mode asks for under --commands)\n"
     "  raw HEX | ring | dial-reply REPLY[,REPLY...] [MS] | echo on|off | quit\n"
     "The first line on standard output is the pseudo-terminal's path.\n";
 
@@ -38,7 +48,41 @@ bool ReadCount(const std::string& text, std::uint32_t& value) {
 
 }  // namespace
 
+std::optional<CommandSet> ParseCommandSet(const std::string& name) {
+  if (name == "any") return CommandSet::Any;
+  if (name == "vcid") return CommandSet::Vcid;
+  if (name == "cid") return CommandSet::Cid;
+  if (name == "both") return CommandSet::Both;
+  if (name == "silent") return CommandSet::Silent;
+  return std::nullopt;
+}
+
+std::optional<LabelledStyle> ParseLabelledStyle(const std::string& list) {
+  LabelledStyle style;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = list.find(',', start);
+    const std::string word = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (word == "name-first") style.nameFirst = true;
+    else if (word == "ddn") style.directoryNumber = true;
+    else if (word == "compact") style.compact = true;
+    else if (word == "mesg") style.message = true;
+    else return std::nullopt;
+    if (comma == std::string::npos) return style;
+    start = comma + 1;
+  }
+}
+
+std::string CallOutputFor(const Call& call, std::optional<Format> format, const LabelledStyle& style,
+                          int callerIdMode) {
+  if (callerIdMode == 0) return "\r\nRING\r\n\r\nRING\r\n";
+  const Format chosen = format ? *format : callerIdMode == 1 ? Format::Labelled : Format::Mdmf;
+  const std::optional<std::string> line = MessageLine(call, chosen, style);
+  return line ? CallOutput(*line) : "\r\nRING\r\n\r\nRING\r\n";
+}
+
 std::optional<Format> ParseFormat(const std::string& name) {
+  if (name == "labelled") return Format::Labelled;
   if (name == "mdmf") return Format::Mdmf;
   if (name == "sdmf") return Format::Sdmf;
   if (name == "formatted") return Format::Formatted;
@@ -46,15 +90,16 @@ std::optional<Format> ParseFormat(const std::string& name) {
 }
 
 std::string DroppedNameNote(const Call& call, Format format) {
-  if (call.name.empty() || format == Format::Mdmf) return "";
+  if (call.name.empty() || format == Format::Mdmf || format == Format::Labelled) return "";
   return std::string(format == Format::Sdmf ? "an SDMF message" : "the formatted line") +
          " carries no name, so \"" + call.name + "\" is not sent";
 }
 
 std::string DialReplyFromOption(const std::string& text) { return text == "none" ? "" : text; }
 
-std::optional<std::string> MessageLine(const Call& call, Format format) {
+std::optional<std::string> MessageLine(const Call& call, Format format, const LabelledStyle& style) {
   switch (format) {
+    case Format::Labelled: return BuildLabelledReport(call, style);
     case Format::Mdmf: return HexText(BuildMdmf(call));
     case Format::Sdmf: return HexText(BuildSdmf(call));
     case Format::Formatted: return BuildFormattedLine(call);
@@ -66,6 +111,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   Options options;
   std::string callText, rawText;
   Format format = Format::Mdmf;
+  bool formatGiven = false;
   auto fail = [error](const std::string& why) -> std::optional<Options> {
     *error = why;
     return std::nullopt;
@@ -95,8 +141,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       rawText = value;
     } else if (option == "--format") {
       const std::optional<Format> parsed = ParseFormat(value);
-      if (!parsed) return fail("--format is mdmf, sdmf or formatted");
+      if (!parsed) return fail("--format is mdmf, sdmf, formatted or labelled");
       format = *parsed;
+      formatGiven = true;
+    } else if (option == "--commands") {
+      const std::optional<CommandSet> parsed = ParseCommandSet(value);
+      if (!parsed) return fail("--commands is any, vcid, cid, both or silent");
+      options.commands = *parsed;
+    } else if (option == "--labelled-style") {
+      const std::optional<LabelledStyle> parsed = ParseLabelledStyle(value);
+      if (!parsed) return fail("--labelled-style takes name-first, ddn, compact and mesg");
+      options.style = *parsed;
     } else if (option == "--call-delay") {
       if (!ReadCount(value, options.callDelayMs)) return fail("--call-delay takes milliseconds");
     } else if (option == "--every") {
@@ -114,10 +169,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     std::string why;
     const std::optional<Call> call = ParseCall(callText, &why);
     if (!call) return fail("--call: " + why);
-    const std::optional<std::string> line = MessageLine(*call, format);
+    const std::optional<std::string> line = MessageLine(*call, format, options.style);
     if (!line) return fail("--call: the formatted line needs a 10- or 11-digit number");
     options.callLine = *line;
     options.callNote = DroppedNameNote(*call, format);
+    options.call = call;
+    if (formatGiven) options.format = format;
   }
   return options;
 }

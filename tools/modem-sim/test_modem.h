@@ -25,6 +25,10 @@ class TestModem final : public serial::TestDevice {
   // How dial commands are answered: "OK" at once unless told otherwise; a
   // list ("BUSY,OK") answers successive dials (see ModemLogic).
   void replyToDial(std::string reply, std::chrono::milliseconds delay);
+  // The caller-ID commands the modem knows (see ModemLogic), and the
+  // caller-ID mode the program set with them.
+  void commandSet(CommandSet set) { logic_.setCommandSet(set); }
+  int callerIdMode() const { return logic_.callerIdMode(); }
   // Every byte written is sent straight back.
   void echo(bool on) { logic_.setEcho(on); }
   // Text the modem sends now, e.g. CallOutput(...) for an incoming call.
