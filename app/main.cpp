@@ -1,39 +1,77 @@
 // vantu [LOGFILE]: the caller-ID monitor.
 #include "app/close_signals.h"
+#include "app/command_line.h"
+#include "app/main_window.h"
 #include "app/startup.h"
+#include "desktop/display_platform.h"
+#include "desktop/single_instance.h"
 #include "platform/window.h"
-#include "resources/resources.h"
+#include "settings/paths.h"
 #include "version/vantu_version.h"
 
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: vantu [LOGFILE]\n"
-    "Watches the caller-ID modem and keeps a log of the calls. LOGFILE is the\n"
-    "call log to open; without it, DEFAULT.LOG in the data folder.\n"
-    "  --help     show this and exit\n"
-    "  --version  show the version and exit\n";
+// The log the program will open, named as the other starts name it.
+std::string LogIdentityOf(const CommandLine& line) {
+  return desktop::LogIdentity(line.logFile.empty() ? vantu::DataDir() + "/DEFAULT.LOG" : line.logFile);
+}
+
+void BringMainWindowToFront() {
+  if (IsWindow(hMainWindow)) BringToFront(hMainWindow);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   // Answered before any window exists, so they work without a display.
-  if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(kUsage, stdout);
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (line.action) {
+    case CommandLine::Action::Help:
+      std::fputs(UsageText(vantu::ConfigDir(), vantu::DataDir()).c_str(), stdout);
+      return 0;
+    case CommandLine::Action::Version:
+      std::printf("vantu %s\n", VANTU_VERSION);
+      return 0;
+    case CommandLine::Action::Mistake:
+      std::fprintf(stderr, "vantu: %s\n%s", line.mistake.c_str(), UsageText(vantu::ConfigDir(), vantu::DataDir()).c_str());
+      return 2;
+    case CommandLine::Action::Run:
+      break;
+  }
+
+  // Qt sees its own options only, and the platform Vantu asks for.
+  std::vector<std::string> qtArgs = {argv[0]};
+  qtArgs.insert(qtArgs.end(), line.qtArgs.begin(), line.qtArgs.end());
+  bool platformGiven = false;
+  for (const std::string& a : line.qtArgs) platformGiven |= a == "-platform" || a == "--platform";
+  if (auto platform = desktop::PlatformToAskFor(std::getenv, platformGiven)) {
+    qtArgs.push_back("-platform");
+    qtArgs.push_back(*platform);
+  }
+  std::vector<char*> qtArgv;
+  for (std::string& a : qtArgs) qtArgv.push_back(a.data());
+  qtArgv.push_back(nullptr);
+  int qtArgc = static_cast<int>(qtArgs.size());
+  InitPlatform(qtArgc, qtArgv.data());
+
+  const std::string identity = LogIdentityOf(line);
+  if (desktop::AskRunningVantuToShowItself(identity)) {
+    std::printf("vantu: Vantu already has %s open; its window was brought to the front.\n", identity.c_str());
+    ShutdownPlatform();
     return 0;
   }
-  if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("vantu %s\n", VANTU_VERSION);
-    return 0;
-  }
-  InitPlatform(argc, argv);
+  std::string error;
+  if (!desktop::ListenForLaterStarts(identity, BringMainWindowToFront, &error))
+    std::fprintf(stderr, "vantu: another start on this log cannot find this one: %s\n", error.c_str());
+
   InstallCloseSignals();
-  const std::string commandLine = argc > 1 ? argv[1] : "";
-  const int code = RunVantu(commandLine, SW_SHOWNORMAL);
+  const int code = RunVantu(line.logFile, SW_SHOWNORMAL);
+  desktop::StopListening();
   ShutdownPlatform();
   return code;
 }

@@ -250,6 +250,9 @@ bool IsWindowEnabled(HWND hwnd);
 // Returns whether the window was disabled before. A disabled top-level window
 // takes no input; a modal loop disables its owner while it runs.
 bool EnableWindow(HWND hwnd, bool enable);
+// What another start of the program asks of its window: restored when
+// minimized, raised and activated, the innermost open dialog above it.
+void BringToFront(HWND hwnd);
 bool MoveWindowTo(HWND hwnd, int left, int top);  // screen pixels, keeps size and z-order
 // The usable areas of the screens there are, in screen pixels.
 std::vector<Rect> GetScreenRects();

@@ -147,6 +147,22 @@ bool ShowWindow(HWND hwnd, int cmd) {
   return wasVisible;
 }
 
+void BringToFront(HWND hwnd) {
+  WindowObject* h = Find(TopLevelOf(hwnd));
+  if (!h) return;
+  State& s = S();
+  std::vector<QWidget*> windows = {h->widget};
+  if (!s.dialogStack.empty())
+    if (WindowObject* d = Find(s.dialogStack.back())) windows.push_back(d->widget);
+  s.internalChange = true;
+  for (QWidget* w : windows) {
+    if (w->isMinimized()) w->showNormal();
+    w->raise();
+    w->activateWindow();
+  }
+  s.internalChange = false;
+}
+
 HWND GetActiveWindow() {
   QWidget* active = QApplication::activeWindow();
   HWND h = active ? FromWidget(active) : nullptr;

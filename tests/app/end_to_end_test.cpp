@@ -295,6 +295,68 @@ TEST_F(EndToEndTest, ExitWithoutTheModemsEndsWithoutACloseError) {
   EXPECT_EQ(childproc::WaitForExit(app, 20), 0) << XDo({"search", "--onlyvisible", "--name", "."});
 }
 
+TEST_F(EndToEndTest, HelpSaysWhereSettingsLiveAndHowComNamesMapToDevices) {
+  Child child = childproc::Spawn({VANTU_PROGRAM, "--help"}, childproc::ScratchUserFolders(root), false);
+  const std::string out = ReadOutput(child, false);
+  EXPECT_EQ(WaitForExit(child), 0);
+  Kill(child);
+  EXPECT_NE(out.find(root + "/config/vantu/VANTU.INI"), std::string::npos) << out;
+  EXPECT_NE(out.find("[Serial Devices]"), std::string::npos) << out;
+  EXPECT_NE(out.find("/dev/ttyS0"), std::string::npos) << out;
+}
+
+TEST_F(EndToEndTest, CommandLineMistakesPrintTheUsageOnStandardErrorAndExit2) {
+  const std::vector<std::vector<std::string>> mistakes = {{"--bogus"}, {"a.log", "b.log"}, {"-x", "a.log"}};
+  for (const auto& args : mistakes) {
+    SCOPED_TRACE(args.front());
+    std::vector<std::string> command = {VANTU_PROGRAM};
+    command.insert(command.end(), args.begin(), args.end());
+    std::vector<std::string> env = childproc::ScratchUserFolders(root);
+    env.push_back("QT_QPA_PLATFORM=offscreen");
+    Child child = childproc::Spawn(command, env, false, ErrorFile());
+    ASSERT_GT(child.pid, 0);
+    const std::string out = ReadOutput(child, false);
+    EXPECT_EQ(WaitForExit(child), 2);
+    Kill(child);
+    EXPECT_EQ(out, "");
+    EXPECT_NE(ReadFile(ErrorFile()).find("usage: vantu"), std::string::npos) << ReadFile(ErrorFile());
+    for (const std::string& a : args) EXPECT_FALSE(fs::exists(a));
+  }
+  EXPECT_FALSE(fs::exists(root + "/data/vantu/DEFAULT.LOG")) << "no log was opened";
+}
+
+// A second start on the log a running Vantu has brings that one forward and
+// ends; a Vantu killed outright leaves nothing that keeps the next one out.
+TEST_F(EndToEndTest, SecondStartOnTheSameLogEndsAndAKilledOneLeavesNothingBehind) {
+  StartModem();
+  StartVantu();
+  std::vector<std::string> env = childproc::ScratchUserFolders(root);
+  env.push_back("QT_QPA_PLATFORM=offscreen");
+  for (const std::vector<std::string>& again :
+       {std::vector<std::string>{VANTU_PROGRAM}, std::vector<std::string>{VANTU_PROGRAM, root + "/data/vantu/DEFAULT.LOG"}}) {
+    Child second = childproc::Spawn(again, env, false);
+    ASSERT_GT(second.pid, 0);
+    const std::string out = ReadOutput(second, false, 30);
+    EXPECT_EQ(WaitForExit(second), 0);
+    Kill(second);
+    EXPECT_NE(out.find("brought to the front"), std::string::npos) << out;
+  }
+  EXPECT_EQ(kill(app.pid, 0), 0) << "the first one runs on";
+
+  // Another log is another Vantu: it stays (its port box waits for an answer).
+  Child other = childproc::Spawn({VANTU_PROGRAM, root + "/other.log"}, env, false);
+  EXPECT_EQ(childproc::WaitForExit(other, 3), -1);
+  Kill(other);
+
+  Kill(app);
+  const std::size_t heard = Received().size();
+  StartVantu();
+  EXPECT_TRUE(WaitFor([&] { return Received().find("AT X4 V1 #cid=2\\r", heard) != std::string::npos; }))
+      << "the next Vantu opened the port: " << Received();
+  kill(app.pid, SIGTERM);
+  EXPECT_EQ(WaitForExit(app), 0);
+}
+
 struct ResetCase {
   int mode;
   bool sendsAtz;
