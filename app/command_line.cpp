@@ -48,6 +48,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       optionsEnded = true;
     } else if (arg == "--help" || arg == "-h") {
       c.action = CommandLine::Action::Help;
+    } else if (arg == "--autostart") {
+      c.atLogin = true;
     } else if (arg == "--version") {
       if (c.action != CommandLine::Action::Help) c.action = CommandLine::Action::Version;
     } else if (Contains(kQtOptionsWithValue, OptionName(arg))) {
@@ -69,9 +71,11 @@ std::string UsageText(const std::string& configDir, const std::string& dataDir) 
          "Watches the caller-ID modem and keeps a log of the calls. LOGFILE is the\n"
          "call log to open; without it, DEFAULT.LOG in the data folder. Started again\n"
          "on a log it already has open, Vantu brings its window to the front instead.\n"
-         "  --help     show this and exit\n"
-         "  --version  show the version and exit\n"
-         "  --         end of options: a LOGFILE beginning with \"-\" follows\n"
+         "  --autostart  start in the tray (or minimized), as at login, and report\n"
+         "               a modem that cannot be opened without a box\n"
+         "  --help       show this and exit\n"
+         "  --version    show the version and exit\n"
+         "  --           end of options: a LOGFILE beginning with \"-\" follows\n"
          "\n"
          "Settings: " + configDir + "/VANTU.INI (XDG_CONFIG_HOME moves it).\n"
          "Logs and VANTUERR.TXT: " + dataDir + " (XDG_DATA_HOME moves it).\n"

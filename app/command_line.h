@@ -9,6 +9,7 @@ struct CommandLine {
   enum class Action { Run, Help, Version, Mistake };
   Action action = Action::Run;
   std::string logFile;              // Run: the log named, or "" for DEFAULT.LOG
+  bool atLogin = false;             // --autostart: started by the session at login
   std::string mistake;              // Mistake: what was wrong, for the user
   std::vector<std::string> qtArgs;  // Qt's own options (-platform xcb, ...), kept for Qt
 };

@@ -1,6 +1,7 @@
 // vantu [LOGFILE]: the caller-ID monitor.
 #include "app/close_signals.h"
 #include "app/command_line.h"
+#include "app/desktop_link.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "desktop/display_platform.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vantu: another start on this log cannot find this one: %s\n", error.c_str());
 
   InstallCloseSignals();
+  SetStartedAtLogin(line.atLogin);
   const int code = RunVantu(line.logFile, SW_SHOWNORMAL);
   desktop::StopListening();
   ShutdownPlatform();

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/desktop_link.h"
 #include "app/modem_link.h"
 #include "callerid/buffers.h"
 #include "callerid/decoders.h"
@@ -37,6 +38,7 @@ void OnCreate(HWND window) {
 }
 
 void OnDestroy(HWND window) {
+  StopDesktopLink();
   // Unsaved rows that are still in no file stay for the next start.
   calllog::CloseRecovery();
   ClosePortsForMainWindow(window);
@@ -68,7 +70,8 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
     case IDM_SAVE_AS:
       return SaveLogAs(window);
     case IDM_EXIT:
-      SendMessage(window, WM_CLOSE, 0, 0);
+      // File > Exit ends Vantu even where the close box only hides it.
+      if (LogAllowsClose(window)) DestroyWindow(window);
       return 0;
     case IDM_GENERAL_SETTINGS:
       DialogBox("GeneralSettingsBox", window, GENERALSETTINGSDLGPROC);
@@ -126,6 +129,7 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       SetFocus(GetDlgItem(window, IDC_LOG_LIST));
       return 0;
     case WM_CLOSE:
+      if (HideToTrayOnClose(window)) return 0;
       if (LogAllowsClose(window)) DestroyWindow(window);
       return 0;
     case WM_COMMAND:
@@ -142,6 +146,7 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case UM_SDMF_READY:
       return DecodeSdmf();
     case UM_CALL_READY:
+      AnnounceCallOnDesktop();
       return CompleteCall(window);
     case UM_FORMATTED_READY:
       return DecodeFormatted();

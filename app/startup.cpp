@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/close_signals.h"
+#include "app/desktop_link.h"
 #include "app/main_window.h"
 #include "app/modem_link.h"
 #include "calllog/call_log.h"
@@ -51,8 +52,11 @@ HWND StartVantu(const std::string& commandLine, int showState) {
   LogPath = commandLine;
   InstallHostServices();
   RegisterWindowClass({"Vantu", WNDPROC, "Vantu", "Vantu"});
+  // At login no box may wait for an answer before the desktop is up.
+  if (StartedAtLogin()) BeginQuietStart();
   HWND window = CreateWindowFromTemplate("MainWindow", nullptr);
   if (window == nullptr) return nullptr;
+  showState = StartDesktopLink(window, showState);
   ShowWindow(window, showState == SW_SHOWMAXIMIZED ? SW_SHOWNORMAL : showState);
 
   HWND list = GetDlgItem(window, IDC_LOG_LIST);
@@ -67,6 +71,7 @@ HWND StartVantu(const std::string& commandLine, int showState) {
   SubclassPagingButton(GetDlgItem(window, IDC_PAGING_BUTTON));
   Accelerators = LoadAccelerators("Vantu");
   SetFocus(list);
+  if (StartedAtLogin()) EndQuietStart(window);
   return window;
 }
 

@@ -1,5 +1,6 @@
 #include "dialogs/general_settings_dialog.h"
 
+#include "desktop/autostart.h"
 #include "dialogs/dialog_fields.h"
 #include "resources/resource_ids.h"
 #include "settings/setting_table.h"
@@ -48,6 +49,9 @@ void Open(HWND dialog) {
   CheckDlgButton(dialog, IDC_INCOMING_BOX_ON, Settings.IncomingBoxOn != 0);
   CheckDlgButton(dialog, IDC_LOG_PAGING_EVENTS, Settings.LogPagingEvents != 0);
   CheckDlgButton(dialog, IDC_AUTO_SAVE_LOG, Settings.AutoSaveLog != 0);
+  CheckDlgButton(dialog, IDC_DESKTOP_NOTIFICATIONS, Settings.Notifications != 0);
+  CheckDlgButton(dialog, IDC_KEEP_IN_TRAY, Settings.KeepInTray != 0);
+  CheckDlgButton(dialog, IDC_START_AT_LOGIN, desktop::AutostartEntryExists());
   Edit_LimitText(GetDlgItem(dialog, IDC_DISPLAY_DELAY), 5);
   SetDlgItemUInt(dialog, IDC_DISPLAY_DELAY, Settings.DisplayDelay);
   pendingDisplayDelay = Settings.DisplayDelay;
@@ -65,10 +69,24 @@ void TakeCheckBoxes(HWND dialog) {
   Settings.IncomingBoxOn = IsDlgButtonChecked(dialog, IDC_INCOMING_BOX_ON) ? 1 : 0;
   Settings.LogPagingEvents = IsDlgButtonChecked(dialog, IDC_LOG_PAGING_EVENTS) ? 1 : 0;
   Settings.AutoSaveLog = IsDlgButtonChecked(dialog, IDC_AUTO_SAVE_LOG) ? 1 : 0;
+  Settings.Notifications = IsDlgButtonChecked(dialog, IDC_DESKTOP_NOTIFICATIONS) ? 1 : 0;
+  Settings.KeepInTray = IsDlgButtonChecked(dialog, IDC_KEEP_IN_TRAY) ? 1 : 0;
+}
+
+// The autostart entry is a file of the desktop's, not a setting: OK and Save
+// alike write or remove it at once.
+void ApplyStartAtLogin(HWND dialog) {
+  const bool wanted = IsDlgButtonChecked(dialog, IDC_START_AT_LOGIN);
+  if (wanted == desktop::AutostartEntryExists()) return;
+  std::string error;
+  const bool done = wanted ? desktop::WriteAutostartEntry(desktop::RunningProgramPath(), &error)
+                           : desktop::RemoveAutostartEntry(&error);
+  if (!done) MessageBox(dialog, error, "Error", MB_OK | MB_ICONEXCLAMATION);
 }
 
 void Apply(HWND dialog) {
   TakeCheckBoxes(dialog);
+  ApplyStartAtLogin(dialog);
   Settings.BoxSize = pendingBoxSize;
   Settings.BoxIncludes = pendingBoxIncludes;
   Settings.DisplayDelay = pendingDisplayDelay;

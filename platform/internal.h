@@ -2,6 +2,7 @@
 // test driver include this header.
 #pragma once
 
+#include "platform/clock.h"
 #include "platform/driver_seam.h"
 #include "platform/window.h"
 
@@ -48,6 +49,7 @@ struct WindowObject {
   DialogProc dialogProc = nullptr;
   std::string templateName;
   std::string rawText;  // the text as set, "&" mnemonics included
+  std::function<void(const std::string&)> textWatcher;  // WatchWindowText
 
   QFont font;             // the template's font (top-level windows)
   double unitX = 1.0;     // pixels per horizontal dialog unit
@@ -80,8 +82,7 @@ struct KeyRecord {  // a real key press, kept so the control's own procedure can
 
 struct State {
   bool initialized = false;
-  bool virtualClock = false;
-  std::uint64_t virtualNow = 1000000;
+  std::unique_ptr<Clock> clock = MakeRealClock();
   std::uintptr_t lastHandle = 0;  // never lowered, not even by a reset
   std::map<HWND, std::shared_ptr<WindowObject>> windows;  // the live ones
   std::vector<HWND> topLevels;  // creation order
@@ -119,13 +120,17 @@ inline bool Live(HWND hwnd) { return Find(hwnd) != nullptr; }
 void ResetPlatformState();
 HWND FromWidget(QWidget* widget);  // the window or control a widget belongs to
 HWND TopLevelOf(HWND hwnd);
-std::uint64_t NowMs();
-void AdvanceVirtualTo(std::uint64_t ms);
+inline std::uint64_t NowMs() { return S().clock->now(); }
 // The earliest timer or wake; inside a modal loop wakes already due are left
 // out, since they wait for the outermost loop's idle read.
 std::optional<std::uint64_t> NextDeadline();
 void DropDueWakes();
 bool TakeDueTimer(Msg* msg);
+// Drops watched descriptors that hung up; true when one still watched has
+// bytes waiting.
+bool CheckWatched();
+// Watched descriptors wake the loop only where the idle read can run.
+void EnableNotifiers(bool on);
 void KillTimersOf(HWND hwnd);
 
 // Qt input becomes our messages here.

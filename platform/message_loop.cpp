@@ -4,9 +4,6 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace platform_internal {
 
 void PumpQtEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
@@ -44,10 +41,7 @@ bool RunModalLoop(const std::function<bool()>& done, HWND disabledOwner) {
       DeliverMessage(msg, false);
       continue;
     }
-    if (s.virtualClock && NowMs() - start > 24ull * 3600 * 1000) {
-      std::fprintf(stderr, "vantu platform: a modal loop ran a whole virtual day without ending\n");
-      std::abort();
-    }
+    s.clock->checkModalLoop(start);
     WaitForWork();
   }
   --s.modalDepth;

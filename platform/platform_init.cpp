@@ -74,7 +74,7 @@ void ResetPlatformState() {
   s.accelTarget = nullptr;
   s.accel = nullptr;
   s.idleRead = nullptr;
-  s.virtualNow = State{}.virtualNow;
+  s.clock->reset();
 }
 
 }  // namespace platform_internal
@@ -87,7 +87,7 @@ std::unique_ptr<QApplication> g_app;
 
 void InitPlatform(int& argc, char** argv, ClockKind clock) {
   State& s = S();
-  s.virtualClock = clock == ClockKind::Virtual;
+  s.clock = clock == ClockKind::Virtual ? MakeVirtualClock() : MakeRealClock();
   if (s.initialized) return;
   if (!QApplication::instance()) g_app = std::make_unique<QApplication>(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
@@ -101,4 +101,4 @@ void ShutdownPlatform() {
   S().initialized = false;
 }
 
-bool UsingVirtualClock() { return S().virtualClock; }
+bool UsingVirtualClock() { return S().clock->isVirtual(); }

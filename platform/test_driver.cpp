@@ -140,16 +140,16 @@ bool RunTo(std::uint64_t end, const std::function<bool()>& pred) {
     if (pred && pred()) return true;
     if (Step()) continue;
     std::optional<std::uint64_t> next = NextDeadline();
-    if (S().virtualClock) {
+    if (S().clock->isVirtual()) {
       if (!next || *next > end) break;
-      AdvanceVirtualTo(*next);
+      S().clock->advanceTo(*next);
     } else {
       if (NowMs() >= end) break;
       ScheduleWakeAt(static_cast<std::uint32_t>(end));
       WaitForWork();
     }
   }
-  AdvanceVirtualTo(end);
+  S().clock->advanceTo(end);
   return pred && pred();
 }
 

@@ -1,25 +1,18 @@
 // Sleeping until there is work: a Qt event, a due timer or wake, or a watched
-// descriptor that turned readable. Under the virtual clock time jumps instead.
+// descriptor that turned readable; how the sleep goes is the clock's.
 #include "platform/internal.h"
 
-#include <QCoreApplication>
 #include <QSocketNotifier>
-#include <QTimer>
 
 #include <poll.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
-using namespace platform_internal;
+namespace platform_internal {
 
-namespace {
-
-// Drops descriptors that hung up (a closed pseudo-terminal, an unplugged
-// modem): poll reports them forever, so watching them would spin. Returns
-// whether a descriptor still watched has bytes waiting.
+// A descriptor that hung up (a closed pseudo-terminal, an unplugged modem)
+// is reported by poll forever, so watching it would spin.
 bool CheckWatched() {
   std::vector<int> gone;
   bool readable = false;
@@ -37,75 +30,26 @@ bool CheckWatched() {
   return readable;
 }
 
-// Descriptors wake the loop only where the idle read can run.
 void EnableNotifiers(bool on) {
   for (auto& [fd, notifier] : S().watched)
     if (notifier) notifier->setEnabled(on);
 }
 
-void WaitVirtual() {
-  State& s = S();
-  static int idleRounds = 0;
-  static int stuckRounds = 0;
-  if (!InModalLoop() && CheckWatched()) return;
-  if (auto next = NextDeadline()) {
-    // A deadline that never moves the clock while nothing runs is a spin.
-    if (*next > NowMs())
-      stuckRounds = 0;
-    else if (++stuckRounds > 100000) {
-      std::fprintf(stderr, "vantu platform: the loop spins on a deadline that is due and never taken\n");
-      std::abort();
-    }
-    AdvanceVirtualTo(*next);
-    idleRounds = 0;
-    return;
-  }
-  // Nothing can ever fall due: only a descriptor or a real Qt event can help.
-  std::vector<pollfd> fds;
-  if (!InModalLoop())
-    for (auto& w : s.watched) fds.push_back(pollfd{w.first, POLLIN, 0});
-  poll(fds.data(), fds.size(), 10);
-  PumpQtEvents();
-  if (++idleRounds > 1000) {  // about ten seconds
-    std::fprintf(stderr,
-                 "vantu platform: the loop waits for nothing under the virtual clock "
-                 "(a modal dialog without a scripted answer?)\n");
-    std::abort();
-  }
-}
+}  // namespace platform_internal
 
-void WaitReal() {
-  State& s = S();
-  CheckWatched();
-  std::uint64_t now = NowMs();
-  auto next = NextDeadline();
-  if (next && *next <= now) return;
-  QTimer wake;
-  wake.setSingleShot(true);
-  wake.setTimerType(Qt::PreciseTimer);
-  if (next) wake.start(static_cast<int>(std::min<std::uint64_t>(*next - now, 24u * 3600 * 1000)));
-  EnableNotifiers(!InModalLoop());
-  s.fdActivity = false;
-  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  EnableNotifiers(false);
-}
-
-}  // namespace
+using namespace platform_internal;
 
 void WaitForWork() {
   PumpQtEvents();
   if (!S().queue.empty()) return;
-  if (S().virtualClock)
-    WaitVirtual();
-  else
-    WaitReal();
+  S().clock->sleepUntilWork();
 }
 
 void WatchReadable(int fd) {
   State& s = S();
   if (fd < 0 || s.watched.count(fd)) return;
   std::unique_ptr<QSocketNotifier> notifier;
-  if (!s.virtualClock) {
+  if (s.clock->wakesOnDescriptors()) {
     notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     notifier->setEnabled(false);
     QSocketNotifier* n = notifier.get();

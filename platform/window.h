@@ -262,6 +262,10 @@ std::vector<Rect> GetScreenRects();
 bool MoveWindowOntoScreen(HWND hwnd, int left, int top);
 bool GetWindowRect(HWND hwnd, Rect* rect);         // screen pixels, frame included
 void SetWindowText(HWND hwnd, const std::string& text);
+// Calls onChange with the text each time SetWindowText sets hwnd's (one
+// watcher a window; nullptr removes it). For mirrors of a window's text
+// outside the window services, such as a tray icon's tooltip.
+void WatchWindowText(HWND hwnd, std::function<void(const std::string&)> onChange);
 std::string GetWindowText(HWND hwnd);
 HWND SetFocus(HWND hwnd);  // returns the previous focus
 HWND GetFocus();

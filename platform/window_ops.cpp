@@ -260,6 +260,11 @@ void SetWindowText(HWND hwnd, const std::string& text) {
     ApplyControlText(h, text);
   else
     h->widget->setWindowTitle(QString::fromStdString(text));
+  if (h->textWatcher) h->textWatcher(text);
+}
+
+void WatchWindowText(HWND hwnd, std::function<void(const std::string&)> onChange) {
+  if (WindowObject* h = Find(hwnd)) h->textWatcher = std::move(onChange);
 }
 
 std::string GetWindowText(HWND hwnd) {

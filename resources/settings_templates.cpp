@@ -37,10 +37,14 @@ constexpr ControlTemplate kGeneralControls[] = {
     {ControlKind::RadioButton, IDC_INCLUDE_NUMBER_NAME, "&Number and Name", 102, 118, 75, 10, kRadio},
     {ControlKind::RadioButton, IDC_INCLUDE_NUMBER, "Just Num&ber", 102, 133, 55, 10, kRadio},
     {ControlKind::RadioButton, IDC_INCLUDE_NAME, "&Just Name", 102, 148, 50, 10, kRadio},
-    {ControlKind::PushButton, IDOK, "OK", 11, 194, 50, 14, kDefaultButton},
-    {ControlKind::PushButton, IDCANCEL, "Cancel", 71, 194, 50, 14, kButton},
-    {ControlKind::PushButton, IDC_GENERAL_SAVE, "Save", 131, 194, 50, 14, kButton},
-    {ControlKind::PushButton, IDHELP, "&Help", 191, 194, 50, 14, kButton},
+    {ControlKind::GroupBox, -1, "Desktop", 12, 184, 228, 56, WS_GROUP},
+    {ControlKind::CheckBox, IDC_DESKTOP_NOTIFICATIONS, "Announce Calls as Desktop N&otifications", 20, 196, 150, 12, kCheck},
+    {ControlKind::CheckBox, IDC_KEEP_IN_TRAY, "&Keep Running in the Tray When Closed", 20, 209, 150, 12, kCheck},
+    {ControlKind::CheckBox, IDC_START_AT_LOGIN, "Start at Lo&gin, in the Tray or Minimized", 20, 222, 160, 12, kCheck},
+    {ControlKind::PushButton, IDOK, "OK", 11, 250, 50, 14, kDefaultButton},
+    {ControlKind::PushButton, IDCANCEL, "Cancel", 71, 250, 50, 14, kButton},
+    {ControlKind::PushButton, IDC_GENERAL_SAVE, "Save", 131, 250, 50, 14, kButton},
+    {ControlKind::PushButton, IDHELP, "&Help", 191, 250, 50, 14, kButton},
 };
 
 // The device line under each port list takes two rows; what follows the
@@ -126,7 +130,7 @@ constexpr ControlTemplate kPagingControls[] = {
 }  // namespace
 
 const DialogTemplate kGeneralSettingsTemplate = {
-    "GeneralSettingsBox", "General Settings", nullptr, "MS Sans Serif", 8, -6, -50, 252, 223,
+    "GeneralSettingsBox", "General Settings", nullptr, "MS Sans Serif", 8, -6, -50, 252, 279,
     WS_SYSMENU | DS_FIXEDFRAME, kGeneralControls};
 
 const DialogTemplate kModemSettingsTemplate = {

@@ -1,9 +1,8 @@
 // The handle table and the serial operations over it.
 #include "serial/comm.h"
 
+#include "serial/device_opener.h"
 #include "serial/port_names.h"
-#include "serial/test_device.h"
-#include "serial/tty_device.h"
 #include "serial/ui_seam.h"
 
 #include <cctype>
@@ -12,22 +11,6 @@
 #include <string>
 
 namespace {
-
-// A test device stays owned by the test; the port holds it only while open.
-class TestDevicePort final : public serial::Device {
- public:
-  explicit TestDevicePort(std::shared_ptr<serial::TestDevice> device) : device_(std::move(device)) {}
-  int read(char* buffer, int count) override { return device_->read(buffer, count); }
-  int write(const char* data, int count) override { return device_->write(data, count); }
-  void flush(int queue) override { device_->flush(queue); }
-  bool setDtr(bool on) override { return device_->setDtr(on); }
-  bool apply(const DCB& dcb) override { return device_->apply(dcb); }
-  void close() override { device_->close(); }
-  void queueSizes(CommStatus& status) const override { device_->queueSizes(status); }
-
- private:
-  std::shared_ptr<serial::TestDevice> device_;
-};
 
 struct Port {
   std::string name;  // as opened; the line-settings record names it
@@ -65,17 +48,10 @@ void Unwatch(Port& port) {
 int OpenComm(const char* name, unsigned /*rxQueue*/, unsigned /*txQueue*/) {
   const std::optional<std::string> path = serial::DevicePathFor(name);
   if (!path) return COMM_OPEN_BAD_NAME;
-  std::unique_ptr<serial::Device> device;
-  if (std::shared_ptr<serial::TestDevice> test = serial::FindTestDevice(*path)) {
-    if (!test->open()) return COMM_OPEN_BUSY;
-    device = std::make_unique<TestDevicePort>(std::move(test));
-  } else {
-    serial::TtyOpenResult opened = serial::OpenTtyDevice(*path);
-    if (!opened.device) return opened.failure;
-    device = std::move(opened.device);
-  }
+  serial::OpenedDevice opened = serial::GetDeviceOpener().open(*path);
+  if (!opened.device) return opened.failure;
   const int handle = nextHandle++;
-  openPorts[handle] = Port{name, std::move(device)};
+  openPorts[handle] = Port{name, std::move(opened.device)};
   return handle;
 }
 

@@ -220,14 +220,14 @@ const char* IdleStatusText() {
   const std::string port = Settings.ComPort;
   switch (Watch.answer) {
     case InitAnswer::Refused:
-      StatusText = "The modem on " + port + " refused the init string " + Watch.sent;
+      StatusText = "The modem on " + port + " refused the init string";
       break;
     case InitAnswer::Silent:
       StatusText = "The modem on " + port + " does not answer";
       break;
     case InitAnswer::Accepted:
       StatusText = Watch.fromDefault && Watch.sent != serial::kDefaultInitString
-                       ? "Waiting for Call (the modem took " + Watch.sent + ")"
+                       ? "Waiting for Call (" + Watch.sent + ")"
                        : "Waiting for Call";
       break;
     default:

@@ -35,7 +35,7 @@ bool ReopenPrimaryPort(serial::OwnerWindow owner);
 // open failure is reported in a box owned by the UI seam's main window.
 void OpenSecondaryPort(const char* secondName, const char* primaryName);
 // What the status line says while no call is being handled: "Waiting for
-// Call" (naming the init string the modem took when it was not the one set),
+// Call" (with the fallback init string the modem took, if it took one),
 // or, while the caller-ID port is not open (a modem unplugged or missing,
 // looked for until it is back), that the modem is disconnected, or that the
 // modem on the port refused the init string or does not answer.

@@ -1,11 +1,7 @@
 #include "serial/port_presence.h"
 
+#include "serial/device_opener.h"
 #include "serial/port_names.h"
-#include "serial/test_device.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
-
 
 namespace serial {
 
@@ -13,10 +9,14 @@ std::string DescribePortDevice(const char* name) {
   const std::optional<std::string> path = DevicePathFor(name);
   if (!path) return {};
   std::string text = "COM" + std::to_string(PortNumber(name)) + " = " + *path;
-  if (FindTestDevice(*path) != nullptr) return text;
-  struct stat info {};
-  if (stat(path->c_str(), &info) != 0) return text + " (missing)";
-  if (access(path->c_str(), R_OK | W_OK) != 0) return text + " (no permission)";
+  switch (GetDeviceOpener().presence(*path)) {
+    case DevicePresence::kMissing:
+      return text + " (missing)";
+    case DevicePresence::kNoPermission:
+      return text + " (no permission)";
+    case DevicePresence::kPresent:
+      break;
+  }
   return text;
 }
 

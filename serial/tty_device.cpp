@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -153,7 +154,7 @@ unsigned SpeedConstant(std::uint32_t bitsPerSecond) {
   return 0;
 }
 
-TtyOpenResult OpenTtyDevice(const std::string& path) {
+OpenedDevice OpenTtyDevice(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return {nullptr, errno == EBUSY ? COMM_OPEN_BUSY : COMM_OPEN_FAILED};
   // flock stops a second open from any process, root's included; TIOCEXCL
@@ -183,6 +184,13 @@ TtyOpenResult OpenTtyDevice(const std::string& path) {
     return {nullptr, COMM_OPEN_FAILED};
   }
   return {std::make_unique<TtyDevice>(fd), 0};
+}
+
+DevicePresence TtyPresence(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return DevicePresence::kMissing;
+  if (access(path.c_str(), R_OK | W_OK) != 0) return DevicePresence::kNoPermission;
+  return DevicePresence::kPresent;
 }
 
 }  // namespace serial

@@ -2,19 +2,16 @@
 // mode, opened for this process alone.
 #pragma once
 
-#include "serial/device.h"
+#include "serial/device_opener.h"
 
-#include <memory>
 #include <string>
 
 namespace serial {
 
-struct TtyOpenResult {
-  std::unique_ptr<Device> device;
-  int failure = 0;  // COMM_OPEN_BUSY or COMM_OPEN_FAILED when device is null
-};
-
-TtyOpenResult OpenTtyDevice(const std::string& path);
+OpenedDevice OpenTtyDevice(const std::string& path);
+// Whether the device exists and this user may read and write it (the dialout
+// group), looked at without opening it.
+DevicePresence TtyPresence(const std::string& path);
 
 // The termios speed constant for a speed in bits per second, or 0 when the
 // speed is not one Linux offers.

@@ -20,12 +20,11 @@ struct Ui {
   // unwatch is called when the port is closed or the device hangs up.
   void (*watchReadable)(int fd) = nullptr;
   void (*unwatchReadable)(int fd) = nullptr;
-  // The millisecond clock the window layer runs on (virtual in tests). The
-  // in-process test modem times its replies by it; unset means the real
-  // monotonic clock.
+  // The millisecond clock the window layer runs on (virtual in tests): the
+  // wait for the modem's answer to the init string is timed by it.
   std::uint32_t (*tickCount)() = nullptr;
-  // Tells the window layer that a test device will have output at this tick,
-  // so a virtual clock stops there and the main loop runs its idle read.
+  // Asks the window layer to run the main loop's idle read at this tick (the
+  // end of that wait), so a virtual clock stops there too.
   void (*scheduleWakeAt)(std::uint32_t tickMs) = nullptr;
 };
 

@@ -14,6 +14,8 @@ constexpr Setting kSettingRows[] = {
     {kGeneralSection, "DisplayDelay", Settings.DisplayDelay, 20, kUnsigned},
     {kGeneralSection, "BoxSize", Settings.BoxSize, 1},
     {kGeneralSection, "BoxIncludes", Settings.BoxIncludes, 0},
+    {kGeneralSection, "Notifications", Settings.Notifications, 1},
+    {kGeneralSection, "KeepInTray", Settings.KeepInTray, 0},
 
     {kModemSection, "ComPort", Settings.ComPort, "COM1"},
     {kModemSection, "2ndComPort", Settings.SecondComPort, "Same as Primary"},

@@ -22,6 +22,8 @@ struct SettingsRecord {
   std::int16_t AutoSaveLog;
   std::int16_t IncomingBoxOn;
   std::int16_t DisplayDelay;
+  std::int16_t Notifications;  // each call also as a desktop notification
+  std::int16_t KeepInTray;     // the close box hides the window in the tray
   // Modem Settings
   char ComPort[5];
   char SecondComPort[16];  // key 2ndComPort

@@ -6,7 +6,7 @@
 
 #include "resources/resource_ids.h"
 #include "serial/modem_control.h"
-#include "serial/test_device.h"
+#include "tests/support/test_device.h"
 #include "settings/settings.h"
 #include "tests/app/monitor_fixture.h"
 #include "tools/modem-sim/test_modem.h"
@@ -66,9 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"a modem of old takes the default", CommandSet::Any, "", "AT X4 V1 #cid=2\r", "Waiting for Call", 2},
         AnswerCase{"a #CID modem takes the default", CommandSet::Cid, "", "AT X4 V1 #cid=2\r", "Waiting for Call", 2},
         AnswerCase{"a +VCID modem takes the first fallback", CommandSet::Vcid, "",
-                   "AT X4 V1 #cid=2\rAT X4 V1 +VCID=2\r", "Waiting for Call (the modem took AT X4 V1 +VCID=2)", 2},
+                   "AT X4 V1 #cid=2\rAT X4 V1 +VCID=2\r", "Waiting for Call (AT X4 V1 +VCID=2)", 2},
         AnswerCase{"a typed string is never replaced", CommandSet::Vcid, "ATZ #CID=1", "ATZ #CID=1\r",
-                   "The modem on COM1 refused the init string ATZ #CID=1", 0},
+                   "The modem on COM1 refused the init string", 0},
         AnswerCase{"a typed fallback the modem takes", CommandSet::Vcid, "AT +VCID=1", "AT +VCID=1\r",
                    "Waiting for Call", 1},
         AnswerCase{"a modem that answers nothing", CommandSet::Silent, "", "AT X4 V1 #cid=2\r",
@@ -96,7 +96,7 @@ TEST_F(InitAnswerTest, RefusalsWalkTheFallbacksInOrderAndTheOneTakenStaysForTheR
   ASSERT_TRUE(ReopenPrimaryPort(main));
   td::RunFor(6000);
   EXPECT_EQ(modem->written().substr(afterFallback), "AT X4 V1 +VCID=2\r");
-  EXPECT_EQ(Status(), "Waiting for Call (the modem took AT X4 V1 +VCID=2)");
+  EXPECT_EQ(Status(), "Waiting for Call (AT X4 V1 +VCID=2)");
 }
 
 TEST_F(InitAnswerTest, NoAnswerIsSaidOnlyAfterAFewSeconds) {

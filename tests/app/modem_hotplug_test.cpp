@@ -7,7 +7,7 @@
 #include "callerid/messages.h"
 #include "resources/resource_ids.h"
 #include "serial/modem_control.h"
-#include "serial/test_device.h"
+#include "tests/support/test_device.h"
 #include "settings/settings.h"
 #include "tests/app/monitor_fixture.h"
 #include "tests/serial/serial_test_support.h"

@@ -7,7 +7,7 @@
 #include "settings/settings.h"
 #include "serial/modem_control.h"
 #include "serial/shared_line.h"
-#include "serial/test_device.h"
+#include "tests/support/test_device.h"
 #include "tests/app/monitor_fixture.h"
 #include "tools/modem-sim/cid_message.h"
 #include "tools/modem-sim/test_modem.h"

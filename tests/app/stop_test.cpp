@@ -5,7 +5,7 @@
 #include "calllog/call_log.h"
 #include "calllog/log_text.h"
 #include "resources/resource_ids.h"
-#include "serial/test_device.h"
+#include "tests/support/test_device.h"
 #include "settings/settings.h"
 #include "tests/app/monitor_fixture.h"
 #include "tools/modem-sim/cid_message.h"

@@ -6,7 +6,7 @@
 #include "resources/resource_ids.h"
 #include "serial/modem_control.h"
 #include "serial/shared_line.h"
-#include "serial/test_device.h"
+#include "tests/support/test_device.h"
 #include "settings/settings.h"
 #include "tests/app/monitor_fixture.h"
 #include "tools/modem-sim/cid_message.h"

@@ -1,5 +1,6 @@
 // The General Settings dialog: its opening state, each control's effect, the
 // ways out, and what the next call sees.
+#include "desktop/autostart.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 #include "tests/dialogs/dialog_test_support.h"
@@ -201,10 +202,39 @@ TEST_P(GeneralCloseTest, ChangesApplyAndReachTheFileOnlyAsTheButtonSays) {
   }
   const Lines stored = c.written ? Lines{"BoxSize=2", "Unrelated=kept", "LogPagingEvents=0",
                                          "AutoSaveLog=1", "IncomingBoxOn=0", "DisplayDelay=40000",
-                                         "BoxIncludes=3"}
+                                         "BoxIncludes=3", "Notifications=1", "KeepInTray=0"}
                                  : Lines{"BoxSize=1", "Unrelated=kept"};
   EXPECT_EQ(SectionLines("General Settings"), stored);
   EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(SettingsDialogTest, DesktopChoicesApplyAndStartAtLoginWritesAndRemovesTheAutostartEntry) {
+  Start();
+  ASSERT_FALSE(desktop::AutostartEntryExists());
+  RunDialog("GeneralSettingsBox", IDM_GENERAL_SETTINGS, [&](HWND dialog) {
+    EXPECT_TRUE(td::Checked(Item(dialog, IDC_DESKTOP_NOTIFICATIONS)));
+    EXPECT_FALSE(td::Checked(Item(dialog, IDC_KEEP_IN_TRAY)));
+    td::Click(Item(dialog, IDC_DESKTOP_NOTIFICATIONS));
+    td::Click(Item(dialog, IDC_KEEP_IN_TRAY));
+    td::Click(Item(dialog, IDC_START_AT_LOGIN));
+    td::Click(Item(dialog, IDOK));
+  });
+  EXPECT_EQ(Settings.Notifications, 0);
+  EXPECT_EQ(Settings.KeepInTray, 1);
+  EXPECT_TRUE(desktop::AutostartEntryExists()) << "the entry is the desktop's own file: OK writes it";
+  EXPECT_EQ(SectionLines("General Settings"), Lines{}) << "OK writes no setting";
+
+  RunDialog("GeneralSettingsBox", IDM_GENERAL_SETTINGS, [&](HWND dialog) {
+    EXPECT_TRUE(td::Checked(Item(dialog, IDC_START_AT_LOGIN)));
+    td::Click(Item(dialog, IDC_START_AT_LOGIN));
+    td::Click(Item(dialog, IDCANCEL));
+  });
+  EXPECT_TRUE(desktop::AutostartEntryExists()) << "Cancel changes nothing";
+  RunDialog("GeneralSettingsBox", IDM_GENERAL_SETTINGS, [&](HWND dialog) {
+    td::Click(Item(dialog, IDC_START_AT_LOGIN));
+    td::Click(Item(dialog, IDC_GENERAL_SAVE));
+  });
+  EXPECT_FALSE(desktop::AutostartEntryExists());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, GeneralCloseTest,

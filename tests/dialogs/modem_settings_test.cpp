@@ -4,7 +4,7 @@
 #include "resources/resource_ids.h"
 #include "serial/comm.h"
 #include "serial/modem_control.h"
-#include "serial/test_device.h"
+#include "tests/support/test_device.h"
 #include "settings/settings.h"
 #include "tests/dialogs/dialog_test_support.h"
 #include "tools/modem-sim/cid_message.h"

@@ -5,7 +5,7 @@
 #include "calllog/call_log.h"
 #include "serial/modem_control.h"
 #include "serial/shared_line.h"
-#include "serial/test_device.h"
+#include "tests/support/test_device.h"
 #include "settings/settings.h"
 #include "tests/paging/paging_fixture.h"
 #include "tools/modem-sim/cid_message.h"

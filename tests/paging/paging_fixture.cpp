@@ -3,7 +3,7 @@
 #include "callerid/call_record.h"
 #include "callerid/messages.h"
 #include "resources/resource_ids.h"
-#include "serial/test_device.h"
+#include "tests/support/test_device.h"
 
 #include <cstring>
 

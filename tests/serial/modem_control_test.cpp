@@ -2,7 +2,7 @@
 #include "serial/comm.h"
 #include "serial/message_box_flags.h"
 #include "serial/modem_control.h"
-#include "serial/test_device.h"
+#include "tests/support/test_device.h"
 #include "serial_test_support.h"
 #include "settings/settings.h"
 #include "tools/modem-sim/test_modem.h"

@@ -8,7 +8,7 @@
 //   modem->replyToDial("BUSY", std::chrono::milliseconds(3000));
 #pragma once
 
-#include "serial/test_device.h"
+#include "tests/support/test_device.h"
 #include "tools/modem-sim/modem_logic.h"
 
 #include <chrono>

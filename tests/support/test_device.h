@@ -2,7 +2,8 @@
 // name that maps to that path opens the test device instead of a file. With
 // no "Serial Devices" entry COM1 maps to /dev/ttyS0, so a test can install a
 // device at "/dev/ttyS0" without touching VANTU.INI; the real device is then
-// never opened.
+// never opened. Paths without a test device open the terminal devices as
+// the program does.
 #pragma once
 
 #include "serial/device.h"
@@ -18,10 +19,9 @@ class TestDevice : public Device {
   virtual bool open() = 0;
 };
 
-// Replaces any device installed at the same path.
+// Replaces any device installed at the same path; the first one puts the
+// test devices' opener behind OpenComm for good.
 void InstallTestDevice(const std::string& path, std::shared_ptr<TestDevice> device);
 void RemoveTestDevices();
-// The device installed at path, or null.
-std::shared_ptr<TestDevice> FindTestDevice(const std::string& path);
 
 }  // namespace serial

@@ -1,0 +1,138 @@
+#include "app/desktop_link.h"
+
+#include "callerid/call_record.h"
+#include "calllog/log_text.h"
+#include "calls/complete_call.h"
+#include "desktop/notifier.h"
+#include "desktop/tray.h"
+#include "dialer/dial_number.h"
+#include "resources/resource_ids.h"
+#include "serial/ui_seam.h"
+#include "settings/settings.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool startedAtLogin = false;
+HWND linkedWindow = nullptr;
+std::unique_ptr<desktop::Notifier> notifier;
+std::unique_ptr<desktop::Tray> tray;
+
+// The port messages of a quiet start, and the box they stand in for.
+std::vector<std::string> heldMessages;
+int (*heldMessageBox)(serial::OwnerWindow, const std::string&, const std::string&, unsigned) = nullptr;
+
+int HoldMessage(serial::OwnerWindow, const std::string& text, const std::string&, unsigned) {
+  heldMessages.push_back(text);
+  return IDOK;
+}
+
+// One line for the status line: the lines of a message, blank separated.
+std::string OneLine(const std::string& text) {
+  std::string line;
+  for (const char c : text) line += (c == '\n' || c == '\r') ? ' ' : c;
+  return line;
+}
+
+// Selects the newest row that reads row, and dials it as a double-click would.
+void DialRow(const std::string& row) {
+  if (!IsWindow(linkedWindow)) return;
+  HWND list = GetDlgItem(linkedWindow, IDC_LOG_LIST);
+  for (int i = ListBox_GetCount(list) - 1; i >= 0; --i) {
+    if (ListBox_GetText(list, i) != row) continue;
+    ShowWindow(linkedWindow, IsIconic(linkedWindow) ? SW_SHOWNORMAL : SW_SHOW);
+    ListBox_SetCurSel(list, i);
+    PostMessage(linkedWindow, WM_COMMAND, IDM_DIAL, 0);
+    return;
+  }
+  MessageBeep();  // the row is gone: a New or Open came between
+}
+
+void ToggleWindow() {
+  if (!IsWindow(linkedWindow)) return;
+  if (IsWindowVisible(linkedWindow) && !IsIconic(linkedWindow)) {
+    ShowWindow(linkedWindow, SW_HIDE);
+  } else {
+    ShowWindow(linkedWindow, SW_SHOWNORMAL);
+    SetFocus(GetDlgItem(linkedWindow, IDC_LOG_LIST));
+  }
+}
+
+bool PagingOn() { return Settings.FrwdLocal != 0 || Settings.FrwdOut != 0 || Settings.FrwdPrivate != 0; }
+
+}  // namespace
+
+void SetStartedAtLogin(bool atLogin) { startedAtLogin = atLogin; }
+bool StartedAtLogin() { return startedAtLogin; }
+
+void BeginQuietStart() {
+  heldMessages.clear();
+  serial::Ui ui = serial::GetUi();
+  heldMessageBox = ui.messageBox;
+  ui.messageBox = HoldMessage;
+  serial::SetUi(ui);
+}
+
+void EndQuietStart(HWND mainWindow) {
+  serial::Ui ui = serial::GetUi();
+  ui.messageBox = heldMessageBox;
+  serial::SetUi(ui);
+  for (const std::string& message : heldMessages) {
+    SetDlgItemText(mainWindow, IDC_STATUS, OneLine(message));
+    if (notifier && Settings.Notifications != 0) notifier->tell("Vantu", message);
+  }
+  heldMessages.clear();
+}
+
+int StartDesktopLink(HWND mainWindow, int showState) {
+  linkedWindow = mainWindow;
+  notifier = std::make_unique<desktop::Notifier>(DialRow);
+  // Connecting to the bus waits for nothing but the local daemon; turned on
+  // later in General Settings, it connects with the first call.
+  if (Settings.Notifications != 0) notifier->start();
+
+  desktop::TrayActions actions;
+  actions.toggleWindow = ToggleWindow;
+  actions.dialRow = DialRow;
+  actions.pagingOn = PagingOn;
+  actions.togglePaging = [] { PostMessage(linkedWindow, WM_COMMAND, IDC_PAGING_BUTTON, 0); };
+  actions.exit = [] { PostMessage(linkedWindow, WM_COMMAND, IDM_EXIT, 0); };
+  tray = std::make_unique<desktop::Tray>(actions);
+  const bool trayShown = tray->show();
+  HWND status = GetDlgItem(mainWindow, IDC_STATUS);
+  tray->setToolTip(GetWindowText(status));
+  WatchWindowText(status, [](const std::string& text) {
+    if (tray) tray->setToolTip(text);
+  });
+  if (!startedAtLogin) return showState;
+  return trayShown ? SW_HIDE : SW_SHOWMINIMIZED;
+}
+
+void StopDesktopLink() {
+  if (IsWindow(linkedWindow)) WatchWindowText(GetDlgItem(linkedWindow, IDC_STATUS), nullptr);
+  tray.reset();
+  notifier.reset();
+  linkedWindow = nullptr;
+}
+
+void AnnounceCallOnDesktop() {
+  const std::string row =
+      CallLogRow(CallRecord.date, CallRecord.time, CallRecord.number, CallRecord.name);
+  if (tray) tray->addCall(row);
+  if (!notifier || Settings.Notifications == 0) return;
+  notifier->start();
+  DialNumberFields fields{};
+  const bool dialable = ReadDialRow(calllog::Utf8ToLatin1(row), &fields) == DialRowVerdict::Dial;
+  notifier->announce(desktop::NoticeForCall(CallRecord.date, CallRecord.time, CallRecord.number,
+                                            CallRecord.name),
+                     dialable ? row : std::string());
+}
+
+bool HideToTrayOnClose(HWND mainWindow) {
+  if (Settings.KeepInTray == 0 || !tray || !tray->visible()) return false;
+  ShowWindow(mainWindow, SW_HIDE);
+  return true;
+}

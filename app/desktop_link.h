@@ -1,0 +1,30 @@
+// The monitor on the desktop: each call also announced as a desktop
+// notification, the tray icon, and the quiet start at login. Without a
+// session bus, a notification service or a tray, Vantu runs as without them.
+#pragma once
+
+#include "platform/window.h"
+
+// Set by the --autostart option: start in the tray (or minimised where there
+// is none) and report a modem that cannot be opened without a modal box.
+void SetStartedAtLogin(bool atLogin);
+bool StartedAtLogin();
+
+// Around the main window's creation at login: the port boxes of the opening
+// are held back, then written to the status line and sent as notifications.
+void BeginQuietStart();
+void EndQuietStart(HWND mainWindow);
+
+// After the main window exists: the tray icon, the notification service, and
+// the status line watched for the tray's tooltip. Returns the show state the
+// main window starts in.
+int StartDesktopLink(HWND mainWindow, int showState);
+void StopDesktopLink();
+
+// Before the call in CallRecord is completed: the notification, and the
+// call in the tray's menu.
+void AnnounceCallOnDesktop();
+
+// The close box: true when the window went to the tray instead of closing
+// (the user chose to keep Vantu running there and a tray is shown).
+bool HideToTrayOnClose(HWND mainWindow);

@@ -1,0 +1,95 @@
+#include "desktop/autostart.h"
+
+#include "settings/atomic_file.h"
+#include "settings/paths.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+namespace desktop {
+namespace {
+
+std::string AutostartDir() {
+  // ConfigDir() is <config home>/vantu; the entry belongs in <config home>/autostart.
+  const std::string vantuDir = vantu::ConfigDir();
+  return vantuDir.substr(0, vantuDir.rfind('/')) + "/autostart";
+}
+
+// An argument of an Exec line: quoted when it holds a reserved character,
+// with the characters that stay special inside quotes escaped.
+std::string ExecArgument(const std::string& argument) {
+  if (argument.find_first_of(" \t\n\"'\\><~|&;$*?#()`%=") == std::string::npos) return argument;
+  std::string quoted = "\"";
+  for (const char c : argument) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+    if (c == '%') quoted += '%';  // a field code otherwise
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
+}
+
+// In a desktop entry's string values a backslash starts an escape.
+std::string EntryValue(const std::string& value) {
+  std::string escaped;
+  for (const char c : value) {
+    if (c == '\\') escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
+}  // namespace
+
+std::string AutostartEntryPath() { return AutostartDir() + "/vantu.desktop"; }
+
+std::string AutostartEntryText(const std::string& program) {
+  return "[Desktop Entry]\n"
+         "Type=Application\n"
+         "Name=Vantu\n"
+         "Comment=Show who is calling and keep a log of calls\n"
+         "Exec=" +
+         EntryValue(ExecArgument(program)) + " " + kAutostartOption +
+         "\n"
+         "Icon=vantu\n"
+         "Terminal=false\n"
+         "X-GNOME-Autostart-enabled=true\n";
+}
+
+bool AutostartEntryExists() {
+  struct stat info {};
+  return stat(AutostartEntryPath().c_str(), &info) == 0;
+}
+
+bool WriteAutostartEntry(const std::string& program, std::string* error) {
+  const std::string dir = AutostartDir();
+  if (!vantu::EnsureDirectory(dir)) {
+    *error = "Could not create the folder " + dir + ": " + std::strerror(errno);
+    return false;
+  }
+  if (!vantu::ReplaceFileAtomically(AutostartEntryPath(), AutostartEntryText(program))) {
+    *error = "Could not write " + AutostartEntryPath() + ".";
+    return false;
+  }
+  return true;
+}
+
+bool RemoveAutostartEntry(std::string* error) {
+  const std::string path = AutostartEntryPath();
+  if (unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+  *error = "Could not remove " + path + ": " + std::strerror(errno);
+  return false;
+}
+
+std::string RunningProgramPath() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return "vantu";
+  return std::string(path, static_cast<std::size_t>(length));
+}
+
+}  // namespace desktop

@@ -1,0 +1,54 @@
+// The tray icon (the system tray or StatusNotifierItem that Qt offers): the
+// status line as its tooltip, a click that shows or hides the main window,
+// and a menu with the last few calls, the paging switch and Exit.
+#pragma once
+
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace desktop {
+
+inline constexpr int kTrayRecentCalls = 5;
+
+struct TrayActions {
+  std::function<void()> toggleWindow;
+  std::function<void(const std::string& row)> dialRow;  // a recent call chosen
+  std::function<bool()> pagingOn;                        // read as the menu opens
+  std::function<void()> togglePaging;
+  std::function<void()> exit;
+};
+
+// The menu label of a log row: its tab-separated fields two blanks apart,
+// with "&" doubled so that it shows instead of marking a mnemonic.
+QString TrayCallLabel(const std::string& row);
+
+class Tray {
+ public:
+  explicit Tray(TrayActions actions);
+
+  // Shows the icon; false where the desktop has no tray.
+  bool show();
+  bool visible() const { return icon_.isVisible(); }
+
+  void setToolTip(const std::string& text);
+  // A new call: first in the menu, the oldest of more than kTrayRecentCalls
+  // dropped.
+  void addCall(const std::string& row);
+
+  QMenu* menu() { return &menu_; }
+
+ private:
+  void rebuildMenu();
+
+  TrayActions actions_;
+  QMenu menu_;
+  QSystemTrayIcon icon_;
+  std::deque<std::string> recent_;  // newest first
+};
+
+}  // namespace desktop

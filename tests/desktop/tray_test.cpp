@@ -1,0 +1,75 @@
+#include "desktop/tray.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<QAction*> Items(QMenu* menu) {
+  std::vector<QAction*> items;
+  for (QAction* action : menu->actions())
+    if (!action->isSeparator()) items.push_back(action);
+  return items;
+}
+
+QAction* Item(QMenu* menu, const QString& text) {
+  for (QAction* action : Items(menu))
+    if (action->text() == text) return action;
+  return nullptr;
+}
+
+TEST(TrayTest, MenuListsTheLastCallsNewestFirstAndDialsTheOneChosen) {
+  std::vector<std::string> dialed;
+  desktop::TrayActions actions;
+  actions.dialRow = [&](const std::string& row) { dialed.push_back(row); };
+  desktop::Tray tray(actions);
+  EXPECT_NE(Item(tray.menu(), "No calls yet"), nullptr);
+
+  for (int i = 1; i <= desktop::kTrayRecentCalls + 2; ++i)
+    tray.addCall("12/23/26\t11:4" + std::to_string(i) + " pm\t555-014" + std::to_string(i) + "\tCALLER " +
+                 std::to_string(i));
+  const std::vector<QAction*> items = Items(tray.menu());
+  // "Show or Hide Vantu", the calls, Paging, Exit.
+  ASSERT_EQ(items.size(), static_cast<std::size_t>(desktop::kTrayRecentCalls) + 3);
+  EXPECT_EQ(items[1]->text(), "12/23/26  11:47 pm  555-0147  CALLER 7");
+  EXPECT_EQ(items[desktop::kTrayRecentCalls]->text(), "12/23/26  11:43 pm  555-0143  CALLER 3");
+  EXPECT_EQ(Item(tray.menu(), "No calls yet"), nullptr);
+
+  items[2]->trigger();
+  EXPECT_EQ(dialed, std::vector<std::string>{"12/23/26\t11:46 pm\t555-0146\tCALLER 6"});
+}
+
+TEST(TrayTest, PagingShowsTheSwitchAsTheMenuOpensAndExitAndWindowReachTheirActions) {
+  bool pagingOn = true;
+  int toggles = 0, exits = 0, windows = 0;
+  desktop::TrayActions actions;
+  actions.pagingOn = [&] { return pagingOn; };
+  actions.togglePaging = [&] { ++toggles; };
+  actions.exit = [&] { ++exits; };
+  actions.toggleWindow = [&] { ++windows; };
+  desktop::Tray tray(actions);
+  QAction* paging = Item(tray.menu(), "Paging");
+  ASSERT_NE(paging, nullptr);
+  emit tray.menu()->aboutToShow();
+  EXPECT_TRUE(paging->isChecked());
+  pagingOn = false;
+  emit tray.menu()->aboutToShow();
+  EXPECT_FALSE(paging->isChecked());
+  paging->trigger();
+  Item(tray.menu(), "Exit")->trigger();
+  Item(tray.menu(), "Show or Hide Vantu")->trigger();
+  EXPECT_EQ(toggles, 1);
+  EXPECT_EQ(exits, 1);
+  EXPECT_EQ(windows, 1);
+}
+
+TEST(TrayCallLabelTest, AmpersandsShowInsteadOfMarkingAMnemonic) {
+  EXPECT_EQ(desktop::TrayCallLabel("01/02/26\t1:00 am\t555-0100\tAT&T\t\t"),
+            "01/02/26  1:00 am  555-0100  AT&&T");
+}
+
+}  // namespace

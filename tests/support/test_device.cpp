@@ -1,0 +1,57 @@
+#include "tests/support/test_device.h"
+
+#include "serial/device_opener.h"
+
+#include <map>
+
+namespace serial {
+
+namespace {
+
+std::map<std::string, std::shared_ptr<TestDevice>>& Installed() {
+  static std::map<std::string, std::shared_ptr<TestDevice>> devices;
+  return devices;
+}
+
+std::shared_ptr<TestDevice> Find(const std::string& path) {
+  const auto found = Installed().find(path);
+  return found == Installed().end() ? nullptr : found->second;
+}
+
+// A test device stays owned by the test; the port holds it only while open.
+class TestDevicePort final : public Device {
+ public:
+  explicit TestDevicePort(std::shared_ptr<TestDevice> device) : device_(std::move(device)) {}
+  int read(char* buffer, int count) override { return device_->read(buffer, count); }
+  int write(const char* data, int count) override { return device_->write(data, count); }
+  void flush(int queue) override { device_->flush(queue); }
+  bool setDtr(bool on) override { return device_->setDtr(on); }
+  bool apply(const DCB& dcb) override { return device_->apply(dcb); }
+  void close() override { device_->close(); }
+  void queueSizes(CommStatus& status) const override { device_->queueSizes(status); }
+
+ private:
+  std::shared_ptr<TestDevice> device_;
+};
+
+OpenedDevice OpenTestOrTerminal(const std::string& path) {
+  std::shared_ptr<TestDevice> test = Find(path);
+  if (test == nullptr) return TerminalDevices().open(path);
+  if (!test->open()) return {nullptr, COMM_OPEN_BUSY};
+  return {std::make_unique<TestDevicePort>(std::move(test)), 0};
+}
+
+DevicePresence PresenceOfTestOrTerminal(const std::string& path) {
+  return Find(path) != nullptr ? DevicePresence::kPresent : TerminalDevices().presence(path);
+}
+
+}  // namespace
+
+void InstallTestDevice(const std::string& path, std::shared_ptr<TestDevice> device) {
+  SetDeviceOpener({OpenTestOrTerminal, PresenceOfTestOrTerminal});
+  Installed()[path] = std::move(device);
+}
+
+void RemoveTestDevices() { Installed().clear(); }
+
+}  // namespace serial
