@@ -4,7 +4,9 @@
 #include "dialogs/modem_ports.h"
 #include "resources/resource_ids.h"
 #include "serial/init_answer.h"
+#include "serial/device_list.h"
 #include "serial/modem_control.h"
+#include "serial/port_names.h"
 #include "serial/port_presence.h"
 #include "serial/shared_line.h"
 #include "settings/setting_table.h"
@@ -12,8 +14,10 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,34 +60,100 @@ void CheckChoice(HWND dialog, int firstId, int lastId, int firstValue, int value
   CheckRadioButton(dialog, firstId, lastId, id >= firstId && id <= lastId ? id : 0);
 }
 
-// The device a name opens, short enough for two rows under its list: a long
-// path keeps its start and end ("/dev/serial/by-id/usb-…-if00"), and may
-// break after each slash.
-std::string DeviceLine(const char* name) {
-  std::string line = serial::DescribePortDevice(name);
-  const std::size_t path = line.find(" = ");
-  if (path == std::string::npos) return line;  // not a port name: no device
-  const std::size_t status = line.find(" (", path);
-  const std::size_t end = status == std::string::npos ? line.size() : status;
-  constexpr std::size_t kMaxPath = 40;
-  if (end - (path + 3) > kMaxPath) {
-    const std::size_t keepHead = 25;
-    const std::size_t keepTail = kMaxPath - keepHead - 1;
-    line.replace(path + 3 + keepHead, end - (path + 3) - keepHead - keepTail, "\u2026");
+// The device chosen for each port name while the dialog is open (COM1 at
+// index 1 to COM9 at 9), and the names whose device the user picked: OK
+// writes those to [Serial Devices] before it reopens the ports.
+std::string pendingDevices[10];
+std::string openedDevices[10];  // what each name opened when the dialog opened
+bool deviceChosen[10] = {};
+// The serial devices present, listed once when the dialog opens.
+std::vector<serial::SerialDevice> presentDevices;
+
+// What the system says of the device at path, and whether it can be opened.
+std::string DeviceLine(const std::string& path) {
+  std::string line;
+  for (const serial::SerialDevice& device : presentDevices) {
+    if (device.path != path) continue;
+    line = device.description;
+    const bool kernelPath = path.size() >= device.kernelName.size() &&
+                            path.compare(path.size() - device.kernelName.size(), std::string::npos, device.kernelName) == 0;
+    if (!kernelPath) line += (line.empty() ? "" : ", ") + device.kernelName;
   }
-  std::string shown;
-  for (const char c : line) {
-    shown += c == '&' ? std::string("&&") : std::string(1, c);
-    if (c == '/') shown += "\u200b";  // a place to wrap
-  }
+  const std::string problem = serial::DeviceProblem(path);
+  if (problem == "no permission")
+    line += (line.empty() ? "" : " ") + std::string("(no permission: join the dialout group)");
+  else if (!problem.empty())
+    line += (line.empty() ? "" : " ") + ("(" + problem + ")");
+  std::string shown;  // a maker's "&" is no mnemonic
+  for (const char c : line) shown += c == '&' ? std::string("&&") : std::string(1, c);
   return shown;
 }
 
+// Lists the devices for a port name with the chosen one selected: the
+// device the name opened when the dialog opened comes first when it is not
+// among those present (a device unplugged, a pty), so it can be chosen
+// again. A name that is no COM port has no device to choose.
+void FillDeviceList(HWND dialog, int listId, int lineId, const char* portName, bool enabled) {
+  HWND list = GetDlgItem(dialog, listId);
+  ComboBox_ResetContent(list);
+  const int n = serial::PortNumber(portName);
+  EnableWindow(list, enabled && n != 0);
+  if (n == 0) {
+    SetDlgItemText(dialog, lineId, "");
+    return;
+  }
+  const std::string& current = pendingDevices[n];
+  const std::string& opened = openedDevices[n];
+  const bool present = std::any_of(presentDevices.begin(), presentDevices.end(),
+                                   [&](const serial::SerialDevice& d) { return d.path == opened; });
+  int selected = 0;
+  if (!present) ComboBox_AddString(list, opened);
+  for (const serial::SerialDevice& device : presentDevices) {
+    const int index = ComboBox_AddString(list, device.path);
+    if (device.path == current) selected = index;
+  }
+  ComboBox_SetCurSel(list, selected);
+  SetDlgItemText(dialog, lineId, DeviceLine(current));
+}
+
+// The secondary list follows the primary's while the two share a port.
 void ShowDevices(HWND dialog) {
   const ModemChoices& p = PendingModemSettings;
-  SetDlgItemText(dialog, IDC_PRIMARY_DEVICE, DeviceLine(p.ComPort));
+  FillDeviceList(dialog, IDC_PRIMARY_DEVICE_LIST, IDC_PRIMARY_DEVICE, p.ComPort, true);
   const bool shares = SharesPrimary(p.SecondComPort, p.ComPort);
-  SetDlgItemText(dialog, IDC_SECONDARY_DEVICE, DeviceLine(shares ? p.ComPort : p.SecondComPort));
+  FillDeviceList(dialog, IDC_SECONDARY_DEVICE_LIST, IDC_SECONDARY_DEVICE, shares ? p.ComPort : p.SecondComPort,
+                 !shares);
+}
+
+void OpenDevices(HWND dialog) {
+  presentDevices = serial::ListPresentSerialDevices();
+  for (int n = 1; n <= 9; ++n) {
+    const std::string name = "COM" + std::to_string(n);
+    openedDevices[n] = serial::DevicePathFor(name.c_str()).value_or("");
+    pendingDevices[n] = openedDevices[n];
+    deviceChosen[n] = false;
+  }
+  ShowDevices(dialog);
+}
+
+// The device picked for the port name the list stands for; the port is
+// opened anew on OK.
+void TakeDevice(HWND dialog, int listId, const char* portName, bool& portChanged) {
+  const int n = serial::PortNumber(portName);
+  HWND list = GetDlgItem(dialog, listId);
+  const int index = ComboBox_GetCurSel(list);
+  if (n == 0 || index < 0) return;
+  pendingDevices[n] = ComboBox_GetLBText(list, index);
+  deviceChosen[n] = true;
+  portChanged = true;
+  ShowDevices(dialog);
+}
+
+bool WriteChosenDevices() {
+  bool written = true;
+  for (int n = 1; n <= 9; ++n)
+    if (deviceChosen[n]) written &= serial::SetDevicePathFor(n, pendingDevices[n]);
+  return written;
 }
 
 void ShowModemAnswer(HWND dialog) {
@@ -126,7 +196,7 @@ void Open(HWND dialog) {
   p.DataBits = Settings.DataBits;
   CheckChoice(dialog, IDC_STOP_1, IDC_STOP_2, 1, Settings.StopBits);
   p.StopBits = Settings.StopBits;
-  ShowDevices(dialog);
+  OpenDevices(dialog);
 }
 
 // Takes the selected entry's text; false when nothing is selected.
@@ -159,6 +229,8 @@ bool WriteModemSettings() { return WriteSection(kModemSection); }
 
 void Accept(HWND dialog) {
   const ModemChoices& p = PendingModemSettings;
+  // The ports are reopened on the devices just written.
+  const bool devicesWritten = WriteChosenDevices();
   ReopenModemPorts(dialog, p, primaryChanged, secondaryChanged);
   std::memcpy(Settings.ComPort, p.ComPort, sizeof Settings.ComPort);
   std::memcpy(Settings.SecondComPort, p.SecondComPort, sizeof Settings.SecondComPort);
@@ -168,7 +240,7 @@ void Accept(HWND dialog) {
   Settings.DataBits = p.DataBits;
   Settings.StopBits = p.StopBits;
   // Written on every OK, changed or not; the ports are as chosen either way.
-  if (!WriteModemSettings()) ReportFailedSave(dialog);
+  if (!WriteModemSettings() || !devicesWritten) ReportFailedSave(dialog);
   EndDialog(dialog, 0);
 }
 
@@ -186,6 +258,12 @@ void OnCommand(HWND dialog, int id, LPARAM notification) {
         secondaryChanged = true;
         ShowDevices(dialog);
       }
+      return;
+    case IDC_PRIMARY_DEVICE_LIST:
+      if (notification == CBN_SELCHANGE) TakeDevice(dialog, id, p.ComPort, primaryChanged);
+      return;
+    case IDC_SECONDARY_DEVICE_LIST:
+      if (notification == CBN_SELCHANGE) TakeDevice(dialog, id, p.SecondComPort, secondaryChanged);
       return;
     case IDC_BAUD_RATE:
       if (notification == CBN_SELCHANGE && TakeSelection(dialog, id, p.BaudRate))

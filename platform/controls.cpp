@@ -1,5 +1,6 @@
 // The controls of a template, their own procedure and their helpers.
 #include "platform/internal.h"
+#include "platform/elided_controls.h"
 #include "platform/keys.h"
 #include "platform/list_box_view.h"
 
@@ -144,8 +145,8 @@ QWidget* MakeListBox(QWidget* parent, unsigned st) {
   return list;
 }
 
-QWidget* MakeComboBox(QWidget* parent, unsigned) {
-  auto* combo = new QComboBox(parent);
+QWidget* MakeComboBox(QWidget* parent, unsigned st) {
+  auto* combo = st & CBS_PATHELLIPSIS ? new PathComboBox(parent) : new QComboBox(parent);
   combo->setEditable(false);
   combo->setFocusPolicy(Qt::StrongFocus);
   QObject::connect(combo, &QComboBox::activated, combo, [combo](int) { PostNotify(HandleOf(combo), CBN_SELCHANGE); });
@@ -179,6 +180,12 @@ QWidget* MakeCheckable(QWidget* parent, unsigned) {
 }
 
 QWidget* MakeStatic(QWidget* parent, unsigned st) {
+  if (st & SS_ENDELLIPSIS) {
+    auto* line = new ElidedLabel(parent);
+    line->setTextFormat(Qt::PlainText);
+    line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return line;
+  }
   auto* label = new QLabel(parent);
   label->setTextFormat(Qt::RichText);
   label->setWordWrap(true);
@@ -295,7 +302,10 @@ void ApplyControlText(WindowObject* h, const std::string& text) {
       break;
     }
     case ControlKind::Static:
-      static_cast<QLabel*>(h->widget.data())->setText(MnemonicHtml(text));
+      if (h->style & SS_ENDELLIPSIS)
+        static_cast<ElidedLabel*>(h->widget.data())->setFullText(WithoutMnemonic(text));
+      else
+        static_cast<QLabel*>(h->widget.data())->setText(MnemonicHtml(text));
       break;
     case ControlKind::GroupBox:
       static_cast<QGroupBox*>(h->widget.data())->setTitle(WithoutMnemonic(text));
@@ -329,6 +339,7 @@ void MakeControl(WindowObject* window, WindowObject* h, const ControlTemplate& c
     w->setAttribute(Qt::WA_TransparentForMouseEvents);
     w->setFocusPolicy(Qt::NoFocus);
   }
+  if (ct.style & SS_ENDELLIPSIS) w->setAttribute(Qt::WA_TransparentForMouseEvents, false);  // hover shows it whole
   auto px = [](int du, double unit) { return DialogUnitsToPixels(du, unit); };
   w->setGeometry(px(ct.x, window->unitX), px(ct.y, window->unitY), px(ct.cx, window->unitX), px(ct.cy, window->unitY));
   if (ct.kind == ControlKind::ComboBox) w->resize(w->width(), w->sizeHint().height());
@@ -438,7 +449,9 @@ void ListBox_UseVariablePitchFont(HWND lb) {
 int ComboBox_AddString(HWND cb, const std::string& text) {
   QComboBox* combo = Combo(cb);
   if (!combo) return -1;
-  combo->addItem(QString::fromStdString(text));
+  const QString entry = QString::fromStdString(text);
+  combo->addItem(entry);
+  if (Find(cb)->style & CBS_PATHELLIPSIS) combo->setItemData(combo->count() - 1, entry, Qt::ToolTipRole);
   return combo->count() - 1;
 }
 
@@ -471,6 +484,10 @@ std::string ComboBox_GetLBText(HWND cb, int index) {
   QComboBox* combo = Combo(cb);
   if (!combo || index < 0 || index >= combo->count()) return {};
   return combo->itemText(index).toStdString();
+}
+
+void ComboBox_ResetContent(HWND cb) {
+  if (QComboBox* combo = Combo(cb)) combo->clear();
 }
 
 int ComboBox_GetCount(HWND cb) {

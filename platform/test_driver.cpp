@@ -2,6 +2,7 @@
 // and clicks take the path real input takes, then runs our loop.
 #include "platform/test_driver.h"
 
+#include "platform/elided_controls.h"
 #include "platform/internal.h"
 #include "platform/keys.h"
 #include "platform/list_box_view.h"
@@ -284,6 +285,19 @@ void PressKey(HWND target, WPARAM vk, unsigned modifiers) {
   if (modifiers & Control) mods |= Qt::ControlModifier;
   QTest::keyClick(w, static_cast<Qt::Key>(k.key), mods);
   RunPending();
+}
+
+std::string ShownText(HWND control) {
+  const WindowObject* c = Find(control);
+  if (!c) return {};
+  if (auto* label = dynamic_cast<ElidedLabel*>(c->widget.data())) return label->shownText().toStdString();
+  if (auto* combo = dynamic_cast<PathComboBox*>(c->widget.data())) return combo->shownText().toStdString();
+  return Text(control);
+}
+
+std::string ToolTip(HWND control) {
+  const WindowObject* c = Find(control);
+  return c ? c->widget->toolTip().toStdString() : std::string();
 }
 
 bool ShowsWhole(HWND edit, const std::string& text) {

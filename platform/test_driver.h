@@ -89,6 +89,10 @@ std::string Text(HWND control);
 bool Checked(HWND control);
 bool Enabled(HWND control);
 bool Visible(HWND control);
+// What a control shows of its text in its width (an elided label or path
+// list cuts it), and the tip hovering over it shows ("" for none).
+std::string ShownText(HWND control);
+std::string ToolTip(HWND control);
 // Whether text, put into the edit field, would show whole within its frame
 // and margins (measured in the field's own font, as it paints).
 bool ShowsWhole(HWND edit, const std::string& text);

@@ -135,6 +135,9 @@ enum : unsigned {
   LBS_NOTIFY = 1u << 16,           // the list sends LBN_* commands to its parent
   LBS_WANTKEYBOARDINPUT = 1u << 17,
   ES_RIGHT = 1u << 18,
+  SS_ENDELLIPSIS = 1u << 19,    // one line, never wrapped: a text too long ends in "…"
+  CBS_PATHELLIPSIS = 1u << 20,  // entries too wide lose their middle: "/dev/serial/by…-if00-port0"
+  // (both show the whole text on hover)
 };
 
 struct ControlTemplate {
@@ -310,6 +313,7 @@ int ComboBox_GetCurSel(HWND cb);
 void ComboBox_SetCurSel(HWND cb, int index);
 std::string ComboBox_GetLBText(HWND cb, int index);
 int ComboBox_GetCount(HWND cb);
+void ComboBox_ResetContent(HWND cb);  // no entries, no selection
 
 // Edit field and buttons
 void Edit_LimitText(HWND edit, int maxChars);

@@ -18,6 +18,7 @@ constexpr unsigned kNumber = WS_BORDER | WS_TABSTOP | ES_RIGHT | WS_GROUP;
 constexpr unsigned kButton = WS_TABSTOP | WS_GROUP;
 constexpr unsigned kDefaultButton = BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP;
 constexpr unsigned kList = WS_VSCROLL | WS_TABSTOP | WS_GROUP;
+constexpr unsigned kDeviceList = kList | CBS_PATHELLIPSIS;
 
 constexpr ControlTemplate kGeneralControls[] = {
     {ControlKind::Frame, -1, "", 12, 76, 228, 102, 0},
@@ -47,37 +48,39 @@ constexpr ControlTemplate kGeneralControls[] = {
     {ControlKind::PushButton, IDHELP, "&Help", 191, 250, 50, 14, kButton},
 };
 
-// The device line under each port list takes two rows; what follows the
-// ports sits 24 dialog units lower than on a system without device paths.
+// Under each port list, the device its name opens, chosen from the serial
+// devices present, and a line of what the system says of that device.
 constexpr ControlTemplate kModemControls[] = {
-    {ControlKind::ShadedPanel, -1, "", 0, 0, 240, 218, 0},
+    {ControlKind::ShadedPanel, -1, "", 0, 0, 240, 236, 0},
     {ControlKind::Static, -1, "Primary &COM Port:", 12, 9, 63, 8, 0},
     {ControlKind::ComboBox, IDC_PRIMARY_PORT, "", 12, 19, 69, 47, kList},
-    {ControlKind::Static, IDC_PRIMARY_DEVICE, "", 12, 33, 105, 16, 0},
-    {ControlKind::Static, -1, "&Secondary COM Port:", 12, 51, 72, 8, 0},
-    {ControlKind::ComboBox, IDC_SECONDARY_PORT, "", 12, 61, 69, 47, kList},
-    {ControlKind::Static, IDC_SECONDARY_DEVICE, "", 12, 75, 105, 16, 0},
+    {ControlKind::ComboBox, IDC_PRIMARY_DEVICE_LIST, "", 12, 34, 105, 60, kDeviceList},
+    {ControlKind::Static, IDC_PRIMARY_DEVICE, "", 12, 49, 105, 8, SS_ENDELLIPSIS},
+    {ControlKind::Static, -1, "&Secondary COM Port:", 12, 60, 72, 8, 0},
+    {ControlKind::ComboBox, IDC_SECONDARY_PORT, "", 12, 70, 69, 47, kList},
+    {ControlKind::ComboBox, IDC_SECONDARY_DEVICE_LIST, "", 12, 85, 105, 60, kDeviceList},
+    {ControlKind::Static, IDC_SECONDARY_DEVICE, "", 12, 100, 105, 8, SS_ENDELLIPSIS},
     {ControlKind::Static, -1, "Modem &Init String:", 123, 9, 60, 8, 0},
     {ControlKind::Edit, IDC_INIT_STRING, "", 123, 19, 105, 12, WS_BORDER | WS_TABSTOP | WS_GROUP},
     {ControlKind::ComboBox, IDC_INIT_CHOICES, "", 123, 33, 105, 60, kList},
     {ControlKind::PushButton, IDC_REINIT_MODEM, "&Reinitialize Modem", 135, 49, 81, 14, kButton},
     {ControlKind::Static, IDC_MODEM_ANSWER, "", 123, 67, 105, 24, 0},
-    {ControlKind::HLine, -1, "", 0, 95, 240, 5, 0},
-    {ControlKind::Static, -1, "&Baud Rate:", 12, 117, 39, 8, 0},
-    {ControlKind::ComboBox, IDC_BAUD_RATE, "", 54, 115, 60, 66, kList},
-    {ControlKind::GroupBox, IDC_PARITY_GROUP, "Parity", 12, 138, 102, 33, WS_GROUP},
-    {ControlKind::RadioButton, IDC_PARITY_NONE, "&None", 18, 153, 30, 12, kFirstRadio},
-    {ControlKind::RadioButton, IDC_PARITY_ODD, "&Odd", 51, 153, 27, 12, kRadio},
-    {ControlKind::RadioButton, IDC_PARITY_EVEN, "&Even", 81, 153, 30, 12, kRadio},
-    {ControlKind::GroupBox, IDC_DATA_BITS_GROUP, "Data Bits", 132, 114, 39, 57, WS_GROUP},
-    {ControlKind::RadioButton, IDC_DATA_7, "&7", 141, 132, 18, 12, kFirstRadio},
-    {ControlKind::RadioButton, IDC_DATA_8, "&8", 141, 153, 18, 12, kRadio},
-    {ControlKind::GroupBox, IDC_STOP_BITS_GROUP, "Stop Bits", 189, 114, 39, 57, WS_GROUP},
-    {ControlKind::RadioButton, IDC_STOP_1, "&1", 198, 132, 15, 12, kFirstRadio},
-    {ControlKind::RadioButton, IDC_STOP_2, "&2", 198, 153, 15, 12, kRadio},
-    {ControlKind::PushButton, IDOK, "OK", 32, 192, 50, 14, kDefaultButton},
-    {ControlKind::PushButton, IDCANCEL, "Cancel", 95, 192, 50, 14, kButton},
-    {ControlKind::PushButton, IDHELP, "&Help", 158, 192, 50, 14, kButton},
+    {ControlKind::HLine, -1, "", 0, 113, 240, 5, 0},
+    {ControlKind::Static, -1, "&Baud Rate:", 12, 135, 39, 8, 0},
+    {ControlKind::ComboBox, IDC_BAUD_RATE, "", 54, 133, 60, 66, kList},
+    {ControlKind::GroupBox, IDC_PARITY_GROUP, "Parity", 12, 156, 102, 33, WS_GROUP},
+    {ControlKind::RadioButton, IDC_PARITY_NONE, "&None", 18, 171, 30, 12, kFirstRadio},
+    {ControlKind::RadioButton, IDC_PARITY_ODD, "&Odd", 51, 171, 27, 12, kRadio},
+    {ControlKind::RadioButton, IDC_PARITY_EVEN, "&Even", 81, 171, 30, 12, kRadio},
+    {ControlKind::GroupBox, IDC_DATA_BITS_GROUP, "Data Bits", 132, 132, 39, 57, WS_GROUP},
+    {ControlKind::RadioButton, IDC_DATA_7, "&7", 141, 150, 18, 12, kFirstRadio},
+    {ControlKind::RadioButton, IDC_DATA_8, "&8", 141, 171, 18, 12, kRadio},
+    {ControlKind::GroupBox, IDC_STOP_BITS_GROUP, "Stop Bits", 189, 132, 39, 57, WS_GROUP},
+    {ControlKind::RadioButton, IDC_STOP_1, "&1", 198, 150, 15, 12, kFirstRadio},
+    {ControlKind::RadioButton, IDC_STOP_2, "&2", 198, 171, 15, 12, kRadio},
+    {ControlKind::PushButton, IDOK, "OK", 32, 210, 50, 14, kDefaultButton},
+    {ControlKind::PushButton, IDCANCEL, "Cancel", 95, 210, 50, 14, kButton},
+    {ControlKind::PushButton, IDHELP, "&Help", 158, 210, 50, 14, kButton},
 };
 
 constexpr ControlTemplate kPagingControls[] = {
@@ -134,7 +137,7 @@ const DialogTemplate kGeneralSettingsTemplate = {
     WS_SYSMENU | DS_FIXEDFRAME, kGeneralControls};
 
 const DialogTemplate kModemSettingsTemplate = {
-    "ModemSettingsBox", "Modem Settings", nullptr, "MS Sans Serif", 8, 0, 0, 240, 218,
+    "ModemSettingsBox", "Modem Settings", nullptr, "MS Sans Serif", 8, 0, 0, 240, 236,
     WS_SYSMENU | DS_FIXEDFRAME, kModemControls};
 
 const DialogTemplate kPagingSettingsTemplate = {

@@ -1,4 +1,4 @@
-// Where OpenComm and DescribePortDevice get the device behind a path: the
+// Where OpenComm and DeviceProblem get the device behind a path: the
 // Linux terminal devices, unless a test puts its own opener in their place.
 #pragma once
 

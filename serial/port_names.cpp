@@ -7,6 +7,10 @@
 
 namespace serial {
 
+namespace {
+constexpr const char* kSerialDevicesSection = "Serial Devices";
+}  // namespace
+
 int PortNumber(const char* name) {
   if (name == nullptr) return 0;
   const bool com = std::toupper(static_cast<unsigned char>(name[0])) == 'C' &&
@@ -19,11 +23,17 @@ int PortNumber(const char* name) {
 std::optional<std::string> DevicePathFor(const char* name) {
   const int number = PortNumber(name);
   if (number == 0) return std::nullopt;
-  const char key[] = {'C', 'O', 'M', static_cast<char>('0' + number), '\0'};
+  const std::string key = "COM" + std::to_string(number);
   const std::string fallback = "/dev/ttyS" + std::to_string(number - 1);
   char path[256];  // by-id paths run long
-  GetPrivateProfileString("Serial Devices", key, fallback.c_str(), path, sizeof path, kIniFile);
+  GetPrivateProfileString(kSerialDevicesSection, key.c_str(), fallback.c_str(), path, sizeof path, kIniFile);
   return std::string(path);
+}
+
+bool SetDevicePathFor(int n, const std::string& path) {
+  if (n < 1 || n > 9) return false;
+  const std::string key = "COM" + std::to_string(n);
+  return WritePrivateProfileString(kSerialDevicesSection, key.c_str(), path.c_str(), kIniFile);
 }
 
 }  // namespace serial

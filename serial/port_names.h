@@ -12,5 +12,8 @@ int PortNumber(const char* name);
 // VANTU.INI, else /dev/ttyS0 for COM1 up to /dev/ttyS8 for COM9. Nothing for
 // a name outside COM1..COM9.
 std::optional<std::string> DevicePathFor(const char* name);
+// Makes port n (1 to 9) open path from now on: writes key COMn of section
+// "Serial Devices". False when VANTU.INI could not be written.
+bool SetDevicePathFor(int n, const std::string& path);
 
 }  // namespace serial

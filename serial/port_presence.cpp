@@ -1,23 +1,19 @@
 #include "serial/port_presence.h"
 
 #include "serial/device_opener.h"
-#include "serial/port_names.h"
 
 namespace serial {
 
-std::string DescribePortDevice(const char* name) {
-  const std::optional<std::string> path = DevicePathFor(name);
-  if (!path) return {};
-  std::string text = "COM" + std::to_string(PortNumber(name)) + " = " + *path;
-  switch (GetDeviceOpener().presence(*path)) {
+std::string DeviceProblem(const std::string& path) {
+  switch (GetDeviceOpener().presence(path)) {
     case DevicePresence::kMissing:
-      return text + " (missing)";
+      return "missing";
     case DevicePresence::kNoPermission:
-      return text + " (no permission)";
+      return "no permission";
     case DevicePresence::kPresent:
       break;
   }
-  return text;
+  return {};
 }
 
 }  // namespace serial

@@ -3,10 +3,12 @@
 // reaches the file.
 #include "resources/resource_ids.h"
 #include "serial/comm.h"
+#include "serial/device_list.h"
 #include "serial/modem_control.h"
 #include "tests/support/test_device.h"
 #include "settings/settings.h"
 #include "tests/dialogs/dialog_test_support.h"
+#include "tests/support/fake_device_tree.h"
 #include "tools/modem-sim/cid_message.h"
 #include "tools/modem-sim/test_modem.h"
 
@@ -42,11 +44,14 @@ class ModemSettingsTest : public SettingsDialogTest {
       if (n > 1) AddIni("COM" + std::to_string(n) + "=" + path);
     }
     AddIni("COM4=" + root + "/unplugged");
+    serial::SetDeviceTreeForTests(devices.root());  // never the machine's own devices
   }
   void TearDown() override {
     SettingsDialogTest::TearDown();
     serial::RemoveTestDevices();
+    serial::SetDeviceTreeForTests("");
   }
+  FakeDeviceTree devices;
   // What modem n saw since Start.
   Lines EventsOf(int n) const {
     const Lines& all = modems[n - 1]->events();
@@ -66,21 +71,21 @@ struct OpeningCase {
   const char* ini;  // lines of [Modem Settings]
   int primary, secondary, speed;  // selected entries, -1 none
   const char* radios;  // None Odd Even, 7 8, 1 2
-  const char* primaryDevice;  // after the root folder
+  const char* primaryDevice;  // the device chosen | what is said of it, the root folder cut
   const char* secondaryDevice;
 };
 
 void PrintTo(const OpeningCase& c, std::ostream* os) { *os << c.name; }
 
 const OpeningCase kOpenings[] = {
-    {"Defaults", "", Com(1), kSame, k1200, "x.. .x x.", "COM1 = /no-such-modem", "COM1 = /no-such-modem"},
+    {"Defaults", "", Com(1), kSame, k1200, "x.. .x x.", "/no-such-modem | ", "/no-such-modem | "},
     {"OwnSecondPort", "ComPort=COM2\n2ndComPort=com3\nBaudRate=14400\nParity=2\nDataBits=7\nStopBits=2",
-     Com(2), SecondCom(3), k14400, "..x x. .x", "COM2 = /modem2", "COM3 = /modem3"},
+     Com(2), SecondCom(3), k14400, "..x x. .x", "/modem2 | ", "/modem3 | "},
     // A text that is no entry selects nothing, a look-alike included.
     {"NoEntryMatches", "ComPort=LPT1\n2ndComPort=Elsewhere\nBaudRate=96\nParity=5\nDataBits=6\nStopBits=0",
-     -1, -1, -1, "... .. ..", "", ""},
-    {"MissingDevice", "ComPort=COM4", Com(4), kSame, k1200, "x.. .x x.", "COM4 = /unplugged (missing)",
-     "COM4 = /unplugged (missing)"},
+     -1, -1, -1, "... .. ..", " | ", " | "},
+    {"MissingDevice", "ComPort=COM4", Com(4), kSame, k1200, "x.. .x x.", "/unplugged | (missing)",
+     "/unplugged | (missing)"},
 };
 
 class ModemOpeningTest : public ModemSettingsTest, public testing::WithParamInterface<OpeningCase> {};
@@ -98,10 +103,9 @@ std::string Radios(HWND dialog) {
   return marks;
 }
 
-// The device line as the user reads it: without the places it may wrap.
-std::string DeviceText(HWND dialog, int id, const std::string& root) {
-  std::string text = td::Text(Item(dialog, id));
-  for (std::size_t at; (at = text.find("\u200b")) != std::string::npos;) text.erase(at, 3);
+// The device chosen in a list and the line under it, the root folder cut.
+std::string DeviceText(HWND dialog, int listId, int lineId, const std::string& root) {
+  std::string text = td::Text(Item(dialog, listId)) + " | " + td::Text(Item(dialog, lineId));
   for (std::size_t at; (at = text.find(root)) != std::string::npos;) text.erase(at, root.size());
   return text;
 }
@@ -119,8 +123,8 @@ TEST_P(ModemOpeningTest, ShowsTheStoredSettingsAndOkWritesThemBackUnchanged) {
     EXPECT_EQ(ComboBox_GetCurSel(Item(dialog, IDC_SECONDARY_PORT)), c.secondary);
     EXPECT_EQ(ComboBox_GetCurSel(Item(dialog, IDC_BAUD_RATE)), c.speed);
     EXPECT_EQ(Radios(dialog), c.radios);
-    EXPECT_EQ(DeviceText(dialog, IDC_PRIMARY_DEVICE, root), c.primaryDevice);
-    EXPECT_EQ(DeviceText(dialog, IDC_SECONDARY_DEVICE, root), c.secondaryDevice);
+    EXPECT_EQ(DeviceText(dialog, IDC_PRIMARY_DEVICE_LIST, IDC_PRIMARY_DEVICE, root), c.primaryDevice);
+    EXPECT_EQ(DeviceText(dialog, IDC_SECONDARY_DEVICE_LIST, IDC_SECONDARY_DEVICE, root), c.secondaryDevice);
     td::Click(Item(dialog, IDOK));
   });
   // Nothing chosen: no port touched, the seven keys written as they were.
@@ -261,6 +265,82 @@ TEST_P(ModemPortTest, OkReopensWhatTheChoicesChange) {
 
 INSTANTIATE_TEST_SUITE_P(Choices, ModemPortTest, testing::ValuesIn(kPortCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+constexpr const char* kById = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A9X1B2C3-if00-port0";
+
+std::vector<std::string> Entries(HWND list) {
+  std::vector<std::string> entries;
+  for (int i = 0; i < ComboBox_GetCount(list); ++i) entries.push_back(ComboBox_GetLBText(list, i));
+  return entries;
+}
+
+// The primary's name COM1 is given the USB adapter by its lasting name: the
+// list offers the devices present (what COM1 opens now first), the line
+// says what the adapter is, and OK writes the entry and opens the port on
+// that device.
+TEST_F(ModemSettingsTest, APortNameIsGivenADeviceChosenFromThosePresent) {
+  devices.addUsbTty("ttyUSB0", "usb-FTDI_FT232R_USB_UART_A9X1B2C3-if00-port0", "FTDI", "FT232R USB UART");
+  devices.addUsbTty("ttyACM0", "", "U.S.Robotics Incorporated", "56K USB Faxmodem with Voice and Caller ID");
+  auto adapter = std::make_shared<modemsim::TestModem>();
+  serial::InstallTestDevice(devices.root() + kById, adapter);
+  StartAndMark();
+  RunDialog("ModemSettingsBox", IDM_MODEM_SETTINGS, [&](HWND dialog) {
+    const HWND list = Item(dialog, IDC_PRIMARY_DEVICE_LIST);
+    EXPECT_EQ(Entries(list), (Lines{root + "/no-such-modem", devices.root() + kById, devices.root() + "/dev/ttyACM0"}));
+    EXPECT_EQ(ComboBox_GetCurSel(list), 0);
+    EXPECT_FALSE(td::Enabled(Item(dialog, IDC_SECONDARY_DEVICE_LIST)));  // it shares the primary's
+
+    td::SelectComboEntry(list, 1);
+    EXPECT_EQ(td::Text(Item(dialog, IDC_PRIMARY_DEVICE)), "FTDI FT232R USB UART, ttyUSB0");
+    EXPECT_EQ(td::Text(Item(dialog, IDC_SECONDARY_DEVICE_LIST)), devices.root() + kById);
+    // The long path keeps its start and its end; hovering shows it whole.
+    const std::string shown = td::ShownText(list);
+    EXPECT_NE(shown, devices.root() + kById);
+    EXPECT_NE(shown.find("\u2026"), std::string::npos) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 10), "if00-port0") << shown;
+    EXPECT_EQ(shown.substr(0, 5), devices.root().substr(0, 5)) << shown;
+    EXPECT_EQ(td::ToolTip(list), devices.root() + kById);
+
+    // What is said of a device is one line, cut at its end when too long.
+    td::SelectComboEntry(list, 2);
+    const std::string line = "U.S.Robotics Incorporated 56K USB Faxmodem with Voice and Caller ID";
+    EXPECT_EQ(td::Text(Item(dialog, IDC_PRIMARY_DEVICE)), line);
+    EXPECT_EQ(td::ToolTip(Item(dialog, IDC_PRIMARY_DEVICE)), line);
+    const std::string cut = td::ShownText(Item(dialog, IDC_PRIMARY_DEVICE));
+    EXPECT_LT(cut.size(), line.size());
+    EXPECT_EQ(cut.substr(cut.size() - 3), "\u2026");
+
+    td::SelectComboEntry(list, 1);
+    td::Click(Item(dialog, IDOK));
+  });
+  EXPECT_EQ(IniValue("Serial Devices", "COM1"), devices.root() + kById);
+  EXPECT_NE(adapter->written().find(Settings.InitString), std::string::npos);
+  EXPECT_EQ(SecondaryPort, PrimaryPort);
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+// A secondary port of its own gets its device in its own list; Cancel
+// writes no device, OK writes only the one chosen.
+TEST_F(ModemSettingsTest, ASecondaryPortOfItsOwnIsGivenItsOwnDevice) {
+  devices.addUsbTty("ttyACM0", "", "Acme", "Pager Modem");
+  AddIni("[Modem Settings]\n2ndComPort=COM3");
+  StartAndMark();
+  const std::string before = IniValue("Serial Devices", "COM3");
+  const std::string primaryDevice = IniValue("Serial Devices", "COM1");
+  for (const int button : {IDCANCEL, IDOK}) {
+    RunDialog("ModemSettingsBox", IDM_MODEM_SETTINGS, [&](HWND dialog) {
+      const HWND list = Item(dialog, IDC_SECONDARY_DEVICE_LIST);
+      ASSERT_TRUE(td::Enabled(list));
+      EXPECT_EQ(Entries(list), (Lines{root + "/modem3", devices.root() + "/dev/ttyACM0"}));
+      td::SelectComboEntry(list, 1);
+      EXPECT_EQ(td::Text(Item(dialog, IDC_SECONDARY_DEVICE)), "Acme Pager Modem");
+      td::Click(Item(dialog, button));
+    });
+    EXPECT_EQ(IniValue("Serial Devices", "COM3"), button == IDOK ? devices.root() + "/dev/ttyACM0" : before);
+  }
+  EXPECT_EQ(IniValue("Serial Devices", "COM1"), primaryDevice);
+  EXPECT_TRUE(EventsOf(1).empty());  // the primary was left alone
+}
 
 TEST_F(ModemSettingsTest, TheChoicesAreStoredEvenWhenThePortFails) {
   StartAndMark();
