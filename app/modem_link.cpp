@@ -142,3 +142,9 @@ bool IdleReadPrimaryPort() {
   NoteBytesReceived();
   return true;
 }
+
+void ResetModemLink() {
+  KeepPrimaryOpen = false;
+  NextReopenTick = 0;
+  LastBytesTick = 0;
+}

@@ -14,6 +14,8 @@ void InstallHostServices();
 
 void OpenPortsForMainWindow(HWND window);
 void ClosePortsForMainWindow(HWND window);
+// The caller-ID port no longer kept open, no reopen due, no bytes seen.
+void ResetModemLink();
 
 // One idle turn: reads at most 128 bytes that the primary port has already
 // received and hands them to the framing, or looks for a missing modem when

@@ -4,9 +4,14 @@
 #include "app/desktop_link.h"
 #include "app/main_window.h"
 #include "app/modem_link.h"
+#include "callerid/buffers.h"
 #include "calllog/call_log.h"
 #include "calllog/log_list.h"
+#include "calls/incoming_call_box.h"
+#include "dialer/dial_number.h"
+#include "dialogs/dialogs_state.h"
 #include "paging/paging_switch.h"
+#include "paging/schedule_page.h"
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
 #include "serial/modem_control.h"
@@ -82,4 +87,19 @@ int RunVantu(const std::string& commandLine, int showState) {
   if (window == nullptr) return 1;
   AnnounceShown = std::getenv("VANTU_ANNOUNCE_SHOWN") != nullptr;
   return RunMainLoop(window, Accelerators, VantuIdleTurn);
+}
+
+void ResetVantuState() {
+  ResetSettingsState();
+  ResetCallerIdState();
+  ResetSerialState();
+  ResetLogState();
+  ResetCallsState();
+  ResetPaging();
+  ResetDialogsState();
+  ResetDialerState();
+  ResetModemLink();
+  hMainWindow = nullptr;
+  Accelerators = nullptr;
+  AnnounceShown = false;
 }

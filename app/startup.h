@@ -17,5 +17,10 @@ HACCEL VantuAccelerators();
 // when it found work.
 bool VantuIdleTurn();
 
+// Every global of the program, module by module, as before StartVantu: what
+// a test's reset runs after the window services' own. The services the
+// program installs (host, serial UI, device opener) stay as they are.
+void ResetVantuState();
+
 // StartVantu, then the message loop until the quit message; returns its code.
 int RunVantu(const std::string& commandLine, int showState);

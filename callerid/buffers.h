@@ -66,3 +66,7 @@ void QueuePostedMessage(std::string_view text);
 
 // Empties both buffers and forgets posted messages (tests, replays).
 void ResetReceiveState();
+// Every global of the caller-ID module as at start: the buffers and posted
+// messages, the call record and the dump file's path. The host services
+// stay as the program installed them.
+void ResetCallerIdState();

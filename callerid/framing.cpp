@@ -3,6 +3,7 @@
 #include <string>
 
 #include "callerid/buffers.h"
+#include "callerid/call_record.h"
 #include "callerid/dump.h"
 #include "callerid/hex_text.h"
 #include "callerid/host.h"
@@ -196,4 +197,10 @@ void AppendReceivedText(const char* chunk, int count) {
   std::memcpy(cInBuf + held, chunk, wanted);
   cInBuf[held + wanted] = '\0';
   FrameBufferedText();
+}
+
+void ResetCallerIdState() {
+  ResetReceiveState();
+  CallRecord = CallRecordData{};
+  SetDumpFilePath("");
 }

@@ -69,3 +69,5 @@ LRESULT INCOMINGCALLDLGPROC(HWND box, UINT message, WPARAM wParam, LPARAM /*lPar
       return 0;
   }
 }
+
+void ResetCallsState() { DisplayCountdown = 0; }

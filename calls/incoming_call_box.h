@@ -16,3 +16,6 @@ const char* IncomingCallTemplateName(int boxSize, int boxIncludes);
 void ShowIncomingCallBox(HWND mainWindow, const char* templateName);
 
 LRESULT INCOMINGCALLDLGPROC(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Every global of the calls module as at start: no countdown under way.
+void ResetCallsState();

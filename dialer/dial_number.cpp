@@ -62,3 +62,5 @@ DialRowVerdict ReadDialRow(std::string_view row, DialNumberFields* fields) {
   CopyField(fields->lineNumber, line);
   return DialRowVerdict::Dial;
 }
+
+void ResetDialerState() { DialNumber = {}; }

@@ -11,6 +11,8 @@ struct DialNumberFields {
 
 // Filled by the Dial command, read by the Dial box.
 extern DialNumberFields DialNumber;
+// Every global of the dialer as at start: no number filled in.
+void ResetDialerState();
 
 enum class DialRowVerdict {
   Dial,     // the fields were filled

@@ -49,6 +49,8 @@ void WarnAboutField(HWND dlg, int id, const std::string& text) {
 
 bool WarningOpen() { return warningOpen; }
 
+void ResetDialogFields() { warningOpen = false; }
+
 bool FocusWentToCancelOrHelp(HWND dlg) {
   const HWND focus = GetFocus();
   return focus != nullptr && (focus == GetDlgItem(dlg, IDCANCEL) || focus == GetDlgItem(dlg, IDHELP));

@@ -32,6 +32,8 @@ constexpr unsigned long kLargestSetting = 65535;  // a 16-bit setting shown unsi
 // delivered meanwhile (the click that took the focus away) is dropped.
 void WarnAboutField(HWND dlg, int id, const std::string& text);
 bool WarningOpen();
+// No warning open, as at start.
+void ResetDialogFields();
 // True when the focus left a field for Cancel or Help: the field is then
 // not checked, since its value may be about to be thrown away.
 bool FocusWentToCancelOrHelp(HWND dlg);

@@ -174,3 +174,8 @@ LRESULT GENERALSETTINGSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM 
       return 0;
   }
 }
+
+void ResetGeneralSettingsDialog() {
+  pendingBoxSize = pendingBoxIncludes = pendingDisplayDelay = 0;
+  checkedDelayText.clear();
+}

@@ -7,3 +7,5 @@
 #include "platform/window.h"
 
 LRESULT GENERALSETTINGSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// What the dialog keeps while open, as at start.
+void ResetGeneralSettingsDialog();

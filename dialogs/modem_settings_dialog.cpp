@@ -332,3 +332,8 @@ LRESULT MODEMSETTINGSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
       return 0;
   }
 }
+
+void ResetModemSettingsDialog() {
+  PendingModemSettings = ModemChoices{};
+  primaryChanged = secondaryChanged = false;
+}

@@ -6,3 +6,5 @@
 #include "platform/window.h"
 
 LRESULT MODEMSETTINGSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// What the dialog keeps while open, as at start.
+void ResetModemSettingsDialog();

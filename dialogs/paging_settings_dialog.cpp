@@ -332,3 +332,11 @@ LRESULT PAGINGSETTINGSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM l
       return 0;
   }
 }
+
+void ResetPagingSettingsDialog() {
+  PagingBackup = SettingsRecord{};
+  dialogClosing = false;
+  checkedText.clear();
+  warnedText.clear();
+  waitingCodes.clear();
+}

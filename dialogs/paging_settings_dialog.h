@@ -9,3 +9,5 @@
 #include "platform/window.h"
 
 LRESULT PAGINGSETTINGSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// What the dialog keeps while open, as at start.
+void ResetPagingSettingsDialog();

@@ -104,6 +104,7 @@ void OnPageTimer(HWND mainWindow) {
 
 void ResetPaging() {
   ClearPageQueue();
+  boxSecondsLeft = 0;
   pageCancelled = false;
   TickUnderWay = false;
   PageDigits[0] = '\0';

@@ -376,10 +376,17 @@ void ActivateOtherProgram() {
 
 bool OtherProgramActive() { return OtherProgram() && QApplication::activeWindow() == OtherProgram().get(); }
 
+namespace {
+void (*programReset)() = nullptr;
+}  // namespace
+
+void SetProgramReset(void (*reset)()) { programReset = reset; }
+
 void Reset() {
   ResetPlatformState();
   OtherProgram().reset();
   TheScript().Clear();
+  if (programReset != nullptr) programReset();
 }
 
 }  // namespace testing_driver

@@ -123,5 +123,8 @@ bool OtherProgramActive();
 // help viewer); handles of windows gone are never given again. Call between
 // tests.
 void Reset();
+// What Reset runs after the window services' own reset: the program's, so
+// that none of its globals outlives a test. Set once, by the test support.
+void SetProgramReset(void (*reset)());
 
 }  // namespace testing_driver

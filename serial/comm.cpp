@@ -144,3 +144,11 @@ void WatchCommInput(int handle) {
   serial::GetUi().watchReadable(fd);
   port->watchedFd = fd;
 }
+
+void CloseEveryComm() {
+  for (auto& [handle, port] : openPorts) {
+    Unwatch(port);
+    if (!port.hungUp) port.device->close();
+  }
+  openPorts.clear();
+}

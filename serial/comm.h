@@ -82,3 +82,6 @@ int CommDescriptor(int handle);
 // when the port has input; the port is unwatched again when it is closed or
 // hangs up. Used for the primary port, the only one the main loop reads.
 void WatchCommInput(int handle);
+// Closes every open port as CloseComm does (a test's reset). Handles are
+// still not reused.
+void CloseEveryComm();

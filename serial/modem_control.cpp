@@ -3,6 +3,7 @@
 #include "serial/comm.h"
 #include "serial/init_answer.h"
 #include "serial/message_box_flags.h"
+#include "serial/shared_line.h"
 #include "settings/settings.h"
 
 #include <cstdint>
@@ -234,4 +235,13 @@ const char* IdleStatusText() {
       StatusText = "Waiting for Call";
   }
   return StatusText.c_str();
+}
+
+void ResetSerialState() {
+  CloseEveryComm();
+  PrimaryPort = SecondaryPort = -1;
+  Watch = InitWatch{};
+  RunInitString.clear();
+  StatusText.clear();
+  ResetSharedLine();
 }

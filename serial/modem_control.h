@@ -70,3 +70,8 @@ void CloseModemPorts(serial::OwnerWindow owner);
 // Start-up: both ports from Settings, messages owned by mainWindow with the
 // caption "Vantu". Begins the run that a fallback init string is kept for.
 void OpenModemPortsAtStartup(serial::OwnerWindow mainWindow);
+
+// Every global of the serial module as at start: every port released, no
+// primary or secondary port, no init string awaiting its answer, the shared
+// line free. The UI seam and the device opener stay as installed.
+void ResetSerialState();

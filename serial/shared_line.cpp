@@ -43,3 +43,8 @@ std::size_t TakeHeldCallerIdText(char* buffer, std::size_t count) {
 }
 
 void DropHeldCallerIdText() { HeldText.clear(); }
+
+void ResetSharedLine() {
+  dialInProgress = false;
+  HeldText.clear();
+}

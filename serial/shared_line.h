@@ -28,3 +28,5 @@ std::size_t TakeHeldCallerIdText(char* buffer, std::size_t count);
 void ReadCallerIdPortAside();
 // Forgets held bytes (the caller-ID port was closed or changed).
 void DropHeldCallerIdText();
+// The line free and nothing held, as at start.
+void ResetSharedLine();

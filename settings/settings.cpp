@@ -12,6 +12,8 @@
 
 SettingsRecord Settings;
 
+void ResetSettingsState() { Settings = SettingsRecord{}; }
+
 void LoadSettings() {
   // A crash in the middle of an earlier run's save left its temporary file.
   vantu::RemoveLeftoverTemporaries(vantu::ConfigDir() + "/" + kIniFile);

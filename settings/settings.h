@@ -61,6 +61,9 @@ struct SettingsRecord {
 };
 
 extern SettingsRecord Settings;
+// Every global of the settings module as at start: the record zeroed, until
+// LoadSettings fills it.
+void ResetSettingsState();
 
 // Reads every row of SettingTable() from kIniFile (defaults for what is missing),
 // then parses TabStops into TabStopValues.

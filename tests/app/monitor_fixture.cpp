@@ -1,11 +1,7 @@
 #include "tests/app/monitor_fixture.h"
 
 #include "app/startup.h"
-#include "callerid/buffers.h"
-#include "calllog/call_log.h"
-#include "paging/schedule_page.h"
 #include "resources/resource_ids.h"
-#include "serial/shared_line.h"
 #include "settings/profile.h"
 
 #include <sys/stat.h>
@@ -29,18 +25,13 @@ void MonitorTest::SetUp() {
   setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
   setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
   ini_ = "[Serial Devices]\nCOM1=" + root + "/no-such-modem\n";
+  testing_driver::SetProgramReset(ResetVantuState);
   testing_driver::Reset();
-  ResetLogState();
-  ResetPaging();
-  DropHeldCallerIdText();
-  ResetReceiveState();  // a message an earlier test posted and never decoded
-  dialInProgress = false;
 }
 
 void MonitorTest::TearDown() {
   if (main != nullptr && IsWindow(main)) DestroyWindow(main);
   testing_driver::Reset();
-  ResetLogState();
   std::filesystem::remove_all(root);
 }
 

@@ -25,14 +25,9 @@ const std::string kCouldNotOpenSecondary =
 
 class ModemControlTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    PrimaryPort = -1;
-    SecondaryPort = -1;
-  }
+  void SetUp() override { ResetSerialState(); }
   void TearDown() override {
-    CloseComm(PrimaryPort);
-    if (SecondaryPort != PrimaryPort) CloseComm(SecondaryPort);
-    PrimaryPort = SecondaryPort = -1;
+    ResetSerialState();
     serial::RemoveTestDevices();
   }
   // Loads Settings from an INI that maps the ports, plus any other lines.

@@ -1,0 +1,13 @@
+#include "dialogs/dialogs_state.h"
+
+#include "dialogs/dialog_fields.h"
+#include "dialogs/general_settings_dialog.h"
+#include "dialogs/modem_settings_dialog.h"
+#include "dialogs/paging_settings_dialog.h"
+
+void ResetDialogsState() {
+  ResetDialogFields();
+  ResetGeneralSettingsDialog();
+  ResetModemSettingsDialog();
+  ResetPagingSettingsDialog();
+}
