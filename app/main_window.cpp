@@ -2,6 +2,7 @@
 
 #include "app/desktop_link.h"
 #include "app/modem_link.h"
+#include "app/network_link.h"
 #include "callerid/buffers.h"
 #include "callerid/decoders.h"
 #include "callerid/messages.h"
@@ -13,6 +14,7 @@
 #include "dialer/dial_command.h"
 #include "dialogs/general_settings_dialog.h"
 #include "dialogs/modem_settings_dialog.h"
+#include "dialogs/network_settings_dialog.h"
 #include "dialogs/paging_settings_dialog.h"
 #include "paging/paging_switch.h"
 #include "paging/schedule_page.h"
@@ -26,18 +28,24 @@ namespace {
 
 constexpr const char* kHelpFile = "vantu.hlp";
 
-void WriteMainPosition(HWND window) { SaveWindowPlace(window, "MainLeft", "MainTop"); }
+void WriteMainPosition(HWND window) {
+  SaveWindowPlace(window, "MainLeft", "MainTop");
+  SaveWindowSize(window, "MainWidth", "MainHeight");
+}
 
 // Runs before the window's controls exist.
 void OnCreate(HWND window) {
   hMainWindow = window;
+  RestoreWindowSize(window, "MainWidth", "MainHeight");  // first: the place keeps the whole window on a screen
   RestoreWindowPlace(window, "MainLeft", "MainTop", 366, 250);
   LoadSettings();
   InitLogFileDialog(window);
-  OpenPortsForMainWindow(window);
+  // A Vantu that takes its calls from an NCID server may well have no modem.
+  OpenPortsForMainWindow(window, Settings.ServerHost[0] == '\0');
 }
 
 void OnDestroy(HWND window) {
+  StopNetwork();  // no call comes in any more
   StopDesktopLink();
   // Unsaved rows that are still in no file stay for the next start.
   calllog::CloseRecovery();
@@ -82,6 +90,9 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
     case IDM_PAGING_SETTINGS:
       DialogBox("PagingSettingsBox", window, PAGINGSETTINGSDLGPROC);
       ShowPagingState(window);  // the dialog may have changed the forward flags
+      return 0;
+    case IDM_NETWORK_SETTINGS:
+      if (DialogBox("NetworkSettingsBox", window, NETWORKSETTINGSDLGPROC) == 1) StartNetwork(window);
       return 0;
     case IDC_PAGING_BUTTON:
       TogglePaging(window);
@@ -146,6 +157,8 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case UM_SDMF_READY:
       return DecodeSdmf();
     case UM_CALL_READY:
+      // The clients hear of the call at once, not when its box has closed.
+      AnnounceCallToClients();
       AnnounceCallOnDesktop();
       return CompleteCall(window);
     case UM_FORMATTED_READY:

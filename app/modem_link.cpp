@@ -6,11 +6,20 @@
 #include "callerid/messages.h"
 #include "resources/resource_ids.h"
 #include "serial/comm.h"
+#include "serial/message_box_flags.h"
 #include "serial/modem_control.h"
 #include "serial/shared_line.h"
 #include "serial/ui_seam.h"
 
 #include <cstdint>
+
+// serial/ and callerid/ stand below the window services and keep their own
+// copies of these numbers; here, where both sides are seen, they must agree.
+static_assert(serial::MbOk == MB_OK && serial::MbIconStop == MB_ICONSTOP &&
+              serial::MbIconExclamation == MB_ICONEXCLAMATION);
+static_assert(UM_MDMF_READY == WM_USER + 1 && UM_SDMF_READY == WM_USER + 2 &&
+              UM_CALL_READY == WM_USER + 3 && UM_FORMATTED_READY == WM_USER + 4 &&
+              UM_LABELLED_READY == WM_USER + 5);
 
 namespace {
 
@@ -98,11 +107,11 @@ void InstallHostServices() {
   serial::SetUi(ui);
 }
 
-void OpenPortsForMainWindow(HWND window) {
+void OpenPortsForMainWindow(HWND window, bool reportMissingModem) {
   serial::Ui ui = serial::GetUi();
   ui.mainWindow = window;
   serial::SetUi(ui);
-  OpenModemPortsAtStartup(window);
+  OpenModemPortsAtStartup(window, reportMissingModem);
   KeepPrimaryOpen = true;
   if (PrimaryPort < 0) ScheduleReopen();
 }

@@ -12,7 +12,8 @@
 // main window (hMainWindow). Done once, before the main window is built.
 void InstallHostServices();
 
-void OpenPortsForMainWindow(HWND window);
+// Without reportMissingModem a modem missing at start-up shows no box.
+void OpenPortsForMainWindow(HWND window, bool reportMissingModem = true);
 void ClosePortsForMainWindow(HWND window);
 // The caller-ID port no longer kept open, no reopen due, no bytes seen.
 void ResetModemLink();

@@ -4,6 +4,7 @@
 #include "app/desktop_link.h"
 #include "app/main_window.h"
 #include "app/modem_link.h"
+#include "app/network_link.h"
 #include "callerid/buffers.h"
 #include "calllog/call_log.h"
 #include "calllog/log_list.h"
@@ -47,6 +48,7 @@ bool VantuIdleTurn() {
     std::fflush(stdout);
   }
   if (IdleReadPrimaryPort()) return true;
+  if (IdleNetworkTurn()) return true;
   // A stop closes the window only once the port has nothing more: what the
   // modem sent before it is framed and logged first.
   return CloseForStop(hMainWindow);
@@ -66,11 +68,13 @@ HWND StartVantu(const std::string& commandLine, int showState) {
 
   HWND list = GetDlgItem(window, IDC_LOG_LIST);
   ListBox_UseVariablePitchFont(list);
+  SetAccessibleName(list, "Calls");
   const int stops[3] = {Settings.TabStopValues[0], Settings.TabStopValues[1],
                         Settings.TabStopValues[2]};
   ListBox_SetTabStops(list, stops);
   SetDlgItemText(window, IDC_STATUS, IdleStatusText());
   OpenFirstLog(window);
+  StartNetwork(window);  // its clients get the log's rows
   ShowPagingState(window);
   SubclassLogList(list);
   SubclassPagingButton(GetDlgItem(window, IDC_PAGING_BUTTON));
@@ -99,6 +103,7 @@ void ResetVantuState() {
   ResetDialogsState();
   ResetDialerState();
   ResetModemLink();
+  ResetNetworkLink();
   hMainWindow = nullptr;
   Accelerators = nullptr;
   AnnounceShown = false;

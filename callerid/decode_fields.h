@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "callerid/call_record.h"
+#include "callerid/fixed_text.h"
 
 namespace callerid {
 
@@ -14,22 +15,10 @@ inline constexpr std::string_view kPrivate = "PRIVATE";
 inline constexpr std::string_view kOutOfArea = "OUT OF AREA";
 inline constexpr std::string_view kNameUnavailable = "NAME UNAVAILABLE";
 
-// A control byte (C0, DEL or C1), which would split a call's row in the log
-// file or shift its columns.
-constexpr bool IsControlByte(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte < 0x20 || (byte >= 0x7F && byte <= 0x9F);
-}
-
-// Copies text into a field of N bytes, cut to N - 1 characters, each control
-// byte written as a blank.
+// A decoded field: control bytes blanked, so the row keeps its columns.
 template <std::size_t N>
 void SetField(char (&field)[N], std::string_view text) {
-  std::size_t length = text.size() < N - 1 ? text.size() : N - 1;
-  for (std::size_t i = 0; i < length; ++i) {
-    field[i] = IsControlByte(text[i]) ? ' ' : text[i];
-  }
-  field[length] = '\0';
+  CopyToField(field, text, FieldBytes::kControlsBlanked);
 }
 
 // The digit rule: each of count pairs from pos is read as a decimal number

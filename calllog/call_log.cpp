@@ -332,6 +332,7 @@ void InitLogFileDialog(HWND window) {
                            {"All Files (*.*)", "*.*"}};
   LogFileDialog.filterIndex = 0;
   LogFileDialog.defaultExtension = "log";
+  LogFileDialog.initialDirectory = vantu::DataDir();  // where DEFAULT.LOG lives
 }
 
 int SaveLog(HWND window) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 namespace calllog {
@@ -47,6 +48,7 @@ struct CurrentFile {
   bool heldByOther = false;
   Knowledge knowledge = Knowledge::kUnknown;
   FileId id;
+  std::optional<bool> endsWithLineFeed;  // of the file as id says; nothing: not looked at
   int rowsInFile = -1;  // list rows [0, rowsInFile) are the file's rows; -1: not so
 };
 
@@ -93,26 +95,35 @@ bool HoldsLockOf(const FileId& now) {
 }
 
 // A file whose last line has no line end gets one before rows are added.
-bool EndsWithLineFeed(off_t size) {
+// Known for a file written here; a file read is looked at once.
+bool EndsWithLineFeed() {
+  if (Current.endsWithLineFeed) return *Current.endsWithLineFeed;
+  const off_t size = Current.id.size;
   if (size == 0) return true;
   const int fd = open(Current.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return true;
   char last = '\n';
   const bool read = pread(fd, &last, 1, size - 1) == 1;
   close(fd);
+  if (read) Current.endsWithLineFeed = last == '\n';
   return !read || last == '\n';
 }
 
-void NoteWritten(int rowCount) {
+// What the file is after a write here: written (when known) or what is at
+// the path now, holding rowCount of the list's rows.
+void NoteWritten(int rowCount, const struct stat* written, std::optional<bool> endsWithLineFeed) {
   struct stat info {};
-  if (stat(Current.path.c_str(), &info) != 0) {
+  if (written != nullptr) info = *written;
+  else if (stat(Current.path.c_str(), &info) != 0) {
     Current.knowledge = Knowledge::kUnknown;
     Current.rowsInFile = -1;
+    Current.endsWithLineFeed.reset();
     return;
   }
   Current.knowledge = Knowledge::kKnown;
   Current.id = IdOf(info);
   Current.rowsInFile = rowCount;
+  Current.endsWithLineFeed = endsWithLineFeed;
 }
 
 std::string RowsFrom(int first, int rowCount, const std::function<std::string(int)>& row) {
@@ -129,7 +140,9 @@ SaveRefusal ReplaceWhole(int rowCount, const std::function<std::string(int)>& ro
   const int fd = vantu::ReplaceFileAtomicallyLocked(Current.path, text, !exists);
   if (fd < 0) return SaveRefusal::kWriteFailed;
   HoldLock(fd);
-  NoteWritten(rowCount);
+  struct stat written {};
+  const bool known = fstat(fd, &written) == 0;
+  NoteWritten(rowCount, known ? &written : nullptr, text.empty() || text.back() == '\n');
   fileLength = static_cast<long>(text.size());
   return SaveRefusal::kNone;
 }
@@ -141,24 +154,27 @@ SaveRefusal ReplaceWhole(int rowCount, const std::function<std::string(int)>& ro
 SaveRefusal ReplaceDamaged(int rowCount, const std::function<std::string(int)>& row,
                            long& fileLength) {
   if (ReplaceWhole(rowCount, row, true, fileLength) == SaveRefusal::kNone) return SaveRefusal::kNone;
-  NoteWritten(-1);
+  NoteWritten(-1, nullptr, std::nullopt);
   return SaveRefusal::kWriteFailed;
 }
 
 SaveRefusal Append(int rowCount, const std::function<std::string(int)>& row, long& fileLength) {
   std::string text = RowsFrom(Current.rowsInFile, rowCount, row);
-  if (!text.empty() && !EndsWithLineFeed(Current.id.size)) text.insert(text.begin(), '\n');
+  if (!text.empty() && !EndsWithLineFeed()) text.insert(text.begin(), '\n');
   const long length = static_cast<long>(Current.id.size) + static_cast<long>(text.size());
   if (length >= kLogMaxLength) return SaveRefusal::kTooLarge;
   if (!text.empty()) {
-    switch (vantu::AppendToFile(Current.path, text)) {
+    struct stat after {};  // its inode stays 0 when the file could not be opened
+    const auto outcome = vantu::AppendToFile(Current.path, text, &after);
+    const struct stat* written = after.st_ino != 0 ? &after : nullptr;
+    switch (outcome) {
       case vantu::AppendOutcome::kAppended:
-        NoteWritten(rowCount);
+        NoteWritten(rowCount, written, text.back() == '\n');
         break;
       case vantu::AppendOutcome::kFileAsBefore:
         // Cut back: the file still holds the same rows, but its time has
         // changed.
-        NoteWritten(Current.rowsInFile);
+        NoteWritten(Current.rowsInFile, written, Current.endsWithLineFeed);
         return SaveRefusal::kWriteFailed;
       case vantu::AppendOutcome::kFileDamaged:
         return ReplaceDamaged(rowCount, row, fileLength);
@@ -177,6 +193,7 @@ bool ClaimLogFile(const std::string& path) {
   }
   Current.knowledge = Knowledge::kUnknown;
   Current.rowsInFile = -1;
+  Current.endsWithLineFeed.reset();
   if (path.empty()) return true;
   vantu::RemoveLeftoverTemporaries(path);
   if (Current.lockFd < 0) TryLock();
@@ -188,9 +205,11 @@ bool LogFileHeldByOther() { return Current.heldByOther; }
 void NoteLogFileMissing() {
   Current.knowledge = Knowledge::kMissing;
   Current.rowsInFile = -1;
+  Current.endsWithLineFeed.reset();
 }
 
 void NoteLogFileRead(int fd, int firstRow, int rowsAfter, bool complete) {
+  Current.endsWithLineFeed.reset();
   struct stat info {};
   if (!complete || fstat(fd, &info) != 0) {
     Current.knowledge = Knowledge::kUnknown;

@@ -16,3 +16,16 @@ void SaveWindowPlace(HWND window, const char* leftKey, const char* topKey) {
   WriteProfileInt(kPositionsSection, leftKey, rect.left);
   WriteProfileInt(kPositionsSection, topKey, rect.top);
 }
+
+void RestoreWindowSize(HWND window, const char* widthKey, const char* heightKey) {
+  const int width = GetPrivateProfileInt(kPositionsSection, widthKey, 0, kIniFile);
+  const int height = GetPrivateProfileInt(kPositionsSection, heightKey, 0, kIniFile);
+  if (width > 0 && height > 0) SizeWindowTo(window, width, height);
+}
+
+void SaveWindowSize(HWND window, const char* widthKey, const char* heightKey) {
+  int width = 0, height = 0;
+  if (!GetNormalWindowSize(window, &width, &height)) return;
+  WriteProfileInt(kPositionsSection, widthKey, width);
+  WriteProfileInt(kPositionsSection, heightKey, height);
+}

@@ -12,3 +12,9 @@ void RestoreWindowPlace(HWND window, const char* leftKey, const char* topKey, in
 
 // Writes where the window's top-left corner really is, each as "%d".
 void SaveWindowPlace(HWND window, const char* leftKey, const char* topKey);
+
+// Gives a resizable window its saved size in pixels; missing keys leave it
+// at its template's size.
+void RestoreWindowSize(HWND window, const char* widthKey, const char* heightKey);
+// Writes its size as it is when neither minimized nor maximized, as "%d".
+void SaveWindowSize(HWND window, const char* widthKey, const char* heightKey);

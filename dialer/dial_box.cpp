@@ -79,6 +79,8 @@ bool SaysLineNotAvailable(std::string_view reply) {
 
 void Dial(HWND box, int button) {
   DiscardStaleSecondaryInput();
+  // Said before the wait for the modem's answer, which holds the program.
+  SetDlgItemText(box, IDC_DIAL_PROMPT, "Dialing " + FormOf(button).caption + "...");
   if (!WriteToModem(box, FormOf(button).command)) {
     EndDialog(box, 0);
     return;
@@ -98,7 +100,12 @@ void Dial(HWND box, int button) {
   }
   for (int id : kDialButtons) EnableWindow(GetDlgItem(box, id), false);
   SetFocus(GetDlgItem(box, IDCANCEL));
+  SetDlgItemText(box, IDC_DIAL_PROMPT, "Lift the handset now.\nHanging up in 15 seconds.");
 }
+
+// The band of the two buttons a seven-digit number has no use for, in the
+// template's dialog units: the box closes up over it.
+constexpr int kAreaButtonsTop = 50, kAreaButtonsHeight = 40;
 
 void OnInitDialog(HWND box) {
   SetDlgItemText(box, IDC_DIAL_LOCAL, FormOf(IDC_DIAL_LOCAL).caption);
@@ -108,6 +115,7 @@ void OnInitDialog(HWND box) {
   } else {
     ShowWindow(GetDlgItem(box, IDC_DIAL_AREA), SW_HIDE);
     ShowWindow(GetDlgItem(box, IDC_DIAL_ONE_AREA), SW_HIDE);
+    CloseUpBand(box, kAreaButtonsTop, kAreaButtonsHeight);
   }
   dialInProgress = false;
 }

@@ -5,21 +5,32 @@
 #include "dialer/dial_number.h"
 #include "resources/resource_ids.h"
 
+namespace {
+
+// Many desktops sound no bell: the status line says why as well.
+void Refuse(HWND mainWindow, const char* why) {
+  SetDlgItemText(mainWindow, IDC_STATUS, why);
+  MessageBeep();
+}
+
+}  // namespace
+
 void DialSelectedCall(HWND mainWindow) {
   HWND list = GetDlgItem(mainWindow, IDC_LOG_LIST);
   const int selected = ListBox_GetCurSel(list);
   if (selected < 0) {
-    MessageBeep();
+    Refuse(mainWindow, "Nothing to dial: pick a call in the list first.");
     return;
   }
   // The whole row is read, however long: a number past its 79th character
   // is taken whole rather than cut into another number.
   const std::string row = calllog::Utf8ToLatin1(ListBox_GetText(list, selected));
-  switch (ReadDialRow(row, &DialNumber)) {
+  const char* why = nullptr;
+  switch (ReadDialRow(row, &DialNumber, &why)) {
     case DialRowVerdict::Silence:
       return;
     case DialRowVerdict::Beep:
-      MessageBeep();
+      Refuse(mainWindow, why);
       return;
     case DialRowVerdict::Dial:
       DialogBox("DialBox", mainWindow, DIALDLGPROC);

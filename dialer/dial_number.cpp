@@ -36,13 +36,26 @@ void CopyField(char (&field)[N], std::string_view text) {
 
 }  // namespace
 
-DialRowVerdict ReadDialRow(std::string_view row, DialNumberFields* fields) {
+DialRowVerdict ReadDialRow(std::string_view row, DialNumberFields* fields, const char** why) {
+  const char* ignored = nullptr;
+  const char*& reason = why ? *why : ignored;
   const std::vector<std::string_view> parts = TabFields(row);
-  if (parts.empty()) return DialRowVerdict::Silence;
-  if (parts[0].front() == ' ') return DialRowVerdict::Beep;  // a paging row
+  if (parts.empty()) {
+    reason = "Nothing to dial: the row is empty.";
+    return DialRowVerdict::Silence;
+  }
+  reason = "Nothing to dial: this row holds no telephone number.";
+  if (parts[0].front() == ' ') {
+    reason = "Nothing to dial: a paging row holds no caller's number.";
+    return DialRowVerdict::Beep;
+  }
   if (parts.size() < 3) return DialRowVerdict::Beep;
   const std::string_view number = parts[2];
-  if (IsLetter(number.front())) return DialRowVerdict::Beep;
+  if (IsLetter(number.front())) {
+    reason = "Nothing to dial: the caller's number was not sent (private or out of area).";
+    return DialRowVerdict::Beep;
+  }
+  reason = "Cannot dial: this row's number is not of the form NNN-NNNN or NNN-NNN-NNNN.";
   // Shorter than NNN-NNNN, the exchange and the line would lie before the
   // number's start: there is nothing sound to dial.
   if (number.size() < 8) return DialRowVerdict::Beep;
@@ -60,6 +73,7 @@ DialRowVerdict ReadDialRow(std::string_view row, DialNumberFields* fields) {
   CopyField(fields->areaCode, area);
   CopyField(fields->exchange, exchange);
   CopyField(fields->lineNumber, line);
+  reason = nullptr;
   return DialRowVerdict::Dial;
 }
 

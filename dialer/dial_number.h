@@ -25,5 +25,6 @@ enum class DialRowVerdict {
 // number that begins with a letter ("PRIVATE", "OUT OF AREA"), one shorter
 // than NNN-NNNN, and one whose dialed characters are not all digits are
 // refused. Only the fields are dialed, so nothing of a hand-edited row can
-// reach the modem as a dial modifier or a command.
-DialRowVerdict ReadDialRow(std::string_view row, DialNumberFields* fields);
+// reach the modem as a dial modifier or a command. A refused row's reason,
+// for the status line, goes to *why when it is given.
+DialRowVerdict ReadDialRow(std::string_view row, DialNumberFields* fields, const char** why = nullptr);

@@ -3,17 +3,13 @@
 #include "settings/paths.h"
 #include "settings/settings.h"
 
+#include "callerid/fixed_text.h"
+
 #include <algorithm>
 #include <cstdio>
 
 void CopyFieldText(char* field, std::size_t width, const std::string& text) {
-  if (width == 0) return;
-  std::size_t length = 0;
-  for (const char c : text) {
-    if (length + 1 >= width) break;
-    if (c >= 0x20 && c < 0x7F) field[length++] = c;
-  }
-  field[length] = '\0';
+  callerid::CopyToField(field, width, text, callerid::FieldBytes::kPrintableOnly);
 }
 
 void SetDlgItemUInt(HWND dlg, int id, std::int16_t value) {

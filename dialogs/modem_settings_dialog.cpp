@@ -1,5 +1,6 @@
 #include "dialogs/modem_settings_dialog.h"
 
+#include "callerid/fixed_text.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/modem_ports.h"
 #include "resources/resource_ids.h"
@@ -232,10 +233,10 @@ void Accept(HWND dialog) {
   // The ports are reopened on the devices just written.
   const bool devicesWritten = WriteChosenDevices();
   ReopenModemPorts(dialog, p, primaryChanged, secondaryChanged);
-  std::memcpy(Settings.ComPort, p.ComPort, sizeof Settings.ComPort);
-  std::memcpy(Settings.SecondComPort, p.SecondComPort, sizeof Settings.SecondComPort);
-  std::memcpy(Settings.InitString, p.InitString, sizeof Settings.InitString);
-  std::memcpy(Settings.BaudRate, p.BaudRate, sizeof Settings.BaudRate);
+  callerid::CopyToField(Settings.ComPort, p.ComPort);
+  callerid::CopyToField(Settings.SecondComPort, p.SecondComPort);
+  callerid::CopyToField(Settings.InitString, p.InitString);
+  callerid::CopyToField(Settings.BaudRate, p.BaudRate);
   Settings.Parity = p.Parity;
   Settings.DataBits = p.DataBits;
   Settings.StopBits = p.StopBits;

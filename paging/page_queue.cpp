@@ -1,5 +1,6 @@
 #include "paging/page_queue.h"
 
+#include "callerid/fixed_text.h"
 #include "settings/settings.h"
 
 #include <algorithm>
@@ -8,17 +9,6 @@
 PageSlot PageQueue[kPageSlots] = {};
 std::uint16_t pendingPages = 0;
 char PageDigits[kPageDigitsMax + 1] = {};
-
-namespace {
-
-template <std::size_t Width>
-void CopyCut(char (&field)[Width], const char* text) {
-  const std::size_t length = text == nullptr ? 0 : strnlen(text, Width - 1);
-  std::memcpy(field, text == nullptr ? "" : text, length);
-  field[length] = '\0';
-}
-
-}  // namespace
 
 std::uint32_t DelayTicks(int minutes) {
   return minutes <= 0 ? 1u : static_cast<std::uint32_t>(minutes) * 60u;
@@ -29,8 +19,8 @@ bool EnqueuePage(const char* numberText, const char* timeCode) {
     if (slot.inUse) continue;
     ++pendingPages;
     slot.inUse = true;
-    CopyCut(slot.numberText, numberText);
-    CopyCut(slot.timeCode, timeCode);
+    callerid::CopyToField(slot.numberText, numberText);
+    callerid::CopyToField(slot.timeCode, timeCode);
     slot.secondsLeft = DelayTicks(Settings.ForwardingDelay);
     slot.redialsLeft = static_cast<std::uint16_t>(std::max<int>(Settings.NumberOfRedials, 0));
     return true;

@@ -1,5 +1,6 @@
 #include "paging/schedule_page.h"
 
+#include "callerid/fixed_text.h"
 #include "calllog/call_log.h"
 #include "paging/compose_page.h"
 #include "paging/dial_pager.h"
@@ -27,9 +28,7 @@ void ShowPendingCount(HWND mainWindow) {
 void ComposeDigitsOf(const PageSlot& slot) {
   const std::string digits =
       ComposePageDigits(Settings, slot.numberText, slot.timeCode, Settings.DashesOn != 0 ? "*" : "");
-  const std::size_t length = std::min(digits.size(), kPageDigitsMax);
-  std::memcpy(PageDigits, digits.data(), length);
-  PageDigits[length] = '\0';
+  callerid::CopyToField(PageDigits, digits);
 }
 
 // The attempt for a slot that fell due: box, dial, outcome.

@@ -93,16 +93,6 @@ class EditField : public QLineEdit {
   }
 };
 
-// A list without LBS_NOINTEGRALHEIGHT shows whole rows only.
-void FitIntegralHeight(WindowObject* lb) {
-  auto* list = static_cast<ListBoxView*>(lb->widget.data());
-  const int full = list->property("vantu_full_height").toInt();
-  const int frame = 2 * list->frameWidth();
-  const int row = list->rowHeight();
-  const int rows = std::max(1, (full - frame) / row);
-  list->resize(list->width(), rows * row + frame);
-  list->relayout();
-}
 
 void ReplayKey(WindowObject* control, WPARAM vk, LPARAM lParam) {
   State& s = S();
@@ -342,6 +332,7 @@ void MakeControl(WindowObject* window, WindowObject* h, const ControlTemplate& c
   if (ct.style & SS_ENDELLIPSIS) w->setAttribute(Qt::WA_TransparentForMouseEvents, false);  // hover shows it whole
   auto px = [](int du, double unit) { return DialogUnitsToPixels(du, unit); };
   w->setGeometry(px(ct.x, window->unitX), px(ct.y, window->unitY), px(ct.cx, window->unitX), px(ct.cy, window->unitY));
+  h->templateRect = w->geometry();
   if (ct.kind == ControlKind::ComboBox) w->resize(w->width(), w->sizeHint().height());
   if (ct.kind == ControlKind::ListBox) {
     w->setProperty("vantu_full_height", w->height());
@@ -352,6 +343,58 @@ void MakeControl(WindowObject* window, WindowObject* h, const ControlTemplate& c
 }
 
 ControlKindInfo KindInfo(ControlKind kind) { return EntryOf(kind).info; }
+
+void NameControlsByTheirLabels(WindowObject* window) {
+  const std::vector<HWND>& all = window->controls;
+  for (std::size_t i = 0; i + 1 < all.size(); ++i) {
+    const WindowObject* label = Find(all[i]);
+    WindowObject* next = Find(all[i + 1]);
+    if (label->kind != ControlKind::Static || label->rawText.empty()) continue;
+    if (next->kind == ControlKind::Edit || next->kind == ControlKind::ComboBox || next->kind == ControlKind::ListBox)
+      next->widget->setAccessibleName(WithoutMnemonic(label->rawText).simplified());
+  }
+}
+
+void FitIntegralHeight(WindowObject* lb) {
+  auto* list = static_cast<ListBoxView*>(lb->widget.data());
+  const int full = list->property("vantu_full_height").toInt();
+  const int frame = 2 * list->frameWidth();
+  const int row = list->rowHeight();
+  const int rows = std::max(1, (full - frame) / row);
+  list->resize(list->width(), rows * row + frame);
+  list->relayout();
+}
+
+void LayOutControls(WindowObject* window) {
+  const QSize base = window->templateClient;
+  const int dx = std::max(0, window->client->width() - base.width());
+  const int dy = std::max(0, window->client->height() - base.height());
+  // What lies below the middle of the list keeps to the bottom edge.
+  int bottomBand = base.height();
+  for (HWND c : window->controls)
+    if (const WindowObject* h = Find(c); h->kind == ControlKind::ListBox)
+      bottomBand = std::min(bottomBand, h->templateRect.center().y());
+  for (HWND c : window->controls) {
+    WindowObject* h = Find(c);
+    QRect g = h->templateRect;
+    const bool covers = g.contains(QRect(QPoint(0, 0), base));
+    if (h->kind == ControlKind::ListBox || covers) {
+      g.adjust(0, 0, dx, dy);
+    } else if (g.top() >= bottomBand) {
+      g.translate(0, dy);
+      if (g.left() >= base.width() / 2)
+        g.translate(dx, 0);
+      else if (g.width() > base.width() / 2)
+        g.adjust(0, 0, dx, 0);
+    }
+    if (h->kind == ControlKind::ComboBox) g.setHeight(h->widget->height());
+    h->widget->setGeometry(g);
+    if (h->kind == ControlKind::ListBox) {
+      h->widget->setProperty("vantu_full_height", g.height());
+      FitIntegralHeight(h);
+    }
+  }
+}
 
 LRESULT ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg != WM_KEYDOWN) return 0;

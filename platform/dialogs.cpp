@@ -180,7 +180,6 @@ LRESULT DialogBox(const char* templateName, HWND owner, DialogProc proc) {
     Find(focus)->widget->update();
   }
 
-  s.dialogStack.push_back(dlg);
   RunModalLoop(
       [&] {
         if (action && Live(dlg) && !pinned->dialogEnded) {
@@ -190,8 +189,7 @@ LRESULT DialogBox(const char* templateName, HWND owner, DialogProc proc) {
         }
         return !Live(dlg) || pinned->dialogEnded;
       },
-      owner);
-  s.dialogStack.erase(std::remove(s.dialogStack.begin(), s.dialogStack.end(), dlg), s.dialogStack.end());
+      owner, dlg);
   // A stop ends a dialog not yet ended as cancelled.
   const LRESULT result = pinned->dialogEnded || !s.stopRequested ? pinned->dialogResult : LRESULT{IDCANCEL};
   if (Live(dlg)) DestroyWindow(dlg);

@@ -34,13 +34,13 @@ std::optional<QString> AskForFile(FileDialogRecord& rec, bool save) {
     dlg.setNameFilters(labels);
     dlg.selectNameFilter(labels.value(rec.filterIndex >= 0 && rec.filterIndex < labels.size() ? rec.filterIndex : 0));
   }
-  QDir dir = QDir::current();
-  if (!rec.file.empty()) {
-    QFileInfo proposed(QString::fromStdString(rec.file));
-    dir = proposed.absoluteDir();
-    dlg.setDirectory(dir);
-    dlg.selectFile(proposed.fileName());
-  }
+  // The proposed file's folder, else the one the program names; never the
+  // folder the program happened to be started in.
+  QDir dir = rec.initialDirectory.empty() ? QDir::home() : QDir(QString::fromStdString(rec.initialDirectory));
+  const QFileInfo proposed(QString::fromStdString(rec.file));
+  if (!rec.file.empty()) dir = proposed.absoluteDir();
+  dlg.setDirectory(dir);
+  if (!rec.file.empty()) dlg.selectFile(proposed.fileName());
   std::optional<bool> accepted;
   QObject::connect(&dlg, &QDialog::finished, &dlg, [&](int r) { accepted = r == QDialog::Accepted; });
   PlaceOverOwner(&dlg, rec.owner);

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPointer>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 
@@ -32,6 +33,7 @@ WindowObject* FrameOf(QWidget* widget) {
 
 class InputFilter : public QObject {
  public:
+  using QObject::QObject;
   bool eventFilter(QObject* obj, QEvent* ev) override {
     auto* widget = qobject_cast<QWidget*>(obj);
     if (!widget) return false;
@@ -102,8 +104,10 @@ class InputFilter : public QObject {
 namespace platform_internal {
 
 void InstallInputFilter() {
-  static InputFilter* filter = nullptr;
-  if (!filter) filter = new InputFilter;
+  // The application owns the filter and deletes it with itself; a later
+  // application gets a filter of its own.
+  static QPointer<InputFilter> filter;
+  if (!filter) filter = new InputFilter(qApp);
   qApp->installEventFilter(filter);
 }
 

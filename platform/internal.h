@@ -11,6 +11,8 @@
 #include <QFont>
 #include <QMenuBar>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QString>
@@ -61,6 +63,8 @@ struct WindowObject {
   LRESULT dialogResult = 0;
   std::vector<int> tabStops;  // list box, dialog units of its own font
   int minRowHeight = 0;       // list box: pixels a row takes at least
+  QRect templateRect;         // a control's place in pixels as its template has it
+  QSize templateClient;       // a top-level window's client area as its template has it
 };
 
 namespace platform_internal {
@@ -148,10 +152,27 @@ bool HandleDialogKey(const Msg& msg);
 // One message of a loop: accelerators (outermost level only), dialog keys,
 // then dispatch. Returns false for WM_QUIT.
 bool DeliverMessage(const Msg& msg, bool outermost);
-// Runs a nested loop until done() holds; used by dialogs and boxes. A stop
+// One modal level while it lives: the modal depth one deeper, the owner's
+// top-level window disabled and, for a dialog, the dialog on the stack of
+// open modal dialogs. Its end puts each back, however the loop ended.
+class ModalScope {
+ public:
+  ModalScope(HWND disabledOwner, HWND dialog);
+  ~ModalScope();
+  ModalScope(const ModalScope&) = delete;
+  ModalScope& operator=(const ModalScope&) = delete;
+
+ private:
+  HWND ownerTop_;
+  HWND dialog_;
+  bool ownerWasEnabled_ = false;
+  bool programWasActive_;  // the owner takes the keyboard back only then
+};
+// Runs a nested loop in a ModalScope until done() holds; used by dialogs
+// (dialog is the dialog's handle) and boxes (dialog null). A stop
 // (RequestStop) ends it too, before done() is asked again. Returns false when
 // a quit message (posted again) or a stop ended it early.
-bool RunModalLoop(const std::function<bool()>& done, HWND disabledOwner);
+bool RunModalLoop(const std::function<bool()>& done, HWND disabledOwner, HWND dialog = nullptr);
 
 // Builds a window from a template; controls are made after WM_CREATE.
 HWND BuildWindow(const DialogTemplate& tpl, HWND owner, bool isDialog, WindowProc proc);
@@ -164,6 +185,15 @@ struct ControlKindInfo {
   bool takesInput;
 };
 ControlKindInfo KindInfo(ControlKind kind);
+// A list without LBS_NOINTEGRALHEIGHT shows whole rows only: its height is cut
+// to the whole rows that fit in the height it was given.
+void FitIntegralHeight(WindowObject* lb);
+// Assistive technology reads a list box as a list of its rows.
+void InstallListAccessibility();
+// An edit field, drop-down or list right after a label is named by it.
+void NameControlsByTheirLabels(WindowObject* window);
+// Places the controls of a WS_THICKFRAME window for its client area's size.
+void LayOutControls(WindowObject* window);
 
 // Dialog units: x in quarters of the font's average letter width (rounded as
 // the classic dialog manager does), y in eighths of its height.

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace platform_internal {
 
 void PumpQtEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
@@ -18,36 +20,51 @@ bool DeliverMessage(const Msg& msg, bool outermost) {
   return true;
 }
 
-bool RunModalLoop(const std::function<bool()>& done, HWND disabledOwner) {
+ModalScope::ModalScope(HWND disabledOwner, HWND dialog)
+    : ownerTop_(TopLevelOf(disabledOwner)), dialog_(dialog),
+      programWasActive_(GetActiveWindow() != nullptr) {
   State& s = S();
-  const HWND topHandle = TopLevelOf(disabledOwner);
-  WindowObject* top = Find(topHandle);
-  bool ownerWasEnabled = top && top->enabled;
-  if (top) top->enabled = false;
-  // The owner takes the keyboard back only if the program had it.
-  const bool programWasActive = GetActiveWindow() != nullptr;
+  if (WindowObject* top = Find(ownerTop_)) {
+    ownerWasEnabled_ = top->enabled;
+    top->enabled = false;
+  }
+  if (dialog_ != nullptr) s.dialogStack.push_back(dialog_);
   ++s.modalDepth;
-  const std::uint64_t start = NowMs();
+}
+
+ModalScope::~ModalScope() {
+  State& s = S();
+  --s.modalDepth;
+  if (WindowObject* top = Find(ownerTop_)) {
+    top->enabled = ownerWasEnabled_;
+    // The owner takes the keyboard back only if the program had it.
+    if (top->widget->isVisible() && programWasActive_) top->widget->activateWindow();
+  }
+  if (dialog_ != nullptr)
+    s.dialogStack.erase(std::remove(s.dialogStack.begin(), s.dialogStack.end(), dialog_), s.dialogStack.end());
+}
+
+bool RunModalLoop(const std::function<bool()>& done, HWND disabledOwner, HWND dialog) {
+  State& s = S();
   bool quit = false;
   WPARAM quitCode = 0;
-  while (!s.stopRequested && !done()) {
-    Msg msg;
-    if (PeekMessage(&msg)) {
-      if (msg.message == WM_QUIT) {
-        quit = true;
-        quitCode = msg.wParam;
-        break;
+  {
+    const ModalScope scope(disabledOwner, dialog);
+    const std::uint64_t start = NowMs();
+    while (!s.stopRequested && !done()) {
+      Msg msg;
+      if (PeekMessage(&msg)) {
+        if (msg.message == WM_QUIT) {
+          quit = true;
+          quitCode = msg.wParam;
+          break;
+        }
+        DeliverMessage(msg, false);
+        continue;
       }
-      DeliverMessage(msg, false);
-      continue;
+      s.clock->checkModalLoop(start);
+      WaitForWork();
     }
-    s.clock->checkModalLoop(start);
-    WaitForWork();
-  }
-  --s.modalDepth;
-  if ((top = Find(topHandle))) {
-    top->enabled = ownerWasEnabled;
-    if (top->widget->isVisible() && programWasActive) top->widget->activateWindow();
   }
   if (quit) PostQuitMessage(static_cast<int>(quitCode));
   return !quit && !s.stopRequested;

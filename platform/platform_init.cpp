@@ -92,6 +92,7 @@ void InitPlatform(int& argc, char** argv, ClockKind clock) {
   if (!QApplication::instance()) g_app = std::make_unique<QApplication>(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   InstallInputFilter();
+  InstallListAccessibility();
   s.initialized = true;
 }
 

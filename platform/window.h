@@ -125,6 +125,7 @@ enum : unsigned {
   WS_GROUP = 1u << 6,
   WS_TABSTOP = 1u << 7,
   WS_DISABLED = 1u << 8,
+  WS_THICKFRAME = 1u << 9,  // the user may resize and maximize it; the controls follow
   // control styles
   BS_DEFPUSHBUTTON = 1u << 10,
   BS_AUTOCHECKBOX = 1u << 11,
@@ -184,6 +185,9 @@ struct AcceleratorTable {
 using HACCEL = const AcceleratorTable*;
 
 // The resources register their tables once at start; lookups are by name.
+// The registry keeps pointers, not copies: a registered template, menu or
+// accelerator table, and every name and text it points to, must have static
+// storage (a constexpr or namespace-scope table), never a local.
 void RegisterDialogTemplate(const DialogTemplate& tpl);
 void RegisterMenu(const MenuBarTemplate& menu);
 void RegisterAccelerators(const AcceleratorTable& table);
@@ -214,7 +218,9 @@ struct WindowClass {
   const char* iconName;  // registered icon, or nullptr
   const char* menuName;  // registered menu bar, or nullptr
 };
-bool RegisterWindowClass(const WindowClass& wc);  // once per name
+// Once per name. The class is copied, but its name, icon and menu names are
+// kept as pointers: they must have static storage (string literals).
+bool RegisterWindowClass(const WindowClass& wc);
 
 // Builds a top-level window of the template's class (its menu bar and icon;
 // client area of the template's size in dialog units, the menu bar above it).
@@ -239,7 +245,7 @@ enum : int {
   SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOWMAXIMIZED = 3, SW_SHOWNOACTIVATE = 4,
   SW_SHOW = 5, SW_MINIMIZE = 6,
 };
-// SW_SHOWMAXIMIZED on a fixed frame shows normal. SW_SHOWNOACTIVATE shows a
+// SW_SHOWMAXIMIZED on a fixed frame shows normal, on a WS_THICKFRAME one maximized. SW_SHOWNOACTIVATE shows a
 // top-level window above the other programs' windows without taking the
 // keyboard from the window that has it. A dialog whose procedure shows it
 // from WM_INITDIALOG is not shown (activated) again by DialogBox.
@@ -254,9 +260,18 @@ bool IsWindowEnabled(HWND hwnd);
 // takes no input; a modal loop disables its owner while it runs.
 bool EnableWindow(HWND hwnd, bool enable);
 // What another start of the program asks of its window: restored when
-// minimized, raised and activated, the innermost open dialog above it.
+// minimized, shown when hidden, raised and activated, the innermost open
+// dialog above it.
 void BringToFront(HWND hwnd);
 bool MoveWindowTo(HWND hwnd, int left, int top);  // screen pixels, keeps size and z-order
+// A top-level window's size in pixels (the window manager's frame not
+// counted) as it is when neither minimized nor maximized.
+bool GetNormalWindowSize(HWND hwnd, int* width, int* height);
+// Resizes a WS_THICKFRAME window, never below its template's size. In such
+// a window the list box and a panel covering the window grow with it; the
+// controls below the list keep their distance to the bottom edge, those in
+// the right half to the right edge, and wide ones in the left half widen.
+bool SizeWindowTo(HWND hwnd, int width, int height);
 // The usable areas of the screens there are, in screen pixels.
 std::vector<Rect> GetScreenRects();
 // MoveWindowTo, except that a top-level window that would lie mostly off the
@@ -291,6 +306,15 @@ unsigned GetDlgItemUInt(HWND dlg, int id);
 void CheckDlgButton(HWND dlg, int id, bool checked);
 bool IsDlgButtonChecked(HWND dlg, int id);
 void CheckRadioButton(HWND dlg, int firstId, int lastId, int checkId);
+
+// Closes up a band of a window, given in its dialog units from the top of its
+// client area: controls below the band move up by its height, controls that
+// reach across it get that much shorter, and the window that much lower. What
+// lies within the band is left as it is (the caller has hidden it).
+void CloseUpBand(HWND window, int top, int height);
+
+// The name assistive technology gives a control that has no label of its own.
+void SetAccessibleName(HWND control, const std::string& name);
 
 // List box
 int ListBox_AddString(HWND lb, const std::string& text);  // returns the index
@@ -393,6 +417,7 @@ struct FileDialogRecord {
   std::string file;         // in: proposed full path; out: chosen full path
   std::string fileTitle;    // out: name with extension
   std::string defaultExtension;  // "log"
+  std::string initialDirectory;  // the folder shown when no file is proposed
   unsigned flags = 0;
 };
 bool GetOpenFileName(FileDialogRecord& rec);  // false: cancelled

@@ -52,6 +52,27 @@ void BuildMenu(WindowObject* h, const MenuBarTemplate& menu) {
   h->menuBar = bar;
 }
 
+// Keeps the menu bar, the client area and its controls fitted to a
+// resizable frame.
+class FrameResizer : public QObject {
+ public:
+  FrameResizer(HWND window, QObject* parent) : QObject(parent), window_(window) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::Resize) return false;
+    WindowObject* w = Find(window_);
+    if (!w || !w->client) return false;
+    const QSize size = w->widget->size();
+    const int menuHeight = w->menuBar ? w->menuBar->height() : 0;
+    if (w->menuBar) w->menuBar->setGeometry(0, 0, size.width(), menuHeight);
+    w->client->setGeometry(0, menuHeight, size.width(), size.height() - menuHeight);
+    if (!w->controls.empty()) LayOutControls(w);
+    return false;
+  }
+
+ private:
+  HWND window_;
+};
+
 }  // namespace
 
 namespace platform_internal {
@@ -95,6 +116,7 @@ HWND BuildWindow(const DialogTemplate& tpl, HWND owner, bool isDialog, WindowPro
   Qt::WindowFlags flags = isDialog ? DialogWindowFlags() : Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (tpl.style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (!isDialog && (tpl.style & WS_MINIMIZEBOX)) flags |= Qt::WindowMinimizeButtonHint;
+  if (!isDialog && (tpl.style & WS_THICKFRAME)) flags |= Qt::WindowMaximizeButtonHint;
   h->frame = std::make_unique<QWidget>(nullptr, flags);
   QWidget* frame = h->frame.get();
   frame->setProperty("vantu_hwnd", QVariant::fromValue<void*>(hwnd));
@@ -120,7 +142,14 @@ HWND BuildWindow(const DialogTemplate& tpl, HWND owner, bool isDialog, WindowPro
   client->setPalette(pal);
   client->setAutoFillBackground(true);
   h->client = client;
-  frame->setFixedSize(cw, ch + menuHeight);
+  h->templateClient = QSize(cw, ch);
+  if (!isDialog && (tpl.style & WS_THICKFRAME)) {
+    frame->setMinimumSize(cw, ch + menuHeight);
+    frame->resize(cw, ch + menuHeight);
+    frame->installEventFilter(new FrameResizer(hwnd, frame));
+  } else {
+    frame->setFixedSize(cw, ch + menuHeight);
+  }
 
   // A dialog's place counts from its owner's client area, a window's from the screen.
   QPoint origin(0, 0);
@@ -153,6 +182,7 @@ HWND BuildWindow(const DialogTemplate& tpl, HWND owner, bool isDialog, WindowPro
   }
   for (HWND c : h->controls)
     if (!KindInfo(Find(c)->kind).decoration) Find(c)->widget->raise();
+  NameControlsByTheirLabels(h);
   return hwnd;
 }
 

@@ -133,7 +133,15 @@ bool ShowWindow(HWND hwnd, int cmd) {
       }
       break;
     }
-    default:  // normal, shown, and maximized: the frames are fixed, so normal
+    case SW_SHOWMAXIMIZED:
+      if (h->style & WS_THICKFRAME) {
+        w->showMaximized();
+        if (onScreen) w->raise();
+        w->activateWindow();
+        break;
+      }
+      [[fallthrough]];
+    default:  // normal and shown; maximized on a fixed frame
       w->setAttribute(Qt::WA_ShowWithoutActivating, false);
       if (w->isMinimized())
         w->showNormal();
@@ -156,7 +164,10 @@ void BringToFront(HWND hwnd) {
     if (WindowObject* d = Find(s.dialogStack.back())) windows.push_back(d->widget);
   s.internalChange = true;
   for (QWidget* w : windows) {
-    if (w->isMinimized()) w->showNormal();
+    if (w->isMinimized())
+      w->showNormal();
+    else if (!w->isVisible())
+      w->show();  // kept in the tray
     w->raise();
     w->activateWindow();
   }
@@ -400,4 +411,48 @@ void CheckRadioButton(HWND dlg, int firstId, int lastId, int checkId) {
     if (c->id >= firstId && c->id <= lastId && c->kind == ControlKind::RadioButton)
       static_cast<QAbstractButton*>(c->widget.data())->setChecked(c->id == checkId);
   }
+}
+
+void CloseUpBand(HWND window, int top, int height) {
+  WindowObject* w = Find(window);
+  if (!w || w->isControl || height <= 0) return;
+  const int bandTop = DialogUnitsToPixels(top, w->unitY);
+  const int bandBottom = DialogUnitsToPixels(top + height, w->unitY);
+  const int shift = bandBottom - bandTop;
+  for (HWND c : w->controls) {
+    QWidget* control = Find(c)->widget;
+    const QRect g = control->geometry();
+    if (g.top() >= bandBottom)
+      control->move(g.left(), g.top() - shift);
+    else if (g.top() < bandTop && g.top() + g.height() >= bandBottom)
+      control->resize(g.width(), g.height() - shift);
+  }
+  w->client->resize(w->client->width(), w->client->height() - shift);
+  const QSize frame = w->widget->size();
+  if (w->widget->minimumSize() == w->widget->maximumSize())
+    w->widget->setFixedSize(frame.width(), frame.height() - shift);
+  else
+    w->widget->resize(frame.width(), frame.height() - shift);
+}
+
+bool GetNormalWindowSize(HWND hwnd, int* width, int* height) {
+  WindowObject* h = Find(hwnd);
+  if (!h || h->isControl) return false;
+  const bool normal = !(h->widget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+  const QSize size = normal || !h->widget->normalGeometry().isValid() ? h->widget->size() : h->widget->normalGeometry().size();
+  if (width) *width = size.width();
+  if (height) *height = size.height();
+  return true;
+}
+
+bool SizeWindowTo(HWND hwnd, int width, int height) {
+  WindowObject* h = Find(hwnd);
+  if (!h || h->isControl || !(h->style & WS_THICKFRAME)) return false;
+  const QSize least = h->widget->minimumSize();
+  h->widget->resize(std::max(width, least.width()), std::max(height, least.height()));
+  return true;
+}
+
+void SetAccessibleName(HWND control, const std::string& name) {
+  if (WindowObject* c = Find(control); c && c->isControl) c->widget->setAccessibleName(QString::fromStdString(name));
 }

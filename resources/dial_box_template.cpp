@@ -7,7 +7,7 @@ namespace {
 
 constexpr ControlTemplate kDialBoxControls[] = {
     {ControlKind::Frame, -1, "", 13, 10, 105, 86, 0},
-    {ControlKind::Static, -1, "Dial which number?", 33, 18, 65, 8, 0},
+    {ControlKind::Static, IDC_DIAL_PROMPT, "Dial which number?", 16, 14, 99, 17, SS_CENTER},
     {ControlKind::PushButton, IDC_DIAL_LOCAL, "", 28, 33, 75, 14, WS_TABSTOP},
     {ControlKind::PushButton, IDC_DIAL_AREA, "", 28, 53, 75, 14, WS_TABSTOP},
     {ControlKind::PushButton, IDC_DIAL_ONE_AREA, "", 28, 73, 75, 14, WS_TABSTOP},

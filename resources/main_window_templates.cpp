@@ -36,7 +36,8 @@ constexpr MenuItemTemplate kFileMenu[] = {
 };
 constexpr MenuItemTemplate kSettingsMenu[] = {
     {"&General...", IDM_GENERAL_SETTINGS}, {"&Modem...", IDM_MODEM_SETTINGS},
-    {"&Paging...", IDM_PAGING_SETTINGS},   {nullptr, 0},
+    {"&Paging...", IDM_PAGING_SETTINGS},   {"&Network...", IDM_NETWORK_SETTINGS},
+    {nullptr, 0},
     {"&Test Settings", IDM_TEST_SETTINGS},
 };
 constexpr MenuItemTemplate kDialMenu[] = {{"&Dial...", IDM_DIAL}};
@@ -60,7 +61,7 @@ constexpr AcceleratorEntry kAccelerators[] = {{'P', true, IDM_TOGGLE_PAGING}};
 
 const DialogTemplate kMainWindowTemplate = {
     "MainWindow", "Vantu", "Vantu", "MS Sans Serif", 8, 0, 0, 239, 122,
-    WS_SYSMENU | WS_MINIMIZEBOX | DS_FIXEDFRAME, kMainWindowControls};
+    WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME, kMainWindowControls};
 
 const DialogTemplate kAboutBoxTemplate = {
     "AboutBox", "About Vantu", nullptr, "MS Sans Serif", 8, 0, 0, 174, 111, DS_FIXEDFRAME,

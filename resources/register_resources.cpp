@@ -14,6 +14,7 @@ void RegisterVantuResources() {
   RegisterDialogTemplate(kGeneralSettingsTemplate);
   RegisterDialogTemplate(kModemSettingsTemplate);
   RegisterDialogTemplate(kPagingSettingsTemplate);
+  RegisterDialogTemplate(kNetworkSettingsTemplate);
   RegisterMenu(kVantuMenu);
   RegisterAccelerators(kVantuAccelerators);
   RegisterIcon("Vantu", ":/vantu/vantu.png");

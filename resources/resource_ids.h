@@ -18,6 +18,7 @@ enum : int {
   IDM_MODEM_SETTINGS = 110,
   IDM_PAGING_SETTINGS = 111,
   IDM_TEST_SETTINGS = 112,
+  IDM_NETWORK_SETTINGS = 113,
   IDM_DIAL = 130,
   IDM_HELP_CONTENTS = 140,
   IDM_HELP_SEARCH = 141,
@@ -39,6 +40,7 @@ enum : int {
   IDC_DIAL_LOCAL = 901,
   IDC_DIAL_AREA = 902,
   IDC_DIAL_ONE_AREA = 903,
+  IDC_DIAL_PROMPT = 904,  // "Dial which number?", then what the dial is doing
   // The settings dialogs: Modem Settings in the 400s, General and Paging
   // Settings in the 500s, their option groups in the 800s.
   IDC_PRIMARY_PORT = 404,
@@ -103,4 +105,11 @@ enum : int {
   IDC_SIZE_GROUP = 809,
   IDC_FORWARD_GROUP = 810,
   IDC_INCOMING_BOX_ON = 815,
+
+  IDC_SERVE_CALLS = 901,
+  IDC_SERVE_ADDRESS = 902,
+  IDC_SERVE_PORT = 903,
+  IDC_SERVER_HOST = 904,
+  IDC_SERVER_PORT = 905,
+  IDC_NETWORK_SAVE = 906,
 };

@@ -12,5 +12,6 @@ extern const DialogTemplate kDialBoxTemplate;
 extern const DialogTemplate kGeneralSettingsTemplate;
 extern const DialogTemplate kModemSettingsTemplate;
 extern const DialogTemplate kPagingSettingsTemplate;
+extern const DialogTemplate kNetworkSettingsTemplate;
 extern const MenuBarTemplate kVantuMenu;
 extern const AcceleratorTable kVantuAccelerators;

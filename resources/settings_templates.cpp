@@ -1,4 +1,4 @@
-// The three settings dialogs: General, Modem and Paging Settings.
+// The settings dialogs: General, Modem, Paging and Network Settings.
 //
 // Template order is tab and mnemonic order: a label's mnemonic leads to the
 // next tab stop after it, so a label that sits after its field on screen
@@ -140,6 +140,32 @@ const DialogTemplate kModemSettingsTemplate = {
     "ModemSettingsBox", "Modem Settings", nullptr, "MS Sans Serif", 8, 0, 0, 240, 236,
     WS_SYSMENU | DS_FIXEDFRAME, kModemControls};
 
+// Serving to NCID clients above, taking calls from an NCID server below.
+constexpr ControlTemplate kNetworkControls[] = {
+    {ControlKind::GroupBox, -1, "Vantu's calls on other machines and phones", 7, 6, 238, 66, WS_GROUP},
+    {ControlKind::CheckBox, IDC_SERVE_CALLS, "&Serve calls to NCID clients", 14, 20, 120, 12, kCheck},
+    {ControlKind::Static, -1, "&Address:", 14, 39, 34, 8, 0},
+    {ControlKind::Edit, IDC_SERVE_ADDRESS, "", 50, 37, 100, 12, WS_BORDER | WS_TABSTOP | WS_GROUP},
+    {ControlKind::Static, -1, "&Port:", 162, 39, 20, 8, 0},
+    {ControlKind::Edit, IDC_SERVE_PORT, "", 186, 37, 36, 12, kNumber},
+    {ControlKind::Static, -1, "127.0.0.1: this machine only. 0.0.0.0: every network.", 14, 56, 224, 8, 0},
+    {ControlKind::GroupBox, -1, "Calls from an NCID server", 7, 80, 238, 66, WS_GROUP},
+    {ControlKind::Static, -1, "Ser&ver:", 14, 97, 34, 8, 0},
+    {ControlKind::Edit, IDC_SERVER_HOST, "", 50, 95, 100, 12, WS_BORDER | WS_TABSTOP | WS_GROUP},
+    {ControlKind::Static, -1, "P&ort:", 162, 97, 20, 8, 0},
+    {ControlKind::Edit, IDC_SERVER_PORT, "", 186, 95, 36, 12, kNumber},
+    {ControlKind::Static, -1, "A name or an address; empty: no server.", 14, 114, 224, 8, 0},
+    {ControlKind::Static, -1, "Its calls come in as if from this machine's modem.", 14, 126, 224, 8, 0},
+    {ControlKind::PushButton, IDOK, "OK", 11, 158, 50, 14, kDefaultButton},
+    {ControlKind::PushButton, IDCANCEL, "Cancel", 71, 158, 50, 14, kButton},
+    {ControlKind::PushButton, IDC_NETWORK_SAVE, "Save", 131, 158, 50, 14, kButton},
+    {ControlKind::PushButton, IDHELP, "&Help", 191, 158, 50, 14, kButton},
+};
+
 const DialogTemplate kPagingSettingsTemplate = {
     "PagingSettingsBox", "Paging Settings", nullptr, "MS Sans Serif", 8, 0, 0, 268, 269,
     WS_SYSMENU | DS_FIXEDFRAME, kPagingControls};
+
+const DialogTemplate kNetworkSettingsTemplate = {
+    "NetworkSettingsBox", "Network Settings", nullptr, "MS Sans Serif", 8, 0, 0, 252, 180,
+    WS_SYSMENU | DS_FIXEDFRAME, kNetworkControls};

@@ -3,6 +3,7 @@
 #include "serial/comm.h"
 #include "serial/init_answer.h"
 #include "serial/message_box_flags.h"
+#include "serial/port_presence.h"
 #include "serial/shared_line.h"
 #include "settings/settings.h"
 
@@ -19,9 +20,14 @@ namespace {
 constexpr unsigned kQueueSize = 256;
 constexpr const char* kSameAsPrimary = "Same as Primary";
 
-void Show(serial::OwnerWindow owner, const char* text, const char* caption, unsigned icon) {
+void Show(serial::OwnerWindow owner, const std::string& text, const char* caption, unsigned icon) {
   const serial::Ui& ui = serial::GetUi();
   if (ui.messageBox != nullptr) ui.messageBox(owner, text, caption, serial::MbOk | icon);
+}
+
+// The first line says what failed; the lines after it, which port and why.
+std::string OpenFailureText(const char* firstLine, const char* port, int failure) {
+  return std::string(firstLine) + "\n\n" + serial::ExplainOpenFailure(port, failure);
 }
 
 // The modem's answer to the last init string sent on PrimaryPort.
@@ -64,10 +70,10 @@ void ApplyLineSettings(const char* text) {
   SetCommState(&dcb);
 }
 
-// Opens PrimaryPort, sets it up and initialises the modem; false when it
-// could not be opened (nothing is sent then).
-bool OpenAndInitPrimary(serial::OwnerWindow owner, const char* port, const char* baud, int parity,
-                        int dataBits, int stopBits, const char* initString) {
+// Opens PrimaryPort, sets it up and initialises the modem; OpenComm's failure
+// code when it could not be opened (nothing is sent then), else 0.
+int OpenAndInitPrimary(serial::OwnerWindow owner, const char* port, const char* baud, int parity,
+                       int dataBits, int stopBits, const char* initString) {
   // An unknown parity gives no letter: the zero byte ends the text after the
   // speed's comma, and the port keeps its other settings.
   const char letter = parity == 0 ? 'n' : parity == 1 ? 'o' : parity == 2 ? 'e' : '\0';
@@ -75,14 +81,18 @@ bool OpenAndInitPrimary(serial::OwnerWindow owner, const char* port, const char*
   std::snprintf(text, sizeof text, "%s:%s,%c,%1d,%1d", port, baud, letter, dataBits, stopBits);
 
   PrimaryPort = OpenComm(port, kQueueSize, kQueueSize);
-  if (PrimaryPort < 0) return false;
+  if (PrimaryPort < 0) {
+    const int failure = PrimaryPort;
+    PrimaryPort = -1;
+    return failure;
+  }
   WatchCommInput(PrimaryPort);
   FlushComm(PrimaryPort, COMM_TRANSMIT_QUEUE);
   FlushComm(PrimaryPort, COMM_RECEIVE_QUEUE);
   ApplyLineSettings(text);
   if (!SendInitString(InitStringForRun(initString)))
     Show(owner, "Error initializing modem.", "Error", serial::MbIconStop);
-  return true;
+  return 0;
 }
 
 }  // namespace
@@ -94,9 +104,9 @@ bool SharesPrimary(const char* secondName, const char* primaryName) {
 void OpenPrimaryPort(serial::OwnerWindow owner, const char* caption, const char* port,
                      const char* baud, int parity, int dataBits, int stopBits,
                      const char* initString) {
-  if (!OpenAndInitPrimary(owner, port, baud, parity, dataBits, stopBits, initString))
-    Show(owner, "Could not open COM Port - Be sure correct COM port is selected.", caption,
-         serial::MbIconStop);
+  if (const int failure = OpenAndInitPrimary(owner, port, baud, parity, dataBits, stopBits, initString))
+    Show(owner, OpenFailureText("Could not open COM Port - Be sure correct COM port is selected.", port, failure),
+         caption, serial::MbIconStop);
 }
 
 void DropLostPrimaryPort() {
@@ -106,8 +116,8 @@ void DropLostPrimaryPort() {
 }
 
 bool ReopenPrimaryPort(serial::OwnerWindow owner) {
-  if (!OpenAndInitPrimary(owner, Settings.ComPort, Settings.BaudRate, Settings.Parity,
-                          Settings.DataBits, Settings.StopBits, Settings.InitString))
+  if (OpenAndInitPrimary(owner, Settings.ComPort, Settings.BaudRate, Settings.Parity,
+                         Settings.DataBits, Settings.StopBits, Settings.InitString) != 0)
     return false;
   if (SharesPrimary(Settings.SecondComPort, Settings.ComPort)) SecondaryPort = PrimaryPort;
   return true;
@@ -122,9 +132,12 @@ void OpenSecondaryPort(const char* secondName, const char* primaryName) {
   std::snprintf(text, sizeof text, "%s:1200,n,8,1", secondName);
   SecondaryPort = OpenComm(secondName, kQueueSize, kQueueSize);
   if (SecondaryPort < 0) {
+    const int failure = SecondaryPort;
+    SecondaryPort = -1;
     Show(serial::GetUi().mainWindow,
-         "Could not open Secondary COM Port - Be sure correct COM port is selected.", "Vantu",
-         serial::MbIconStop);
+         OpenFailureText("Could not open Secondary COM Port - Be sure correct COM port is selected.", secondName,
+                         failure),
+         "Vantu", serial::MbIconStop);
     return;
   }
   FlushComm(SecondaryPort, COMM_TRANSMIT_QUEUE);
@@ -207,33 +220,49 @@ void CloseModemPorts(serial::OwnerWindow owner) {
   SecondaryPort = -1;
 }
 
-void OpenModemPortsAtStartup(serial::OwnerWindow mainWindow) {
+void OpenModemPortsAtStartup(serial::OwnerWindow mainWindow, bool reportMissingModem) {
   // A run begins: nothing sent yet, no fallback taken.
   Watch = InitWatch{};
   RunInitString.clear();
-  OpenPrimaryPort(mainWindow, "Vantu", Settings.ComPort, Settings.BaudRate, Settings.Parity,
-                  Settings.DataBits, Settings.StopBits, Settings.InitString);
+  if (reportMissingModem)
+    OpenPrimaryPort(mainWindow, "Vantu", Settings.ComPort, Settings.BaudRate, Settings.Parity,
+                    Settings.DataBits, Settings.StopBits, Settings.InitString);
+  else
+    OpenAndInitPrimary(mainWindow, Settings.ComPort, Settings.BaudRate, Settings.Parity,
+                       Settings.DataBits, Settings.StopBits, Settings.InitString);
   OpenSecondaryPort(Settings.SecondComPort, Settings.ComPort);
 }
 
-const char* IdleStatusText() {
+namespace {
+
+std::string IdleStatusNote;
+
+std::string ModemStatusText() {
   if (PrimaryPort < 0) return "Modem disconnected - waiting for it";
   const std::string port = Settings.ComPort;
   switch (Watch.answer) {
     case InitAnswer::Refused:
-      StatusText = "The modem on " + port + " refused the init string";
-      break;
+      return "The modem on " + port + " refused the init string";
     case InitAnswer::Silent:
-      StatusText = "The modem on " + port + " does not answer";
-      break;
+      return "The modem on " + port + " does not answer";
     case InitAnswer::Accepted:
-      StatusText = Watch.fromDefault && Watch.sent != serial::kDefaultInitString
-                       ? "Waiting for Call (" + Watch.sent + ")"
-                       : "Waiting for Call";
-      break;
+      return Watch.fromDefault && Watch.sent != serial::kDefaultInitString
+                 ? "Waiting for Call (" + Watch.sent + ")"
+                 : "Waiting for Call";
     default:
-      StatusText = "Waiting for Call";
+      return "Waiting for Call";
   }
+}
+
+}  // namespace
+
+void SetIdleStatusNote(const std::string& note) { IdleStatusNote = note; }
+
+const char* IdleStatusText() {
+  if (IdleStatusNote.empty())
+    StatusText = ModemStatusText();
+  else
+    StatusText = PrimaryPort >= 0 ? ModemStatusText() + " - " + IdleStatusNote : IdleStatusNote;
   return StatusText.c_str();
 }
 
@@ -243,5 +272,6 @@ void ResetSerialState() {
   Watch = InitWatch{};
   RunInitString.clear();
   StatusText.clear();
+  IdleStatusNote.clear();
   ResetSharedLine();
 }

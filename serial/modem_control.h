@@ -3,6 +3,8 @@
 // the primary itself). Opening, initialising, resetting and closing them.
 #pragma once
 
+#include <string>
+
 #include "serial/ui_seam.h"
 
 #include <cstddef>
@@ -38,8 +40,13 @@ void OpenSecondaryPort(const char* secondName, const char* primaryName);
 // Call" (with the fallback init string the modem took, if it took one),
 // or, while the caller-ID port is not open (a modem unplugged or missing,
 // looked for until it is back), that the modem is disconnected, or that the
-// modem on the port refused the init string or does not answer.
+// modem on the port refused the init string or does not answer. With a note
+// (the state of the NCID server Vantu takes calls from) that text is followed
+// by " - " and the note, or, while no modem is open, the note stands alone: a
+// Vantu that takes its calls from the network may well have none. The text
+// stays valid until the next call.
 const char* IdleStatusText();
+void SetIdleStatusNote(const std::string& note);
 // Writes the text and one carriage return to PrimaryPort in one write; false
 // when the write fails or not all of it was taken. The modem's answer is then
 // looked for in what the port delivers (NoteCallerIdPortText).
@@ -69,7 +76,9 @@ bool CheckInitAnswerTime();
 void CloseModemPorts(serial::OwnerWindow owner);
 // Start-up: both ports from Settings, messages owned by mainWindow with the
 // caption "Vantu". Begins the run that a fallback init string is kept for.
-void OpenModemPortsAtStartup(serial::OwnerWindow mainWindow);
+// Without reportMissingModem a caller-ID port that cannot be opened shows no
+// box (a Vantu that takes its calls from an NCID server).
+void OpenModemPortsAtStartup(serial::OwnerWindow mainWindow, bool reportMissingModem = true);
 
 // Every global of the serial module as at start: every port released, no
 // primary or secondary port, no init string awaiting its answer, the shared

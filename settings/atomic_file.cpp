@@ -147,13 +147,14 @@ int ReplaceFileAtomicallyLocked(const std::string& path, std::string_view data, 
   return Replace(path, data, true, mustBeNew);
 }
 
-AppendOutcome AppendToFile(const std::string& path, std::string_view data) {
+AppendOutcome AppendToFile(const std::string& path, std::string_view data, struct stat* after) {
   LetFileSizeLimitFailWrites();
-  if (!FileMayBeWritten(path)) return AppendOutcome::kFileAsBefore;
+  // Opening for appending changes nothing yet; what the open lets through
+  // (root may open a file without write permission) is refused after it.
   const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return AppendOutcome::kFileAsBefore;
   struct stat before {};
-  if (fstat(fd, &before) != 0 || !S_ISREG(before.st_mode)) {
+  if (fstat(fd, &before) != 0 || !S_ISREG(before.st_mode) || (before.st_mode & 0222) == 0) {
     close(fd);
     return AppendOutcome::kFileAsBefore;
   }
@@ -162,6 +163,7 @@ AppendOutcome AppendToFile(const std::string& path, std::string_view data) {
   // Whatever part of data reached the file goes again; when even that fails
   // the file holds an unknown part of data.
   const bool cutBack = written || (calls.ftruncate(fd, before.st_size) == 0 && calls.fsync(fd) == 0);
+  if (after != nullptr && fstat(fd, after) != 0) *after = before;
   close(fd);  // after a successful fsync the data is on the disk, whatever close says
   if (written) return AppendOutcome::kAppended;
   return cutBack ? AppendOutcome::kFileAsBefore : AppendOutcome::kFileDamaged;

@@ -3,6 +3,8 @@
 // one so that a failed write leaves it as it was.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 
@@ -33,8 +35,11 @@ enum class AppendOutcome {
 };
 
 // Adds data at the end of the file at path, then fsyncs it. On failure the
-// file is cut back to its old length, so it holds no part of data.
-AppendOutcome AppendToFile(const std::string& path, std::string_view data);
+// file is cut back to its old length, so it holds no part of data. A file
+// that may not be written (see FileMayBeWritten) is left alone. Once the
+// file was opened, after (when given) gets its state as the write left it.
+AppendOutcome AppendToFile(const std::string& path, std::string_view data,
+                           struct stat* after = nullptr);
 
 // False for an existing file that may not be written; true when it may, or
 // when there is no file at path.

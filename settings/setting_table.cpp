@@ -49,6 +49,11 @@ constexpr Setting kSettingRows[] = {
     {kPrivateSection, "HangUpDelay", Settings.HangUpDelay, 3000},
     {kPrivateSection, "UseCommas", Settings.UseCommas, 0},
     {kPrivateSection, "IncludeTime", Settings.IncludeTime, 0},
+    {kNetworkSection, "ServeCalls", Settings.ServeCalls, 0},
+    {kNetworkSection, "ServeAddress", Settings.ServeAddress, "127.0.0.1"},
+    {kNetworkSection, "ServePort", Settings.ServePort, 3333, kUnsigned},
+    {kNetworkSection, "ServerHost", Settings.ServerHost, ""},
+    {kNetworkSection, "ServerPort", Settings.ServerPort, 3333, kUnsigned},
 };
 
 const Setting* FindRow(const char* section, const char* key) {

@@ -11,6 +11,7 @@ constexpr const char* kGeneralSection = "General Settings";
 constexpr const char* kModemSection = "Modem Settings";
 constexpr const char* kPagingSection = "Paging Settings";
 constexpr const char* kPrivateSection = "Private";
+constexpr const char* kNetworkSection = "Network Settings";
 
 // One field per key outside "Positions", each read and written through its
 // row of SettingTable() (setting_table.h); texts hold width - 1 characters.
@@ -56,6 +57,14 @@ struct SettingsRecord {
   std::int16_t HangUpDelay;
   std::int16_t UseCommas;
   std::int16_t IncludeTime;
+  // Network Settings: serving calls to NCID clients (off by default, on the
+  // loopback address unless the user names another) and the NCID server
+  // calls are taken from (an empty host: none). Ports are 16-bit unsigned.
+  std::int16_t ServeCalls;
+  char ServeAddress[46];  // an IPv6 address fits
+  std::int16_t ServePort;
+  char ServerHost[254];
+  std::int16_t ServerPort;
   // TabStops parsed
   std::int16_t TabStopValues[3];
 };

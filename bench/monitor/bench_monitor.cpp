@@ -11,6 +11,7 @@
 //   cpu_ms_per_call      vantu's CPU time (all threads, the process's CPU
 //                        clock) over 300 calls 20 ms apart, divided by 300
 //   rss_mb               peak resident memory of vantu after those calls
+//   threads_after_calls  threads vantu has then (Qt's drawing pool among them)
 //   idle_cpu_percent     CPU used while the modem is silent
 //   burst_calls_logged   rows saved of 200 calls written back to back
 //   startup_*_100k       start-up with a log of 100 000 rows
@@ -87,11 +88,12 @@ std::optional<double> ProcessCpuMs(pid_t pid) {
   return static_cast<double>(used.tv_sec) * 1000.0 + static_cast<double>(used.tv_nsec) / 1e6;
 }
 
-double PeakRssMb(pid_t pid) {
+// A number from /proc/PID/status, e.g. "VmHWM" in kB or "Threads".
+double StatusField(pid_t pid, const std::string& field) {
   std::istringstream lines(ReadFile("/proc/" + std::to_string(pid) + "/status"));
   std::string line;
   while (std::getline(lines, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    if (line.rfind(field + ":", 0) == 0) return std::atof(line.c_str() + field.size() + 1);
   }
   return 0;
 }
@@ -171,10 +173,12 @@ struct Bench {
   struct Startup {
     double initMs = 0, windowMs = 0;
   };
-  // Starts vantu and waits for both its first byte to the modem and its
-  // window; nothing when one did not come within timeoutMs.
-  std::optional<Startup> start(int timeoutMs) {
+  // Stops the vantu running, gives the next one a log of logRows rows, starts
+  // it and waits for both its first byte to the modem and its window; nothing
+  // when one did not come within timeoutMs.
+  std::optional<Startup> start(int timeoutMs, int logRows) {
     stop();
+    writeLog(logRows);
     settle(50);
     modem.clearFirstByte();
     const std::int64_t began = NowUs();
@@ -283,8 +287,7 @@ int main(int argc, char** argv) {
   // Start-up with an empty log, each run a fresh vantu.
   std::vector<double> initMs, windowMs;
   for (int i = 0; i < runs; ++i) {
-    bench.writeLog(0);
-    const auto took = bench.start(30000);
+    const auto took = bench.start(30000, 0);
     if (!took) Fail("vantu did not show its window or did not write to the modem");
     initMs.push_back(took->initMs);
     windowMs.push_back(took->windowMs);
@@ -292,19 +295,17 @@ int main(int argc, char** argv) {
   bench.stop();
 
   // Calls one at a time with an empty log.
-  bench.writeLog(0);
-  if (!bench.start(30000)) Fail("vantu did not start");
+  if (!bench.start(30000, 0)) Fail("vantu did not start");
   bench.settle(500);
   const std::vector<double> latencies = bench.callsToLog(runs * 2, 0);
   if (latencies.empty()) Fail("a call did not reach the log");
 
   // CPU per call: each run a fresh vantu and log, 300 calls 20 ms apart.
   constexpr int kSpacedCalls = 300;
-  std::vector<double> cpuPerCall, rss;
+  std::vector<double> cpuPerCall, rss, threads;
   std::string cpuWhyNot;
   for (int run = 0; run < cpuRuns; ++run) {
-    bench.writeLog(0);
-    if (!bench.start(30000)) Fail("vantu did not start");
+    if (!bench.start(30000, 0)) Fail("vantu did not start");
     bench.settle(500);
     const std::optional<double> before = ProcessCpuMs(bench.app->child.pid);
     std::int64_t next = NowUs();
@@ -321,7 +322,8 @@ int main(int argc, char** argv) {
       break;
     }
     cpuPerCall.push_back((*after - *before) / kSpacedCalls);
-    rss.push_back(PeakRssMb(bench.app->child.pid));
+    rss.push_back(StatusField(bench.app->child.pid, "VmHWM") / 1024.0);
+    threads.push_back(StatusField(bench.app->child.pid, "Threads"));
   }
 
   // Idle, on the vantu of the last run.
@@ -336,8 +338,7 @@ int main(int argc, char** argv) {
 
   // A burst: 200 calls written back to back, on a fresh log.
   constexpr int kBurstCalls = 200;
-  bench.writeLog(0);
-  if (!bench.start(30000)) Fail("vantu did not start");
+  if (!bench.start(30000, 0)) Fail("vantu did not start");
   bench.settle(500);
   std::string burst;
   for (int i = 0; i < kBurstCalls; ++i) burst += BenchModem::CallBytes(CallNumber(8000 + i), "BURST CALL");
@@ -349,15 +350,13 @@ int main(int argc, char** argv) {
   constexpr int kBigLog = 100000;
   std::vector<double> bigInitMs, bigWindowMs, bigLatencies;
   for (int i = 0; i < runs; ++i) {
-    bench.writeLog(kBigLog);
-    const auto took = bench.start(15000);
+    const auto took = bench.start(15000, kBigLog);
     if (!took) break;
     bigInitMs.push_back(took->initMs);
     bigWindowMs.push_back(took->windowMs);
   }
   if (!bigWindowMs.empty()) {
-    bench.writeLog(kBigLog);
-    if (bench.start(30000)) {
+    if (bench.start(30000, kBigLog)) {
       bench.settle(500);
       bigLatencies = bench.callsToLog(runs * 2, 20000);
     }
@@ -375,6 +374,7 @@ int main(int argc, char** argv) {
   Print(Spread("cpu_ms_per_call", cpuPerCall, 3));
   if (cpuPerCall.empty()) std::fprintf(stderr, "vantu-bench-monitor: no cpu_ms_per_call: %s\n", cpuWhyNot.c_str());
   Print(Spread("rss_mb", rss, 1));
+  Print(Spread("threads_after_calls", threads, 0));
   if (idlePercent) std::printf("idle_cpu_percent=%.3f (one run of %d s)\n", *idlePercent, idleSeconds);
   else Print("idle_cpu_percent=n/a");
   std::printf("burst_calls_logged=%zu of %d\n", burstRows, kBurstCalls);

@@ -66,6 +66,7 @@ class EndToEndTest : public testing::Test {
     Kill(app);
     Kill(modem);
     Kill(pager);
+    Kill(windowManager);
     Kill(display);
     fs::remove_all(root);
   }
@@ -176,7 +177,7 @@ class EndToEndTest : public testing::Test {
   std::string root, ini, transcript;
   std::vector<std::string> modemOptions;  // for StartModem
   std::string displayName;  // empty: offscreen
-  Child modem, pager, app, display;
+  Child modem, pager, app, display, windowManager;
 };
 
 TEST_F(EndToEndTest, SimulatedCallShowsTheBoxAndIsSavedToTheDefaultLog) {
@@ -255,6 +256,103 @@ TEST_F(EndToEndTest, DoubleClickedCallIsDialedBackThenHungUp) {
   EXPECT_TRUE(WaitFor([&] { return XDo({"search", "--onlyvisible", "--name", "^Dial$"}).empty(); }, 10));
   kill(app.pid, SIGTERM);
   EXPECT_EQ(WaitForExit(app), 0);
+}
+
+// The real program under a window manager, driven from the keyboard: Left
+// and Right move along the open menus; the window's size and place survive a
+// restart; a second start brings a minimized window back.
+TEST_F(EndToEndTest, UnderAWindowManagerMenusAnswerArrowsAndSizeAndPlaceSurviveARestart) {
+  if (!fs::exists("/usr/bin/openbox")) GTEST_SKIP() << "no openbox (scripts/setup-deps test installs it)";
+  StartDisplay();
+  std::vector<std::string> env = childproc::ScratchUserFolders(root);
+  env.push_back("DISPLAY=" + displayName);
+  windowManager = childproc::Spawn({"openbox"}, env, false);
+  ASSERT_GT(windowManager.pid, 0);
+  ASSERT_TRUE(WaitFor([&] {
+    Child probe = childproc::Spawn({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, env, false);
+    const std::string out = ReadOutput(probe, false);
+    WaitForExit(probe);
+    Kill(probe);
+    return out.find("window id") != std::string::npos;
+  })) << "openbox did not start";
+  StartModem();
+  StartVantu();
+  std::string window = ShownWindow("^Vantu - DEFAULT.LOG$");
+  ASSERT_FALSE(window.empty());
+
+  // A slow machine may take the keys before the menu is up: it is tried
+  // again, each time waiting longer for the menu.
+  bool opened = false;
+  for (int attempt = 1; attempt <= 3 && !opened; ++attempt) {
+    XDo({"windowactivate", "--sync", window});
+    XDo({"key", "--clearmodifiers", "alt+f"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300 * attempt));
+    XDo({"key", "Right"});  // from File to Settings
+    std::this_thread::sleep_for(std::chrono::milliseconds(300 * attempt));
+    XDo({"key", "g"});  // General...
+    opened = WaitFor([&] { return !XDo({"search", "--onlyvisible", "--name", "^General Settings$"}).empty(); }, 10);
+    if (!opened) XDo({"key", "Escape", "Escape"});
+  }
+  ASSERT_TRUE(opened) << "Right did not open the Settings menu";
+  XDo({"key", "Escape"});
+  ASSERT_TRUE(WaitFor([&] { return XDo({"search", "--onlyvisible", "--name", "^General Settings$"}).empty(); }));
+
+  XDo({"windowsize", "--sync", window, "700", "450"});
+  XDo({"windowmove", "--sync", window, "120", "90"});
+  std::string geometry;
+  ASSERT_TRUE(WaitFor([&] {
+    geometry = XDo({"getwindowgeometry", window});
+    return geometry.find("Geometry: 700x450") != std::string::npos;
+  })) << geometry;
+  geometry = geometry.substr(geometry.find('\n') + 1);  // the place and the size, not the id
+  kill(app.pid, SIGTERM);
+  ASSERT_EQ(WaitForExit(app), 0);
+
+  ini = ReadFile(root + "/config/vantu/VANTU.INI");  // with the place and size it wrote
+  StartVantu();
+  window = ShownWindow("^Vantu - DEFAULT.LOG$");
+  ASSERT_FALSE(window.empty());
+  std::string again;
+  EXPECT_TRUE(WaitFor([&] {
+    again = XDo({"getwindowgeometry", window});
+    again = again.substr(again.find('\n') + 1);
+    return again == geometry;
+  }, 10)) << "before: " << geometry << "after: " << again;
+
+  XDo({"windowminimize", "--sync", window});
+  ASSERT_TRUE(WaitFor([&] { return XDo({"search", "--onlyvisible", "--name", "^Vantu - "}).empty(); }));
+  Child second = childproc::Spawn({VANTU_PROGRAM}, env, false);
+  EXPECT_EQ(WaitForExit(second), 0);
+  Kill(second);
+  EXPECT_FALSE(ShownWindow("^Vantu - DEFAULT.LOG$").empty()) << "the minimized window came back";
+  kill(app.pid, SIGTERM);
+  EXPECT_EQ(WaitForExit(app), 0);
+}
+
+// On a high-density screen the window is as large as its layout asks, in
+// device pixels.
+TEST_F(EndToEndTest, ScaleFactorsScaleTheWholeWindow) {
+  StartDisplay();
+  StartModem();
+  auto widthAt = [&](const char* factor) {
+    std::vector<std::string> env = childproc::ScratchUserFolders(root);
+    env.push_back("DISPLAY=" + displayName);
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    env.push_back(std::string("QT_SCALE_FACTOR=") + factor);
+    std::ofstream(root + "/config/vantu/VANTU.INI") << ini;
+    Child shown = childproc::Spawn({VANTU_PROGRAM, "--", root + "/scale.log"}, env, true, ErrorFile());
+    int width = 0;
+    const std::string window = ShownWindow("^Vantu - scale.log$|^Vantu$");
+    std::istringstream shell(XDo({"getwindowgeometry", "--shell", window}));
+    for (std::string line; std::getline(shell, line);)
+      if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
+    Kill(shown);
+    return width;
+  };
+  const int one = widthAt("1");
+  ASSERT_GT(one, 0);
+  EXPECT_NEAR(widthAt("1.5"), one * 1.5, 3);
+  EXPECT_NEAR(widthAt("2"), one * 2, 3);
 }
 
 TEST_F(EndToEndTest, HelpAndVersionAnswerAndExitWithoutOpeningALog) {

@@ -139,6 +139,71 @@ TEST_F(MainWindowTest, ShutdownThatChangesNothingLeavesTheSettingsFileAlone) {
   EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
 }
 
+Rect RectOf(HWND hwnd) {
+  Rect r{};
+  GetWindowRect(hwnd, &r);
+  return r;
+}
+
+// A month of calls wants a bigger window: the list fills what the window
+// gains, and the status line and the paging switch keep to its edges.
+TEST_F(MainWindowTest, ResizedWindowGrowsTheListAndKeepsTheBottomLineToTheEdges) {
+  Start();
+  for (int i = 0; i < 100; ++i) ListBox_AddString(GetDlgItem(main, IDC_LOG_LIST), "04/18/26\t 7:26 pm\t555-1234\tJONES");
+  td::RunPending();
+  auto parts = [this] {
+    return std::vector<Rect>{RectOf(main), RectOf(GetDlgItem(main, IDC_LOG_LIST)), RectOf(GetDlgItem(main, IDC_STATUS)),
+                             RectOf(GetDlgItem(main, IDC_PAGING_BUTTON))};
+  };
+  const std::vector<Rect> before = parts();
+  int width = 0, height = 0;
+  ASSERT_TRUE(GetNormalWindowSize(main, &width, &height));
+  ASSERT_TRUE(SizeWindowTo(main, width + 300, height + 240));
+  td::RunPending();
+  const std::vector<Rect> after = parts();
+  const auto w = [](const Rect& r) { return r.right - r.left; };
+  const auto h = [](const Rect& r) { return r.bottom - r.top; };
+  EXPECT_EQ(w(after[0]), w(before[0]) + 300);
+  EXPECT_EQ(w(after[1]), w(before[1]) + 300) << "the list fills the width";
+  EXPECT_GT(h(after[1]), h(before[1]) + 240 - 20) << "and the height, to whole rows";
+  EXPECT_LE(after[1].bottom, after[2].top) << "above the status line";
+  EXPECT_EQ(after[0].bottom - after[2].bottom, before[0].bottom - before[2].bottom) << "status line to the bottom";
+  EXPECT_EQ(w(after[2]), w(before[2]) + 300) << "the status line widens";
+  EXPECT_EQ(after[0].right - after[3].right, before[0].right - before[3].right) << "paging switch to the corner";
+  EXPECT_EQ(after[0].bottom - after[3].bottom, before[0].bottom - before[3].bottom);
+
+  // Never smaller than the layout it was drawn for.
+  SizeWindowTo(main, 50, 50);
+  td::RunPending();
+  int least = 0, lowest = 0;
+  GetNormalWindowSize(main, &least, &lowest);
+  EXPECT_EQ(least, width);
+  EXPECT_EQ(lowest, height);
+  EXPECT_EQ(parts()[1].right - parts()[1].left, w(before[1]));
+}
+
+// The size is remembered with the place; without one the template's size is
+// the window's.
+TEST_F(MainWindowTest, SizeIsRememberedWithThePlace) {
+  Start();
+  int width = 0, height = 0;
+  GetNormalWindowSize(main, &width, &height);
+  ASSERT_TRUE(SizeWindowTo(main, width + 111, height + 77));
+  td::CloseWindow(main);
+  td::RunPending();
+  EXPECT_EQ(IniValue("Positions", "MainWidth"), std::to_string(width + 111));
+  EXPECT_EQ(IniValue("Positions", "MainHeight"), std::to_string(height + 77));
+
+  TearDown();
+  SetUp();
+  AddIni("[Positions]\nMainWidth=" + std::to_string(width + 111) + "\nMainHeight=" + std::to_string(height + 77));
+  Start();
+  int again = 0, againHeight = 0;
+  GetNormalWindowSize(main, &again, &againHeight);
+  EXPECT_EQ(again, width + 111);
+  EXPECT_EQ(againHeight, height + 77);
+}
+
 TEST_F(MainWindowTest, PlaceOffTheScreensComesOntoTheNearestAndIsWrittenAsItIs) {
   td::SetScreens({{0, 0, 1024, 768}, {1024, 0, 2048, 768}});
   AddIni("[Positions]\nMainLeft=4000\nMainTop=200");  // a third monitor, unplugged

@@ -78,7 +78,7 @@ class ModemHotplugTest : public MonitorTest {
   int OpenComplaints() const {
     int count = 0;
     for (const auto& box : td::MessageBoxesShown())
-      count += box.text == "Could not open COM Port - Be sure correct COM port is selected." ? 1 : 0;
+      count += box.text.rfind("Could not open COM Port - Be sure correct COM port is selected.\n", 0) == 0 ? 1 : 0;
     return count;
   }
   std::string modemPath() const { return root + "/no-such-modem"; }  // COM1

@@ -13,7 +13,7 @@
 
 namespace {
 bool IsPortComplaint(const std::string& text) {
-  return text == "Could not open COM Port - Be sure correct COM port is selected." ||
+  return text.rfind("Could not open COM Port - Be sure correct COM port is selected.\n", 0) == 0 ||
          text == "Error closing COM port.";
 }
 }  // namespace

@@ -203,6 +203,25 @@ TEST_F(CallLogTest, SaveWithoutAFileAsksForANameUnlessAutoSaveAdoptsTheDefaultLo
   EXPECT_EQ(LogDirty, 0);
 }
 
+// With no log named, Save As and Open show the data folder, where DEFAULT.LOG
+// lives, never the folder Vantu was started from.
+TEST_F(CallLogTest, SaveAsAndOpenWithoutALogShowTheDataFolder) {
+  Start();
+  NewLog(main);
+  AppendLogRow(main, kRowA);
+  td::AnswerFileDialog("typed.log");  // as typed, in the folder the dialog shows
+  ASSERT_EQ(SaveLogAs(main), 1);
+  EXPECT_EQ(LogPath, DataFile("typed.log"));
+  EXPECT_EQ(ReadBytes(DataFile("typed.log")), std::string(kRowA) + "\n");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "typed.log"));
+
+  NewLog(main);
+  td::AnswerFileDialog("typed.log");
+  OpenLog(main);
+  EXPECT_EQ(LogPath, DataFile("typed.log"));
+  EXPECT_EQ(Rows(), (Lines{kRowA}));
+}
+
 TEST_F(CallLogTest, SaveAsProposesTheCurrentPathAndAdoptsTheNewName) {
   StartOn("old.log", std::string(kRowA) + "\n");
   AppendLogRow(main, kRowB);
@@ -461,11 +480,21 @@ TEST_F(CallLogTest, HundredThousandRowLogIsReadWholeAndNewRowsAreAppended) {
   EXPECT_EQ(LogDirty, 0);
 }
 
+// Only the first row added after reading such a file needs the line end,
+// whatever file was saved to before.
 TEST_F(CallLogTest, LastLineWithoutALineEndGetsOneBeforeTheNewRow) {
   AddIni("[General Settings]\nAutoSaveLog=1");
   StartOn("open.log", kRowA);
   AppendLogRow(main, kRowB);
-  EXPECT_EQ(ReadBytes(path), std::string(kRowA) + "\n" + kRowB + "\n");
+  AppendLogRow(main, kRowA);
+  EXPECT_EQ(ReadBytes(path), std::string(kRowA) + "\n" + kRowB + "\n" + kRowA + "\n");
+
+  const std::string other = TempFile("other.log");
+  WriteBytes(other, kRowB);
+  td::AnswerFileDialog(other);
+  OpenLog(main);
+  AppendLogRow(main, kRowA);
+  EXPECT_EQ(ReadBytes(other), std::string(kRowB) + "\n" + kRowA + "\n");
 }
 
 TEST_F(CallLogTest, SaveIsRefusedRatherThanWriteAFileThatReadingRefuses) {

@@ -128,6 +128,11 @@ TEST_P(DialRowTest, RefusesOrShowsTheFormsAndDialsThenHangsUp) {
   if (!opened) {
     EXPECT_EQ(td::BeepsHeard(), c.beeps);
     EXPECT_EQ(WrittenSinceDial(), "");
+    // The beep is not all: many desktops sound no bell.
+    const std::string status = GetDlgItemText(main, IDC_STATUS);
+    if (c.beeps > 0) {
+      EXPECT_TRUE(status.rfind("Nothing to dial: ", 0) == 0 || status.rfind("Cannot dial: ", 0) == 0) << status;
+    }
     return;
   }
   EXPECT_TRUE(wasInProgress);
@@ -174,6 +179,59 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"OnlyTabsIsRefusedSilently", "\t\t\t", true, 0, {}, 0, ""},
         RowCase{"EmptyRowIsRefusedSilently", "", true, 0, {}, 0, ""}),
     [](const testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DialTest, RefusedRowsSayWhyOnTheStatusLine) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"04/18/26\t 7:26 pm\tPRIVATE\t", "private or out of area"},
+      {"     04/18/26\t 7:30 pm\t555-1234\tPAGE SENT", "paging row"},
+      {"04/18/26\t 7:26 pm", "no telephone number"},
+      {"04/18/26\t 7:26 pm\t555-12;4\tX", "NNN-NNNN"},
+  };
+  StartWithRows({rows[0].first, rows[1].first, rows[2].first, rows[3].first});
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(rows[i].first);
+    EXPECT_FALSE(DialRow(i, [](HWND box) { td::PressKey(box, VK_ESCAPE); }));
+    EXPECT_NE(GetDlgItemText(main, IDC_STATUS).find(rows[i].second), std::string::npos)
+        << GetDlgItemText(main, IDC_STATUS);
+  }
+  ListBox_SetCurSel(List(), -1);
+  EXPECT_FALSE(DialRow(-1, [](HWND box) { td::PressKey(box, VK_ESCAPE); }));
+  EXPECT_NE(GetDlgItemText(main, IDC_STATUS).find("pick a call"), std::string::npos);
+}
+
+// The box for a seven-digit number closes up over the two buttons it hides;
+// once the modem has dialed, it says to lift the handset.
+TEST_F(DialTest, BoxFitsItsButtonsAndSaysWhatTheDialIsDoing) {
+  StartWithRows({kSevenDigitRow, kTenDigitRow});
+  struct Look {
+    int height = 0, cancelBottom = 0, lastDialBottom = 0, cancelTop = 0;
+  };
+  auto look = [](HWND box, int lastButton) {
+    Rect window, cancel, dial;
+    GetWindowRect(box, &window);
+    GetWindowRect(GetDlgItem(box, IDCANCEL), &cancel);
+    GetWindowRect(GetDlgItem(box, lastButton), &dial);
+    return Look{window.bottom - window.top, window.bottom - cancel.bottom, dial.bottom, cancel.top};
+  };
+  Look seven, ten;
+  std::string prompt, dialing;
+  ASSERT_TRUE(DialRow(0, [&](HWND box) {
+    seven = look(box, IDC_DIAL_LOCAL);
+    EXPECT_EQ(td::Text(GetDlgItem(box, IDC_DIAL_PROMPT)), "Dial which number?");
+    ClickDial(box, IDC_DIAL_LOCAL);
+    prompt = td::Text(GetDlgItem(box, IDC_DIAL_PROMPT));
+    td::PressKey(box, VK_ESCAPE);
+  }));
+  ASSERT_TRUE(DialRow(1, [&](HWND box) {
+    ten = look(box, IDC_DIAL_ONE_AREA);
+    td::PressKey(box, VK_ESCAPE);
+  }));
+  EXPECT_LT(seven.height, ten.height * 3 / 4);
+  EXPECT_EQ(seven.cancelBottom, ten.cancelBottom) << "the same margin below Cancel";
+  EXPECT_EQ(seven.cancelTop - seven.lastDialBottom, ten.cancelTop - ten.lastDialBottom)
+      << "Cancel as far below the last dialing button";
+  EXPECT_NE(prompt.find("Lift the handset"), std::string::npos) << prompt;
+}
 
 TEST_F(DialTest, DoubleClickAndEnterOpenTheBoxAsTheMenuDoes) {
   StartWithRows({kSevenDigitRow});

@@ -249,7 +249,7 @@ TEST_P(ModemPortTest, OkReopensWhatTheChoicesChange) {
   }
   Lines boxes;
   for (const auto& box : td::MessageBoxesShown()) {
-    boxes.push_back(box.text);
+    boxes.push_back(box.text.substr(0, box.text.find('\n')));  // what failed; which port and why follow
     EXPECT_EQ(box.owner, dialogSeen);
     EXPECT_EQ(box.caption, "Warning");
   }

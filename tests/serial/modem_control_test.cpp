@@ -22,6 +22,9 @@ namespace {
 const std::string kCouldNotOpen = "Could not open COM Port - Be sure correct COM port is selected.";
 const std::string kCouldNotOpenSecondary =
     "Could not open Secondary COM Port - Be sure correct COM port is selected.";
+const std::string kMissingDevice =
+    "\n\nPort: COM1\nDevice: /dev/vantu-no-such-device\nReason: the device is missing. Is the modem plugged in and "
+    "switched on?";
 
 class ModemControlTest : public ::testing::Test {
  protected:
@@ -100,7 +103,8 @@ TEST_F(ModemControlTest, SecondaryDifferingOnlyInLetterCaseIsOpenedAsAPortOfItsO
   ASSERT_GE(PrimaryPort, 0);
   // Its own open of the same device meets the primary's exclusive hold.
   EXPECT_LT(SecondaryPort, 0);
-  EXPECT_EQ(UiRecorder::boxes, (std::vector<ShownBox>{{kMainWindow, kCouldNotOpenSecondary, "Vantu",
+  const std::string held = "\n\nPort: COM1\nDevice: " + pty.slavePath() + "\nReason: it is in use by this Vantu.";
+  EXPECT_EQ(UiRecorder::boxes, (std::vector<ShownBox>{{kMainWindow, kCouldNotOpenSecondary + held, "Vantu",
                                                        serial::MbOk | serial::MbIconStop}}));
   UiRecorder::boxes.clear();
   CloseModemPorts(kMainWindow);
@@ -116,7 +120,8 @@ TEST_F(ModemControlTest, SecondaryOfItsOwnOpensAt1200N81WithoutInitStringWhenThe
   ASSERT_GE(SecondaryPort, 0);
   EXPECT_EQ(secondary->events(), (Events{"open", "flush transmit", "flush receive", "line 1200,n,8,1"}));
   EXPECT_EQ(UiRecorder::boxes,
-            (std::vector<ShownBox>{{kMainWindow, kCouldNotOpen, "Vantu", serial::MbOk | serial::MbIconStop}}));
+            (std::vector<ShownBox>{{kMainWindow, kCouldNotOpen + kMissingDevice, "Vantu",
+                                    serial::MbOk | serial::MbIconStop}}));
   EXPECT_EQ(WriteComm(SecondaryPort, "ATDT 5551234;\r", 14), 14);
 }
 
@@ -166,7 +171,7 @@ TEST_F(ModemControlTest, EachFailureShowsItsMessageCaptionAndIcon) {
   OpenSecondaryPort("Same as Primary", "COM1");
   EXPECT_LT(SecondaryPort, 0);
   CloseModemPorts(kMainWindow);
-  EXPECT_EQ(UiRecorder::boxes, (std::vector<ShownBox>{{kDialog, kCouldNotOpen, "Warning", stop}}));
+  EXPECT_EQ(UiRecorder::boxes, (std::vector<ShownBox>{{kDialog, kCouldNotOpen + kMissingDevice, "Warning", stop}}));
 
   // The init string refused: reported, the port stays open.
   UiRecorder::boxes.clear();
@@ -187,7 +192,11 @@ TEST_F(ModemControlTest, EachFailureShowsItsMessageCaptionAndIcon) {
   EXPECT_LT(SecondaryPort, 0);
   CloseModemPorts(kDialog);
   EXPECT_EQ(UiRecorder::boxes,
-            (std::vector<ShownBox>{{kMainWindow, kCouldNotOpenSecondary, "Vantu", stop}}));
+            (std::vector<ShownBox>{{kMainWindow,
+                                    kCouldNotOpenSecondary + "\n\nPort: COM2\nDevice: /dev/vantu-no-such-device\n"
+                                                             "Reason: the device is missing. Is the modem plugged in "
+                                                             "and switched on?",
+                                    "Vantu", stop}}));
 
   // Handles that the serial layer no longer knows: real failed closes.
   UiRecorder::boxes.clear();

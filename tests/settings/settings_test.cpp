@@ -83,7 +83,9 @@ TEST_F(SettingTableTest, DefaultsWrittenSectionBySectionMakeTheKnownFile) {
             "PagerNo=\nForwardCode=000\nOutCode=111\nPrivateCode=999\nFrwdLocalTemp=1\n"
             "FrwdOutTemp=1\nFrwdPrivateTemp=1\n\n"
             "[Private]\nTabStops=47,92,156\nModemResetOnExit=1\nHangUpDelay=3000\nUseCommas=0\n"
-            "IncludeTime=0\n");
+            "IncludeTime=0\n\n"
+            "[Network Settings]\nServeCalls=0\nServeAddress=127.0.0.1\nServePort=3333\nServerHost=\n"
+            "ServerPort=3333\n");
 }
 
 // Every key set away from its default, texts longer than their fields: what

@@ -1,0 +1,234 @@
+#include "app/network_link.h"
+
+#include "app/main_window.h"
+#include "callerid/call_record.h"
+#include "callerid/messages.h"
+#include "calllog/call_log.h"
+#include "calls/complete_call.h"
+#include "network/call_fields.h"
+#include "network/ncid_client.h"
+#include "network/ncid_server.h"
+#include "network/recover_calls.h"
+#include "resources/resource_ids.h"
+#include "serial/modem_control.h"
+#include "settings/settings.h"
+
+#include <QHostAddress>
+
+#include <ctime>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+// Calls waiting for the main window; a server that floods Vantu with more
+// loses the excess, with a word on the status line.
+constexpr std::size_t kMaxQueuedCalls = 100;
+// The log rows a recovered call is looked for among, the most recent ones.
+constexpr int kRowsSearched = 5000;
+
+HWND Window = nullptr;
+
+// A port is the setting's 16 bits; 0, which names none, takes NCID's own.
+std::uint16_t PortOf(std::int16_t setting) {
+  const auto port = static_cast<std::uint16_t>(setting);
+  return port == 0 ? 3333 : port;
+}
+std::unique_ptr<network::NcidServer> Server;
+std::unique_ptr<network::NcidClient> Client;
+std::deque<network::NcidCall> QueuedCalls;
+std::optional<std::vector<network::NcidCall>> PendingHistory;
+// The last call logged from the server, live or recovered, this run.
+std::optional<network::LastCall> LastFromServer;
+// While the call in CallRecord came from the server.
+bool HandingOnServerCall = false;
+
+// What the server and the client run with, so that applying the Network
+// dialog restarts only what changed: a restart drops every client.
+struct ServeChoice {
+  bool on = false;
+  std::string address;
+  std::uint16_t port = 0;
+  bool operator==(const ServeChoice&) const = default;
+};
+struct TakeChoice {
+  std::string host;  // empty: no client
+  std::uint16_t port = 0;
+  std::uint16_t servePort = 0;  // named in the HELLO line
+  bool operator==(const TakeChoice&) const = default;
+};
+ServeChoice RunningServe;
+TakeChoice RunningTake;
+
+void SetStatus(const std::string& text) { SetDlgItemText(Window, IDC_STATUS, text); }
+
+void ShowClientState() {
+  SetIdleStatusNote(Client ? Client->StatusText() : "");
+  SetStatus(IdleStatusText());
+}
+
+// Wakes the main loop's idle turn, also when nothing else is due.
+void WakeIdleTurn() { ScheduleWakeAt(GetTickCount()); }
+
+network::ClockReading Now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
+}
+
+std::string RowOf(const CallRecordData& r) { return CallLogRow(r.date, r.time, r.number, r.name); }
+
+std::vector<network::NcidCall> LogHistory() {
+  std::vector<network::NcidCall> calls;
+  HWND list = GetDlgItem(Window, IDC_LOG_LIST);
+  const int count = ListBox_GetCount(list);
+  // Rows from the end until enough calls are found (paging rows are none).
+  for (int i = count - 1; i >= 0 && calls.size() < network::kMaxHistoryCalls; --i)
+    if (auto call = network::CallFromLogRow(ListBox_GetText(list, i))) calls.push_back(*call);
+  return {calls.rbegin(), calls.rend()};
+}
+
+std::unordered_set<std::string> RecentRows() {
+  std::unordered_set<std::string> rows;
+  HWND list = GetDlgItem(Window, IDC_LOG_LIST);
+  const int count = ListBox_GetCount(list);
+  for (int i = std::max(0, count - kRowsSearched); i < count; ++i) rows.insert(ListBox_GetText(list, i));
+  return rows;
+}
+
+void RecoverMissedCalls(const std::vector<network::NcidCall>& calls) {
+  const network::ClockReading now = Now();
+  std::vector<network::HistoryCall> history;
+  for (const network::NcidCall& call : calls)
+    history.push_back({RowOf(network::RecordFromCall(call, now)), network::CallTimeKey(call)});
+  const std::unordered_set<std::string> rows = RecentRows();
+  const auto missed = network::CallsToRecover(history, LastFromServer,
+                                              [&rows](const std::string& row) { return rows.count(row) != 0; });
+  // As for a call: the rows of DEFAULT.LOG go above the ones added.
+  if (!missed.empty() && LogPath.empty() && Settings.AutoSaveLog != 0) SaveLog(Window);
+  for (std::size_t index : missed) AppendLogRow(Window, history[index].row);
+  // Everything up to the end of the server's log is in Vantu's now.
+  if (!history.empty()) LastFromServer = network::LastCall{history.back().row, history.back().timeKey};
+  if (missed.empty()) return;
+  // Short enough for the status line: "2 missed calls from nas:3333 logged".
+  SetStatus(std::to_string(missed.size()) + (missed.size() == 1 ? " missed call" : " missed calls") +
+            " from " + Client->ServerName() + " logged");
+}
+
+void StartServer() {
+  if (Settings.ServeCalls == 0) return;
+  Server = std::make_unique<network::NcidServer>(LogHistory);
+  const std::string error = Server->Listen(Settings.ServeAddress, PortOf(Settings.ServePort));
+  if (error.empty()) return;
+  Server.reset();
+  MessageBox(Window,
+             "Vantu cannot serve calls to NCID clients on " + std::string(Settings.ServeAddress) +
+                 " port " + std::to_string(PortOf(Settings.ServePort)) + ": " + error +
+                 ". Choose another address or port under Settings > Network.",
+             "Vantu", MB_OK | MB_ICONEXCLAMATION);
+}
+
+void StopClient() {
+  Client.reset();
+  QueuedCalls.clear();
+  PendingHistory.reset();
+  SetIdleStatusNote("");
+}
+
+void StartClient() {
+  if (Settings.ServerHost[0] == '\0') return;
+  network::NcidClient::Events events;
+  events.call = [](const network::NcidCall& call) {
+    if (QueuedCalls.size() >= kMaxQueuedCalls) {
+      SetStatus("Too many calls at once from " + Client->ServerName() + " - some were not logged");
+      return;
+    }
+    QueuedCalls.push_back(call);
+    WakeIdleTurn();
+  };
+  events.history = [](const std::vector<network::NcidCall>& calls) {
+    PendingHistory = calls;
+    WakeIdleTurn();
+  };
+  events.stateChanged = ShowClientState;
+  events.notice = SetStatus;
+  Client = std::make_unique<network::NcidClient>(std::move(events));
+  const std::uint16_t servePort = Server ? Server->Port() : 0;
+  Client->Start(Settings.ServerHost, PortOf(Settings.ServerPort), servePort);
+}
+
+}  // namespace
+
+void StartNetwork(HWND window) {
+  Window = window;
+  const ServeChoice serve{Settings.ServeCalls != 0, Settings.ServeAddress, PortOf(Settings.ServePort)};
+  // A server that could not listen is tried again.
+  if (serve != RunningServe || (serve.on && !Server)) {
+    Server.reset();
+    RunningServe = serve;
+    StartServer();
+  }
+  const TakeChoice take{Settings.ServerHost, PortOf(Settings.ServerPort), Server ? Server->Port() : std::uint16_t{0}};
+  if (take == RunningTake) return;
+  const bool hadClient = Client != nullptr;
+  StopClient();
+  // Another server has other calls: what was logged from the last one says nothing.
+  if (take.host != RunningTake.host || take.port != RunningTake.port) LastFromServer.reset();
+  RunningTake = take;
+  StartClient();
+  // Without a server to take calls from the status line is left as it was.
+  if (Client || hadClient) ShowClientState();
+}
+
+void StopNetwork() {
+  const bool hadClient = Client != nullptr;
+  StopClient();
+  Server.reset();
+  RunningServe = ServeChoice{};
+  RunningTake = TakeChoice{};
+  if (hadClient) SetStatus(IdleStatusText());
+}
+
+void AnnounceCallToClients() {
+  // The mark holds for this call only, whatever comes while its box is open.
+  const bool fromServer = HandingOnServerCall;
+  HandingOnServerCall = false;
+  if (!Server) return;
+  const network::NcidCall call = network::CallFromRecord(CallRecord);
+  if (fromServer && Client)
+    Server->Announce(call, &Client->ServerAddress(), Client->ServerPort());
+  else
+    Server->Announce(call);
+}
+
+bool IdleNetworkTurn() {
+  if (PendingHistory) {
+    const std::vector<network::NcidCall> calls = std::move(*PendingHistory);
+    PendingHistory.reset();
+    RecoverMissedCalls(calls);
+    return true;
+  }
+  if (QueuedCalls.empty()) return false;
+  const network::NcidCall call = QueuedCalls.front();
+  QueuedCalls.pop_front();
+  CallRecord = network::RecordFromCall(call, Now());
+  LastFromServer = network::LastCall{RowOf(CallRecord), network::CallTimeKey(call)};
+  HandingOnServerCall = true;
+  SendMessage(Window, UM_CALL_READY, 0, 0);
+  return true;
+}
+
+void ResetNetworkLink() {
+  StopClient();
+  Server.reset();
+  RunningServe = ServeChoice{};
+  RunningTake = TakeChoice{};
+  LastFromServer.reset();
+  HandingOnServerCall = false;
+  Window = nullptr;
+}

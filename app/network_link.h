@@ -1,0 +1,27 @@
+// The main window's side of NCID: the server that hands Vantu's calls to NCID
+// clients, and the client that takes an NCID server's calls, both as the
+// section "Network Settings" says. A call from the server goes the way of a
+// call from the modem (Incoming Call box, log row, paging); calls the server
+// logged while Vantu was not connected are logged at the next connect, once.
+#pragma once
+
+#include "platform/window.h"
+
+// Starts serving and taking calls as the settings of "Network Settings" say
+// (after the log is read: the clients get its rows); a server that cannot
+// listen is reported in a box owned by window. Called again, it restarts
+// only the server or the client whose settings changed.
+void StartNetwork(HWND window);
+void StopNetwork();
+
+// Sends the call in CallRecord to the connected NCID clients, except the
+// server it came from. Called for each call before it is completed.
+void AnnounceCallToClients();
+
+// One idle turn: logs the calls missed while disconnected, or hands the
+// oldest call from the server to the main window. True when it did.
+bool IdleNetworkTurn();
+
+// Every global of the network link as at start: no server, no client, no
+// call waiting, nothing known of a server's calls.
+void ResetNetworkLink();

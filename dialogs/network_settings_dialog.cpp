@@ -1,0 +1,96 @@
+#include "dialogs/network_settings_dialog.h"
+
+#include "dialogs/dialog_fields.h"
+#include "resources/resource_ids.h"
+#include "settings/setting_table.h"
+#include "settings/settings.h"
+
+#include <string>
+
+namespace {
+
+constexpr unsigned kHelpTopic = 500;
+
+void Open(HWND dialog) {
+  const SettingsRecord& n = Settings;
+  CheckDlgButton(dialog, IDC_SERVE_CALLS, n.ServeCalls != 0);
+  Edit_LimitText(GetDlgItem(dialog, IDC_SERVE_ADDRESS), sizeof n.ServeAddress - 1);
+  SetDlgItemText(dialog, IDC_SERVE_ADDRESS, n.ServeAddress);
+  Edit_LimitText(GetDlgItem(dialog, IDC_SERVE_PORT), 5);
+  SetDlgItemUInt(dialog, IDC_SERVE_PORT, n.ServePort);
+  Edit_LimitText(GetDlgItem(dialog, IDC_SERVER_HOST), sizeof n.ServerHost - 1);
+  SetDlgItemText(dialog, IDC_SERVER_HOST, n.ServerHost);
+  Edit_LimitText(GetDlgItem(dialog, IDC_SERVER_PORT), 5);
+  SetDlgItemUInt(dialog, IDC_SERVER_PORT, n.ServerPort);
+}
+
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The dialog's fields into Settings, or false, with the focus on the
+// field to mend, when a port is no port from 1 to 65535 or serving has no
+// address.
+bool Take(HWND dialog) {
+  const unsigned servePort = GetDlgItemUInt(dialog, IDC_SERVE_PORT);
+  const unsigned serverPort = GetDlgItemUInt(dialog, IDC_SERVER_PORT);
+  const std::string address = Trimmed(GetDlgItemText(dialog, IDC_SERVE_ADDRESS));
+  const bool serve = IsDlgButtonChecked(dialog, IDC_SERVE_CALLS);
+  auto refuse = [dialog](int id, const char* text) {
+    MessageBox(dialog, text, "Network Settings", MB_OK | MB_ICONEXCLAMATION);
+    SetFocus(GetDlgItem(dialog, id));
+    return false;
+  };
+  if (servePort == 0) return refuse(IDC_SERVE_PORT, "Enter a port from 1 to 65535.");
+  if (serverPort == 0) return refuse(IDC_SERVER_PORT, "Enter a port from 1 to 65535.");
+  if (serve && address.empty())
+    return refuse(IDC_SERVE_ADDRESS, "Enter the address to serve calls on, such as 127.0.0.1.");
+  SettingsRecord& n = Settings;
+  n.ServeCalls = serve ? 1 : 0;
+  CopyFieldText(n.ServeAddress, address.empty() ? std::string("127.0.0.1") : address);
+  n.ServePort = static_cast<std::int16_t>(servePort);
+  CopyFieldText(n.ServerHost, Trimmed(GetDlgItemText(dialog, IDC_SERVER_HOST)));
+  n.ServerPort = static_cast<std::int16_t>(serverPort);
+  return true;
+}
+
+void OnCommand(HWND dialog, int id) {
+  switch (id) {
+    case IDOK:
+      if (Take(dialog)) EndDialog(dialog, 1);
+      return;
+    case IDC_NETWORK_SAVE:
+      if (!Take(dialog)) return;
+      if (!WriteSection(kNetworkSection)) ReportFailedSave(dialog);
+      EndDialog(dialog, 1);
+      return;
+    case IDCANCEL:
+      EndDialog(dialog, 0);
+      return;
+    case IDHELP:
+      ShowDialogHelp(dialog, kHelpTopic);
+      return;
+    default:
+      return;
+  }
+}
+
+}  // namespace
+
+LRESULT NETWORKSETTINGSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+  switch (message) {
+    case WM_INITDIALOG:
+      Open(dialog);
+      return 1;
+    case WM_COMMAND:
+      OnCommand(dialog, static_cast<int>(wParam));
+      return 1;
+    case WM_CLOSE:
+      EndDialog(dialog, 0);
+      return 1;
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,74 @@
+// Feeds arbitrary bytes, as a server's stream in chunks, to the NCID client's
+// line cutting and parsing, and takes each call on to Vantu's record, and
+// back to a line as Vantu's server would send it. Checks what the client
+// promises: no line beyond the bound reaches the parser, every record field
+// is terminated within its width and free of control bytes, and a call sent
+// on is one line that parses back as a call with the same fields.
+//
+// Input: byte 0 sets the chunk size (1 to 256), the rest is the stream.
+#include "callerid/decode_fields.h"
+#include "network/call_fields.h"
+#include "network/line_splitter.h"
+#include "network/ncid_lines.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::size_t kMaxLine = 1024;
+
+void Fail(const char* what) {
+  std::fprintf(stderr, "invariant broken: %s\n", what);
+  std::abort();
+}
+
+template <std::size_t N>
+void CheckField(const char (&field)[N]) {
+  const std::size_t length = strnlen(field, N);
+  if (length == N) Fail("a record field is not terminated within its width");
+  for (std::size_t i = 0; i < length; ++i)
+    if (callerid::IsControlByte(field[i])) Fail("a record field holds a control byte");
+}
+
+void TakeLine(std::string_view text) {
+  if (text.size() > kMaxLine) Fail("a line beyond the bound reached the parser");
+  const network::ServerLine line = network::ParseServerLine(text);
+  if (line.kind != network::ServerLineKind::kCall && line.kind != network::ServerLineKind::kLoggedCall) return;
+  const CallRecordData record = network::RecordFromCall(line.call, network::ClockReading{2026, 12, 25, 9, 30});
+  CheckField(record.date);
+  CheckField(record.time);
+  CheckField(record.number);
+  CheckField(record.name);
+  CheckField(record.timeCode);
+  if (std::strlen(record.date) != 8 || std::strlen(record.timeCode) != 4) Fail("a date or time is missing");
+
+  network::NcidCall expected = network::CallFromRecord(record);
+  for (std::string* field : {&expected.date, &expected.time, &expected.number, &expected.name})
+    for (char& c : *field)
+      if (c == '*') c = ' ';  // a '*' would end its field early
+  const std::string sent = network::FormatCallLine("CID", network::CallFromRecord(record));
+  if (sent.find_first_of("\r\n") != std::string::npos) Fail("a call sent on spans lines");
+  const network::ServerLine back = network::ParseServerLine(sent);
+  if (back.kind != network::ServerLineKind::kCall) Fail("a call sent on is no call");
+  if (back.call != expected) Fail("a call sent on changed its fields");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  const std::size_t chunk = static_cast<std::size_t>(data[0]) + 1;
+  network::LineSplitter splitter(kMaxLine);
+  std::string_view stream(reinterpret_cast<const char*>(data + 1), size - 1);
+  while (!stream.empty()) {
+    const std::size_t take = std::min(chunk, stream.size());
+    splitter.Feed(stream.substr(0, take), TakeLine);
+    stream.remove_prefix(take);
+  }
+  return 0;
+}

@@ -1,0 +1,75 @@
+// Vantu as a client of an NCID server: it connects, reads the server's lines
+// and hands on the calls; after a loss it connects again, waiting longer
+// after each failure (from kFirstRetryMs up to kLongestRetryMs), so a server
+// that is down or closes at once costs a connect now and then, never a busy
+// loop. On the program's one thread, woken by the loop's wait.
+#pragma once
+
+#include "network/ncid_lines.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QHostAddress;
+
+namespace network {
+
+inline constexpr std::uint32_t kFirstRetryMs = 1000;
+inline constexpr std::uint32_t kLongestRetryMs = 60000;
+// A connect that has not gone through in this time is given up and retried.
+inline constexpr std::uint32_t kConnectTimeoutMs = 10000;
+// The longest line read from the server; longer ones are dropped. The calls
+// kept from one connect's log, the most recent ones.
+inline constexpr std::size_t kMaxServerLine = 1024;
+inline constexpr std::size_t kMaxHistoryKept = 1000;
+
+class NcidClient {
+ public:
+  struct Events {
+    // A CID: line: a call coming in now.
+    std::function<void(const NcidCall&)> call;
+    // The CIDLOG: lines of one connect, oldest first, once the server's log
+    // has ended (or its first call comes before that).
+    std::function<void(const std::vector<NcidCall>&)> history;
+    // The state changed (StatusText has a new text).
+    std::function<void()> stateChanged;
+    // Something worth a line on the status line: input that was dropped.
+    std::function<void(const std::string&)> notice;
+  };
+
+  enum class State { kStopped, kConnecting, kConnected, kWaitingToRetry };
+
+  explicit NcidClient(Events events);
+  ~NcidClient();
+  NcidClient(const NcidClient&) = delete;
+  NcidClient& operator=(const NcidClient&) = delete;
+
+  // Connects to host (a name or an address) and port, and keeps connected
+  // until Stop. The HELLO line sent on each connect names servePort (0:
+  // this Vantu serves no calls).
+  void Start(const std::string& host, std::uint16_t port, std::uint16_t servePort);
+  void Stop();
+
+  State GetState() const;
+  // "Connected to host:port", "Connecting to host:port", "Disconnected from
+  // host:port - retrying" (short enough for the status line), or "" when
+  // stopped.
+  std::string StatusText() const;
+  // "host:port" as given to Start.
+  std::string ServerName() const;
+  // The server's address once connected (for telling it among the clients).
+  const QHostAddress& ServerAddress() const;
+  std::uint16_t ServerPort() const;
+  // The wait before the next connect, while waiting to retry.
+  std::uint32_t RetryDelayMs() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace network

@@ -1,0 +1,102 @@
+#include "network/ncid_lines.h"
+
+#include <charconv>
+#include <vector>
+
+namespace network {
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+// The field pairs that follow the first '*' of text.
+NcidCall ReadFieldPairs(std::string_view text) {
+  NcidCall call;
+  const std::size_t start = text.find('*');
+  if (start == std::string_view::npos) return call;
+  std::vector<std::string_view> parts;
+  std::string_view rest = text.substr(start + 1);
+  for (;;) {
+    const std::size_t star = rest.find('*');
+    if (star == std::string_view::npos) {
+      if (!rest.empty()) parts.push_back(rest);  // the last value lost its closing '*'
+      break;
+    }
+    parts.push_back(rest.substr(0, star));
+    rest = rest.substr(star + 1);
+  }
+  for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+    const std::string_view name = parts[i];
+    const std::string value(parts[i + 1]);
+    if (name == "DATE") call.date = value;
+    else if (name == "TIME") call.time = value;
+    else if (name == "LINE") call.line = value;
+    else if (name == "NMBR") call.number = value;
+    else if (name == "MESG") call.mesg = value;
+    else if (name == "NAME") call.name = value;
+  }
+  return call;
+}
+
+// A value that cannot break the line: '*' and ASCII control bytes become
+// blanks. Bytes from 0x80 on are kept: they are UTF-8.
+std::string FieldValue(std::string_view value, std::string_view whenEmpty) {
+  if (value.empty()) return std::string(whenEmpty);
+  std::string out(value);
+  for (char& c : out) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '*' || byte < 0x20 || byte == 0x7F) c = ' ';
+  }
+  return out;
+}
+
+}  // namespace
+
+ServerLine ParseServerLine(std::string_view line) {
+  ServerLine parsed;
+  if (StartsWith(line, "CID:")) {
+    parsed.kind = ServerLineKind::kCall;
+    parsed.call = ReadFieldPairs(line.substr(4));
+  } else if (StartsWith(line, "CIDLOG:")) {
+    parsed.kind = ServerLineKind::kLoggedCall;
+    parsed.call = ReadFieldPairs(line.substr(7));
+  } else if (StartsWith(line, "200")) {
+    parsed.kind = ServerLineKind::kGreeting;
+  } else if (StartsWith(line, "250") || StartsWith(line, "251") || StartsWith(line, "252") ||
+             StartsWith(line, "253")) {
+    parsed.kind = ServerLineKind::kEndOfLog;
+  } else if (StartsWith(line, "300")) {
+    parsed.kind = ServerLineKind::kEndOfStartup;
+  }
+  return parsed;
+}
+
+std::string FormatCallLine(std::string_view label, const NcidCall& call) {
+  std::string line(label);
+  line += ": *DATE*" + FieldValue(call.date, "") + "*TIME*" + FieldValue(call.time, "") +
+          "*LINE*" + FieldValue(call.line, "-") + "*NMBR*" + FieldValue(call.number, "NO NUMBER") +
+          "*MESG*" + FieldValue(call.mesg, "NONE") + "*NAME*" + FieldValue(call.name, "NO NAME") +
+          "*";
+  return line;
+}
+
+namespace {
+constexpr std::string_view kHelloPrefix = "HELLO: IDENT: client vantu 1.0 ";
+}
+
+std::string FormatHelloLine(unsigned servePort) {
+  return std::string(kHelloPrefix) + std::to_string(servePort);
+}
+
+int ParseHelloServePort(std::string_view line) {
+  if (!StartsWith(line, kHelloPrefix)) return -1;
+  const std::string_view digits = line.substr(kHelloPrefix.size());
+  unsigned port = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+  if (error != std::errc() || end != digits.data() + digits.size() || port > 65535) return -1;
+  return static_cast<int>(port);
+}
+
+}  // namespace network

@@ -1,0 +1,66 @@
+// The text lines of NCID's protocol (Network Caller ID): what a server sends
+// its clients and what Vantu reads from a server. Pure functions; nothing
+// here knows about sockets.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace network {
+
+// One call as NCID's CID: and CIDLOG: lines carry it, field by field. Fields
+// hold what the line held (UTF-8 in practice); a field the line lacked is empty.
+struct NcidCall {
+  std::string date;    // mmddyyyy
+  std::string time;    // hhmm, 24-hour
+  std::string line;    // the telephone line's label; "-" when there is none
+  std::string number;  // digits, or PRIVATE, OUT-OF-AREA, ANONYMOUS, ...
+  std::string mesg;    // NONE, or a message the telephone company sent
+  std::string name;
+  bool operator==(const NcidCall&) const = default;
+};
+
+enum class ServerLineKind {
+  kGreeting,      // "200 ..." the server's name and version
+  kEndOfLog,      // "250 End of call log" and its siblings 251 to 253
+  kEndOfStartup,  // "300 End of connection startup"
+  kCall,          // "CID: ..." a call that is coming in now
+  kLoggedCall,    // "CIDLOG: ..." a call from the server's log, sent at connect
+  kOther,         // anything else (MSG:, CIDINFO:, HUP:, OPT:, lines of later
+                  // versions): a client ignores it
+};
+
+struct ServerLine {
+  ServerLineKind kind = ServerLineKind::kOther;
+  NcidCall call;  // with kCall and kLoggedCall
+};
+
+// Reads one line as a server sends it, without its line ending. The fields
+// of a call are field pairs "*NAME*value" in any order; unknown pairs are
+// skipped, a missing one stays empty.
+ServerLine ParseServerLine(std::string_view line);
+
+// "CID: *DATE*...*TIME*...*LINE*...*NMBR*...*MESG*...*NAME*...*" with label
+// "CID" or "CIDLOG", and no line ending. A field's '*' and control bytes
+// become blanks, so no value can end its field early or start a new line; an
+// empty field is written as NCID writes it ("-" for the line, NONE for the
+// message, NO NUMBER and NO NAME).
+std::string FormatCallLine(std::string_view label, const NcidCall& call);
+
+// The lines a Vantu server sends, without line endings.
+inline constexpr std::string_view kGreetingLine = "200 Server: Vantu 1.0";
+inline constexpr std::string_view kApiLine = "210 API 1.0 Feature Set 1";
+inline constexpr std::string_view kEndOfLogLine = "250 End of call log";
+inline constexpr std::string_view kEmptyLogLine = "252 Call log empty";
+inline constexpr std::string_view kEndOfStartupLine = "300 End of connection startup";
+
+// What a Vantu client says about itself after connecting: NCID's HELLO line
+// with, as its last word, the port this Vantu serves calls on (0: none). A
+// Vantu server reads it back with ParseHelloServePort, so that a call never
+// goes back to the server it came from when two Vantus serve each other.
+std::string FormatHelloLine(unsigned servePort);
+// The serve port of a Vantu client's HELLO line; -1 for any other line.
+int ParseHelloServePort(std::string_view line);
+
+}  // namespace network

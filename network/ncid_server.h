@@ -1,0 +1,63 @@
+// Vantu as an NCID server: NCID clients connect over TCP and get Vantu's
+// recent calls, then each new call as it comes. On the program's one thread:
+// Qt's sockets are non-blocking and woken by the loop's wait, so an idle
+// server with clients costs nothing.
+//
+// A client cannot make Vantu do anything: what it sends is read, bounded and
+// ignored, except the HELLO line of a Vantu client, which names the port that
+// client serves on. A client that does not read what it is sent (stalled,
+// gone without a word) is dropped once kMaxPendingOutput bytes wait for it.
+#pragma once
+
+#include "network/ncid_lines.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QHostAddress;
+
+namespace network {
+
+inline constexpr std::size_t kMaxClients = 16;
+inline constexpr std::size_t kMaxPendingOutput = 64 * 1024;
+// The calls of the log sent to each client at connect, the most recent ones.
+inline constexpr std::size_t kMaxHistoryCalls = 200;
+// The longest line read from a client; longer ones are dropped.
+inline constexpr std::size_t kMaxClientLine = 512;
+
+class NcidServer {
+ public:
+  // The calls sent to a client at connect, oldest first (only the last
+  // kMaxHistoryCalls are sent). Called at each connect.
+  using History = std::function<std::vector<NcidCall>()>;
+
+  explicit NcidServer(History history);
+  ~NcidServer();
+  NcidServer(const NcidServer&) = delete;
+  NcidServer& operator=(const NcidServer&) = delete;
+
+  // Listens on address (a numeric IPv4 or IPv6 address) and port (0: one the
+  // system picks). Returns an empty text, or why it cannot ("Address already
+  // in use"); clients already connected are dropped first.
+  std::string Listen(const std::string& address, std::uint16_t port);
+  void Close();
+  bool IsListening() const;
+  std::uint16_t Port() const;  // the port listened on, 0 when none
+  std::size_t ClientCount() const;
+
+  // Sends the call as a CID: line to every client, except, when skipPeer is
+  // given, a Vantu client that serves on that address and port: the server
+  // the call came from.
+  void Announce(const NcidCall& call, const QHostAddress* skipPeer = nullptr,
+                std::uint16_t skipPort = 0);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace network

@@ -1,0 +1,35 @@
+#include "network/recover_calls.h"
+
+namespace network {
+
+namespace {
+
+// The index after which calls are missed, or nullopt when none is.
+std::optional<std::size_t> RecoverFrom(const std::vector<HistoryCall>& history,
+                                       const std::optional<LastCall>& last,
+                                       const std::function<bool(const std::string&)>& logged) {
+  for (std::size_t i = history.size(); i-- > 0;) {
+    const bool mark = last ? history[i].row == last->row : logged(history[i].row);
+    if (mark) return i + 1;
+  }
+  if (!last || last->timeKey.empty()) return std::nullopt;
+  // The server's log no longer holds the call: go by time.
+  for (std::size_t i = 0; i < history.size(); ++i)
+    if (!history[i].timeKey.empty() && history[i].timeKey > last->timeKey) return i;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::size_t> CallsToRecover(const std::vector<HistoryCall>& history,
+                                        const std::optional<LastCall>& last,
+                                        const std::function<bool(const std::string&)>& logged) {
+  std::vector<std::size_t> missed;
+  const std::optional<std::size_t> from = RecoverFrom(history, last, logged);
+  if (!from) return missed;
+  for (std::size_t i = *from; i < history.size(); ++i)
+    if (!logged(history[i].row)) missed.push_back(i);
+  return missed;
+}
+
+}  // namespace network

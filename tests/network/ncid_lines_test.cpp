@@ -1,0 +1,239 @@
+// NCID's lines, Vantu's fields and the calls missed while disconnected, as
+// tables of cases.
+#include "callerid/decode_fields.h"
+#include "network/call_fields.h"
+#include "network/line_splitter.h"
+#include "network/ncid_lines.h"
+#include "network/recover_calls.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+namespace network {
+namespace {
+
+struct ParseCase {
+  const char* name;
+  const char* line;
+  ServerLineKind kind;
+  NcidCall call;
+};
+
+class ParseServerLineTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseServerLineTest, ReadsKindAndFieldsByName) {
+  const ParseCase& c = GetParam();
+  const ServerLine parsed = ParseServerLine(c.line);
+  EXPECT_EQ(parsed.kind, c.kind);
+  EXPECT_EQ(parsed.call, c.call);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ParseServerLineTest,
+    ::testing::Values(
+        ParseCase{"Call", "CID: *DATE*12252026*TIME*1930*LINE*POTS*NMBR*4075551212*MESG*NONE*NAME*JOHN DOE*",
+                  ServerLineKind::kCall, {"12252026", "1930", "POTS", "4075551212", "NONE", "JOHN DOE"}},
+        ParseCase{"LoggedCall", "CIDLOG: *DATE*06022002*TIME*0923*LINE*-*NMBR*4075551212*MESG*NONE*NAME*WIRELESS CALL*",
+                  ServerLineKind::kLoggedCall, {"06022002", "0923", "-", "4075551212", "NONE", "WIRELESS CALL"}},
+        // Later servers add fields and change their order.
+        ParseCase{"ReorderedWithNewFields",
+                  "CID: *DATE*01032003*TIME*1254*NTYPE*CELL*LINE*-*NMBR*9415557218*FNMBR*941-555-7218*MESG*NONE*NAME*SARASOTA, FL*CTRY*US*",
+                  ServerLineKind::kCall, {"01032003", "1254", "-", "9415557218", "NONE", "SARASOTA, FL"}},
+        ParseCase{"OldLineWithoutLabel", "CID: *DATE*01032003*TIME*1254*NMBR*9415557218*MESG*NONE*NAME*SARASOTA*",
+                  ServerLineKind::kCall, {"01032003", "1254", "", "9415557218", "NONE", "SARASOTA"}},
+        ParseCase{"MissingFieldsAndNoClosingStar", "CID: *NMBR*5551776*NAME*SEVEN", ServerLineKind::kCall,
+                  {"", "", "", "5551776", "", "SEVEN"}},
+        ParseCase{"NoFieldsAtAll", "CID: garbage", ServerLineKind::kCall, {}},
+        ParseCase{"Greeting", "200 Server: ncidd (NCID) 1.0", ServerLineKind::kGreeting, {}},
+        ParseCase{"EndOfLog", "250 End of call log", ServerLineKind::kEndOfLog, {}},
+        ParseCase{"LogNotSent", "251 Call log not sent", ServerLineKind::kEndOfLog, {}},
+        ParseCase{"EndOfStartup", "300 End of connection startup", ServerLineKind::kEndOfStartup, {}},
+        ParseCase{"Message", "MSG: Too many clients connected: 25", ServerLineKind::kOther, {}},
+        ParseCase{"RingInfo", "CIDINFO: *LINE*1*RING*4*TIME*16:20:05*", ServerLineKind::kOther, {}},
+        ParseCase{"HangUpIsNoCall", "HUP: *DATE*07142011*TIME*0915*LINE*VOIP*NMBR*1407*MESG*NONE*NAME*X*",
+                  ServerLineKind::kOther, {}},
+        ParseCase{"LowerCaseLabel", "cid: *NMBR*1*", ServerLineKind::kOther, {}},
+        ParseCase{"Empty", "", ServerLineKind::kOther, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FormatCallLineTest, WritesFieldsInNcidOrderAndParsesBack) {
+  const NcidCall call{"12252026", "0705", "-", "4075551212", "NONE", "Vähälä"};
+  const std::string line = FormatCallLine("CID", call);
+  EXPECT_EQ(line, "CID: *DATE*12252026*TIME*0705*LINE*-*NMBR*4075551212*MESG*NONE*NAME*Vähälä*");
+  EXPECT_EQ(ParseServerLine(line).call, call);
+  EXPECT_EQ(ParseServerLine(FormatCallLine("CIDLOG", call)).kind, ServerLineKind::kLoggedCall);
+}
+
+TEST(FormatCallLineTest, NoValueCanBreakItsFieldOrTheLine) {
+  const NcidCall call{"12252026", "0705", "", "", "", "A*NMBR*666\r\nCID: *X"};
+  const std::string line = FormatCallLine("CID", call);
+  EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
+  const NcidCall back = ParseServerLine(line).call;
+  EXPECT_EQ(back.number, "NO NUMBER");
+  EXPECT_EQ(back.name, "A NMBR 666  CID:  X");
+  EXPECT_EQ(back.line, "-");
+  EXPECT_EQ(back.mesg, "NONE");
+}
+
+TEST(HelloLineTest, CarriesTheServePortAndNothingElseIsTakenForIt) {
+  EXPECT_EQ(ParseHelloServePort(FormatHelloLine(3333)), 3333);
+  EXPECT_EQ(ParseHelloServePort(FormatHelloLine(0)), 0);
+  for (const char* line : {"HELLO: IDENT: client ncid 1.11", "HELLO: IDENT: client vantu 1.0 ",
+                           "HELLO: IDENT: client vantu 1.0 99999", "HELLO: IDENT: client vantu 1.0 12x",
+                           "MSG: hello"})
+    EXPECT_EQ(ParseHelloServePort(line), -1) << line;
+}
+
+CallRecordData Record(const char* date, const char* time, const char* number, const char* name,
+                      const char* timeCode) {
+  CallRecordData r;
+  ClearCallRecord(r);
+  callerid::SetField(r.date, date);
+  callerid::SetField(r.time, time);
+  callerid::SetField(r.number, number);
+  callerid::SetField(r.name, name);
+  callerid::SetField(r.timeCode, timeCode);
+  return r;
+}
+
+struct ToNcidCase {
+  const char* name;
+  CallRecordData record;
+  NcidCall call;
+};
+
+class CallFromRecordTest : public ::testing::TestWithParam<ToNcidCase> {};
+
+TEST_P(CallFromRecordTest, MapsVantuFieldsAsNcidWritesThem) {
+  EXPECT_EQ(CallFromRecord(GetParam().record), GetParam().call);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, CallFromRecordTest,
+    ::testing::Values(
+        ToNcidCase{"Local", Record("12/25/26", "  7:26 pm", "407-555-1212", "JOHN DOE", "1926"),
+                   {"12252026", "1926", "-", "4075551212", "NONE", "JOHN DOE"}},
+        ToNcidCase{"SevenDigits", Record("01/02/26", "12:05 am", "555-1776", "X", "0005"),
+                   {"01022026", "0005", "-", "5551776", "NONE", "X"}},
+        ToNcidCase{"Private", Record("01/02/26", "12:05 pm", "PRIVATE", "PRIVATE", "1205"),
+                   {"01022026", "1205", "-", "PRIVATE", "NONE", "PRIVATE"}},
+        ToNcidCase{"OutOfArea", Record("01/02/26", " 9:00 am", "OUT OF AREA", "OUT OF AREA", ""),
+                   {"01022026", "0900", "-", "OUT-OF-AREA", "NONE", "OUT-OF-AREA"}},
+        ToNcidCase{"NoName", Record("01/02/26", " 9:00 am", "", "NAME UNAVAILABLE", "0900"),
+                   {"01022026", "0900", "-", "NO NUMBER", "NONE", "NO NAME"}},
+        // The modem's bytes are Latin-1; NCID's lines are UTF-8.
+        ToNcidCase{"Latin1Name", Record("01/02/26", " 9:00 am", "555-1776", "V\xE4h\xE4l\xE4", "0900"),
+                   {"01022026", "0900", "-", "5551776", "NONE", "Vähälä"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CallFromLogRowTest, ReadsCallRowsAndRefusesOthers) {
+  const auto call = CallFromLogRow("12/25/26\t11:05 am\t407-555-1212\tVähälä");
+  ASSERT_TRUE(call.has_value());
+  EXPECT_EQ(*call, (NcidCall{"12252026", "1105", "-", "4075551212", "NONE", "Vähälä"}));
+  EXPECT_EQ(CallFromLogRow("12/25/26\t12:00 pm\tOUT OF AREA\tNAME UNAVAILABLE")->time, "1200");
+  for (const char* row : {"     Paged 555-1212 with 000.", "12/25/26\t7:26\t1\tX", "12/25/26\t13:05 pm\t1\tX",
+                          "1/5/26\t 7:26 pm\t1\tX", "12/25/26\t 7:26 pm\t1", ""})
+    EXPECT_FALSE(CallFromLogRow(row).has_value()) << row;
+}
+
+struct ToVantuCase {
+  const char* name;
+  NcidCall call;
+  const char* date;
+  const char* time;
+  const char* timeCode;
+  const char* number;
+  const char* recordName;
+};
+
+class RecordFromCallTest : public ::testing::TestWithParam<ToVantuCase> {};
+
+TEST_P(RecordFromCallTest, FillsVantuRecord) {
+  const ToVantuCase& c = GetParam();
+  const ClockReading now{2026, 12, 24, 23, 59};
+  const CallRecordData r = RecordFromCall(c.call, now);
+  EXPECT_STREQ(r.date, c.date);
+  EXPECT_STREQ(r.time, c.time);
+  EXPECT_STREQ(r.timeCode, c.timeCode);
+  EXPECT_STREQ(r.number, c.number);
+  EXPECT_STREQ(r.name, c.recordName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, RecordFromCallTest,
+    ::testing::Values(
+        ToVantuCase{"TenDigits", {"12252026", "1926", "-", "4075551212", "NONE", "JOHN DOE"},
+                    "12/25/26", "  7:26 pm", "1926", "407-555-1212", "JOHN DOE"},
+        ToVantuCase{"ElevenDigitsLoseTheOne", {"12012008", "0001", "-", "14075552120", "NONE", "NO NAME"},
+                    "12/01/08", "12:01 am", "0001", "407-555-2120", "NAME UNAVAILABLE"},
+        ToVantuCase{"SevenDigits", {"07142005", "2020", "1212", "5551776", "NONE", "SEVEN"},
+                    "07/14/05", "  8:20 pm", "2020", "555-1776", "SEVEN"},
+        ToVantuCase{"OtherLengthsAsSent", {"12012008", "1200", "-", "075552120", "NONE", "NINE"},
+                    "12/01/08", "12:00 pm", "1200", "075552120", "NINE"},
+        ToVantuCase{"OutOfArea", {"08012002", "1025", "-", "OUT-OF-AREA", "NONE", "OUT-OF-AREA"},
+                    "08/01/02", "10:25 am", "1025", "OUT OF AREA", "OUT OF AREA"},
+        ToVantuCase{"Anonymous", {"08012002", "1025", "-", "ANONYMOUS", "NONE", "Unavailable"},
+                    "08/01/02", "10:25 am", "1025", "PRIVATE", "Unavailable"},
+        // A date or time that is none takes the clock's: the call is still logged.
+        ToVantuCase{"BadDateAndTime", {"MMDDYYYY", "2423", "-", "Restricted", "NONE", "1234567890123456789012345"},
+                    "12/24/26", "11:59 pm", "2359", "Restricted", "1234567890123456"},
+        ToVantuCase{"NothingButANumber", {"", "", "", "5551776", "", ""},
+                    "12/24/26", "11:59 pm", "2359", "555-1776", "NAME UNAVAILABLE"},
+        ToVantuCase{"Utf8NameAndControlBytes", {"01282008", "1509", "VOIP", "9085555002", "NONE", "V\xC3\xA4h\x01l\xC3\xA4"},
+                    "01/28/08", "  3:09 pm", "1509", "908-555-5002", "V\xE4h l\xE4"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LineSplitterTest, CutsLinesAcrossReadsAndDropsOverLongOnes) {
+  LineSplitter splitter(10);
+  std::vector<std::string> lines;
+  auto sink = [&lines](std::string_view line) { lines.emplace_back(line); };
+  splitter.Feed("200 Hel", sink);
+  splitter.Feed("lo\r\nAB\n\nx", sink);
+  splitter.Feed("0123456789ABCDEF", sink);  // grows past the bound before its line feed
+  splitter.Feed("GHIJ\nafter\r\n0123456789\r\n01234567890\n", sink);
+  EXPECT_EQ(lines, (std::vector<std::string>{"200 Hello", "AB", "", "after", "0123456789"}));
+  EXPECT_EQ(splitter.DroppedLines(), 2u);
+}
+
+HistoryCall At(const std::string& row, const std::string& key) { return {row, key}; }
+
+struct RecoverCase {
+  const char* name;
+  std::vector<HistoryCall> history;
+  std::optional<LastCall> last;
+  std::vector<std::string> logged;
+  std::vector<std::size_t> expected;
+};
+
+class CallsToRecoverTest : public ::testing::TestWithParam<RecoverCase> {};
+
+TEST_P(CallsToRecoverTest, GivesOnlyTheMissedCalls) {
+  const RecoverCase& c = GetParam();
+  auto logged = [&c](const std::string& row) {
+    return std::find(c.logged.begin(), c.logged.end(), row) != c.logged.end();
+  };
+  EXPECT_EQ(CallsToRecover(c.history, c.last, logged), c.expected);
+}
+
+const std::vector<HistoryCall> kHistory = {At("a", "202612240900"), At("b", "202612241000"),
+                                           At("c", "202612241100"), At("d", "202612241200")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Histories, CallsToRecoverTest,
+    ::testing::Values(
+        RecoverCase{"AfterTheLastCallFromTheServer", kHistory, LastCall{"b", "202612241000"}, {"a", "b"}, {2, 3}},
+        RecoverCase{"NothingMissed", kHistory, LastCall{"d", "202612241200"}, {"a", "b", "c", "d"}, {}},
+        RecoverCase{"NeverTwice", kHistory, LastCall{"b", "202612241000"}, {"a", "b", "c"}, {3}},
+        RecoverCase{"LastRolledOutOfTheServerLogGoesByTime", kHistory, LastCall{"x", "202612241030"}, {}, {2, 3}},
+        RecoverCase{"LastRolledOutAndNothingNewer", kHistory, LastCall{"x", "202701010000"}, {}, {}},
+        RecoverCase{"FirstConnectAfterNewestLogged", kHistory, std::nullopt, {"a", "b"}, {2, 3}},
+        RecoverCase{"FirstConnectKnowsNoneOfThem", kHistory, std::nullopt, {}, {}},
+        RecoverCase{"EmptyHistory", {}, LastCall{"b", "202612241000"}, {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace network

@@ -1,0 +1,365 @@
+// Vantu's NCID server and client over real loopback sockets in this process,
+// against a test client and a test server written here from NCID's protocol:
+// the greeting, the log, a call, a disconnect and reconnect, a stalled
+// client, garbage. Ports are the system's pick, never fixed ones.
+#include "network/ncid_client.h"
+#include "network/ncid_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QPointer>
+#include <QTcpSocket>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace network {
+namespace {
+
+using namespace std::string_literals;
+
+// Generous: the tests must pass on a slow, loaded machine.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > timeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
+  return true;
+}
+
+void Settle(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+NcidCall Call(const std::string& number, const std::string& name, const std::string& time = "1930") {
+  return NcidCall{"12252026", time, "-", number, "NONE", name};
+}
+
+// An NCID client as the protocol describes one: it reads lines.
+class TestClient {
+ public:
+  explicit TestClient(std::uint16_t port) {
+    QObject::connect(&socket_, &QTcpSocket::readyRead, &socket_,
+                     [this] { text_ += socket_.readAll().toStdString(); });
+    socket_.connectToHost(QHostAddress::LocalHost, port);
+  }
+  std::vector<std::string> Lines() const { return SplitLines(text_); }
+  bool Has(const std::string& line) const {
+    for (const std::string& l : Lines())
+      if (l == line) return true;
+    return false;
+  }
+  void Send(const std::string& bytes) { socket_.write(bytes.data(), static_cast<qint64>(bytes.size())); }
+  bool Closed() const { return socket_.state() == QAbstractSocket::UnconnectedState; }
+  QTcpSocket& Socket() { return socket_; }
+
+ private:
+  QTcpSocket socket_;
+  std::string text_;
+};
+
+// A client that connects and never reads, with a tiny receive buffer (set
+// before the connect, so the kernel does not grow it).
+class StalledClient {
+ public:
+  explicit StalledClient(std::uint16_t port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    const int size = 2048;
+    setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~StalledClient() { close(fd_); }
+  bool connected_ = false;
+
+ private:
+  int fd_;
+};
+
+class NcidServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(server_.Listen("127.0.0.1", 0), ""); }
+  std::vector<NcidCall> history_ = {Call("4075551212", "JOHN DOE", "0900"), Call("PRIVATE", "PRIVATE", "1000")};
+  NcidServer server_{[this] { return history_; }};
+};
+
+TEST_F(NcidServerTest, GreetsSendsTheLogThenEachCallToEveryClient) {
+  TestClient first(server_.Port()), second(server_.Port());
+  const std::vector<std::string> startup = {
+      "200 Server: Vantu 1.0", "210 API 1.0 Feature Set 1",
+      "CIDLOG: *DATE*12252026*TIME*0900*LINE*-*NMBR*4075551212*MESG*NONE*NAME*JOHN DOE*",
+      "CIDLOG: *DATE*12252026*TIME*1000*LINE*-*NMBR*PRIVATE*MESG*NONE*NAME*PRIVATE*", "250 End of call log",
+      "300 End of connection startup"};
+  ASSERT_TRUE(WaitUntil([&] { return first.Lines().size() == 6 && second.Lines().size() == 6; }));
+  EXPECT_EQ(first.Lines(), startup);
+  EXPECT_EQ(server_.ClientCount(), 2u);
+
+  server_.Announce(Call("OUT-OF-AREA", "OUT-OF-AREA"));
+  const std::string cid = "CID: *DATE*12252026*TIME*1930*LINE*-*NMBR*OUT-OF-AREA*MESG*NONE*NAME*OUT-OF-AREA*";
+  ASSERT_TRUE(WaitUntil([&] { return first.Has(cid) && second.Has(cid); }));
+
+  // A client that leaves is forgotten; the others go on.
+  second.Socket().disconnectFromHost();
+  ASSERT_TRUE(WaitUntil([&] { return server_.ClientCount() == 1; }));
+  server_.Announce(Call("5551776", "SEVEN"));
+  ASSERT_TRUE(WaitUntil([&] { return first.Lines().size() == 8; }));
+}
+
+TEST_F(NcidServerTest, SendsOnlyTheMostRecentCallsOfALongLogAndSaysWhenItIsEmpty) {
+  history_.clear();
+  for (int i = 0; i < 250; ++i) history_.push_back(Call(std::to_string(1000000 + i), "N"));
+  TestClient client(server_.Port());
+  ASSERT_TRUE(WaitUntil([&] { return client.Has("300 End of connection startup"); }));
+  const std::vector<std::string> lines = client.Lines();
+  ASSERT_EQ(lines.size(), 2 + kMaxHistoryCalls + 2);
+  EXPECT_EQ(lines[2], FormatCallLine("CIDLOG", history_[250 - kMaxHistoryCalls]));
+  EXPECT_EQ(lines[2 + kMaxHistoryCalls - 1], FormatCallLine("CIDLOG", history_.back()));
+
+  history_.clear();
+  TestClient late(server_.Port());
+  ASSERT_TRUE(WaitUntil([&] { return late.Has("300 End of connection startup"); }));
+  EXPECT_TRUE(late.Has("252 Call log empty"));
+}
+
+TEST_F(NcidServerTest, DropsAStalledClientWhileTheOthersGetEveryCall) {
+  StalledClient stalled(server_.Port());
+  ASSERT_TRUE(stalled.connected_);
+  TestClient reader(server_.Port());
+  ASSERT_TRUE(WaitUntil([&] { return server_.ClientCount() == 2 && reader.Has("300 End of connection startup"); }));
+  const std::string name(60, 'N');
+  int sent = 0;
+  // Batches that a reading client keeps up with; the stalled one falls behind.
+  for (int batch = 0; batch < 60 && server_.ClientCount() == 2; ++batch) {
+    for (int i = 0; i < 100; ++i, ++sent) server_.Announce(Call(std::to_string(2000000 + sent), name));
+    ASSERT_TRUE(WaitUntil([&] { return reader.Lines().size() == static_cast<std::size_t>(6 + sent); }));
+  }
+  ASSERT_TRUE(WaitUntil([&] { return server_.ClientCount() == 1; }))
+      << "sent " << sent << " calls";
+  EXPECT_EQ(reader.Lines().back(), FormatCallLine("CID", Call(std::to_string(2000000 + sent - 1), name)));
+}
+
+TEST_F(NcidServerTest, GarbageAndGatewayLinesFromClientsChangeNothing) {
+  TestClient rogue(server_.Port()), watcher(server_.Port());
+  ASSERT_TRUE(WaitUntil([&] { return watcher.Has("300 End of connection startup"); }));
+  std::string junk;
+  for (int i = 0; i < 256; ++i) junk += static_cast<char>(i);
+  rogue.Send(junk + "\n" + std::string(200000, 'x') + "\r\n");
+  rogue.Send("CALL: ###DATE05111525...LINE1122...NMBR14075555000...NAMEJohn+++\r\n");
+  rogue.Send("CID: *DATE*12252026*TIME*1930*LINE*-*NMBR*666*MESG*NONE*NAME*FAKE*\r\nMSG: hello all\r\n");
+  Settle(300);
+  server_.Announce(Call("5551776", "REAL"));
+  ASSERT_TRUE(WaitUntil([&] { return watcher.Lines().size() == 7 && rogue.Lines().size() == 7; }));
+  EXPECT_EQ(watcher.Lines().back(), FormatCallLine("CID", Call("5551776", "REAL")));
+}
+
+TEST_F(NcidServerTest, TurnsAwayClientsBeyondTheBound) {
+  std::vector<std::unique_ptr<TestClient>> clients;
+  for (std::size_t i = 0; i < kMaxClients; ++i) clients.push_back(std::make_unique<TestClient>(server_.Port()));
+  ASSERT_TRUE(WaitUntil([&] { return server_.ClientCount() == kMaxClients; }));
+  TestClient extra(server_.Port());
+  ASSERT_TRUE(WaitUntil([&] { return extra.Closed(); }));
+  EXPECT_TRUE(extra.Has("MSG: Too many clients connected"));
+  EXPECT_EQ(server_.ClientCount(), kMaxClients);
+}
+
+TEST_F(NcidServerTest, NeverSendsACallBackToTheVantuItCameFrom) {
+  TestClient upstream(server_.Port()), other(server_.Port());
+  upstream.Send(FormatHelloLine(4567) + "\r\n");
+  ASSERT_TRUE(WaitUntil([&] { return other.Has("300 End of connection startup"); }));
+  Settle(200);
+  const QHostAddress loopback(QHostAddress::LocalHost);
+  server_.Announce(Call("5551776", "RELAYED"), &loopback, 4567);
+  server_.Announce(Call("5551777", "OWN"));
+  ASSERT_TRUE(WaitUntil([&] { return other.Lines().size() == 8 && upstream.Lines().size() == 7; }));
+  EXPECT_EQ(upstream.Lines().back(), FormatCallLine("CID", Call("5551777", "OWN")));
+}
+
+TEST(NcidServerListenTest, SaysWhyItCannotListen) {
+  NcidServer first({}), second({});
+  ASSERT_EQ(first.Listen("127.0.0.1", 0), "");
+  EXPECT_NE(second.Listen("127.0.0.1", first.Port()), "");
+  EXPECT_FALSE(second.IsListening());
+  EXPECT_EQ(second.Listen("my.lan", 3333), "\"my.lan\" is not an IP address");
+}
+
+// An NCID server as the protocol describes one, whose lines the test writes.
+class TestServer {
+ public:
+  TestServer() {
+    listener_.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&listener_, &QTcpServer::newConnection, &listener_, [this] {
+      while (QTcpSocket* s = listener_.nextPendingConnection()) {
+        ++connects_;
+        if (closeAtOnce_) {
+          s->abort();
+          s->deleteLater();
+          continue;
+        }
+        peer_ = s;
+        QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { received_ += s->readAll().toStdString(); });
+        Send(startup_);
+      }
+    });
+  }
+  std::uint16_t Port() const { return listener_.serverPort(); }
+  void Send(const std::string& text) {
+    if (peer_) peer_->write(text.data(), static_cast<qint64>(text.size()));
+  }
+  void Drop() {
+    if (peer_) peer_->abort();
+  }
+  int connects_ = 0;
+  bool closeAtOnce_ = false;
+  std::string received_;
+  std::string startup_ =
+      "200 Server: ncidd (NCID) 1.0\r\n210 API 1.0 Feature Set 1 2 3 4\r\n"
+      "CIDLOG: *DATE*06022002*TIME*0923*LINE*-*NMBR*4075551212*MESG*NONE*NAME*WIRELESS CALL*\r\n"
+      "HUPLOG: *DATE*08012002*TIME*1025*LINE*-*NMBR*OUT-OF-AREA*MESG*NONE*NAME*OUT-OF-AREA*\r\n"
+      "MSGLOG: Previous message\r\n"
+      "CIDLOG: *DATE*08052002*TIME*1726*LINE*1122*NMBR*3215550890*MESG*NONE*NAME*Jesse James*\r\n"
+      "250 End of call log\r\nOPT: hangup\r\n300 End of connection startup\r\n";
+
+ private:
+  QTcpServer listener_;
+  QPointer<QTcpSocket> peer_;
+};
+
+struct ClientLog {
+  std::vector<NcidCall> calls;
+  std::vector<std::vector<NcidCall>> histories;
+  std::vector<std::string> notices;
+  int stateChanges = 0;
+};
+
+NcidClient::Events Recorder(ClientLog& log) {
+  NcidClient::Events events;
+  events.call = [&log](const NcidCall& call) { log.calls.push_back(call); };
+  events.history = [&log](const std::vector<NcidCall>& calls) { log.histories.push_back(calls); };
+  events.notice = [&log](const std::string& text) { log.notices.push_back(text); };
+  events.stateChanged = [&log] { ++log.stateChanges; };
+  return events;
+}
+
+TEST(NcidClientTest, ReadsTheLogAndCallsIgnoringWhatItDoesNotKnow) {
+  TestServer server;
+  ClientLog log;
+  NcidClient client(Recorder(log));
+  client.Start("127.0.0.1", server.Port(), 3333);
+  ASSERT_TRUE(WaitUntil([&] { return log.histories.size() == 1; }));
+  EXPECT_EQ(client.StatusText(), "Connected to 127.0.0.1:" + std::to_string(server.Port()));
+  ASSERT_EQ(log.histories[0].size(), 2u);
+  EXPECT_EQ(log.histories[0][1], (NcidCall{"08052002", "1726", "1122", "3215550890", "NONE", "Jesse James"}));
+  ASSERT_TRUE(WaitUntil([&] { return server.received_ == FormatHelloLine(3333) + "\r\n"; }));
+
+  server.Send("CIDINFO: *LINE*1*RING*1*TIME*16:20:05*\r\nMSG: hi\r\nHUP: *DATE*1*NMBR*2*\r\nXYZ: ?\r\n"
+              "CID: *DATE*12252026*TIME*1930*NTYPE*CELL*LINE*POTS*NMBR*4075550000*MESG*NONE*NAME*CALL*\r\n");
+  ASSERT_TRUE(WaitUntil([&] { return log.calls.size() == 1; }));
+  EXPECT_EQ(log.calls[0], (NcidCall{"12252026", "1930", "POTS", "4075550000", "NONE", "CALL"}));
+  EXPECT_TRUE(log.notices.empty());
+}
+
+TEST(NcidClientTest, ReconnectsAfterALossAndReadsTheLogAgain) {
+  TestServer server;
+  ClientLog log;
+  NcidClient client(Recorder(log));
+  client.Start("127.0.0.1", server.Port(), 0);
+  ASSERT_TRUE(WaitUntil([&] { return log.histories.size() == 1; }));
+  // A call just before the loss still counts.
+  server.Send("CID: *DATE*12252026*TIME*1931*LINE*-*NMBR*5551776*MESG*NONE*NAME*LAST*\r\n");
+  Settle(100);
+  server.Drop();
+  ASSERT_TRUE(WaitUntil([&] { return client.GetState() == NcidClient::State::kWaitingToRetry; }));
+  EXPECT_EQ(client.StatusText(),
+            "Disconnected from 127.0.0.1:" + std::to_string(server.Port()) + " - retrying");
+  ASSERT_TRUE(WaitUntil([&] { return log.histories.size() == 2; }));
+  EXPECT_EQ(server.connects_, 2);
+  EXPECT_EQ(client.GetState(), NcidClient::State::kConnected);
+  ASSERT_EQ(log.calls.size(), 1u);
+  EXPECT_EQ(log.calls[0].name, "LAST");
+}
+
+TEST(NcidClientTest, WaitsLongerAfterEachServerThatClosesAtOnce) {
+  TestServer server;
+  server.closeAtOnce_ = true;
+  ClientLog log;
+  NcidClient client(Recorder(log));
+  client.Start("127.0.0.1", server.Port(), 0);
+  std::vector<std::uint32_t> delays;
+  // Each wait lasts a second or more: long enough to be seen between connects.
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(WaitUntil([&] {
+      return server.connects_ == i + 1 && client.GetState() == NcidClient::State::kWaitingToRetry;
+    }));
+    delays.push_back(client.RetryDelayMs());
+  }
+  EXPECT_EQ(delays, (std::vector<std::uint32_t>{1000, 2000, 4000}));
+  EXPECT_EQ(server.connects_, 3);
+  EXPECT_TRUE(log.histories.empty());
+}
+
+TEST(NcidClientTest, SurvivesGarbageAndStillReadsTheNextCall) {
+  TestServer server;
+  server.startup_ = "200 x\r\n";
+  ClientLog log;
+  NcidClient client(Recorder(log));
+  client.Start("127.0.0.1", server.Port(), 0);
+  ASSERT_TRUE(WaitUntil([&] { return client.GetState() == NcidClient::State::kConnected; }));
+  std::string junk;
+  for (int i = 0; i < 256; ++i) junk += static_cast<char>(i);
+  server.Send(junk + "\r\n" + std::string(50000, '*') + "\r\n" + "CID: \0\0*NMBR\r\n"s);
+  server.Send("CID: *DATE*12252026*TIME*1930*LINE*-*NMBR*5551776*MESG*NONE*NAME*A\0B*\r\n"s);
+  ASSERT_TRUE(WaitUntil([&] { return log.calls.size() == 2; }));
+  EXPECT_EQ(log.calls[1].name, std::string("A\0B", 3));
+  ASSERT_EQ(log.notices.size(), 1u);
+  EXPECT_EQ(log.notices[0], "Ignored an over-long line from 127.0.0.1:" + std::to_string(server.Port()));
+  EXPECT_EQ(client.GetState(), NcidClient::State::kConnected);
+}
+
+TEST(NcidClientTest, KeepsTryingWhileNothingListens) {
+  std::uint16_t port;
+  {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    port = probe.serverPort();
+  }
+  ClientLog log;
+  NcidClient client(Recorder(log));
+  client.Start("127.0.0.1", port, 0);
+  ASSERT_TRUE(WaitUntil([&] { return client.GetState() == NcidClient::State::kWaitingToRetry; }));
+  client.Stop();
+  EXPECT_EQ(client.StatusText(), "");
+}
+
+}  // namespace
+}  // namespace network
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
