@@ -5,13 +5,12 @@
 #include <cstdio>
 #include <string>
 
+#include "callerid/data_errors.h"
 #include "callerid/decode_fields.h"
 #include "callerid/decoders.h"
 #include "callerid/hex_text.h"
 
 namespace {
-
-constexpr DataError kError20{"Error 20 in Caller ID Data", "Error 20 in Caller ID Data"};
 
 // The characters at the given positions, with a dash between groups; the
 // field ends where the text does.

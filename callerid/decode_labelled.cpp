@@ -8,6 +8,7 @@
 #include <cctype>
 #include <string>
 
+#include "callerid/data_errors.h"
 #include "callerid/decode_fields.h"
 #include "callerid/decoders.h"
 #include "callerid/hex_text.h"
@@ -16,10 +17,6 @@
 namespace {
 
 using callerid::LabelledTag;
-
-constexpr DataError kError02{"Error 02 in Caller ID Data", "Error 02 in Caller ID Data"};
-// Dumped only: the report's other items still make the call.
-constexpr DataError kUnusedMessage{nullptr, "MESG item not used in Caller ID Data"};
 
 bool AllDigits(std::string_view text) {
   if (text.empty()) return false;

@@ -1,5 +1,6 @@
 // An MDMF message: line feed, "80", the length value n, n bytes of
 // parameters (each a type, a length value m and m bytes), a checksum.
+#include "callerid/data_errors.h"
 #include "callerid/decode_fields.h"
 #include "callerid/decoders.h"
 #include "callerid/hex_text.h"
@@ -7,11 +8,6 @@
 using callerid::HexPair;
 
 namespace {
-
-constexpr DataError kError02{"Error 02 in Caller ID Data", "Error 02 in Caller ID Data"};
-constexpr DataError kError03{"Error 03 in Caller ID Data", "Error 03 in Caller ID Data"};
-constexpr DataError kError04{"Error 04 in Caller ID Data", "Error 04 in Caller ID Data"};
-constexpr DataError kError99{"Caller ID data error", "Error 99 in Caller ID Data"};
 
 constexpr int kPrivateByte = 0x50;     // "P"
 constexpr int kOutOfAreaByte = 0x4F;   // "O"

@@ -1,14 +1,9 @@
 // An SDMF message: line feed, "04", the length value n, date bytes MMDD at 5,
 // time bytes HHMM at 13, a number part of n - 8 bytes at 21, a checksum.
+#include "callerid/data_errors.h"
 #include "callerid/decode_fields.h"
 #include "callerid/decoders.h"
 #include "callerid/hex_text.h"
-
-namespace {
-
-constexpr DataError kError08{"Error 08 in Caller ID Data", "Error 08 in Caller ID Data"};
-
-}  // namespace
 
 DecodeOutcome DecodeSdmfText(std::string_view text, int year) {
   DecodeOutcome outcome;

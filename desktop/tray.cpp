@@ -23,7 +23,7 @@ Tray::Tray(TrayActions actions) : actions_(std::move(actions)) {
                      if (reason == QSystemTrayIcon::Trigger && actions_.toggleWindow)
                        actions_.toggleWindow();
                    });
-  rebuildMenu();
+  buildMenu();
 }
 
 bool Tray::show() {
@@ -36,32 +36,29 @@ void Tray::setToolTip(const std::string& text) { icon_.setToolTip(QString::fromS
 
 void Tray::addCall(const std::string& row) {
   recent_.push_front(row);
-  if (recent_.size() > static_cast<std::size_t>(kTrayRecentCalls)) recent_.pop_back();
-  rebuildMenu();
+  if (recent_.size() > callItems_.size()) recent_.pop_back();
 }
 
-void Tray::rebuildMenu() {
-  menu_.clear();
+// Built once; the menu owns its actions.
+void Tray::buildMenu() {
   // Some trays open the menu on a click, so the window is reachable from it.
   QAction* window = menu_.addAction("Show or Hide Vantu");
   QObject::connect(window, &QAction::triggered, &menu_, [this] {
     if (actions_.toggleWindow) actions_.toggleWindow();
   });
   menu_.addSeparator();
-  for (const std::string& row : recent_) {
-    QAction* call = menu_.addAction(TrayCallLabel(row));
-    QObject::connect(call, &QAction::triggered, &menu_, [this, row] {
-      if (actions_.dialRow) actions_.dialRow(row);
+  for (std::size_t i = 0; i < callItems_.size(); ++i) {
+    callItems_[i] = menu_.addAction(QString());
+    QObject::connect(callItems_[i], &QAction::triggered, &menu_, [this, i] {
+      if (i < recent_.size() && actions_.dialRow) actions_.dialRow(recent_[i]);
     });
   }
-  if (recent_.empty()) menu_.addAction("No calls yet")->setEnabled(false);
+  noCalls_ = menu_.addAction("No calls yet");
+  noCalls_->setEnabled(false);
   menu_.addSeparator();
-  QAction* paging = menu_.addAction("Paging");
-  paging->setCheckable(true);
-  QObject::connect(&menu_, &QMenu::aboutToShow, paging, [this, paging] {
-    paging->setChecked(actions_.pagingOn && actions_.pagingOn());
-  });
-  QObject::connect(paging, &QAction::triggered, &menu_, [this] {
+  paging_ = menu_.addAction("Paging");
+  paging_->setCheckable(true);
+  QObject::connect(paging_, &QAction::triggered, &menu_, [this] {
     if (actions_.togglePaging) actions_.togglePaging();
   });
   menu_.addSeparator();
@@ -69,6 +66,18 @@ void Tray::rebuildMenu() {
   QObject::connect(exit, &QAction::triggered, &menu_, [this] {
     if (actions_.exit) actions_.exit();
   });
+  QObject::connect(&menu_, &QMenu::aboutToShow, &menu_, [this] { refreshMenu(); });
+  refreshMenu();
+}
+
+void Tray::refreshMenu() {
+  for (std::size_t i = 0; i < callItems_.size(); ++i) {
+    const bool used = i < recent_.size();
+    if (used) callItems_[i]->setText(TrayCallLabel(recent_[i]));
+    callItems_[i]->setVisible(used);
+  }
+  noCalls_->setVisible(recent_.empty());
+  paging_->setChecked(actions_.pagingOn && actions_.pagingOn());
 }
 
 }  // namespace desktop

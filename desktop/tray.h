@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -37,18 +38,23 @@ class Tray {
 
   void setToolTip(const std::string& text);
   // A new call: first in the menu, the oldest of more than kTrayRecentCalls
-  // dropped.
+  // dropped. The menu's texts are brought up to date as it opens, so a call
+  // costs no more than keeping its row.
   void addCall(const std::string& row);
 
   QMenu* menu() { return &menu_; }
 
  private:
-  void rebuildMenu();
+  void buildMenu();
+  void refreshMenu();
 
   TrayActions actions_;
   QMenu menu_;
   QSystemTrayIcon icon_;
   std::deque<std::string> recent_;  // newest first
+  std::array<QAction*, kTrayRecentCalls> callItems_{};
+  QAction* noCalls_ = nullptr;
+  QAction* paging_ = nullptr;
 };
 
 }  // namespace desktop

@@ -5,6 +5,7 @@
 #include "resources/resource_ids.h"
 #include "serial/comm.h"
 #include "serial/modem_control.h"
+#include "serial/serial_texts.h"
 #include "serial/shared_line.h"
 
 #include <cstdint>
@@ -19,7 +20,6 @@ constexpr UINT IDT_DIAL_HANGUP = 4;
 constexpr UINT kHangupDelayMs = 15000;
 constexpr std::uint32_t kReplyWaitMs = 5000;
 constexpr int kReplyBytes = 128;
-constexpr const char* kWriteError = "Error writing to Secondary COM port.";
 constexpr const char* kHangUp = "ATH0\r";
 constexpr int kDialButtons[] = {IDC_DIAL_LOCAL, IDC_DIAL_AREA, IDC_DIAL_ONE_AREA};
 
@@ -57,7 +57,7 @@ DialForm FormOf(int button) {
 bool WriteToModem(HWND box, const std::string& text) {
   const int size = static_cast<int>(text.size());
   if (WriteComm(SecondaryPort, text.data(), size) == size) return true;
-  MessageBox(box, kWriteError, "Error", MB_OK | MB_ICONEXCLAMATION);
+  MessageBox(box, serial::kErrorWritingSecondary, "Error", MB_OK | MB_ICONEXCLAMATION);
   return false;
 }
 

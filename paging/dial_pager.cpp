@@ -4,6 +4,7 @@
 #include "resources/resource_ids.h"
 #include "serial/comm.h"
 #include "serial/modem_control.h"
+#include "serial/serial_texts.h"
 #include "serial/shared_line.h"
 #include "settings/settings.h"
 
@@ -31,7 +32,7 @@ std::uint32_t PagingDelaySeconds() {
 // False (after the one error box) when the port refuses the command.
 bool Send(HWND mainWindow, const std::string& command) {
   if (WriteComm(SecondaryPort, command.data(), static_cast<int>(command.size())) >= 0) return true;
-  MessageBox(mainWindow, "Error writing to Secondary COM port.", "Error", MB_OK | MB_ICONEXCLAMATION);
+  MessageBox(mainWindow, serial::kErrorWritingSecondary, "Error", MB_OK | MB_ICONEXCLAMATION);
   return false;
 }
 

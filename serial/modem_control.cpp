@@ -4,6 +4,7 @@
 #include "serial/init_answer.h"
 #include "serial/message_box_flags.h"
 #include "serial/port_presence.h"
+#include "serial/serial_texts.h"
 #include "serial/shared_line.h"
 #include "settings/settings.h"
 
@@ -105,8 +106,7 @@ void OpenPrimaryPort(serial::OwnerWindow owner, const char* caption, const char*
                      const char* baud, int parity, int dataBits, int stopBits,
                      const char* initString) {
   if (const int failure = OpenAndInitPrimary(owner, port, baud, parity, dataBits, stopBits, initString))
-    Show(owner, OpenFailureText("Could not open COM Port - Be sure correct COM port is selected.", port, failure),
-         caption, serial::MbIconStop);
+    Show(owner, OpenFailureText(serial::kCouldNotOpenPrimary, port, failure), caption, serial::MbIconStop);
 }
 
 void DropLostPrimaryPort() {
@@ -135,9 +135,7 @@ void OpenSecondaryPort(const char* secondName, const char* primaryName) {
     const int failure = SecondaryPort;
     SecondaryPort = -1;
     Show(serial::GetUi().mainWindow,
-         OpenFailureText("Could not open Secondary COM Port - Be sure correct COM port is selected.", secondName,
-                         failure),
-         "Vantu", serial::MbIconStop);
+         OpenFailureText(serial::kCouldNotOpenSecondary, secondName, failure), "Vantu", serial::MbIconStop);
     return;
   }
   FlushComm(SecondaryPort, COMM_TRANSMIT_QUEUE);
@@ -212,10 +210,10 @@ void CloseModemPorts(serial::OwnerWindow owner) {
   // A port that never opened (or whose modem went away) has nothing to close:
   // only a close of an open handle can fail.
   if (PrimaryPort >= 0 && CloseComm(PrimaryPort) < 0)
-    Show(owner, "Error closing COM port.", "Error", serial::MbIconExclamation);
+    Show(owner, serial::kErrorClosingPrimary, "Error", serial::MbIconExclamation);
   if (!SharesPrimary(Settings.SecondComPort, Settings.ComPort) && SecondaryPort >= 0 &&
       CloseComm(SecondaryPort) < 0)
-    Show(owner, "Error closing Secondary COM port.", "Error", serial::MbIconExclamation);
+    Show(owner, serial::kErrorClosingSecondary, "Error", serial::MbIconExclamation);
   PrimaryPort = -1;
   SecondaryPort = -1;
 }

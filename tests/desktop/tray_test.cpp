@@ -9,10 +9,12 @@
 
 namespace {
 
+// What the menu shows once opened.
 std::vector<QAction*> Items(QMenu* menu) {
+  emit menu->aboutToShow();
   std::vector<QAction*> items;
   for (QAction* action : menu->actions())
-    if (!action->isSeparator()) items.push_back(action);
+    if (!action->isSeparator() && action->isVisible()) items.push_back(action);
   return items;
 }
 
@@ -54,10 +56,10 @@ TEST(TrayTest, PagingShowsTheSwitchAsTheMenuOpensAndExitAndWindowReachTheirActio
   desktop::Tray tray(actions);
   QAction* paging = Item(tray.menu(), "Paging");
   ASSERT_NE(paging, nullptr);
-  emit tray.menu()->aboutToShow();
+  Items(tray.menu());
   EXPECT_TRUE(paging->isChecked());
   pagingOn = false;
-  emit tray.menu()->aboutToShow();
+  Items(tray.menu());
   EXPECT_FALSE(paging->isChecked());
   paging->trigger();
   Item(tray.menu(), "Exit")->trigger();

@@ -52,6 +52,8 @@ std::vector<std::string> ScratchUserFolders(const std::string& root) {
   }
   // The runtime folder must be the user's alone.
   std::filesystem::permissions(root + "/runtime", std::filesystem::perms::owner_all);
+  // No session bus: nothing a child does may notify the desktop it runs on.
+  settings.push_back("DBUS_SESSION_BUS_ADDRESS=");
   return settings;
 }
 

@@ -22,7 +22,8 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& setting
 
 // The settings that give a child the folders of a user of its own under
 // root (made here): HOME, and the XDG config, data, state, cache and runtime
-// folders, so that it never reads or writes the real user's files.
+// folders, so that it never reads or writes the real user's files, and no
+// session bus, so that it never notifies the real user's desktop.
 std::vector<std::string> ScratchUserFolders(const std::string& root);
 
 // Starts args[0] (looked up on PATH when it has no slash) with args and
