@@ -76,5 +76,10 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
   // holds only this key.
   const FileText old = ReadWholeFile(path);
   if (old.status == FileText::kUnreadable) return false;
-  return vantu::ReplaceFileAtomically(path, vantu::ini::SetValue(old.text, section, key, value));
+  const std::string text = vantu::ini::SetValue(old.text, section, key, value);
+  // A key that already reads so costs no write: each replace flushes the file
+  // and its folder to the disk, which on a slow disk takes a good part of a
+  // second, and the shutdown writes several keys that seldom change.
+  if (old.status == FileText::kRead && text == old.text) return true;
+  return vantu::ReplaceFileAtomically(path, text);
 }

@@ -20,6 +20,7 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
 // Stores value as the key's value, creating the file (and, for a bare file
 // name, ConfigDir()), the section and the key as needed; every other line of
 // the file stays as it was. The file is replaced atomically: a failure leaves
-// the old file whole. Returns false when nothing was written.
+// the old file whole; a file that already holds the key so, byte for byte,
+// is left alone. Returns false when the value could not be stored.
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* file);

@@ -91,7 +91,7 @@ class EndToEndTest : public testing::Test {
     ASSERT_TRUE(WaitFor([&] { return fs::exists(root + "/pager"); })) << "no pager simulator";
   }
   // Offscreen, or on the display of StartDisplay when there is one.
-  void StartVantu(const std::string& logFile = "") {
+  void StartVantu(const std::string& logFile = "", bool modemThere = true) {
     std::ofstream(root + "/config/vantu/VANTU.INI") << ini;
     std::vector<std::string> args{VANTU_PROGRAM};
     if (!logFile.empty()) args.push_back(logFile);
@@ -102,6 +102,7 @@ class EndToEndTest : public testing::Test {
     const std::size_t inits = Count(Received(), "AT X4 V1 #cid=2\\r");
     app = childproc::Spawn(args, env, true, ErrorFile());
     ASSERT_GT(app.pid, 0);
+    if (!modemThere) return;
     // The modem hears the init string once the port is open.
     ASSERT_TRUE(WaitFor([&] { return Count(Received(), "AT X4 V1 #cid=2\\r") > inits; })) << Received();
   }
@@ -369,6 +370,27 @@ TEST_F(EndToEndTest, HelpAndVersionAnswerAndExitWithoutOpeningALog) {
   }
   EXPECT_FALSE(fs::exists(root + "/data/vantu")) << "no log was made";
   EXPECT_FALSE(fs::exists("--help"));
+}
+
+// Neither modem is there: each failed open is reported at start-up, and
+// File > Exit then ends Vantu without a box about closing ports that never
+// opened (one waiting for OK would keep it running).
+TEST_F(EndToEndTest, ExitWithoutTheModemsEndsWithoutACloseError) {
+  ini += "[Modem Settings]\n2ndComPort=COM2\n";
+  StartDisplay();
+  StartVantu("", false);
+  for (int box = 0; box < 2; ++box) {
+    const std::string id = ShownWindow("^Vantu$");
+    ASSERT_FALSE(id.empty()) << "no box about the missing modem";
+    XDo({"windowfocus", "--sync", id, "key", "Return"});
+    ASSERT_TRUE(WaitFor([&] { return XDo({"search", "--onlyvisible", "--name", "^Vantu$"}) != id + "\n"; }));
+  }
+  const std::string mainWindow = ShownWindow("^Vantu - DEFAULT.LOG$");
+  ASSERT_FALSE(mainWindow.empty());
+  XDo({"windowfocus", "--sync", mainWindow, "key", "alt+f"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the menu opens
+  XDo({"key", "x"});
+  EXPECT_EQ(childproc::WaitForExit(app, 20), 0) << XDo({"search", "--onlyvisible", "--name", "."});
 }
 
 TEST_F(EndToEndTest, HelpSaysWhereSettingsLiveAndHowComNamesMapToDevices) {

@@ -7,6 +7,8 @@
 #include "settings/profile.h"
 #include "tests/app/monitor_fixture.h"
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <utility>
 
@@ -114,6 +116,27 @@ TEST_F(MainWindowTest, ShutdownWritesPlaceAndRememberedForwardFlags) {
   EXPECT_EQ(IniValue("Paging Settings", "FrwdLocalTemp"), "0");
   EXPECT_EQ(IniValue("Paging Settings", "FrwdOutTemp"), "1");
   EXPECT_EQ(IniValue("Paging Settings", "FrwdPrivateTemp"), "0");
+}
+
+// Each settings write flushes the file and its folder to the disk, slow on a
+// slow disk: a shutdown that changes no setting writes nothing.
+TEST_F(MainWindowTest, ShutdownThatChangesNothingLeavesTheSettingsFileAlone) {
+  const std::string ini = root + "/config/vantu/VANTU.INI";
+  Start();
+  td::CloseWindow(main);  // writes the place and flags once
+  td::RunPending();
+  const std::string written = ReadBytes(ini);
+  ResetLogState();
+  Start();
+  WriteBytes(ini, written);  // as the first shutdown left it
+  struct stat before {};
+  ASSERT_EQ(stat(ini.c_str(), &before), 0);
+  td::CloseWindow(main);
+  td::RunPending();
+  EXPECT_FALSE(IsWindow(main));
+  struct stat after {};
+  ASSERT_EQ(stat(ini.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
 }
 
 Rect RectOf(HWND hwnd) {
