@@ -5,11 +5,8 @@
 #include "resources/resource_ids.h"
 #include "serial/comm.h"
 #include "serial/modem_control.h"
-<<<<<<< HEAD
 #include "serial/modem_reply.h"
-=======
 #include "serial/serial_texts.h"
->>>>>>> main
 #include "serial/shared_line.h"
 
 #include <cstdint>
