@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr unsigned kHelpTopic = 500;
+constexpr unsigned kHelpTopic = 600;
 
 void Open(HWND dialog) {
   const SettingsRecord& n = Settings;

@@ -53,8 +53,19 @@ TEST(HelpTopicsTest, DialingBackIsReachedFromTheContentsAndTheKeywordSearch) {
         << keyword;
 }
 
+TEST(HelpTopicsTest, EachTopicHasANumberOfItsOwn) {
+  const std::vector<HelpTopic> topics = Topics();
+  ASSERT_FALSE(topics.empty());
+  std::vector<int> numbers;
+  for (const HelpTopic& topic : topics) numbers.push_back(topic.context);
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end())
+      << "two topics share a number: a Help button would open the wrong one";
+}
+
 TEST(HelpTopicsTest, TheLogSizeThatCannotBeReadIsTheProgramsOwn) {
-  const HelpTopic* contents = Find(Topics(), 1);
+  const std::vector<HelpTopic> topics = Topics();
+  const HelpTopic* contents = Find(topics, 1);
   ASSERT_NE(contents, nullptr);
   const std::string limit = Grouped(calllog::kLogMaxLength) + " bytes or more";
   EXPECT_NE(contents->body.find(limit), std::string::npos) << limit;
