@@ -447,6 +447,7 @@ TEST_F(EndToEndTest, SecondStartOnTheSameLogEndsAndAKilledOneLeavesNothingBehind
   Kill(other);
 
   Kill(app);
+  TellModem("release");  // as the device's last close would
   const std::size_t heard = Received().size();
   StartVantu();
   EXPECT_TRUE(WaitFor([&] { return Received().find("AT X4 V1 #cid=2\\r", heard) != std::string::npos; }))
@@ -540,6 +541,7 @@ TEST_F(EndToEndTest, CallsOfAVantuKilledAtRandomComeBackAtTheNextStart) {
     // The last call may be read, decoded or kept when the kill comes.
     std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 300)(random)));
     Kill(app);
+    TellModem("release");  // as the device's last close would
     surely = std::max(surely, Kept());
   }
   StartVantu();

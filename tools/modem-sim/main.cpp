@@ -18,6 +18,7 @@
 #include <poll.h>
 #include <sstream>
 #include <string>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -197,6 +198,12 @@ class Simulator {
     if (word.empty()) return;
     if (word == "quit") {
       quit_ = true;
+    } else if (word == "release") {
+      // What a real device's last close does after the program on the other
+      // side was killed: its exclusive mode ends. This end of the terminal
+      // stays open, so without it a killed program's exclusive mode would
+      // refuse the next program's open (for any user but root).
+      ioctl(pty_.slave, TIOCNXCL);
     } else if (word == "ring") {
       logic_.send("\r\nRING\r\n", Tick());
     } else if (word == "raw") {

@@ -34,6 +34,7 @@ const char* const kUsage =
     "  call|sdmf|formatted|labelled MMDD HHMM NUMBER [NAME]   (call: MDMF,\n"
     "    or what the modem's caller-ID mode asks for under --commands)\n"
     "  raw HEX | ring | dial-reply REPLY[,REPLY...] [MS] | echo on|off | quit\n"
+    "  release   end the exclusive mode a killed program left on the terminal\n"
     "The first line on standard output is the pseudo-terminal's path.\n";
 
 namespace {
