@@ -347,6 +347,7 @@ TEST_F(EndToEndTest, ScaleFactorsScaleTheWholeWindow) {
     for (std::string line; std::getline(shell, line);)
       if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
     Kill(shown);
+    TellModem("release");  // as the device's last close would
     return width;
   };
   const int one = widthAt("1");
