@@ -6,12 +6,17 @@
 // A change repaints only the rows it touched; scrolling moves the pixels
 // already drawn and paints the rows that come into view. The rows in view
 // keep their text laid out, and the tab stops are worked out once per font.
+// A row's background is drawn by the style once per look (selected, focused,
+// size, palette) and copied from then on: the style's drawing of a row costs
+// more than the copy of its pixels.
 #pragma once
 
 #include "platform/text_widths.h"
 
 #include <QAbstractScrollArea>
+#include <QImage>
 #include <QStaticText>
+#include <QStyleOptionViewItem>
 #include <QString>
 
 #include <optional>
@@ -72,6 +77,10 @@ class ListBoxView : public QAbstractScrollArea {
   // Drops the laid-out text of rows no longer near the view.
   void trimLayouts() const;
   void paintRow(QPainter& painter, int row, const QRect& rect, int textLeft) const;
+  // The style's drawing of a row with opt on the list's background; null
+  // when the background is not one flat colour or the pixel ratio is
+  // fractional, where a copy could differ from the style's own drawing.
+  const QImage* backgroundOf(const QStyleOptionViewItem& opt) const;
 
   std::vector<QString> rows_;
   int current_ = -1;
@@ -80,6 +89,16 @@ class ListBoxView : public QAbstractScrollArea {
   mutable std::optional<Tabs> tabs_;
   mutable std::optional<TextWidths> widths_;
   mutable std::unordered_map<int, QStaticText> layouts_;  // by row
+  mutable int rowHeight_ = 0;  // 0: not known
+  int charWidth_ = 0;          // the sideways step; 0: not known
+  struct Background {
+    QSize size;
+    int state;
+    qint64 palette;
+    qreal ratio;
+    QImage image;
+  };
+  mutable std::vector<Background> backgrounds_;
 };
 
 }  // namespace platform_internal

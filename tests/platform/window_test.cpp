@@ -14,7 +14,9 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -370,6 +372,50 @@ TEST_F(WindowTest, ListRepaintsOfChangesMatchAFreshPaint) {
   expectAsAfresh("new tab stops");
   widget->horizontalScrollBar()->setValue(widget->horizontalScrollBar()->maximum() / 2);
   expectAsAfresh("scrolling sideways");
+}
+
+// What the style itself draws for a row in the given state, on the list's
+// background.
+QImage StyleDrawnRow(platform_internal::ListBoxView* widget, const QRect& rect, QStyle::State state) {
+  QImage image(rect.size(), QImage::Format_RGB32);
+  image.fill(widget->viewport()->palette().color(QPalette::Base));
+  QStyleOptionViewItem opt;
+  opt.initFrom(widget);
+  opt.rect = QRect(QPoint(0, 0), rect.size());
+  opt.showDecorationSelected = true;
+  opt.features = QStyleOptionViewItem::HasDisplay;
+  opt.state = (opt.state & ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver)) | state;
+  QPainter painter(&image);
+  widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, &painter, widget);
+  return image;
+}
+
+// Row backgrounds are copies of the style's drawing: empty rows, selected
+// with and without the focus and not selected, show what the style draws.
+TEST_F(WindowTest, RowBackgroundsAreWhatTheStyleDraws) {
+  platform_internal::ListBoxView* widget = ListWidgetOf(list_);
+  ASSERT_NE(widget, nullptr);
+  for (int i = 0; i < 3; ++i) ListBox_AddString(list_, "");
+  ListBox_SetCurSel(list_, 1);
+  struct Case {
+    const char* what;
+    HWND focus;
+    int row;
+    QStyle::State state;
+  };
+  const Case cases[] = {
+      {"selected, with the focus", list_, 1, QStyle::State_Selected | QStyle::State_HasFocus},
+      {"not selected", list_, 2, QStyle::State_None},
+      {"selected, without the focus", button_, 1, QStyle::State_Selected},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetFocus(c.focus);
+    td::RunPending();
+    const QRect rect = widget->showRow(c.row);
+    const QImage shown = OnScreen(widget).copy(rect.translated(widget->viewport()->mapTo(widget, QPoint(0, 0))));
+    EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) == StyleDrawnRow(widget, rect, c.state));
+  }
 }
 
 TEST_F(WindowTest, AcceleratorMenuAndButtonGiveCommands) {
