@@ -5,7 +5,10 @@
 
 namespace platform_internal {
 
-RowScrollBar::RowScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
+RowScrollBar::RowScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
+  // The style fills the whole bar: nothing beneath it need be painted first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 QRect RowScrollBar::partRect(QStyle::SubControl part) const {
   QStyleOptionSlider opt;

@@ -5,6 +5,8 @@
 // tall fills Qt's raster engine hands to a pool of drawing threads). A
 // slider that stays in place and arrows whose look cannot have changed
 // (the bar reached neither end, nor left one) are not repainted at all.
+// The bar paints every pixel of itself, so the frames beneath it are not
+// painted first.
 #pragma once
 
 #include <QRect>

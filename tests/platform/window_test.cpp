@@ -418,6 +418,29 @@ TEST_F(WindowTest, RowBackgroundsAreWhatTheStyleDraws) {
   }
 }
 
+// The list's vertical bar says it paints all of itself (the frames beneath
+// it are not painted first): at either end, in the middle, and with the
+// focus elsewhere, no pixel of it is left unpainted.
+TEST_F(WindowTest, RowScrollBarPaintsAllOfItself) {
+  platform_internal::ListBoxView* widget = ListWidgetOf(list_);
+  ASSERT_NE(widget, nullptr);
+  for (int i = 0; i < 60; ++i) ListBox_AddString(list_, "row " + std::to_string(i));
+  QScrollBar* bar = widget->verticalScrollBar();
+  td::RunPending();
+  ASSERT_TRUE(bar->isVisible());
+  for (int value : {bar->minimum(), bar->maximum() / 2, bar->maximum()}) {
+    SCOPED_TRACE(value);
+    bar->setValue(value);
+    QImage image(bar->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    bar->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    int unpainted = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) unpainted += qAlpha(image.pixel(x, y)) != 255;
+    EXPECT_EQ(unpainted, 0);
+  }
+}
+
 TEST_F(WindowTest, AcceleratorMenuAndButtonGiveCommands) {
   td::SetMainLoopHooks(main_, LoadAccelerators("Sample"), nullptr);
   SetFocus(list_);
