@@ -14,6 +14,7 @@
 #include "platform/text_widths.h"
 
 #include <QAbstractScrollArea>
+#include <QGlyphRun>
 #include <QImage>
 #include <QStaticText>
 #include <QStyleOptionViewItem>
@@ -73,7 +74,19 @@ class ListBoxView : public QAbstractScrollArea {
   QRect rowRect(int row) const;
   // Repaints the row, when it is in view.
   void updateRow(int row);
-  const QStaticText& layoutOf(int row) const;
+  // A row's text laid out: its glyphs placed from the font's tables when it
+  // is plain Latin-1, else laid out by Qt.
+  struct RowLayout {
+    std::optional<QGlyphRun> glyphs;
+    std::optional<QStaticText> text;
+  };
+  const RowLayout& layoutOf(int row) const;
+  // Where Qt's layout puts a line of the font: its height and baseline.
+  struct Line {
+    qreal height;
+    qreal baseline;
+  };
+  const Line& line() const;
   // Drops the laid-out text of rows no longer near the view.
   void trimLayouts() const;
   void paintRow(QPainter& painter, int row, const QRect& rect, int textLeft) const;
@@ -88,7 +101,8 @@ class ListBoxView : public QAbstractScrollArea {
   // These follow the font and the tab stops; relayout forgets them.
   mutable std::optional<Tabs> tabs_;
   mutable std::optional<TextWidths> widths_;
-  mutable std::unordered_map<int, QStaticText> layouts_;  // by row
+  mutable std::unordered_map<int, RowLayout> layouts_;  // by row
+  mutable std::optional<Line> line_;
   mutable int rowHeight_ = 0;  // 0: not known
   int charWidth_ = 0;          // the sideways step; 0: not known
   struct Background {

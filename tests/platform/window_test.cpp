@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
+#include <QStaticText>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
@@ -391,7 +392,8 @@ QImage StyleDrawnRow(platform_internal::ListBoxView* widget, const QRect& rect, 
 }
 
 // Row backgrounds are copies of the style's drawing: empty rows, selected
-// with and without the focus and not selected, show what the style draws.
+// with and without the focus and not selected, show what the style draws;
+// a row's text is drawn on it as Qt lays it out.
 TEST_F(WindowTest, RowBackgroundsAreWhatTheStyleDraws) {
   platform_internal::ListBoxView* widget = ListWidgetOf(list_);
   ASSERT_NE(widget, nullptr);
@@ -416,6 +418,23 @@ TEST_F(WindowTest, RowBackgroundsAreWhatTheStyleDraws) {
     const QImage shown = OnScreen(widget).copy(rect.translated(widget->viewport()->mapTo(widget, QPoint(0, 0))));
     EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) == StyleDrawnRow(widget, rect, c.state));
   }
+
+  // A row's text is drawn where and as Qt's own layout of it draws it.
+  ListBox_AddString(list_, "AVATAR TOYOTA Yo");
+  ListBox_SetCurSel(list_, 3);
+  SetFocus(list_);
+  td::RunPending();
+  const QRect rect = widget->showRow(3);
+  const QImage shown = OnScreen(widget).copy(rect.translated(widget->viewport()->mapTo(widget, QPoint(0, 0))));
+  QImage expected = StyleDrawnRow(widget, rect, QStyle::State_Selected | QStyle::State_HasFocus);
+  QStaticText text("AVATAR TOYOTA Yo");
+  text.prepare(QTransform(), widget->font());
+  QPainter painter(&expected);
+  painter.setFont(widget->font());
+  painter.setPen(widget->palette().color(QPalette::HighlightedText));
+  painter.drawStaticText(QPointF(2, (rect.height() - text.size().height()) / 2), text);
+  painter.end();
+  EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) == expected);
 }
 
 // The list's vertical bar says it paints all of itself (the frames beneath
