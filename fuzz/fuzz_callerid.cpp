@@ -7,52 +7,19 @@
 // message is posted before the one ahead of it was decoded, or when a
 // complete message is left in the buffer once the posted ones are decoded.
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <string_view>
 
 #include "callerid/buffers.h"
-#include "callerid/call_record.h"
 #include "callerid/decoders.h"
-#include "callerid/dump.h"
 #include "callerid/hex_text.h"
-#include "callerid/host.h"
 #include "callerid/messages.h"
+#include "callerid_driver.h"
 
 namespace {
 
-std::deque<unsigned> posted;
-int year = 2025;
-
-#define CHECK(condition) \
-  do {                   \
-    if (!(condition)) {  \
-      std::abort();      \
-    }                    \
-  } while (0)
-
-template <std::size_t N>
-bool Terminated(const char (&field)[N]) {
-  return std::memchr(field, '\0', N) != nullptr;
-}
-
-template <std::size_t N>
-void CheckField(const char (&field)[N]) {
-  CHECK(Terminated(field));
-  for (const char* c = field; *c != '\0'; ++c) {
-    const auto byte = static_cast<unsigned char>(*c);
-    CHECK(byte >= 0x20 && (byte < 0x7F || byte > 0x9F));
-  }
-}
-
-void CheckRecord(const CallRecordData& record) {
-  CheckField(record.date);
-  CheckField(record.time);
-  CheckField(record.number);
-  CheckField(record.name);
-  CheckField(record.timeCode);
-}
+using fuzz::CheckRecord;
+using fuzz::Terminated;
 
 void CheckPostedFrame(unsigned message) {
   std::string_view frame(szCallerData);
@@ -69,36 +36,21 @@ void CheckPostedFrame(unsigned message) {
   CHECK(frame.size() == 2 * static_cast<std::size_t>(callerid::HexPair(frame, 3)) + 7);
 }
 
-void Setup() {
-  SetDumpFilePath("/dev/null");
-  callerid::Host host;
-  host.postToMain = [](unsigned message) {
-    CHECK(posted.empty());
-    posted.push_back(message);
-  };
-  host.sendCallReady = [] { CheckRecord(CallRecord); };
-  host.setStatusText = [](const char* text) { CHECK(text != nullptr && *text != '\0'); };
-  host.showOverflowBox = [] {};
-  host.currentYear = [] { return year; };
-  callerid::SetHost(host);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static bool ready = (Setup(), true);
+  static bool ready = (fuzz::SetUpCallerIdHost(), true);
   (void)ready;
   if (size < 2) {
     return 0;
   }
   // The first byte picks the pattern of read sizes, the second the year.
   unsigned pattern = data[0];
-  year = 1900 + data[1] * 2;
+  fuzz::year = 1900 + data[1] * 2;
   const char* text = reinterpret_cast<const char*>(data + 2);
   size -= 2;
 
-  ResetReceiveState();
-  posted.clear();
+  fuzz::ResetReceiving();
   std::size_t at = 0;
   unsigned state = pattern;
   while (at < size) {
@@ -111,22 +63,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     at += count;
     CHECK(std::strlen(cInBuf) < kInBufSize);
     CHECK(Terminated(szCallerData));
-    while (!posted.empty()) {
-      unsigned message = posted.front();
-      posted.pop_front();
-      CheckPostedFrame(message);
-      DecodePostedMessage(message);
-      CheckRecord(CallRecord);
-    }
+    fuzz::DeliverPosted(CheckPostedFrame);
     CHECK(FrameReceivedText(cInBuf).message == 0);
   }
 
   // The decoders on the raw bytes, zero bytes included, as any text they
   // might be handed.
   std::string_view raw(text, size);
-  CheckRecord(DecodeMdmfText(raw, year).record);
-  CheckRecord(DecodeSdmfText(raw, year).record);
-  CheckRecord(DecodeFormattedText(raw, year).record);
-  CheckRecord(DecodeLabelledText(raw, year).record);
+  CheckRecord(DecodeMdmfText(raw, fuzz::year).record);
+  CheckRecord(DecodeSdmfText(raw, fuzz::year).record);
+  CheckRecord(DecodeFormattedText(raw, fuzz::year).record);
+  CheckRecord(DecodeLabelledText(raw, fuzz::year).record);
   return 0;
 }

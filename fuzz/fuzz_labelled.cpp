@@ -6,87 +6,40 @@
 // text has completed it, or when text without hex frames or formatted lines
 // gives other calls in reads of one size than in reads of another.
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "callerid/buffers.h"
-#include "callerid/call_record.h"
 #include "callerid/decoders.h"
-#include "callerid/dump.h"
-#include "callerid/host.h"
 #include "callerid/labelled.h"
 #include "callerid/messages.h"
+#include "callerid_driver.h"
 
 namespace {
 
-std::deque<unsigned> posted;
 std::vector<std::string> calls;
 
-#define CHECK(condition) \
-  do {                   \
-    if (!(condition)) {  \
-      std::abort();      \
-    }                    \
-  } while (0)
-
-template <std::size_t N>
-void CheckField(const char (&field)[N]) {
-  CHECK(std::memchr(field, '\0', N) != nullptr);
-  for (const char* c = field; *c != '\0'; ++c) {
-    const auto byte = static_cast<unsigned char>(*c);
-    CHECK(byte >= 0x20 && (byte < 0x7F || byte > 0x9F));
-  }
+void KeepCall() {
+  calls.push_back(std::string(CallRecord.date) + "|" + CallRecord.time + "|" + CallRecord.number + "|" +
+                  CallRecord.name);
 }
 
-void CheckRecord(const CallRecordData& record) {
-  CheckField(record.date);
-  CheckField(record.time);
-  CheckField(record.number);
-  CheckField(record.name);
-  CheckField(record.timeCode);
+// A labelled report begins with an item line and keeps no line end.
+void CheckPostedReport(unsigned message) {
+  if (message != UM_LABELLED_READY) return;
+  const std::string_view frame(szCallerData);
+  const std::size_t lineEnd = frame.find_first_of("\r\n");
+  CHECK(callerid::ParseLabelledLine(frame.substr(0, lineEnd)).has_value());
+  CHECK(!frame.empty() && frame.back() != '\r' && frame.back() != '\n');
 }
 
-void Setup() {
-  SetDumpFilePath("/dev/null");
-  callerid::Host host;
-  host.postToMain = [](unsigned message) {
-    CHECK(posted.empty());
-    posted.push_back(message);
-  };
-  host.sendCallReady = [] {
-    CheckRecord(CallRecord);
-    calls.push_back(std::string(CallRecord.date) + "|" + CallRecord.time + "|" + CallRecord.number +
-                    "|" + CallRecord.name);
-  };
-  host.setStatusText = [](const char* text) { CHECK(text != nullptr && *text != '\0'); };
-  host.showOverflowBox = [] {};
-  host.currentYear = [] { return 2025; };
-  callerid::SetHost(host);
-}
-
-void Deliver() {
-  while (!posted.empty()) {
-    const unsigned message = posted.front();
-    posted.pop_front();
-    if (message == UM_LABELLED_READY) {
-      const std::string_view frame(szCallerData);
-      const std::size_t lineEnd = frame.find_first_of("\r\n");
-      CHECK(callerid::ParseLabelledLine(frame.substr(0, lineEnd)).has_value());
-      CHECK(!frame.empty() && frame.back() != '\r' && frame.back() != '\n');
-    }
-    DecodePostedMessage(message);
-  }
-}
+void Deliver() { fuzz::DeliverPosted(CheckPostedReport); }
 
 // The calls the text gives in reads of readSize, with a quiet gap after every
 // gapEvery-th read (0: none) and at the end.
 std::vector<std::string> Replay(std::string_view text, std::size_t readSize, unsigned gapEvery) {
-  ResetReceiveState();
-  posted.clear();
+  fuzz::ResetReceiving();
   calls.clear();
   unsigned reads = 0;
   for (std::size_t at = 0; at < text.size(); at += readSize) {
@@ -115,7 +68,7 @@ bool HasOtherMessages(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static bool ready = (Setup(), true);
+  static bool ready = (fuzz::onCall = KeepCall, fuzz::SetUpCallerIdHost(), true);
   (void)ready;
   if (size < 2) {
     return 0;
@@ -130,6 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> inOneSize = Replay(text, readSize, 0);
     CHECK(inOneSize == Replay(text, kMaxReadSize, 0));
   }
-  CheckRecord(DecodeLabelledText(text, 2025).record);
+  fuzz::CheckRecord(DecodeLabelledText(text, fuzz::year).record);
   return 0;
 }

@@ -6,14 +6,13 @@
 // on is one line that parses back as a call with the same fields.
 //
 // Input: byte 0 sets the chunk size (1 to 256), the rest is the stream.
-#include "callerid/decode_fields.h"
 #include "network/call_fields.h"
 #include "network/line_splitter.h"
 #include "network/ncid_lines.h"
+#include "record_checks.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -22,40 +21,23 @@ namespace {
 
 constexpr std::size_t kMaxLine = 1024;
 
-void Fail(const char* what) {
-  std::fprintf(stderr, "invariant broken: %s\n", what);
-  std::abort();
-}
-
-template <std::size_t N>
-void CheckField(const char (&field)[N]) {
-  const std::size_t length = strnlen(field, N);
-  if (length == N) Fail("a record field is not terminated within its width");
-  for (std::size_t i = 0; i < length; ++i)
-    if (callerid::IsControlByte(field[i])) Fail("a record field holds a control byte");
-}
-
 void TakeLine(std::string_view text) {
-  if (text.size() > kMaxLine) Fail("a line beyond the bound reached the parser");
+  CHECK(text.size() <= kMaxLine);  // no line beyond the bound reaches the parser
   const network::ServerLine line = network::ParseServerLine(text);
   if (line.kind != network::ServerLineKind::kCall && line.kind != network::ServerLineKind::kLoggedCall) return;
   const CallRecordData record = network::RecordFromCall(line.call, network::ClockReading{2026, 12, 25, 9, 30});
-  CheckField(record.date);
-  CheckField(record.time);
-  CheckField(record.number);
-  CheckField(record.name);
-  CheckField(record.timeCode);
-  if (std::strlen(record.date) != 8 || std::strlen(record.timeCode) != 4) Fail("a date or time is missing");
+  fuzz::CheckRecord(record);
+  CHECK(std::strlen(record.date) == 8 && std::strlen(record.timeCode) == 4);  // a date and a time
 
   network::NcidCall expected = network::CallFromRecord(record);
   for (std::string* field : {&expected.date, &expected.time, &expected.number, &expected.name})
     for (char& c : *field)
       if (c == '*') c = ' ';  // a '*' would end its field early
   const std::string sent = network::FormatCallLine("CID", network::CallFromRecord(record));
-  if (sent.find_first_of("\r\n") != std::string::npos) Fail("a call sent on spans lines");
+  CHECK(sent.find_first_of("\r\n") == std::string::npos);  // one line
   const network::ServerLine back = network::ParseServerLine(sent);
-  if (back.kind != network::ServerLineKind::kCall) Fail("a call sent on is no call");
-  if (back.call != expected) Fail("a call sent on changed its fields");
+  CHECK(back.kind == network::ServerLineKind::kCall);
+  CHECK(back.call == expected);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 namespace platform_internal {
@@ -46,13 +47,18 @@ std::vector<HelpTopic> ParseHelpFile(const std::string& text) {
   return topics;
 }
 
+std::vector<std::string> InstalledHelpFolders(const std::string& programDir) {
+  const std::string prefix = std::filesystem::path(programDir).parent_path().string();
+  return {prefix + "/share/" VANTU_HELP_SUBDIR, programDir};
+}
+
 std::optional<std::string> FindHelpFile(const std::string& name) {
-  QStringList dirs;
-  if (const char* env = std::getenv("VANTU_HELP_DIR"); env && *env) dirs << QString::fromUtf8(env);
-  const QString exeDir = QCoreApplication::applicationDirPath();
-  dirs << exeDir + "/../share/vantu" << exeDir;
-  for (const QString& d : dirs) {
-    QFileInfo f(QDir(d), QString::fromStdString(name));
+  std::vector<std::string> dirs;
+  if (const char* env = std::getenv("VANTU_HELP_DIR"); env && *env) dirs.push_back(env);
+  for (const std::string& d : InstalledHelpFolders(QCoreApplication::applicationDirPath().toStdString()))
+    dirs.push_back(d);
+  for (const std::string& d : dirs) {
+    QFileInfo f(QDir(QString::fromStdString(d)), QString::fromStdString(name));
     if (f.isFile()) return f.absoluteFilePath().toStdString();
   }
   return std::nullopt;

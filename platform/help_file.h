@@ -15,8 +15,11 @@ struct HelpTopic {
 };
 
 std::vector<HelpTopic> ParseHelpFile(const std::string& text);
-// $VANTU_HELP_DIR, <exe dir>/../share/vantu (as installed, and in the build
-// tree), then <exe dir>.
+// Where an installed program looks for its help: <prefix>/share/help/C/vantu
+// for a program in <prefix>/bin (as installed, and in the build tree), then
+// the program's own folder.
+std::vector<std::string> InstalledHelpFolders(const std::string& programDir);
+// $VANTU_HELP_DIR first, then the installed folders.
 std::optional<std::string> FindHelpFile(const std::string& name);
 
 }  // namespace platform_internal

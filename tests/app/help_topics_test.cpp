@@ -2,10 +2,13 @@
 // keyword search to each topic, and what it says of the program's limits.
 #include "calllog/log_text.h"
 #include "platform/help_file.h"
+#include "settings/paths.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -69,6 +72,48 @@ TEST(HelpTopicsTest, TheLogSizeThatCannotBeReadIsTheProgramsOwn) {
   ASSERT_NE(contents, nullptr);
   const std::string limit = Grouped(calllog::kLogMaxLength) + " bytes or more";
   EXPECT_NE(contents->body.find(limit), std::string::npos) << limit;
+}
+
+// Installed with a ~/.local prefix, the help must not sit in (or around) the
+// folder of the user's call logs, which an uninstall by hand might remove.
+TEST(HelpTopicsTest, InstalledHelpNeverSharesTheUsersDataFolder) {
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  const std::string savedDataHome = dataHome ? dataHome : "";
+  setenv("HOME", "/home/u", 1);
+  unsetenv("XDG_DATA_HOME");
+  const std::filesystem::path data = vantu::DataDir();
+  setenv("HOME", home.c_str(), 1);
+  if (dataHome) setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
+  ASSERT_EQ(data, "/home/u/.local/share/vantu");
+
+  struct Case {
+    const char* programDir;
+    const char* helpDir;
+  } const cases[] = {
+      {"/usr/bin", "/usr/share/help/C/vantu"},
+      {"/usr/local/bin", "/usr/local/share/help/C/vantu"},
+      {"/home/u/.local/bin", "/home/u/.local/share/help/C/vantu"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> folders = platform_internal::InstalledHelpFolders(c.programDir);
+    ASSERT_FALSE(folders.empty());
+    EXPECT_EQ(folders.front(), c.helpDir);
+    for (const std::filesystem::path folder : folders) {
+      const std::string inside = folder.lexically_relative(data).string();
+      const std::string around = data.lexically_relative(folder).string();
+      EXPECT_TRUE(inside.rfind("..", 0) == 0 && around.rfind("..", 0) == 0) << folder << " against " << data;
+    }
+  }
+}
+
+// The build tree keeps its copy where the built program looks, so a program
+// run from build/ finds its help as an installed one does.
+TEST(HelpTopicsTest, TheBuiltProgramFindsTheBuildTreesCopy) {
+  const std::vector<std::string> folders = platform_internal::InstalledHelpFolders(VANTU_PROGRAM_DIR);
+  ASSERT_FALSE(folders.empty());
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(folders.front()) / "vantu.hlp"))
+      << folders.front();
 }
 
 }  // namespace
