@@ -5,8 +5,9 @@
 
 void RestoreWindowPlace(HWND window, const char* leftKey, const char* topKey, int defaultLeft,
                         int defaultTop) {
-  const int left = GetPrivateProfileInt(kPositionsSection, leftKey, defaultLeft, kIniFile);
-  const int top = GetPrivateProfileInt(kPositionsSection, topKey, defaultTop, kIniFile);
+  const ProfileFile file(kIniFile);
+  const int left = file.getInt(kPositionsSection, leftKey, defaultLeft);
+  const int top = file.getInt(kPositionsSection, topKey, defaultTop);
   MoveWindowOntoScreen(window, left, top);
 }
 
@@ -18,8 +19,9 @@ void SaveWindowPlace(HWND window, const char* leftKey, const char* topKey) {
 }
 
 void RestoreWindowSize(HWND window, const char* widthKey, const char* heightKey) {
-  const int width = GetPrivateProfileInt(kPositionsSection, widthKey, 0, kIniFile);
-  const int height = GetPrivateProfileInt(kPositionsSection, heightKey, 0, kIniFile);
+  const ProfileFile file(kIniFile);
+  const int width = file.getInt(kPositionsSection, widthKey, 0);
+  const int height = file.getInt(kPositionsSection, heightKey, 0);
   if (width > 0 && height > 0) SizeWindowTo(window, width, height);
 }
 

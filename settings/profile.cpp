@@ -34,35 +34,55 @@ FileText ReadWholeFile(const std::string& path) {
   return file;
 }
 
+}  // namespace
+
+ProfileFile::ProfileFile(const char* file) {
+  if (file == nullptr) return;
+  FileText read = ReadWholeFile(ResolvePath(file));
+  read_ = read.status == FileText::kRead;
+  if (read_) text_ = std::move(read.text);
+}
+
+namespace {
+
 // The stored value as a C string sees it: up to a NUL byte, if any.
-std::optional<std::string> LookUp(const char* section, const char* key, const char* file) {
-  if (section == nullptr || key == nullptr || file == nullptr) return std::nullopt;
-  const FileText read = ReadWholeFile(ResolvePath(file));
-  if (read.status != FileText::kRead) return std::nullopt;
-  const std::optional<std::string_view> value = vantu::ini::FindValue(read.text, section, key);
+std::optional<std::string> LookUp(bool read, const std::string& text, const char* section,
+                                  const char* key) {
+  if (!read || section == nullptr || key == nullptr) return std::nullopt;
+  const std::optional<std::string_view> value = vantu::ini::FindValue(text, section, key);
   if (!value) return std::nullopt;
   return std::string(value->substr(0, value->find('\0')));
 }
 
 }  // namespace
 
-std::int16_t GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
-                                  const char* file) {
-  if (const std::optional<std::string> value = LookUp(section, key, file))
+std::int16_t ProfileFile::getInt(const char* section, const char* key, int defaultValue) const {
+  if (const std::optional<std::string> value = LookUp(read_, text_, section, key))
     if (const std::optional<std::int16_t> number = vantu::ini::ParseInt16(*value)) return *number;
   return static_cast<std::int16_t>(defaultValue);
 }
 
-int GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
-                            char* buffer, int width, const char* file) {
+int ProfileFile::getString(const char* section, const char* key, const char* defaultValue,
+                           char* buffer, int width) const {
   if (buffer == nullptr || width < 1) return 0;
-  const std::optional<std::string> value = LookUp(section, key, file);
+  const std::optional<std::string> value = LookUp(read_, text_, section, key);
   const char* source = value ? value->c_str() : (defaultValue != nullptr ? defaultValue : "");
   // strnlen, not strlen: a default need not be terminated within the width.
   const std::size_t length = strnlen(source, static_cast<std::size_t>(width - 1));
   std::memmove(buffer, source, length);
   buffer[length] = '\0';
   return static_cast<int>(length);
+}
+
+std::int16_t GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
+                                  const char* file) {
+  return ProfileFile(file).getInt(section, key, defaultValue);
+}
+
+int GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
+                            char* buffer, int width, const char* file) {
+  if (buffer == nullptr || width < 1) return 0;
+  return ProfileFile(file).getString(section, key, defaultValue, buffer, width);
 }
 
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,

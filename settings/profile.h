@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The stored number (its leading decimal number, wrapped to 16 bits), or
 // defaultValue (kept in 16 bits) when the file, section or key is missing or
@@ -16,6 +17,21 @@ std::int16_t GetPrivateProfileInt(const char* section, const char* key, int defa
 // Returns the number of characters copied. Nothing is copied when width < 1.
 int GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
                             char* buffer, int width, const char* file);
+
+// An INI file read once, for many keys: each look-up gives what the function
+// of the same name above gives, for the file as it was when this was made
+// (reading forty keys so opens the file once, not forty times).
+class ProfileFile {
+ public:
+  explicit ProfileFile(const char* file);
+  std::int16_t getInt(const char* section, const char* key, int defaultValue) const;
+  int getString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                int width) const;
+
+ private:
+  bool read_ = false;  // false: missing or unreadable, every key has its default
+  std::string text_;
+};
 
 // Stores value as the key's value, creating the file (and, for a bare file
 // name, ConfigDir()), the section and the key as needed; every other line of

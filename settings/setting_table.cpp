@@ -66,11 +66,11 @@ const Setting* FindRow(const char* section, const char* key) {
 
 std::span<const Setting> SettingTable() { return kSettingRows; }
 
-void ReadSetting(const Setting& row) {
+void ReadSetting(const Setting& row, const ProfileFile& file) {
   if (row.type == SettingType::kText)
-    GetPrivateProfileString(row.section, row.key, row.defaultText, row.text, row.width, kIniFile);
+    file.getString(row.section, row.key, row.defaultText, row.text, row.width);
   else
-    *row.number = GetPrivateProfileInt(row.section, row.key, row.defaultNumber, kIniFile);
+    *row.number = file.getInt(row.section, row.key, row.defaultNumber);
 }
 
 bool WriteSetting(const Setting& row) {

@@ -49,9 +49,12 @@ struct Setting {
 // Every row, sections together.
 std::span<const Setting> SettingTable();
 
-// Sets the row's field from kIniFile, or to its default when the key is
-// missing; writes the field as the key's value. False when nothing was written.
-void ReadSetting(const Setting& row);
+class ProfileFile;
+
+// ReadSetting sets the row's field from kIniFile as read into file, or to its
+// default when the key is missing; WriteSetting writes the field as the key's
+// value, false when nothing was written.
+void ReadSetting(const Setting& row, const ProfileFile& file);
 bool WriteSetting(const Setting& row);
 
 // Write every row of section in table order, or the named keys of section in

@@ -17,7 +17,8 @@ void ResetSettingsState() { Settings = SettingsRecord{}; }
 void LoadSettings() {
   // A crash in the middle of an earlier run's save left its temporary file.
   vantu::RemoveLeftoverTemporaries(vantu::ConfigDir() + "/" + kIniFile);
-  for (const Setting& row : SettingTable()) ReadSetting(row);
+  const ProfileFile file(kIniFile);  // one read for every key
+  for (const Setting& row : SettingTable()) ReadSetting(row, file);
   ParseTabStops(Settings.TabStops, Settings.TabStopValues);
 }
 

@@ -90,6 +90,24 @@ TEST_F(ProfileTest, ValuesAsACStringSeesThem) {
   EXPECT_EQ(GetPrivateProfileString("A", "empty", "dflt", buffer, sizeof buffer, "VANTU.INI"), 0);
 }
 
+TEST_F(ProfileTest, AFileReadOnceAnswersEveryKeyAsTheFileThenStood) {
+  ProfileFile missing("VANTU.INI");
+  char buffer[16];
+  EXPECT_EQ(missing.getInt("Positions", "MainLeft", 366), 366);
+  EXPECT_EQ(missing.getString("Modem Settings", "ComPort", "COM1", buffer, sizeof buffer), 4);
+
+  writeIni("[Positions]\nMainLeft=-12\n[Modem Settings]\ncomport=COM3\nInitString=AT\0Z\n"s);
+  const ProfileFile file("VANTU.INI");
+  writeIni("[Positions]\nMainLeft=99\n");  // read once: a later change is not seen
+  EXPECT_EQ(file.getInt("positions", "mainleft", 366), -12);
+  EXPECT_EQ(file.getInt("Positions", "MainTop", 250), 250);
+  EXPECT_EQ(file.getString("Modem Settings", "ComPort", "COM1", buffer, 4), 3);
+  EXPECT_STREQ(buffer, "COM");
+  EXPECT_EQ(file.getString("Modem Settings", "InitString", "", buffer, sizeof buffer), 2);
+  EXPECT_STREQ(buffer, "AT");
+  EXPECT_EQ(missing.getInt("Positions", "MainLeft", 366), 366) << "a missing file stays missing";
+}
+
 TEST_F(ProfileTest, FirstWriteCreatesFolderFileSectionAndKey) {
   EXPECT_TRUE(WritePrivateProfileString("Positions", "MainLeft", "-12", "VANTU.INI"));
   EXPECT_EQ(readIni(), "[Positions]\nMainLeft=-12\n");
