@@ -43,7 +43,7 @@ bool SessionBusNamed() {
 }
 
 Notifier::Notifier(std::function<void(const std::string& row)> onDialBack)
-    : onDialBack_(std::move(onDialBack)), bus_(QString("vantu-no-bus")) {}
+    : onDialBack_(std::move(onDialBack)) {}
 
 void Notifier::start() {
   if (started_) return;
@@ -51,13 +51,13 @@ void Notifier::start() {
   // Without an address the bus library would try to launch a bus of its own.
   if (!SessionBusNamed()) return;
   bus_ = QDBusConnection::sessionBus();
-  if (!bus_.isConnected()) return;
-  bus_.connect(kService, kPath, kInterface, "ActionInvoked", this,
+  if (!bus_->isConnected()) return;
+  bus_->connect(kService, kPath, kInterface, "ActionInvoked", this,
                SLOT(onActionInvoked(uint, QString)));
-  bus_.connect(kService, kPath, kInterface, "NotificationClosed", this,
+  bus_->connect(kService, kPath, kInterface, "NotificationClosed", this,
                SLOT(onNotificationClosed(uint, uint)));
   QDBusMessage ask = QDBusMessage::createMethodCall(kService, kPath, kInterface, "GetCapabilities");
-  auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(ask), this);
+  auto* watcher = new QDBusPendingCallWatcher(bus_->asyncCall(ask), this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
     const QDBusPendingReply<QStringList> reply = *w;
     if (!reply.isError()) {
@@ -75,12 +75,12 @@ void Notifier::tell(const std::string& summary, const std::string& body) {
 }
 
 void Notifier::send(const CallNotice& notice, const std::string& dialRow) {
-  if (!bus_.isConnected()) return;
+  if (!bus_ || !bus_->isConnected()) return;
   const bool offerDial = actions_ && !dialRow.empty();
   QStringList actions;
   if (offerDial) actions << kDialAction << "Dial back";
   auto* watcher =
-      new QDBusPendingCallWatcher(bus_.asyncCall(NotifyCall(notice.summary, notice.body, actions)), this);
+      new QDBusPendingCallWatcher(bus_->asyncCall(NotifyCall(notice.summary, notice.body, actions)), this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this,
           [this, offerDial, dialRow](QDBusPendingCallWatcher* w) {
             const QDBusPendingReply<uint> reply = *w;

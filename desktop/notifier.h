@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace desktop {
@@ -46,7 +47,9 @@ class Notifier : public QObject {
   void send(const CallNotice& notice, const std::string& dialRow);
 
   std::function<void(const std::string&)> onDialBack_;
-  QDBusConnection bus_;
+  // Made only once a bus is named: even an unconnected QDBusConnection starts
+  // Qt's bus thread.
+  std::optional<QDBusConnection> bus_;
   bool started_ = false;
   bool serviceFound_ = false;
   bool actions_ = false;

@@ -2,6 +2,7 @@
 
 #include "callerid/decode_fields.h"
 #include "dialogs/dialog_fields.h"
+#include "dialogs/settings_buttons.h"
 #include "paging/compose_page.h"
 #include "paging/dial_pager.h"
 #include "resources/resource_ids.h"
@@ -251,6 +252,20 @@ void OnText(HWND dialog, int id) {
   }
 }
 
+// The fields change Settings as they are edited: Cancel puts back the copy
+// taken when the dialog opened.
+constexpr SettingsButtons kButtons{IDC_PAGING_SAVE, kHelpTopic,
+                                   [](HWND dialog) {
+                                     if (!AllFieldsPass(dialog)) return false;
+                                     TakeCheckBoxes(dialog);
+                                     return true;
+                                   },
+                                   WritePagingSettings,
+                                   [] {
+                                     dialogClosing = true;
+                                     Settings = PagingBackup;
+                                   }};
+
 void OnButton(HWND dialog, int id) {
   switch (id) {
     case IDC_PREFIX:
@@ -267,27 +282,10 @@ void OnButton(HWND dialog, int id) {
       Settings.DashesOn = IsDlgButtonChecked(dialog, id) ? 1 : 0;
       ShowAllSamples(dialog);
       return;
-    case IDOK:
-      if (!AllFieldsPass(dialog)) return;
-      TakeCheckBoxes(dialog);
-      EndDialog(dialog, 0);
-      return;
-    case IDC_PAGING_SAVE:
-      if (!AllFieldsPass(dialog)) return;
-      TakeCheckBoxes(dialog);
-      if (!WritePagingSettings()) ReportFailedSave(dialog);
-      EndDialog(dialog, 0);
-      return;
-    case IDCANCEL:
-      dialogClosing = true;
-      Settings = PagingBackup;
-      EndDialog(dialog, 0);
-      return;
-    case IDHELP:
-      ShowDialogHelp(dialog, kHelpTopic);
-      return;
     default:
-      return;  // the forward check boxes wait for OK or Save
+      // The forward check boxes wait for OK or Save.
+      OnSettingsButton(dialog, id, kButtons);
+      return;
   }
 }
 

@@ -485,6 +485,7 @@ void ListBox_UseVariablePitchFont(HWND lb) {
     // whatever sits below it.
     WindowObject* h = Find(lb);
     h->minRowHeight = DialogUnitsToPixels(10, Find(h->parent)->unitY);
+    list->relayout();  // the rows' height
     FitIntegralHeight(h);
   }
 }

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
@@ -32,8 +33,10 @@ ListBoxView::ListBoxView(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 int ListBoxView::rowHeight() const {
+  if (rowHeight_ > 0) return rowHeight_;
   const WindowObject* h = Find(HandleOf(this));
-  return std::max({1, QFontMetrics(font()).height(), h ? h->minRowHeight : 0});
+  rowHeight_ = std::max({1, QFontMetrics(font()).height(), h ? h->minRowHeight : 0});
+  return rowHeight_;
 }
 
 int ListBoxView::visibleRows() const { return std::max(1, viewport()->height() / rowHeight()); }
@@ -80,7 +83,8 @@ void ListBoxView::updateScrollRange() {
   QScrollBar* across = horizontalScrollBar();
   // A list without a horizontal scroll bar cuts wide rows.
   const bool sideways = horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
-  across->setSingleStep(std::max(1, QFontMetrics(font()).averageCharWidth()));
+  if (charWidth_ == 0) charWidth_ = std::max(1, QFontMetrics(font()).averageCharWidth());
+  across->setSingleStep(charWidth_);
   down->setSingleStep(1);
   // Twice: a bar that appears narrows the viewport the other's range follows.
   for (int pass = 0; pass < 2; ++pass) {
@@ -147,6 +151,10 @@ QRect ListBoxView::showRow(int row) {
 }
 
 void ListBoxView::relayout() {
+  rowHeight_ = 0;
+  charWidth_ = 0;
+  line_.reset();
+  backgrounds_.clear();
   tabs_.reset();
   widths_.reset();
   layouts_.clear();
@@ -157,18 +165,44 @@ void ListBoxView::relayout() {
   viewport()->update();
 }
 
-const QStaticText& ListBoxView::layoutOf(int row) const {
+const ListBoxView::RowLayout& ListBoxView::layoutOf(int row) const {
   auto found = layouts_.find(row);
   if (found != layouts_.end()) return found->second;
-  QTextOption to(Qt::AlignLeft);
-  to.setWrapMode(QTextOption::NoWrap);
-  to.setTabArray(tabs().stops);
-  to.setTabStopDistance(tabs().every);
-  QStaticText layout(text(row));
-  layout.setTextFormat(Qt::PlainText);  // a caller's name is never markup
-  layout.setTextOption(to);
-  layout.prepare(QTransform(), font());
+  if (!widths_) widths_.emplace(font());
+  const Tabs& t = tabs();
+  // A tab goes to the first stop past x, beyond the last to the next
+  // multiple of `every`, all in 64ths of a pixel as Qt's layout counts.
+  const auto tabTo = [&t](qint64 x) {
+    for (qreal stop : t.stops) {
+      const auto at = static_cast<qint64>(stop * 64);
+      if (at > x) return at;
+    }
+    const auto every = static_cast<qint64>(t.every * 64);
+    return (x / every + 1) * every;
+  };
+  RowLayout layout;
+  layout.glyphs = widths_->glyphs(text(row), tabTo);
+  if (!layout.glyphs) {
+    QTextOption to(Qt::AlignLeft);
+    to.setWrapMode(QTextOption::NoWrap);
+    to.setTabArray(t.stops);
+    to.setTabStopDistance(t.every);
+    QStaticText& laidOut = layout.text.emplace(text(row));
+    laidOut.setTextFormat(Qt::PlainText);  // a caller's name is never markup
+    laidOut.setTextOption(to);
+    laidOut.prepare(QTransform(), font());
+  }
   return layouts_.emplace(row, std::move(layout)).first->second;
+}
+
+const ListBoxView::Line& ListBoxView::line() const {
+  if (line_) return *line_;
+  QTextLayout probe(QStringLiteral("x"), font());
+  probe.beginLayout();
+  QTextLine first = probe.createLine();
+  first.setLeadingIncluded(true);
+  probe.endLayout();
+  return line_.emplace(Line{probe.boundingRect().height(), first.ascent() + std::max<qreal>(0, first.leading())});
 }
 
 void ListBoxView::trimLayouts() const {
@@ -190,12 +224,40 @@ void ListBoxView::paintRow(QPainter& painter, int row, const QRect& rect, int te
     opt.state |= QStyle::State_Selected;
     if (hasFocus()) opt.state |= QStyle::State_HasFocus;
   }
-  style()->drawControl(QStyle::CE_ItemViewItem, &opt, &painter, this);
+  if (const QImage* background = backgroundOf(opt)) painter.drawImage(rect.topLeft(), *background);
+  else style()->drawControl(QStyle::CE_ItemViewItem, &opt, &painter, this);
   painter.setPen(palette().color(row == current_ ? QPalette::HighlightedText : QPalette::Text));
-  const QStaticText& layout = layoutOf(row);
+  const RowLayout& layout = layoutOf(row);
+  const qreal left = rect.x() + textLeft + kTextLeft;
   // Rows may be taller than the font: the text is centred in its row.
-  const qreal top = rect.y() + (rect.height() - layout.size().height()) / 2;
-  painter.drawStaticText(QPointF(rect.x() + textLeft + kTextLeft, top), layout);
+  if (layout.glyphs) {
+    const qreal top = rect.y() + (rect.height() - line().height) / 2;
+    painter.drawGlyphRun(QPointF(left, top + line().baseline), *layout.glyphs);
+  } else {
+    const qreal top = rect.y() + (rect.height() - layout.text->size().height()) / 2;
+    painter.drawStaticText(QPointF(left, top), *layout.text);
+  }
+}
+
+const QImage* ListBoxView::backgroundOf(const QStyleOptionViewItem& opt) const {
+  const QBrush& base = viewport()->palette().brush(viewport()->backgroundRole());
+  const qreal ratio = viewport()->devicePixelRatioF();
+  if (base.style() != Qt::SolidPattern || !base.isOpaque() || ratio != std::floor(ratio)) return nullptr;
+  const int state = static_cast<int>(opt.state);
+  const qint64 palette = opt.palette.cacheKey();
+  for (const Background& b : backgrounds_)
+    if (b.size == opt.rect.size() && b.state == state && b.palette == palette && b.ratio == ratio) return &b.image;
+  // A few looks are in use at a time; a new size or palette makes new ones.
+  if (backgrounds_.size() >= 8) backgrounds_.clear();
+  QImage image(opt.rect.size() * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(base.color());
+  QStyleOptionViewItem at = opt;
+  at.rect.moveTopLeft(QPoint(0, 0));
+  QPainter painter(&image);
+  style()->drawControl(QStyle::CE_ItemViewItem, &at, &painter, this);
+  painter.end();
+  return &backgrounds_.emplace_back(Background{opt.rect.size(), state, palette, ratio, std::move(image)}).image;
 }
 
 void ListBoxView::paintEvent(QPaintEvent* event) {
@@ -255,6 +317,7 @@ void ListBoxView::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy *
 void ListBoxView::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
   if (event->type() == QEvent::FontChange) relayout();
+  if (event->type() == QEvent::StyleChange) backgrounds_.clear();
 }
 
 // The selected row shows whether the list has the focus.

@@ -6,12 +6,18 @@
 // A change repaints only the rows it touched; scrolling moves the pixels
 // already drawn and paints the rows that come into view. The rows in view
 // keep their text laid out, and the tab stops are worked out once per font.
+// A row's background is drawn by the style once per look (selected, focused,
+// size, palette) and copied from then on: the style's drawing of a row costs
+// more than the copy of its pixels.
 #pragma once
 
 #include "platform/text_widths.h"
 
 #include <QAbstractScrollArea>
+#include <QGlyphRun>
+#include <QImage>
 #include <QStaticText>
+#include <QStyleOptionViewItem>
 #include <QString>
 
 #include <optional>
@@ -68,10 +74,26 @@ class ListBoxView : public QAbstractScrollArea {
   QRect rowRect(int row) const;
   // Repaints the row, when it is in view.
   void updateRow(int row);
-  const QStaticText& layoutOf(int row) const;
+  // A row's text laid out: its glyphs placed from the font's tables when it
+  // is plain Latin-1, else laid out by Qt.
+  struct RowLayout {
+    std::optional<QGlyphRun> glyphs;
+    std::optional<QStaticText> text;
+  };
+  const RowLayout& layoutOf(int row) const;
+  // Where Qt's layout puts a line of the font: its height and baseline.
+  struct Line {
+    qreal height;
+    qreal baseline;
+  };
+  const Line& line() const;
   // Drops the laid-out text of rows no longer near the view.
   void trimLayouts() const;
   void paintRow(QPainter& painter, int row, const QRect& rect, int textLeft) const;
+  // The style's drawing of a row with opt on the list's background; null
+  // when the background is not one flat colour or the pixel ratio is
+  // fractional, where a copy could differ from the style's own drawing.
+  const QImage* backgroundOf(const QStyleOptionViewItem& opt) const;
 
   std::vector<QString> rows_;
   int current_ = -1;
@@ -79,7 +101,18 @@ class ListBoxView : public QAbstractScrollArea {
   // These follow the font and the tab stops; relayout forgets them.
   mutable std::optional<Tabs> tabs_;
   mutable std::optional<TextWidths> widths_;
-  mutable std::unordered_map<int, QStaticText> layouts_;  // by row
+  mutable std::unordered_map<int, RowLayout> layouts_;  // by row
+  mutable std::optional<Line> line_;
+  mutable int rowHeight_ = 0;  // 0: not known
+  int charWidth_ = 0;          // the sideways step; 0: not known
+  struct Background {
+    QSize size;
+    int state;
+    qint64 palette;
+    qreal ratio;
+    QImage image;
+  };
+  mutable std::vector<Background> backgrounds_;
 };
 
 }  // namespace platform_internal

@@ -5,7 +5,10 @@
 
 namespace platform_internal {
 
-RowScrollBar::RowScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
+RowScrollBar::RowScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
+  // The style fills the whole bar: nothing beneath it need be painted first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 QRect RowScrollBar::partRect(QStyle::SubControl part) const {
   QStyleOptionSlider opt;
@@ -19,15 +22,21 @@ void RowScrollBar::sliderChange(SliderChange change) {
     QScrollBar::sliderChange(change);
     return;
   }
+  const QRect slider = partRect(QStyle::SC_ScrollBarSlider);
+  if (slider != paintedSlider_) update(paintedSlider_ | slider);
   // The arrows show whether the bar is at its ends.
-  update(paintedSlider_ | partRect(QStyle::SC_ScrollBarSlider));
-  update(partRect(QStyle::SC_ScrollBarAddLine));
-  update(partRect(QStyle::SC_ScrollBarSubLine));
+  if (ends() != paintedEnds_) {
+    update(partRect(QStyle::SC_ScrollBarAddLine));
+    update(partRect(QStyle::SC_ScrollBarSubLine));
+  }
 }
+
+int RowScrollBar::ends() const { return (value() == minimum() ? 1 : 0) | (value() == maximum() ? 2 : 0); }
 
 void RowScrollBar::paintEvent(QPaintEvent* event) {
   QScrollBar::paintEvent(event);
   paintedSlider_ = partRect(QStyle::SC_ScrollBarSlider);
+  paintedEnds_ = ends();
 }
 
 }  // namespace platform_internal

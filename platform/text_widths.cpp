@@ -18,6 +18,7 @@ TextWidths::TextWidths(const QFont& font) : metrics_(font), raw_(QRawFont::fromF
     const bool found = raw_.isValid() && raw_.glyphIndexesForChars(&ch, 1, &glyph, &glyphs) && glyphs == 1 && glyph != 0;
     // Controls and the soft hyphen are not drawn as their glyphs.
     plain_[c] = found && ch.isPrint() && c != 0xAD;
+    glyph_[c] = glyph;
     advance_[c] = metrics_.horizontalAdvance(ch);
   }
 }
@@ -30,13 +31,10 @@ qreal TextWidths::kerning(char16_t left, char16_t right) const {
   }
   float& known = (*row)[right];
   if (std::isnan(known)) {
+    // Shaped as a pair, as Qt's layout kerns it (the font's kerning table
+    // can differ from the positioning rules the layout follows).
     const QChar pair[2] = {QChar(left), QChar(right)};
-    quint32 glyphs[2];
-    int count = 2;
-    QPointF advances[2];
-    raw_.glyphIndexesForChars(pair, 2, glyphs, &count);
-    raw_.advancesForGlyphIndexes(glyphs, advances, 2, QRawFont::KernedAdvances);
-    known = static_cast<float>(advances[0].x() - advance_[left]);
+    known = static_cast<float>(metrics_.horizontalAdvance(QString(pair, 2)) - advance_[left] - advance_[right]);
   }
   return known;
 }
@@ -51,6 +49,32 @@ qreal TextWidths::width(QStringView text) const {
     if (i > 0) x += kerning(text[i - 1].unicode(), c);
   }
   return x;
+}
+
+std::optional<QGlyphRun> TextWidths::glyphs(QStringView text, const std::function<qint64(qint64)>& tabTo) const {
+  for (QChar ch : text)
+    if (ch != QLatin1Char('\t') && (ch.unicode() >= 256 || !plain_[ch.unicode()])) return std::nullopt;
+  QList<quint32> indexes;
+  QList<QPointF> positions;
+  indexes.reserve(text.size());
+  positions.reserve(text.size());
+  qint64 x = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c == u'\t') {
+      x = tabTo(x);
+      continue;
+    }
+    if (i > 0 && text[i - 1] != QLatin1Char('\t')) x += std::llround(kerning(text[i - 1].unicode(), c) * 64);
+    indexes.append(glyph_[c]);
+    positions.append(QPointF(static_cast<qreal>(x) / 64, 0));
+    x += std::llround(advance_[c] * 64);
+  }
+  QGlyphRun run;
+  run.setRawFont(raw_);
+  run.setGlyphIndexes(indexes);
+  run.setPositions(positions);
+  return run;
 }
 
 }  // namespace platform_internal

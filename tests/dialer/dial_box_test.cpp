@@ -8,7 +8,7 @@
 #include "serial/shared_line.h"
 #include "tests/support/test_device.h"
 #include "settings/settings.h"
-#include "tests/app/monitor_fixture.h"
+#include "tests/app/modem_fixture.h"
 #include "tools/modem-sim/cid_message.h"
 #include "tools/modem-sim/test_modem.h"
 
@@ -31,17 +31,9 @@ constexpr const char* kTenDigitRow = "04/18/26\t 7:26 pm\t555-123-4567\tSMITH JO
 constexpr const char* kWriteError = "Error writing to Secondary COM port.";
 constexpr const char* kNotAvailable = "Could not dial - line not available.";
 
-class DialTest : public MonitorTest {
+// The test modem on COM1 is also the second port.
+class DialTest : public ModemMonitorTest {
  protected:
-  void SetUp() override {
-    MonitorTest::SetUp();
-    modem = std::make_shared<modemsim::TestModem>();
-    serial::InstallTestDevice(root + "/no-such-modem", modem);  // COM1, also the second port
-  }
-  void TearDown() override {
-    MonitorTest::TearDown();
-    serial::RemoveTestDevices();
-  }
 
   // Starts Vantu with these rows in its list.
   void StartWithRows(const std::vector<std::string>& rows) {
@@ -72,7 +64,6 @@ class DialTest : public MonitorTest {
   // What the modem received since the Dial command.
   std::string WrittenSinceDial() const { return modem->written().substr(written); }
 
-  std::shared_ptr<modemsim::TestModem> modem;
   std::size_t written = 0;
 };
 

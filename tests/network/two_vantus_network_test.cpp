@@ -4,14 +4,11 @@
 // second's log; a call made while the second was not running is logged when
 // it comes back, once.
 #include "tests/support/child_process.h"
-#include "tools/modem-sim/cid_message.h"
+#include "tests/support/pty_modem.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,22 +19,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool WaitFor(const std::function<bool()>& condition, int seconds = 60) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return condition();
-}
+using test_support::WaitFor;
 
 std::string Read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -90,15 +78,11 @@ class TwoVantusNetworkTest : public ::testing::Test {
     root_ = fs::temp_directory_path() / ("vantu-ncid-" + std::to_string(getpid()));
     fs::remove_all(root_);
     port_ = FreePort();
-    modem_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(modem_, 0);
-    ASSERT_EQ(grantpt(modem_), 0);
-    ASSERT_EQ(unlockpt(modem_), 0);
+    ASSERT_TRUE(modem_.IsOpen());
   }
   void TearDown() override {
     childproc::Kill(serving_);
     childproc::Kill(taking_);
-    if (modem_ >= 0) close(modem_);
     fs::remove_all(root_);
   }
 
@@ -112,20 +96,12 @@ class TwoVantusNetworkTest : public ::testing::Test {
   }
 
   void StartServingVantu() {
-    serving_ = StartVantu("serving", std::string("[Serial Devices]\nCOM1=") + ptsname(modem_) +
+    serving_ = StartVantu("serving", "[Serial Devices]\nCOM1=" + modem_.DevicePath() +
                                          "\n[Network Settings]\nServeCalls=1\nServePort=" +
                                          std::to_string(port_) + "\n");
     ASSERT_GT(serving_.pid, 0);
     std::string heard;
-    ASSERT_TRUE(WaitFor([&] {
-      pollfd p{modem_, POLLIN, 0};
-      char chunk[256];
-      if (poll(&p, 1, 0) == 1 && (p.revents & POLLIN)) {
-        const ssize_t got = read(modem_, chunk, sizeof chunk);
-        if (got > 0) heard.append(chunk, static_cast<std::size_t>(got));
-      }
-      return heard.find("#cid=2\r") != std::string::npos;
-    })) << heard;
+    ASSERT_TRUE(modem_.WaitForInitString(heard)) << heard;
   }
 
   void StartTakingVantu() {
@@ -137,10 +113,7 @@ class TwoVantusNetworkTest : public ::testing::Test {
   }
 
   void Ring(const char* callText, int servingRowsAfter) {
-    const auto call = modemsim::ParseCall(callText, nullptr);
-    ASSERT_TRUE(call.has_value());
-    const std::string text = modemsim::CallOutput(modemsim::HexText(modemsim::BuildMdmf(*call)));
-    ASSERT_EQ(write(modem_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ASSERT_TRUE(modem_.Ring(callText));
     ASSERT_TRUE(WaitFor([&] { return Rows(ServingLog()) == servingRowsAfter; })) << ServingLog();
   }
 
@@ -149,7 +122,7 @@ class TwoVantusNetworkTest : public ::testing::Test {
 
   fs::path root_;
   std::uint16_t port_ = 0;
-  int modem_ = -1;
+  test_support::PtyModem modem_;
   childproc::Child serving_, taking_;
 };
 

@@ -14,7 +14,10 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
+#include <QStaticText>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -370,6 +373,91 @@ TEST_F(WindowTest, ListRepaintsOfChangesMatchAFreshPaint) {
   expectAsAfresh("new tab stops");
   widget->horizontalScrollBar()->setValue(widget->horizontalScrollBar()->maximum() / 2);
   expectAsAfresh("scrolling sideways");
+}
+
+// What the style itself draws for a row in the given state, on the list's
+// background.
+QImage StyleDrawnRow(platform_internal::ListBoxView* widget, const QRect& rect, QStyle::State state) {
+  QImage image(rect.size(), QImage::Format_RGB32);
+  image.fill(widget->viewport()->palette().color(QPalette::Base));
+  QStyleOptionViewItem opt;
+  opt.initFrom(widget);
+  opt.rect = QRect(QPoint(0, 0), rect.size());
+  opt.showDecorationSelected = true;
+  opt.features = QStyleOptionViewItem::HasDisplay;
+  opt.state = (opt.state & ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver)) | state;
+  QPainter painter(&image);
+  widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, &painter, widget);
+  return image;
+}
+
+// Row backgrounds are copies of the style's drawing: empty rows, selected
+// with and without the focus and not selected, show what the style draws;
+// a row's text is drawn on it as Qt lays it out.
+TEST_F(WindowTest, RowBackgroundsAreWhatTheStyleDraws) {
+  platform_internal::ListBoxView* widget = ListWidgetOf(list_);
+  ASSERT_NE(widget, nullptr);
+  for (int i = 0; i < 3; ++i) ListBox_AddString(list_, "");
+  ListBox_SetCurSel(list_, 1);
+  struct Case {
+    const char* what;
+    HWND focus;
+    int row;
+    QStyle::State state;
+  };
+  const Case cases[] = {
+      {"selected, with the focus", list_, 1, QStyle::State_Selected | QStyle::State_HasFocus},
+      {"not selected", list_, 2, QStyle::State_None},
+      {"selected, without the focus", button_, 1, QStyle::State_Selected},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetFocus(c.focus);
+    td::RunPending();
+    const QRect rect = widget->showRow(c.row);
+    const QImage shown = OnScreen(widget).copy(rect.translated(widget->viewport()->mapTo(widget, QPoint(0, 0))));
+    EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) == StyleDrawnRow(widget, rect, c.state));
+  }
+
+  // A row's text is drawn where and as Qt's own layout of it draws it.
+  ListBox_AddString(list_, "AVATAR TOYOTA Yo");
+  ListBox_SetCurSel(list_, 3);
+  SetFocus(list_);
+  td::RunPending();
+  const QRect rect = widget->showRow(3);
+  const QImage shown = OnScreen(widget).copy(rect.translated(widget->viewport()->mapTo(widget, QPoint(0, 0))));
+  QImage expected = StyleDrawnRow(widget, rect, QStyle::State_Selected | QStyle::State_HasFocus);
+  QStaticText text("AVATAR TOYOTA Yo");
+  text.prepare(QTransform(), widget->font());
+  QPainter painter(&expected);
+  painter.setFont(widget->font());
+  painter.setPen(widget->palette().color(QPalette::HighlightedText));
+  painter.drawStaticText(QPointF(2, (rect.height() - text.size().height()) / 2), text);
+  painter.end();
+  EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) == expected);
+}
+
+// The list's vertical bar says it paints all of itself (the frames beneath
+// it are not painted first): at either end, in the middle, and with the
+// focus elsewhere, no pixel of it is left unpainted.
+TEST_F(WindowTest, RowScrollBarPaintsAllOfItself) {
+  platform_internal::ListBoxView* widget = ListWidgetOf(list_);
+  ASSERT_NE(widget, nullptr);
+  for (int i = 0; i < 60; ++i) ListBox_AddString(list_, "row " + std::to_string(i));
+  QScrollBar* bar = widget->verticalScrollBar();
+  td::RunPending();
+  ASSERT_TRUE(bar->isVisible());
+  for (int value : {bar->minimum(), bar->maximum() / 2, bar->maximum()}) {
+    SCOPED_TRACE(value);
+    bar->setValue(value);
+    QImage image(bar->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    bar->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    int unpainted = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) unpainted += qAlpha(image.pixel(x, y)) != 255;
+    EXPECT_EQ(unpainted, 0);
+  }
 }
 
 TEST_F(WindowTest, AcceleratorMenuAndButtonGiveCommands) {
