@@ -89,7 +89,7 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
       return 0;
     case IDM_PAGING_SETTINGS:
       DialogBox("PagingSettingsBox", window, PAGINGSETTINGSDLGPROC);
-      ShowPagingState(window);  // the dialog may have changed the forward flags
+      paging::ShowPagingState(window);  // the dialog may have changed the forward flags
       return 0;
     case IDM_NETWORK_SETTINGS:
       if (DialogBox("NetworkSettingsBox", window, NETWORKSETTINGSDLGPROC) == 1) StartNetwork(window);
@@ -98,7 +98,7 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
       TogglePaging(window);
       return 0;
     case IDM_TOGGLE_PAGING:
-      PressPagingButton(window);
+      paging::PressPagingButton(window);
       return 0;
     case IDM_TEST_SETTINGS:
       RunTestCall(window);

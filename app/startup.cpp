@@ -75,9 +75,9 @@ HWND StartVantu(const std::string& commandLine, int showState) {
   SetDlgItemText(window, IDC_STATUS, IdleStatusText());
   OpenFirstLog(window);
   StartNetwork(window);  // its clients get the log's rows
-  ShowPagingState(window);
+  paging::ShowPagingState(window);
   SubclassLogList(list);
-  SubclassPagingButton(GetDlgItem(window, IDC_PAGING_BUTTON));
+  paging::SubclassPagingButton(GetDlgItem(window, IDC_PAGING_BUTTON));
   Accelerators = LoadAccelerators("Vantu");
   SetFocus(list);
   if (StartedAtLogin()) EndQuietStart(window);
@@ -99,7 +99,7 @@ void ResetVantuState() {
   ResetSerialState();
   ResetLogState();
   calls::ResetCallsState();
-  ResetPaging();
+  paging::ResetPaging();
   dialogs::ResetDialogsState();
   dialer::ResetDialerState();
   ResetModemLink();

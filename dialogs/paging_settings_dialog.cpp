@@ -149,8 +149,8 @@ bool WarnOnce(HWND dialog, int id, const std::string& text, const std::string& w
 bool CheckPagingDelay(HWND dialog) {
   if (!CheckNotTooLarge(dialog, IDC_PAGING_DELAY, 0)) return false;
   const unsigned long seconds = GetDlgItemNumber(dialog, IDC_PAGING_DELAY);
-  if (seconds <= kMaxPagingDelaySeconds) return true;
-  const std::string bound = std::to_string(kMaxPagingDelaySeconds);
+  if (seconds <= paging::kMaxPagingDelaySeconds) return true;
+  const std::string bound = std::to_string(paging::kMaxPagingDelaySeconds);
   return WarnOnce(dialog, IDC_PAGING_DELAY, GetDlgItemText(dialog, IDC_PAGING_DELAY),
                   "Vantu waits at most " + bound +
                       " seconds between dialing the pager and keying in the digits, so a Paging "
@@ -161,12 +161,13 @@ bool CheckPagingDelay(HWND dialog) {
 bool CheckPagerNumber(HWND dialog) {
   const std::string text = GetDlgItemText(dialog, IDC_PAGER_NUMBER);
   if (text.empty()) return true;
-  if (PagerNumberIsBlank(text.c_str()))
+  if (paging::PagerNumberIsBlank(text.c_str()))
     return WarnOnce(dialog, IDC_PAGER_NUMBER, text,
                     "The pager number \"" + text + "\" has no digit to dial, so no page can be sent.");
   std::string dropped;
   for (const char c : text)
-    if (PagerDialText(std::string(1, c).c_str()).empty() && dropped.find(c) == std::string::npos) dropped += c;
+    if (paging::PagerDialText(std::string(1, c).c_str()).empty() && dropped.find(c) == std::string::npos)
+      dropped += c;
   if (dropped.empty()) return true;
   return WarnOnce(dialog, IDC_PAGER_NUMBER, text,
                   "These characters of the pager number will not be dialed: " + dropped +

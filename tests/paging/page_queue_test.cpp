@@ -258,7 +258,7 @@ TEST_F(PageQueueTest, FreedSlotIsTakenFirstAndLongNumbersAreCut) {
   ASSERT_TRUE(EnqueuePage("555-0001", "0101"));
   ASSERT_TRUE(EnqueuePage("555-0002", "0101"));
   ASSERT_TRUE(EnqueuePage("555-0003", "0101"));
-  FreePageSlot(1);
+  paging::FreePageSlot(1);
   ASSERT_TRUE(EnqueuePage("212-555-0142-77", "0101"));
   EXPECT_STREQ(PageQueue[1].numberText, "212-555-0142");
   EXPECT_FALSE(PageQueue[3].inUse);
