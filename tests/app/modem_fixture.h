@@ -13,11 +13,11 @@ class ModemMonitorTest : public MonitorTest {
   void SetUp() override {
     MonitorTest::SetUp();
     modem = std::make_shared<modemsim::TestModem>();
-    serial::InstallTestDevice(root + "/no-such-modem", modem);  // COM1
+    test_support::InstallTestDevice(root + "/no-such-modem", modem);  // COM1
   }
   void TearDown() override {
     MonitorTest::TearDown();
-    serial::RemoveTestDevices();
+    test_support::RemoveTestDevices();
   }
 
   std::shared_ptr<modemsim::TestModem> modem;

@@ -109,7 +109,7 @@ TEST_F(ModemLoopTest, ACallReadByADialOnTheSharedPortIsStillLogged) {
 
 TEST_F(ModemLoopTest, StaleOutputOnAPortOfItsOwnIsDiscardedBeforeADial) {
   auto pager = std::make_shared<modemsim::TestModem>();
-  serial::InstallTestDevice(root + "/pager", pager);
+  test_support::InstallTestDevice(root + "/pager", pager);
   AddIni("COM2=" + root + "/pager\n[Modem Settings]\n2ndComPort=COM2");
   Start();
   ASSERT_NE(SecondaryPort, PrimaryPort);

@@ -9,10 +9,10 @@
 #include "callerid/test_call.h"
 #include "replay.h"
 
-using testing_cid::Frame;
-using testing_cid::Hex;
-using testing_cid::Param;
-using testing_cid::Replay;
+using test_support::Frame;
+using test_support::Hex;
+using test_support::Param;
+using test_support::Replay;
 using Events = std::vector<std::string>;
 
 namespace {
@@ -239,7 +239,7 @@ TEST(DecoderHandlers, ReportEachErrorThenCompleteTheCall) {
   message.copy(szCallerData, message.size());
   szCallerData[message.size()] = '\0';
   DecodeMdmf();
-  EXPECT_EQ(testing_cid::Events(),
+  EXPECT_EQ(test_support::Events(),
             (Events{"status: Error 02 in Caller ID Data", "status: Caller ID data error",
                     "call: ||555-0142|"}));
   std::string dump = replay.DumpText();
@@ -257,7 +257,7 @@ TEST(DecoderHandlers, ErrorThatEndsTheDecodingSendsNoCall) {
   message.copy(szCallerData, message.size());
   szCallerData[message.size()] = '\0';
   DecodeSdmf();
-  EXPECT_EQ(testing_cid::Events(), Events{"status: Error 08 in Caller ID Data"});
+  EXPECT_EQ(test_support::Events(), Events{"status: Error 08 in Caller ID Data"});
 }
 
 TEST(DecoderHandlers, EveryDecodingEmptiesTheRecordFirst) {
@@ -269,7 +269,7 @@ TEST(DecoderHandlers, EveryDecodingEmptiesTheRecordFirst) {
   empty.copy(szCallerData, empty.size());
   szCallerData[empty.size()] = '\0';
   DecodeMdmf();
-  EXPECT_EQ(testing_cid::Events(),
+  EXPECT_EQ(test_support::Events(),
             (Events{std::string("call: 04/18/25|  7:26 pm|") + kTestCallNumber + "|" + kTestCallName,
                     "call: |||"}));
   EXPECT_STREQ(CallRecord.timeCode, "");

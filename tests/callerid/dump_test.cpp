@@ -42,7 +42,7 @@ TEST(DumpRecord, LayoutByteForByte) {
 }
 
 TEST(DumpCallerIdError, CreatesThenAppendsRecordsInOrder) {
-  testing_cid::Replay replay;  // a fresh dump file of this test's own
+  test_support::Replay replay;  // a fresh dump file of this test's own
   SetBuffers("\r\nRI", "\n8020");
   EXPECT_EQ(DumpCallerIdError("Error 02 in Caller ID Data"), 1);
   SetBuffers("", "\n8000\r\n");

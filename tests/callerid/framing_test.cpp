@@ -13,10 +13,10 @@
 #include "replay.h"
 #include "tests/support/readable_name.h"
 
-using testing_cid::Frame;
-using testing_cid::Hex;
-using testing_cid::Param;
-using testing_cid::Replay;
+using test_support::Frame;
+using test_support::Hex;
+using test_support::Param;
+using test_support::Replay;
 using Events = std::vector<std::string>;
 
 namespace {
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0, false, ""},
         FrameCase{"longest length value", "\n80FF" + std::string(512, '4'), UM_MDMF_READY, true,
                   "\n80FF" + std::string(512, '4')}),
-    [](const auto& info) { return testing_names::Readable(info.index, info.param.what); });
+    [](const auto& info) { return test_support::Readable(info.index, info.param.what); });
 
 // Frames text as the monitor does once each message has been decoded: the
 // messages found in turn, each with its text, and what is left over.
@@ -205,7 +205,7 @@ TEST(AppendReceivedText, NextMessageWaitsForTheDecodingOfTheOneBefore) {
   const std::string second = "\n" + Frame(0x80, Param(2, Hex("5550142")) + Param(7, Hex("SECOND")));
   const std::string read = kCall + "\r\n" + second + "\r\n";
   AppendReceivedText(read.data(), static_cast<int>(read.size()));
-  EXPECT_EQ(testing_cid::Events(), Events{"posted MDMF"}) << "one message awaits its decoder";
+  EXPECT_EQ(test_support::Events(), Events{"posted MDMF"}) << "one message awaits its decoder";
   EXPECT_EQ(std::string(szCallerData), kCall);
 
   // The test call, chosen before the first message is decoded, neither
@@ -214,7 +214,7 @@ TEST(AppendReceivedText, NextMessageWaitsForTheDecodingOfTheOneBefore) {
   LoadTestCallMessage();
   callerid::GetHost().postToMain(UM_MDMF_READY);
   replay.Deliver();
-  EXPECT_EQ(testing_cid::Events(),
+  EXPECT_EQ(test_support::Events(),
             (Events{"posted MDMF", "posted MDMF", kCallRow,
                     std::string("call: 04/18/25|  7:26 pm|") + kTestCallNumber + "|" + kTestCallName,
                     "posted MDMF", "call: ||555-0142|SECOND"}));

@@ -10,10 +10,10 @@
 #include "callerid/decoders.h"
 #include "replay.h"
 
-using testing_cid::Frame;
-using testing_cid::Hex;
-using testing_cid::Param;
-using testing_cid::Replay;
+using test_support::Frame;
+using test_support::Hex;
+using test_support::Param;
+using test_support::Replay;
 using Events = std::vector<std::string>;
 
 namespace {
@@ -170,7 +170,7 @@ TEST(FrameLabelled, AQuietLineCompletesTheReportAsItIs) {
   ASSERT_TRUE(ReportWaiting());
   CompleteWaitingReport();
   replay.Deliver();
-  EXPECT_EQ(testing_cid::Events(), (Events{"posted LABELLED", "call: 03/21/25|  2:05 pm|50455|"}))
+  EXPECT_EQ(test_support::Events(), (Events{"posted LABELLED", "call: 03/21/25|  2:05 pm|50455|"}))
       << "the last line counts as ended";
   EXPECT_FALSE(ReportWaiting());
 
@@ -179,17 +179,17 @@ TEST(FrameLabelled, AQuietLineCompletesTheReportAsItIs) {
   EXPECT_FALSE(ReportWaiting());
   CompleteWaitingReport();
   replay.Deliver();
-  EXPECT_EQ(testing_cid::Events().size(), 2u);
+  EXPECT_EQ(test_support::Events().size(), 2u);
 }
 
 TEST(FrameLabelled, AReportWaitsWhileAMessageAheadOfItIsDecoded) {
   Replay replay;
   const std::string read = kMdmf + "\r\n" + kReport;
   AppendReceivedText(read.data(), static_cast<int>(read.size()));
-  EXPECT_EQ(testing_cid::Events(), Events{"posted MDMF"});
+  EXPECT_EQ(test_support::Events(), Events{"posted MDMF"});
   EXPECT_FALSE(ReportWaiting()) << "the report is framed after the message ahead of it";
   replay.Deliver();
-  EXPECT_EQ(testing_cid::Events(), (Events{"posted MDMF", kMdmfRow, "posted LABELLED", kReportRow}));
+  EXPECT_EQ(test_support::Events(), (Events{"posted MDMF", kMdmfRow, "posted LABELLED", kReportRow}));
 }
 
 }  // namespace

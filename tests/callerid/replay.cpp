@@ -15,7 +15,7 @@
 #include "callerid/host.h"
 #include "callerid/messages.h"
 
-namespace testing_cid {
+namespace test_support {
 
 namespace {
 
@@ -116,4 +116,4 @@ std::string Replay::DumpText() const {
   return text.str();
 }
 
-}  // namespace testing_cid
+}  // namespace test_support

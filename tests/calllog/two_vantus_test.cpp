@@ -30,7 +30,7 @@ int LineCount(const std::string& text) {
 class TwoVantusTest : public MonitorTest {
  protected:
   void TearDown() override {
-    childproc::Kill(other_);
+    test_support::Kill(other_);
     MonitorTest::TearDown();
   }
 
@@ -42,7 +42,7 @@ class TwoVantusTest : public MonitorTest {
     std::filesystem::create_directories(config + "/vantu");
     WriteBytes(config + "/vantu/VANTU.INI", "[Serial Devices]\nCOM1=" + modem_.DevicePath() +
                                                 "\n[General Settings]\nAutoSaveLog=1\nIncomingBoxOn=0\n");
-    other_ = childproc::Spawn({VANTU_PROGRAM},
+    other_ = test_support::Spawn({VANTU_PROGRAM},
                               {"HOME=" + root, "XDG_CONFIG_HOME=" + config,
                                "XDG_DATA_HOME=" + root + "/data", "QT_QPA_PLATFORM=offscreen"},
                               false);
@@ -61,11 +61,11 @@ class TwoVantusTest : public MonitorTest {
 
   int StopOtherVantu() {
     kill(other_.pid, SIGTERM);
-    return childproc::WaitForExit(other_, 30);
+    return test_support::WaitForExit(other_, 30);
   }
 
   test_support::PtyModem modem_;
-  childproc::Child other_;
+  test_support::Child other_;
 };
 
 TEST_F(TwoVantusTest, SecondVantuNeverOverwritesTheLogTheFirstHolds) {

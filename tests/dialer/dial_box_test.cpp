@@ -416,7 +416,7 @@ TEST_F(DialTest, FailedHangUpIsReportedByTheTimerAndByCancel) {
 }
 
 // A modem that takes only the first half of each write.
-class HalfWritingModem final : public serial::TestDevice {
+class HalfWritingModem final : public test_support::TestDevice {
  public:
   std::string written;
   bool open() override { return true; }
@@ -434,7 +434,7 @@ class HalfWritingModem final : public serial::TestDevice {
 
 TEST_F(DialTest, DialCommandTakenOnlyInPartIsAWriteError) {
   auto second = std::make_shared<HalfWritingModem>();
-  serial::InstallTestDevice(root + "/second", second);
+  test_support::InstallTestDevice(root + "/second", second);
   AddIni("COM2=" + root + "/second\n[Modem Settings]\n2ndComPort=COM2");
   StartWithRows({kSevenDigitRow});
   DialRow(0, [&](HWND box) { ClickDial(box, IDC_DIAL_LOCAL); });
@@ -444,7 +444,7 @@ TEST_F(DialTest, DialCommandTakenOnlyInPartIsAWriteError) {
 }
 
 TEST_F(DialTest, WithoutAModemTheDialIsAWriteError) {
-  serial::RemoveTestDevices();
+  test_support::RemoveTestDevices();
   StartWithRows({kSevenDigitRow});
   ASSERT_LT(SecondaryPort, 0);
   DialRow(0, [&](HWND box) { ClickDial(box, IDC_DIAL_LOCAL); });
@@ -494,7 +494,7 @@ TEST_F(DialTest, CallerIdTextHoldingNoDoesNotFailTheDial) {
 
 TEST_F(DialTest, StaleOutputOnAPortOfItsOwnIsNotTakenForTheReply) {
   auto second = std::make_shared<modemsim::TestModem>();
-  serial::InstallTestDevice(root + "/second", second);
+  test_support::InstallTestDevice(root + "/second", second);
   AddIni("COM2=" + root + "/second\n[Modem Settings]\n2ndComPort=COM2");
   StartWithRows({kSevenDigitRow});
   ASSERT_NE(SecondaryPort, PrimaryPort);

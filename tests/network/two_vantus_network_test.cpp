@@ -81,18 +81,18 @@ class TwoVantusNetworkTest : public ::testing::Test {
     ASSERT_TRUE(modem_.IsOpen());
   }
   void TearDown() override {
-    childproc::Kill(serving_);
-    childproc::Kill(taking_);
+    test_support::Kill(serving_);
+    test_support::Kill(taking_);
     fs::remove_all(root_);
   }
 
-  childproc::Child StartVantu(const std::string& name, const std::string& ini) {
+  test_support::Child StartVantu(const std::string& name, const std::string& ini) {
     const fs::path home = root_ / name;
     Write(home / "config/vantu/VANTU.INI",
           "[General Settings]\nAutoSaveLog=1\nIncomingBoxOn=0\n" + ini);
-    std::vector<std::string> settings = childproc::ScratchUserFolders(home.string());
+    std::vector<std::string> settings = test_support::ScratchUserFolders(home.string());
     settings.push_back("QT_QPA_PLATFORM=offscreen");
-    return childproc::Spawn({VANTU_PROGRAM}, settings, false, (root_ / (name + ".err")).string());
+    return test_support::Spawn({VANTU_PROGRAM}, settings, false, (root_ / (name + ".err")).string());
   }
 
   void StartServingVantu() {
@@ -123,7 +123,7 @@ class TwoVantusNetworkTest : public ::testing::Test {
   fs::path root_;
   std::uint16_t port_ = 0;
   test_support::PtyModem modem_;
-  childproc::Child serving_, taking_;
+  test_support::Child serving_, taking_;
 };
 
 TEST_F(TwoVantusNetworkTest, ACallOnTheFirstIsLoggedByTheSecondAndNoneIsLostWhileItIsAway) {
@@ -135,7 +135,7 @@ TEST_F(TwoVantusNetworkTest, ACallOnTheFirstIsLoggedByTheSecondAndNoneIsLostWhil
 
   // The second Vantu is away while a call comes; back, it logs that call, once.
   kill(taking_.pid, SIGTERM);
-  ASSERT_EQ(childproc::WaitForExit(taking_, 30), 0);
+  ASSERT_EQ(test_support::WaitForExit(taking_, 30), 0);
   ASSERT_NO_FATAL_FAILURE(Ring("0418 1930 5559876543 JONES MARY", 2));
   ASSERT_NO_FATAL_FAILURE(StartTakingVantu());
   ASSERT_TRUE(WaitFor([&] { return Rows(TakingLog()) == 2; })) << TakingLog();

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"0418 0026 O", Format::Formatted, {"04/18/26", "12:26 am", "OUT OF AREA", "NAME UNAVAILABLE", "0026"}},
         MessageCase{"0418 1226 P", Format::Formatted, {"04/18/26", "12:26 pm", "PRIVATE", "NAME UNAVAILABLE", "1226"}}),
     [](const auto& info) {
-      return testing_names::Readable(info.index, FormatName(info.param.format) + " " + info.param.call);
+      return test_support::Readable(info.index, FormatName(info.param.format) + " " + info.param.call);
     });
 
 TEST(CidMessage, TextsThatAreNoCallAreRefused) {

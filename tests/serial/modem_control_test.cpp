@@ -14,7 +14,7 @@
 #include <memory>
 #include <termios.h>
 
-using namespace serialtest;
+using namespace test_support;
 using modemsim::TestModem;
 using Events = std::vector<std::string>;
 
@@ -32,7 +32,7 @@ class ModemControlTest : public ::testing::Test {
   void SetUp() override { ResetSerialState(); }
   void TearDown() override {
     ResetSerialState();
-    serial::RemoveTestDevices();
+    test_support::RemoveTestDevices();
   }
   // Loads Settings from an INI that maps the ports, plus any other lines.
   void load(const std::string& ini) {
@@ -41,7 +41,7 @@ class ModemControlTest : public ::testing::Test {
   }
   std::shared_ptr<TestModem> modemAt(const std::string& path) {
     auto modem = std::make_shared<TestModem>();
-    serial::InstallTestDevice(path, modem);
+    test_support::InstallTestDevice(path, modem);
     return modem;
   }
 

@@ -23,7 +23,7 @@
 
 extern char** environ;
 
-using namespace serialtest;
+using namespace test_support;
 
 namespace {
 
@@ -176,19 +176,19 @@ TEST_F(ModemSimProgramTest, CallsItSendsDecodeToTheCallsItWasGivenAcrossAReopen)
 }
 
 TEST(ModemSimProgram, HelpGoesToStandardOutput) {
-  childproc::Child sim = childproc::Spawn({VANTU_MODEM_SIM, "--help"}, {}, false);
+  test_support::Child sim = test_support::Spawn({VANTU_MODEM_SIM, "--help"}, {}, false);
   ASSERT_GT(sim.pid, 0);
   std::string out;
   char buffer[512];
   for (ssize_t n; (n = ::read(sim.out, buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
-  EXPECT_EQ(childproc::WaitForExit(sim, 30), 0);
-  childproc::Stop(sim);
+  EXPECT_EQ(test_support::WaitForExit(sim, 30), 0);
+  test_support::Stop(sim);
   EXPECT_EQ(out.rfind("usage: vantu-modem-sim", 0), 0u) << out;
 
-  childproc::Child wrong = childproc::Spawn({VANTU_MODEM_SIM, "--bogus"}, {}, false);
-  EXPECT_EQ(childproc::WaitForExit(wrong, 30), 2);
+  test_support::Child wrong = test_support::Spawn({VANTU_MODEM_SIM, "--bogus"}, {}, false);
+  EXPECT_EQ(test_support::WaitForExit(wrong, 30), 2);
   EXPECT_EQ(::read(wrong.out, buffer, sizeof buffer), 0) << "a mistake prints nothing on standard output";
-  childproc::Stop(wrong);
+  test_support::Stop(wrong);
 }
 
 TEST_F(ModemSimProgramTest, AnswersDialCommandsWithTheChosenReply) {
