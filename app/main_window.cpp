@@ -61,7 +61,7 @@ void RunTestCall(HWND window) {
       window, "Vantu will now simulate an incoming call - current settings will be used.",
       "Message", MB_OKCANCEL | MB_ICONINFORMATION);
   if (answer != IDOK) return;
-  LoadTestCallMessage();
+  callerid::LoadTestCallMessage();
   PostMessage(window, UM_MDMF_READY, 0, 0);
 }
 
@@ -164,7 +164,7 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case UM_FORMATTED_READY:
       return DecodeFormatted();
     case UM_LABELLED_READY:
-      return DecodeLabelled();
+      return callerid::DecodeLabelled();
     default:
       return DefWindowProc(window, message, wParam, lParam);
   }

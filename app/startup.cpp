@@ -95,7 +95,7 @@ int RunVantu(const std::string& commandLine, int showState) {
 
 void ResetVantuState() {
   ResetSettingsState();
-  ResetCallerIdState();
+  callerid::ResetCallerIdState();
   ResetSerialState();
   ResetLogState();
   calls::ResetCallsState();

@@ -44,7 +44,7 @@ class FrameReceivedTextTest : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(FrameReceivedTextTest, FindsTheMessageAndWhatGoesToCallerData) {
   const FrameCase& c = GetParam();
-  FramingResult result = FrameReceivedText(c.text);
+  callerid::FramingResult result = callerid::FrameReceivedText(c.text);
   EXPECT_EQ(result.message, c.message);
   EXPECT_EQ(result.hasCallerData, c.hasCallerData);
   if (c.hasCallerData) {
@@ -98,8 +98,8 @@ struct Framed {
 
 Framed FrameAll(std::string text) {
   Framed framed;
-  for (FramingResult found = FrameReceivedText(text); found.message != 0;
-       found = FrameReceivedText(text)) {
+  for (callerid::FramingResult found = callerid::FrameReceivedText(text); found.message != 0;
+       found = callerid::FrameReceivedText(text)) {
     framed.messages.emplace_back(found.message, std::string(found.callerData));
     text.erase(0, found.consumed);
   }
@@ -211,12 +211,12 @@ TEST(AppendReceivedText, NextMessageWaitsForTheDecodingOfTheOneBefore) {
   // The test call, chosen before the first message is decoded, neither
   // overwrites it nor is overwritten by the second, which is framed once the
   // test call has been decoded too.
-  LoadTestCallMessage();
+  callerid::LoadTestCallMessage();
   callerid::GetHost().postToMain(UM_MDMF_READY);
   replay.Deliver();
   EXPECT_EQ(test_support::Events(),
             (Events{"posted MDMF", "posted MDMF", kCallRow,
-                    std::string("call: 04/18/25|  7:26 pm|") + kTestCallNumber + "|" + kTestCallName,
+                    std::string("call: 04/18/25|  7:26 pm|") + callerid::kTestCallNumber + "|" + callerid::kTestCallName,
                     "posted MDMF", "call: ||555-0142|SECOND"}));
   EXPECT_STREQ(cInBuf, "\r\n");
 }
@@ -242,7 +242,7 @@ TEST(AppendReceivedText, OverflowShowsTheBoxDumpsTheFullBufferAndFlushes) {
   std::memcpy(szCallerData, caller.c_str(), caller.size() + 1);
   EXPECT_EQ(replay.Feed({kCall}), Events{"overflow box"});
   EXPECT_STREQ(cInBuf, "") << "the read that met the full buffer is discarded";
-  EXPECT_EQ(replay.DumpText(), FormatDumpRecord("Input buffer overflow", full, caller));
+  EXPECT_EQ(replay.DumpText(), callerid::FormatDumpRecord("Input buffer overflow", full, caller));
 
   // Reception goes on with the next read.
   EXPECT_EQ(replay.Feed({kCall}), (Events{"posted MDMF", kCallRow}));

@@ -95,7 +95,7 @@ class ModemSimProgramTest : public ::testing::Test {
     };
     host.currentYear = [] { return 2026; };
     callerid::SetHost(host);
-    ResetReceiveState();
+    callerid::ResetReceiveState();
   }
   void TearDown() override {
     CloseModemPorts(kMainWindow);
@@ -109,7 +109,7 @@ class ModemSimProgramTest : public ::testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!Received::callReady && std::chrono::steady_clock::now() < deadline) {
       WaitReadable(CommDescriptor(PrimaryPort), 100);
-      char buffer[kMaxReadSize];
+      char buffer[callerid::kMaxReadSize];
       const int n = ReadComm(PrimaryPort, buffer, sizeof buffer);
       if (n <= 0) {
         GetCommError(PrimaryPort, nullptr);
@@ -119,7 +119,7 @@ class ModemSimProgramTest : public ::testing::Test {
       AppendReceivedText(buffer, n);
       // A decoding posts the next message the read held, if any.
       for (unsigned message; (message = std::exchange(Received::posted, 0)) != 0;) {
-        DecodePostedMessage(message);
+        callerid::DecodePostedMessage(message);
       }
     }
     return Received::callReady;
