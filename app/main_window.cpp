@@ -29,15 +29,15 @@ namespace {
 constexpr const char* kHelpFile = "vantu.hlp";
 
 void WriteMainPosition(HWND window) {
-  SaveWindowPlace(window, "MainLeft", "MainTop");
-  SaveWindowSize(window, "MainWidth", "MainHeight");
+  calls::SaveWindowPlace(window, "MainLeft", "MainTop");
+  calls::SaveWindowSize(window, "MainWidth", "MainHeight");
 }
 
 // Runs before the window's controls exist.
 void OnCreate(HWND window) {
   hMainWindow = window;
-  RestoreWindowSize(window, "MainWidth", "MainHeight");  // first: the place keeps the whole window on a screen
-  RestoreWindowPlace(window, "MainLeft", "MainTop", 366, 250);
+  calls::RestoreWindowSize(window, "MainWidth", "MainHeight");  // first: the place keeps the whole window on a screen
+  calls::RestoreWindowPlace(window, "MainLeft", "MainTop", 366, 250);
   LoadSettings();
   InitLogFileDialog(window);
   // A Vantu that takes its calls from an NCID server may well have no modem.
@@ -104,7 +104,7 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
       RunTestCall(window);
       return 0;
     case IDM_DIAL:
-      DialSelectedCall(window);
+      dialer::DialSelectedCall(window);
       return 0;
     case IDM_HELP_CONTENTS:
       WinHelp(window, kHelpFile, HELP_CONTEXT, 1);

@@ -98,10 +98,10 @@ void ResetVantuState() {
   ResetCallerIdState();
   ResetSerialState();
   ResetLogState();
-  ResetCallsState();
+  calls::ResetCallsState();
   ResetPaging();
-  ResetDialogsState();
-  ResetDialerState();
+  dialogs::ResetDialogsState();
+  dialer::ResetDialerState();
   ResetModemLink();
   ResetNetworkLink();
   hMainWindow = nullptr;

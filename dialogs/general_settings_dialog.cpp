@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+using namespace dialogs;
+
 namespace {
 
 constexpr unsigned kHelpTopic = 400;
@@ -164,7 +166,7 @@ LRESULT GENERALSETTINGSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM 
   }
 }
 
-void ResetGeneralSettingsDialog() {
+void dialogs::ResetGeneralSettingsDialog() {
   pendingBoxSize = pendingBoxIncludes = pendingDisplayDelay = 0;
   checkedDelayText.clear();
 }

@@ -8,6 +8,8 @@
 
 #include <string>
 
+using namespace dialogs;
+
 namespace {
 
 constexpr unsigned kHelpTopic = 600;

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+using namespace dialogs;
+
 namespace {
 
 constexpr unsigned kHelpTopic = 200;
@@ -331,7 +333,7 @@ LRESULT PAGINGSETTINGSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM l
   }
 }
 
-void ResetPagingSettingsDialog() {
+void dialogs::ResetPagingSettingsDialog() {
   PagingBackup = SettingsRecord{};
   dialogClosing = false;
   checkedText.clear();

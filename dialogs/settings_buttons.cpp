@@ -2,6 +2,8 @@
 
 #include "dialogs/dialog_fields.h"
 
+namespace dialogs {
+
 bool OnSettingsButton(HWND dialog, int id, const SettingsButtons& buttons) {
   if (id == IDOK || id == buttons.saveId) {
     if (!buttons.take(dialog)) return true;
@@ -21,3 +23,5 @@ bool OnSettingsButton(HWND dialog, int id, const SettingsButtons& buttons) {
       return false;
   }
 }
+
+}  // namespace dialogs

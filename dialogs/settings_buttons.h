@@ -7,6 +7,8 @@
 
 #include "platform/window.h"
 
+namespace dialogs {
+
 struct SettingsButtons {
   int saveId;          // the dialog's Save button
   unsigned helpTopic;  // its topic in vantu.hlp
@@ -23,3 +25,5 @@ struct SettingsButtons {
 
 // Does what id's button does when id is one of the four; false otherwise.
 bool OnSettingsButton(HWND dialog, int id, const SettingsButtons& buttons);
+
+}  // namespace dialogs
