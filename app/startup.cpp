@@ -55,7 +55,7 @@ bool VantuIdleTurn() {
 }
 
 HWND StartVantu(const std::string& commandLine, int showState) {
-  RegisterVantuResources();
+  resources::RegisterVantuResources();
   LogPath = commandLine;
   InstallHostServices();
   RegisterWindowClass({"Vantu", WNDPROC, "Vantu", "Vantu"});

@@ -3,6 +3,8 @@
 
 #include "resources/resource_ids.h"
 
+namespace resources {
+
 namespace {
 
 constexpr ControlTemplate kDialBoxControls[] = {
@@ -20,3 +22,5 @@ constexpr ControlTemplate kDialBoxControls[] = {
 const DialogTemplate kDialBoxTemplate = {
     "DialBox", "Dial", nullptr, "MS Sans Serif", 8, 54, 3, 131, 131, WS_SYSMENU | DS_FIXEDFRAME,
     kDialBoxControls};
+
+}  // namespace resources

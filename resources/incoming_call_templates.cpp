@@ -4,6 +4,8 @@
 
 #include "resources/resource_ids.h"
 
+namespace resources {
+
 namespace {
 
 using K = ControlKind;
@@ -79,3 +81,5 @@ const DialogTemplate kIncomingCallTemplates[9] = {
     {"IncomingCallBox22", kCaption, nullptr, kFont, 36, 0, 0, 88, 20, kBoxStyle, kNumberOnly},
     {"IncomingCallBox23", kCaption, nullptr, kFont, 36, 0, 0, 88, 20, kBoxStyle, kNameOnly},
 };
+
+}  // namespace resources

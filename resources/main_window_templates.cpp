@@ -4,6 +4,8 @@
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
 
+namespace resources {
+
 namespace {
 
 constexpr unsigned kListStyle = WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_GROUP | WS_TABSTOP |
@@ -70,3 +72,5 @@ const DialogTemplate kAboutBoxTemplate = {
 const MenuBarTemplate kVantuMenu = {"Vantu", kMenus};
 
 const AcceleratorTable kVantuAccelerators = {"Vantu", kAccelerators};
+
+}  // namespace resources

@@ -3,6 +3,8 @@
 
 #include "resources/resource_ids.h"
 
+namespace resources {
+
 namespace {
 
 // The three texts are filled in when the box opens.
@@ -21,3 +23,5 @@ constexpr ControlTemplate kPageAbortControls[] = {
 const DialogTemplate kPageAbortTemplate = {
     "PageAbortBox", "Vantu", nullptr, "MS Sans Serif", 8, 0, 0, 155, 84, WS_SYSMENU | DS_FIXEDFRAME,
     kPageAbortControls};
+
+}  // namespace resources

@@ -2,6 +2,8 @@
 
 #include "resources/resource_templates.h"
 
+namespace resources {
+
 void RegisterVantuResources() {
   static bool registered = false;
   if (registered) return;
@@ -19,3 +21,5 @@ void RegisterVantuResources() {
   RegisterAccelerators(kVantuAccelerators);
   RegisterIcon("Vantu", ":/vantu/vantu.png");
 }
+
+}  // namespace resources

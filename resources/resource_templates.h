@@ -4,6 +4,8 @@
 
 #include "platform/window.h"
 
+namespace resources {
+
 extern const DialogTemplate kMainWindowTemplate;
 extern const DialogTemplate kAboutBoxTemplate;
 extern const DialogTemplate kIncomingCallTemplates[9];
@@ -15,3 +17,5 @@ extern const DialogTemplate kPagingSettingsTemplate;
 extern const DialogTemplate kNetworkSettingsTemplate;
 extern const MenuBarTemplate kVantuMenu;
 extern const AcceleratorTable kVantuAccelerators;
+
+}  // namespace resources

@@ -9,6 +9,8 @@
 
 #include "resources/resource_ids.h"
 
+namespace resources {
+
 namespace {
 
 constexpr unsigned kCheck = BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP;
@@ -169,3 +171,5 @@ const DialogTemplate kPagingSettingsTemplate = {
 const DialogTemplate kNetworkSettingsTemplate = {
     "NetworkSettingsBox", "Network Settings", nullptr, "MS Sans Serif", 8, 0, 0, 252, 180,
     WS_SYSMENU | DS_FIXEDFRAME, kNetworkControls};
+
+}  // namespace resources
