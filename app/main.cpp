@@ -20,13 +20,13 @@ int main(int argc, char** argv) {
   const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (line.action) {
     case CommandLine::Action::Help:
-      std::fputs(UsageText(vantu::ConfigDir(), vantu::DataDir()).c_str(), stdout);
+      std::fputs(UsageText(settings::ConfigDir(), settings::DataDir()).c_str(), stdout);
       return 0;
     case CommandLine::Action::Version:
       std::printf("vantu %s\n", VANTU_VERSION);
       return 0;
     case CommandLine::Action::Mistake:
-      std::fprintf(stderr, "vantu: %s\n%s", line.mistake.c_str(), UsageText(vantu::ConfigDir(), vantu::DataDir()).c_str());
+      std::fprintf(stderr, "vantu: %s\n%s", line.mistake.c_str(), UsageText(settings::ConfigDir(), settings::DataDir()).c_str());
       return 2;
     case CommandLine::Action::Run:
       break;

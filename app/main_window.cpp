@@ -52,7 +52,7 @@ void OnDestroy(HWND window) {
   ClosePortsForMainWindow(window);
   WinHelp(window, kHelpFile, HELP_QUIT, 0);
   if (!IsIconic(window)) WriteMainPosition(window);
-  WriteSettings(kPagingSection, {"FrwdLocalTemp", "FrwdOutTemp", "FrwdPrivateTemp"});
+  settings::WriteSettings(settings::kPagingSection, {"FrwdLocalTemp", "FrwdOutTemp", "FrwdPrivateTemp"});
   PostQuitMessage(0);
 }
 

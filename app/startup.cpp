@@ -94,7 +94,7 @@ int RunVantu(const std::string& commandLine, int showState) {
 }
 
 void ResetVantuState() {
-  ResetSettingsState();
+  settings::ResetSettingsState();
   callerid::ResetCallerIdState();
   ResetSerialState();
   ResetLogState();

@@ -35,7 +35,7 @@ std::string UnsavedLogName(int attempt) {
 // data folder cannot take a new file.
 std::string ClaimNewLogFile() {
   for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
-    const std::string path = vantu::DataFilePath(UnsavedLogName(attempt).c_str());
+    const std::string path = settings::DataFilePath(UnsavedLogName(attempt).c_str());
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       close(fd);
@@ -60,7 +60,7 @@ void SaveRowsBeforeStop(HWND window) {
   // take them, and its own rows are safe in it.
   const std::vector<std::string>& rows = calllog::UnsavedRows();
   const std::string path = ClaimNewLogFile();
-  if (!path.empty() && vantu::ReplaceFileAtomically(path, calllog::JoinLogRows(rows))) {
+  if (!path.empty() && settings::ReplaceFileAtomically(path, calllog::JoinLogRows(rows))) {
     std::fprintf(stderr, "vantu: the unsaved calls were saved to %s\n", path.c_str());
     calllog::ForgetUnsavedRows();
     LogDirty = 0;

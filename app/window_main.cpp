@@ -18,7 +18,7 @@ namespace {
 
 // The log the program will open, named as the other starts name it.
 std::string LogIdentityOf(const CommandLine& line) {
-  return desktop::LogIdentity(line.logFile.empty() ? vantu::DataDir() + "/DEFAULT.LOG" : line.logFile);
+  return desktop::LogIdentity(line.logFile.empty() ? settings::DataDir() + "/DEFAULT.LOG" : line.logFile);
 }
 
 void BringMainWindowToFront() {

@@ -42,7 +42,7 @@ std::string callerid::FormatDumpRecord(std::string_view message, std::string_vie
 void callerid::SetDumpFilePath(const std::string& path) { dumpFilePath = path; }
 
 std::string callerid::DumpFilePath() {
-  return dumpFilePath.empty() ? vantu::DataFilePath(kDumpFileName) : dumpFilePath;
+  return dumpFilePath.empty() ? settings::DataFilePath(kDumpFileName) : dumpFilePath;
 }
 
 int DumpCallerIdError(const char* message) {

@@ -126,13 +126,13 @@ SaveRefusal SaveCurrentLog(HWND window, bool overwriteConfirmed, long& fileLengt
       fileLength);
 }
 
-std::string DefaultLogPath() { return vantu::DataDir() + "/DEFAULT.LOG"; }
+std::string DefaultLogPath() { return settings::DataDir() + "/DEFAULT.LOG"; }
 
 // DEFAULT.LOG's folder is made when it is first saved to; false, with the
 // message naming the folder unless quiet, when it cannot be made.
 bool MakeFolderFor(HWND window, const std::string& path, bool quiet) {
   if (path != DefaultLogPath()) return true;
-  const std::string problem = vantu::MakeDataDir();
+  const std::string problem = settings::MakeDataDir();
   if (problem.empty()) return true;
   if (!quiet) MessageBox(window, problem, "Vantu", MB_OK | MB_ICONEXCLAMATION);
   return false;
@@ -286,7 +286,7 @@ int WriteLogFile(HWND window, const std::string& path) {
   for (int i = 0; i < ListBox_GetCount(list); ++i) rows.push_back(RowBytes(list, i));
   const std::string text = calllog::JoinLogRows(rows);
   if (static_cast<long>(text.size()) >= calllog::kLogMaxLength) return 0;
-  return vantu::ReplaceFileAtomically(path, text) ? 1 : 0;
+  return settings::ReplaceFileAtomically(path, text) ? 1 : 0;
 }
 
 bool SaveUnsavedRowsIfSafe(HWND window) {
@@ -332,7 +332,7 @@ void InitLogFileDialog(HWND window) {
                            {"All Files (*.*)", "*.*"}};
   LogFileDialog.filterIndex = 0;
   LogFileDialog.defaultExtension = "log";
-  LogFileDialog.initialDirectory = vantu::DataDir();  // where DEFAULT.LOG lives
+  LogFileDialog.initialDirectory = settings::DataDir();  // where DEFAULT.LOG lives
 }
 
 int SaveLog(HWND window) {

@@ -137,7 +137,7 @@ SaveRefusal ReplaceWhole(int rowCount, const std::function<std::string(int)>& ro
                          long& fileLength) {
   const std::string text = RowsFrom(0, rowCount, row);
   if (static_cast<long>(text.size()) >= kLogMaxLength) return SaveRefusal::kTooLarge;
-  const int fd = vantu::ReplaceFileAtomicallyLocked(Current.path, text, !exists);
+  const int fd = settings::ReplaceFileAtomicallyLocked(Current.path, text, !exists);
   if (fd < 0) return SaveRefusal::kWriteFailed;
   HoldLock(fd);
   struct stat written {};
@@ -165,18 +165,18 @@ SaveRefusal Append(int rowCount, const std::function<std::string(int)>& row, lon
   if (length >= kLogMaxLength) return SaveRefusal::kTooLarge;
   if (!text.empty()) {
     struct stat after {};  // its inode stays 0 when the file could not be opened
-    const auto outcome = vantu::AppendToFile(Current.path, text, &after);
+    const auto outcome = settings::AppendToFile(Current.path, text, &after);
     const struct stat* written = after.st_ino != 0 ? &after : nullptr;
     switch (outcome) {
-      case vantu::AppendOutcome::kAppended:
+      case settings::AppendOutcome::kAppended:
         NoteWritten(rowCount, written, text.back() == '\n');
         break;
-      case vantu::AppendOutcome::kFileAsBefore:
+      case settings::AppendOutcome::kFileAsBefore:
         // Cut back: the file still holds the same rows, but its time has
         // changed.
         NoteWritten(Current.rowsInFile, written, Current.endsWithLineFeed);
         return SaveRefusal::kWriteFailed;
-      case vantu::AppendOutcome::kFileDamaged:
+      case settings::AppendOutcome::kFileDamaged:
         return ReplaceDamaged(rowCount, row, fileLength);
     }
   }
@@ -195,7 +195,7 @@ bool ClaimLogFile(const std::string& path) {
   Current.rowsInFile = -1;
   Current.endsWithLineFeed.reset();
   if (path.empty()) return true;
-  vantu::RemoveLeftoverTemporaries(path);
+  settings::RemoveLeftoverTemporaries(path);
   if (Current.lockFd < 0) TryLock();
   return !Current.heldByOther;
 }

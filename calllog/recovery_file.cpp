@@ -32,7 +32,7 @@ struct Recovery {
 Recovery Current;
 
 std::string Base(const std::string& logPath) {
-  return logPath.empty() ? vantu::DataDir() + "/UNTITLED.LOG" : logPath;
+  return logPath.empty() ? settings::DataDir() + "/UNTITLED.LOG" : logPath;
 }
 
 std::string NameFor(const std::string& logPath, int number) {
@@ -85,7 +85,7 @@ bool ReadRows(int fd, std::vector<std::string>& rows) {
 
 bool AppendRows(int fd, const std::vector<std::string>& rows) {
   const std::string text = JoinLogRows(rows);
-  const vantu::FileCalls& calls = vantu::CurrentFileCalls();
+  const settings::FileCalls& calls = settings::CurrentFileCalls();
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t written = calls.write(fd, text.data() + done, text.size() - done);
@@ -111,7 +111,7 @@ void Release(int& fd, std::string& path, bool remove) {
 bool MakeOwn() {
   if (Current.fd >= 0) return true;
   const std::string folder = FolderOf(Base(Current.logPath));
-  if (folder == vantu::DataDir()) vantu::EnsureDirectory(folder);
+  if (folder == settings::DataDir()) settings::EnsureDirectory(folder);
   for (int number = 1; number <= kMaxNames; ++number) {
     const std::string path = NameFor(Current.logPath, number);
     const int fd = OpenLocked(path, O_RDWR | O_CREAT | O_APPEND);
@@ -131,7 +131,7 @@ bool MakeOwn() {
 // The file now holds an unknown part of a row: it is written anew, whole.
 bool Rewrite() {
   if (Current.fd < 0) return false;
-  const int fd = vantu::ReplaceFileAtomicallyLocked(Current.path, JoinLogRows(Current.rows), false);
+  const int fd = settings::ReplaceFileAtomicallyLocked(Current.path, JoinLogRows(Current.rows), false);
   if (fd < 0) return false;
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_APPEND);
   close(Current.fd);
@@ -180,7 +180,7 @@ std::vector<Leftover> TakeLeftovers(const std::string& logPath, Takeover& takeov
 // becomes its own, written anew, else a file of its own gets them.
 bool KeepInOwnFile(const std::vector<std::string>& rows, std::vector<Leftover>& leftovers) {
   if (!leftovers.empty() && Current.fd < 0) {
-    const int fd = vantu::ReplaceFileAtomicallyLocked(leftovers.front().path, JoinLogRows(rows), false);
+    const int fd = settings::ReplaceFileAtomicallyLocked(leftovers.front().path, JoinLogRows(rows), false);
     if (fd < 0) return false;
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_APPEND);
     Current.path = leftovers.front().path;
@@ -251,7 +251,7 @@ void KeepUnsavedRow(const std::string& row) {
 void ForgetUnsavedRows() {
   Current.rows.clear();
   if (Current.fd < 0) return;
-  const vantu::FileCalls& calls = vantu::CurrentFileCalls();
+  const settings::FileCalls& calls = settings::CurrentFileCalls();
   if (calls.ftruncate(Current.fd, 0) == 0 && calls.fsync(Current.fd) == 0) return;
   // Rows that came back after they were saved would be saved twice.
   Release(Current.fd, Current.path, true);

@@ -15,7 +15,7 @@ namespace {
 
 std::string AutostartDir() {
   // ConfigDir() is <config home>/vantu; the entry belongs in <config home>/autostart.
-  const std::string vantuDir = vantu::ConfigDir();
+  const std::string vantuDir = settings::ConfigDir();
   return vantuDir.substr(0, vantuDir.rfind('/')) + "/autostart";
 }
 
@@ -67,11 +67,11 @@ bool AutostartEntryExists() {
 
 bool WriteAutostartEntry(const std::string& program, std::string* error) {
   const std::string dir = AutostartDir();
-  if (!vantu::EnsureDirectory(dir)) {
+  if (!settings::EnsureDirectory(dir)) {
     *error = "Could not create the folder " + dir + ": " + std::strerror(errno);
     return false;
   }
-  if (!vantu::ReplaceFileAtomically(AutostartEntryPath(), AutostartEntryText(program))) {
+  if (!settings::ReplaceFileAtomically(AutostartEntryPath(), AutostartEntryText(program))) {
     *error = "Could not write " + AutostartEntryPath() + ".";
     return false;
   }

@@ -64,7 +64,7 @@ bool CheckNotTooLarge(HWND dlg, int id, unsigned long smallest) {
 void ShowDialogHelp(HWND dlg, unsigned topic) { WinHelp(dlg, "vantu.hlp", HELP_CONTEXT, topic); }
 
 void ReportFailedSave(HWND dlg) {
-  const std::string path = vantu::ConfigDir() + "/" + kIniFile;
+  const std::string path = settings::ConfigDir() + "/" + settings::kIniFile;
   MessageBox(dlg,
              "The settings could not be saved to " + path +
                  ". They apply until Vantu ends.",

@@ -113,7 +113,7 @@ constexpr SettingsButtons kButtons{IDC_GENERAL_SAVE, kHelpTopic,
                                      Apply(dialog);
                                      return true;
                                    },
-                                   [] { return WriteSection(kGeneralSection); }};
+                                   [] { return settings::WriteSection(settings::kGeneralSection); }};
 
 void OnCommand(HWND dialog, int id, LPARAM notification) {
   if (WarningOpen()) return;  // a click or a leaving that came before the box

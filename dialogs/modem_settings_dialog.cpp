@@ -228,7 +228,7 @@ void PollModemAnswer(HWND dialog) {
   if (LastInitAnswer() != InitAnswer::Waiting) KillTimer(dialog, kAnswerTimer);
 }
 
-bool WriteModemSettings() { return WriteSection(kModemSection); }
+bool WriteModemSettings() { return settings::WriteSection(settings::kModemSection); }
 
 void Accept(HWND dialog) {
   const ModemChoices& p = PendingModemSettings;

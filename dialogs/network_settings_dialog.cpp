@@ -59,7 +59,7 @@ bool Take(HWND dialog) {
   return true;
 }
 
-constexpr SettingsButtons kButtons{IDC_NETWORK_SAVE, kHelpTopic, Take, [] { return WriteSection(kNetworkSection); },
+constexpr SettingsButtons kButtons{IDC_NETWORK_SAVE, kHelpTopic, Take, [] { return settings::WriteSection(settings::kNetworkSection); },
                                    nullptr, 1};
 
 }  // namespace

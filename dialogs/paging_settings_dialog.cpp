@@ -213,7 +213,7 @@ void TakeCheckBoxes(HWND dialog) {
 
 // The remembered copies FrwdLocalTemp and the others are not written here.
 bool WritePagingSettings() {
-  return WriteSettings(kPagingSection,
+  return settings::WriteSettings(settings::kPagingSection,
                        {"PreOrPost", "AreaCodeOn", "DashesOn", "FrwdLocal", "FrwdOut", "FrwdPrivate",
                         "PagingDelay", "ForwardingDelay", "NumberOfRedials", "RedialDelay", "PagerNo",
                         "ForwardCode", "OutCode", "PrivateCode"});

@@ -62,13 +62,13 @@ void CheckOtherLinesKept(std::string_view before, std::string_view after) {
 void ReadEverything(std::string_view text) {
   for (const char* section : kSections)
     for (const char* key : kKeys)
-      if (const auto value = vantu::ini::FindValue(text, section, key)) {
-        vantu::ini::ParseInt16(*value);
+      if (const auto value = settings::ini::FindValue(text, section, key)) {
+        settings::ini::ParseInt16(*value);
         // As the TabStops field would hold it: 16 characters, up to a NUL.
         char field[17] = {};
         std::memcpy(field, value->data(), value->size() < 16 ? value->size() : 16);
         std::int16_t stops[3];
-        ParseTabStops(field, stops);
+        settings::ParseTabStops(field, stops);
       }
 }
 
@@ -83,16 +83,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data) + 2 + valueLength, size - 2 - valueLength);
 
   ReadEverything(text);
-  if (!vantu::ini::IsStorableName(section, key)) Fail("program names must be storable");
+  if (!settings::ini::IsStorableName(section, key)) Fail("program names must be storable");
 
-  const std::string after = vantu::ini::SetValue(text, section, key, value);
+  const std::string after = settings::ini::SetValue(text, section, key, value);
   ReadEverything(after);
-  if (vantu::ini::FindValue(after, section, key) != vantu::ini::StoredForm(value))
+  if (settings::ini::FindValue(after, section, key) != settings::ini::StoredForm(value))
     Fail("the written key does not read back");
   for (const char* otherSection : kSections)
     for (const char* otherKey : kKeys) {
       if (SameName(otherSection, section) && SameName(otherKey, key)) continue;
-      if (vantu::ini::FindValue(text, otherSection, otherKey) != vantu::ini::FindValue(after, otherSection, otherKey))
+      if (settings::ini::FindValue(text, otherSection, otherKey) != settings::ini::FindValue(after, otherSection, otherKey))
         Fail("a write changed another key");
     }
   CheckOtherLinesKept(text, after);

@@ -46,7 +46,7 @@ void TogglePaging(HWND mainWindow) {
     // Says "ON" even when every remembered kind was off.
     SetDlgItemText(mainWindow, IDC_PAGING_BUTTON, "ON");
   }
-  WriteSettings(kPagingSection, {"FrwdLocal", "FrwdOut", "FrwdPrivate"});
+  settings::WriteSettings(settings::kPagingSection, {"FrwdLocal", "FrwdOut", "FrwdPrivate"});
 }
 
 void paging::PressPagingButton(HWND mainWindow) {

@@ -26,14 +26,14 @@ std::optional<std::string> DevicePathFor(const char* name) {
   const std::string key = "COM" + std::to_string(number);
   const std::string fallback = "/dev/ttyS" + std::to_string(number - 1);
   char path[256];  // by-id paths run long
-  GetPrivateProfileString(kSerialDevicesSection, key.c_str(), fallback.c_str(), path, sizeof path, kIniFile);
+  GetPrivateProfileString(kSerialDevicesSection, key.c_str(), fallback.c_str(), path, sizeof path, settings::kIniFile);
   return std::string(path);
 }
 
 bool SetDevicePathFor(int n, const std::string& path) {
   if (n < 1 || n > 9) return false;
   const std::string key = "COM" + std::to_string(n);
-  return WritePrivateProfileString(kSerialDevicesSection, key.c_str(), path.c_str(), kIniFile);
+  return WritePrivateProfileString(kSerialDevicesSection, key.c_str(), path.c_str(), settings::kIniFile);
 }
 
 }  // namespace serial

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace vantu {
+namespace settings {
 namespace {
 
 constexpr const char* kTemporaryMark = ".tmp-";
@@ -188,4 +188,4 @@ void RemoveLeftoverTemporaries(const std::string& path) {
   closedir(folder);
 }
 
-}  // namespace vantu
+}  // namespace settings

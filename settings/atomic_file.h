@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace vantu {
+namespace settings {
 
 // Writes data to a temporary file in the same directory, flushes (fsync) it,
 // renames it over path, then fsyncs the directory. On any failure before the
@@ -49,4 +49,4 @@ bool FileMayBeWritten(const std::string& path);
 // longer running left beside it (a crash in the middle of a save).
 void RemoveLeftoverTemporaries(const std::string& path);
 
-}  // namespace vantu
+}  // namespace settings

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-namespace vantu {
+namespace settings {
 namespace {
 
 FileCalls Calls{::write, ::fsync, ::ftruncate};
@@ -13,4 +13,4 @@ FileCalls SystemFileCalls() { return {::write, ::fsync, ::ftruncate}; }
 const FileCalls& CurrentFileCalls() { return Calls; }
 void SetFileCalls(const FileCalls& calls) { Calls = calls; }
 
-}  // namespace vantu
+}  // namespace settings

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace vantu::ini {
+namespace settings::ini {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -202,4 +202,4 @@ std::optional<std::int16_t> ParseInt16(std::string_view value) {
   return static_cast<std::int16_t>(bits);
 }
 
-}  // namespace vantu::ini
+}  // namespace settings::ini

@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-namespace vantu::ini {
+namespace settings::ini {
 
 // The value of key in section, or nothing when the section or key is missing.
 // The value may hold any byte except a line ending, NUL included.
@@ -57,4 +57,4 @@ std::string_view StoredForm(std::string_view value);
 // 65536), so "-1" and "65535" both give -1. Nothing when there is no digit.
 std::optional<std::int16_t> ParseInt16(std::string_view value);
 
-}  // namespace vantu::ini
+}  // namespace settings::ini

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-namespace vantu {
+namespace settings {
 namespace {
 
 std::string HomeDir() {
@@ -63,4 +63,4 @@ std::string DataFilePath(const char* name) {
   return dir + "/" + name;
 }
 
-}  // namespace vantu
+}  // namespace settings

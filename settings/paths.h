@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace vantu {
+namespace settings {
 
 // $XDG_CONFIG_HOME/vantu, or $HOME/.config/vantu when the variable is unset,
 // empty or not an absolute path. Holds VANTU.INI.
@@ -19,4 +19,4 @@ std::string MakeDataDir();
 // DataDir()/name; makes DataDir on the way.
 std::string DataFilePath(const char* name);
 
-}  // namespace vantu
+}  // namespace settings

@@ -10,11 +10,13 @@
 #include <optional>
 #include <string>
 
+using namespace settings;
+
 namespace {
 
 std::string ResolvePath(const char* file) {
   if (std::strchr(file, '/') != nullptr) return file;
-  return vantu::ConfigDir() + "/" + file;
+  return settings::ConfigDir() + "/" + file;
 }
 
 struct FileText {
@@ -36,7 +38,7 @@ FileText ReadWholeFile(const std::string& path) {
 
 }  // namespace
 
-ProfileFile::ProfileFile(const char* file) {
+settings::ProfileFile::ProfileFile(const char* file) {
   if (file == nullptr) return;
   FileText read = ReadWholeFile(ResolvePath(file));
   read_ = read.status == FileText::kRead;
@@ -49,21 +51,21 @@ namespace {
 std::optional<std::string> LookUp(bool read, const std::string& text, const char* section,
                                   const char* key) {
   if (!read || section == nullptr || key == nullptr) return std::nullopt;
-  const std::optional<std::string_view> value = vantu::ini::FindValue(text, section, key);
+  const std::optional<std::string_view> value = settings::ini::FindValue(text, section, key);
   if (!value) return std::nullopt;
   return std::string(value->substr(0, value->find('\0')));
 }
 
 }  // namespace
 
-std::int16_t ProfileFile::getInt(const char* section, const char* key, int defaultValue) const {
+std::int16_t settings::ProfileFile::getInt(const char* section, const char* key, int defaultValue) const {
   if (const std::optional<std::string> value = LookUp(read_, text_, section, key))
-    if (const std::optional<std::int16_t> number = vantu::ini::ParseInt16(*value)) return *number;
+    if (const std::optional<std::int16_t> number = settings::ini::ParseInt16(*value)) return *number;
   return static_cast<std::int16_t>(defaultValue);
 }
 
-int ProfileFile::getString(const char* section, const char* key, const char* defaultValue,
-                           char* buffer, int width) const {
+int settings::ProfileFile::getString(const char* section, const char* key, const char* defaultValue,
+                                     char* buffer, int width) const {
   if (buffer == nullptr || width < 1) return 0;
   const std::optional<std::string> value = LookUp(read_, text_, section, key);
   const char* source = value ? value->c_str() : (defaultValue != nullptr ? defaultValue : "");
@@ -88,18 +90,18 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* file) {
   if (section == nullptr || key == nullptr || value == nullptr || file == nullptr) return false;
-  if (!vantu::ini::IsStorableName(section, key)) return false;
-  if (std::strchr(file, '/') == nullptr && !vantu::EnsureDirectory(vantu::ConfigDir())) return false;
+  if (!settings::ini::IsStorableName(section, key)) return false;
+  if (std::strchr(file, '/') == nullptr && !settings::EnsureDirectory(settings::ConfigDir())) return false;
   const std::string path = ResolvePath(file);
 
   // A file that exists but cannot be read must not be replaced by one that
   // holds only this key.
   const FileText old = ReadWholeFile(path);
   if (old.status == FileText::kUnreadable) return false;
-  const std::string text = vantu::ini::SetValue(old.text, section, key, value);
+  const std::string text = settings::ini::SetValue(old.text, section, key, value);
   // A key that already reads so costs no write: each replace flushes the file
   // and its folder to the disk, which on a slow disk takes a good part of a
   // second, and the shutdown writes several keys that seldom change.
   if (old.status == FileText::kRead && text == old.text) return true;
-  return vantu::ReplaceFileAtomically(path, text);
+  return settings::ReplaceFileAtomically(path, text);
 }

@@ -18,6 +18,8 @@ std::int16_t GetPrivateProfileInt(const char* section, const char* key, int defa
 int GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
                             char* buffer, int width, const char* file);
 
+namespace settings {
+
 // An INI file read once, for many keys: each look-up gives what the function
 // of the same name above gives, for the file as it was when this was made
 // (reading forty keys so opens the file once, not forty times).
@@ -32,6 +34,8 @@ class ProfileFile {
   bool read_ = false;  // false: missing or unreadable, every key has its default
   std::string text_;
 };
+
+}  // namespace settings
 
 // Stores value as the key's value, creating the file (and, for a bare file
 // name, ConfigDir()), the section and the key as needed; every other line of

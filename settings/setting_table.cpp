@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace settings {
+
 namespace {
 
 constexpr Setting kSettingRows[] = {
@@ -100,3 +102,5 @@ bool WriteSettings(const char* section, std::initializer_list<const char*> keys)
   }
   return written;
 }
+
+}  // namespace settings

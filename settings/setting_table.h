@@ -21,6 +21,8 @@
 #include <initializer_list>
 #include <span>
 
+namespace settings {
+
 enum class SettingType { kSigned, kUnsigned, kText };
 inline constexpr SettingType kUnsigned = SettingType::kUnsigned;
 
@@ -62,3 +64,5 @@ bool WriteSetting(const Setting& row);
 // Each key is tried even after one fails; false when any was not written.
 bool WriteSection(const char* section);
 bool WriteSettings(const char* section, std::initializer_list<const char*> keys);
+
+}  // namespace settings

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace settings {
+
 constexpr const char* kIniFile = "VANTU.INI";
 
 constexpr const char* kPositionsSection = "Positions";
@@ -12,6 +14,8 @@ constexpr const char* kModemSection = "Modem Settings";
 constexpr const char* kPagingSection = "Paging Settings";
 constexpr const char* kPrivateSection = "Private";
 constexpr const char* kNetworkSection = "Network Settings";
+
+}  // namespace settings
 
 // One field per key outside "Positions", each read and written through its
 // row of SettingTable() (setting_table.h); texts hold width - 1 characters.
@@ -70,13 +74,20 @@ struct SettingsRecord {
 };
 
 extern SettingsRecord Settings;
+
+namespace settings {
+
 // Every global of the settings module as at start: the record zeroed, until
 // LoadSettings fills it.
 void ResetSettingsState();
 
+}  // namespace settings
+
 // Reads every row of SettingTable() from kIniFile (defaults for what is missing),
 // then parses TabStops into TabStopValues.
 void LoadSettings();
+
+namespace settings {
 
 // The three tab stops of a comma-separated text: runs of commas count as one
 // separator, each piece reads as its leading decimal number (0 without one),
@@ -87,3 +98,5 @@ void ParseTabStops(const char* text, std::int16_t out[3]);
 // False when the file could not be written.
 bool WriteProfileInt(const char* section, const char* key, int value);
 bool WriteProfileUInt(const char* section, const char* key, std::uint16_t value);
+
+}  // namespace settings

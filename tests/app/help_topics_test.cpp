@@ -82,7 +82,7 @@ TEST(HelpTopicsTest, InstalledHelpNeverSharesTheUsersDataFolder) {
   const std::string savedDataHome = dataHome ? dataHome : "";
   setenv("HOME", "/home/u", 1);
   unsetenv("XDG_DATA_HOME");
-  const std::filesystem::path data = vantu::DataDir();
+  const std::filesystem::path data = settings::DataDir();
   setenv("HOME", home.c_str(), 1);
   if (dataHome) setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
   ASSERT_EQ(data, "/home/u/.local/share/vantu");

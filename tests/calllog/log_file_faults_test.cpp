@@ -72,10 +72,10 @@ class LogFileFaultsTest : public testing::Test {
     const int fd = open(path.c_str(), O_RDONLY);
     calllog::NoteLogFileRead(fd, 0, 1, true);
     close(fd);
-    vantu::SetFileCalls({FillingWrite, FailingFsync, FailingFtruncate});
+    settings::SetFileCalls({FillingWrite, FailingFsync, FailingFtruncate});
   }
   void TearDown() override {
-    vantu::SetFileCalls(vantu::SystemFileCalls());
+    settings::SetFileCalls(settings::SystemFileCalls());
     Now = {};
     calllog::ResetLogFile();
     std::filesystem::remove_all(dir);

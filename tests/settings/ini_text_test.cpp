@@ -8,9 +8,9 @@
 #include <string>
 
 using namespace std::string_literals;
-using vantu::ini::FindValue;
-using vantu::ini::ParseInt16;
-using vantu::ini::SetValue;
+using settings::ini::FindValue;
+using settings::ini::ParseInt16;
+using settings::ini::SetValue;
 
 namespace {
 
@@ -118,17 +118,17 @@ TEST(IniSet, ChangesOnlyTheKeyLine) {
     SCOPED_TRACE(c.what);
     const std::string after = SetValue(c.before, c.section, c.key, c.value);
     EXPECT_EQ(after, c.after);
-    EXPECT_EQ(FindValue(after, c.section, c.key), vantu::ini::StoredForm(c.value));
+    EXPECT_EQ(FindValue(after, c.section, c.key), settings::ini::StoredForm(c.value));
   }
 }
 
 TEST(IniSet, RefusesNamesThatWouldNotReadBack) {
-  EXPECT_TRUE(vantu::ini::IsStorableName("Paging Settings", "2ndComPort"));
+  EXPECT_TRUE(settings::ini::IsStorableName("Paging Settings", "2ndComPort"));
   for (const auto& [section, key] : {std::pair{"A]", "k"}, {"A\n", "k"}, {" A", "k"},
                                      {"A", ""}, {"A", "k=1"}, {"A", "[k"}, {"A", ";k"},
                                      {"A", "k "}, {"A", "k\r"}}) {
     SCOPED_TRACE(std::string(section) + "/" + key);
-    EXPECT_FALSE(vantu::ini::IsStorableName(section, key));
+    EXPECT_FALSE(settings::ini::IsStorableName(section, key));
   }
 }
 

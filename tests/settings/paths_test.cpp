@@ -30,24 +30,24 @@ TEST_F(PathsTest, FoldersFollowTheXdgVariablesWithHomeFallbacks) {
     SCOPED_TRACE(c.expectedConfig + " " + c.config.value_or("(unset)"));
     c.config ? setenv("XDG_CONFIG_HOME", c.config->c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
     c.data ? setenv("XDG_DATA_HOME", c.data->c_str(), 1) : unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(vantu::ConfigDir(), c.expectedConfig);
-    EXPECT_EQ(vantu::DataDir(), c.expectedData);
+    EXPECT_EQ(settings::ConfigDir(), c.expectedConfig);
+    EXPECT_EQ(settings::DataDir(), c.expectedData);
   }
 }
 
 TEST_F(PathsTest, EnsureDirectoryMakesEveryMissingLevel) {
   const fs::path deep = root() / "a" / "b" / "c";
-  EXPECT_TRUE(vantu::EnsureDirectory(deep.string()));
+  EXPECT_TRUE(settings::EnsureDirectory(deep.string()));
   EXPECT_TRUE(fs::is_directory(deep));
-  EXPECT_TRUE(vantu::EnsureDirectory(deep.string())) << "an existing folder is fine";
+  EXPECT_TRUE(settings::EnsureDirectory(deep.string())) << "an existing folder is fine";
 
   WriteFile(root() / "file", "x");
-  EXPECT_FALSE(vantu::EnsureDirectory((root() / "file").string()));
-  EXPECT_FALSE(vantu::EnsureDirectory((root() / "file" / "sub").string()));
+  EXPECT_FALSE(settings::EnsureDirectory((root() / "file").string()));
+  EXPECT_FALSE(settings::EnsureDirectory((root() / "file" / "sub").string()));
 }
 
 TEST_F(PathsTest, DataFilePathMakesTheDataFolder) {
-  EXPECT_EQ(vantu::DataFilePath("DEFAULT.LOG"), (root() / "data" / "vantu" / "DEFAULT.LOG").string());
+  EXPECT_EQ(settings::DataFilePath("DEFAULT.LOG"), (root() / "data" / "vantu" / "DEFAULT.LOG").string());
   EXPECT_TRUE(fs::is_directory(root() / "data" / "vantu"));
 }
 

@@ -91,13 +91,13 @@ TEST_F(ProfileTest, ValuesAsACStringSeesThem) {
 }
 
 TEST_F(ProfileTest, AFileReadOnceAnswersEveryKeyAsTheFileThenStood) {
-  ProfileFile missing("VANTU.INI");
+  settings::ProfileFile missing("VANTU.INI");
   char buffer[16];
   EXPECT_EQ(missing.getInt("Positions", "MainLeft", 366), 366);
   EXPECT_EQ(missing.getString("Modem Settings", "ComPort", "COM1", buffer, sizeof buffer), 4);
 
   writeIni("[Positions]\nMainLeft=-12\n[Modem Settings]\ncomport=COM3\nInitString=AT\0Z\n"s);
-  const ProfileFile file("VANTU.INI");
+  const settings::ProfileFile file("VANTU.INI");
   writeIni("[Positions]\nMainLeft=99\n");  // read once: a later change is not seen
   EXPECT_EQ(file.getInt("positions", "mainleft", 366), -12);
   EXPECT_EQ(file.getInt("Positions", "MainTop", 250), 250);

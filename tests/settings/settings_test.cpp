@@ -34,7 +34,7 @@ TEST(TabStops, PiecesAndFallbacks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::int16_t out[3] = {-99, -99, -99};
-    ParseTabStops(c.text, out);
+    settings::ParseTabStops(c.text, out);
     EXPECT_EQ((std::array<std::int16_t, 3>{out[0], out[1], out[2]}), c.expected);
   }
 }
@@ -44,20 +44,20 @@ using SettingTableTest = ScratchHome;
 // Section names in the order the table first names them.
 std::vector<std::string> Sections() {
   std::vector<std::string> sections;
-  for (const Setting& row : SettingTable())
+  for (const settings::Setting& row : settings::SettingTable())
     if (std::find(sections.begin(), sections.end(), row.section) == sections.end())
       sections.push_back(row.section);
   return sections;
 }
 
-std::string TextOf(const Setting& row) { return row.type == SettingType::kText ? row.text : ""; }
+std::string TextOf(const settings::Setting& row) { return row.type == settings::SettingType::kText ? row.text : ""; }
 
 TEST_F(SettingTableTest, WithoutAFileEveryFieldHoldsItsDefault) {
   std::memset(&Settings, 0x5a, sizeof Settings);
   LoadSettings();
-  for (const Setting& row : SettingTable()) {
+  for (const settings::Setting& row : settings::SettingTable()) {
     SCOPED_TRACE(row.key);
-    if (row.type == SettingType::kText)
+    if (row.type == settings::SettingType::kText)
       EXPECT_EQ(TextOf(row), std::string(row.defaultText).substr(0, row.width - 1));
     else
       EXPECT_EQ(*row.number, static_cast<std::int16_t>(row.defaultNumber));
@@ -72,7 +72,7 @@ TEST_F(SettingTableTest, WithoutAFileEveryFieldHoldsItsDefault) {
 // read and write too.
 TEST_F(SettingTableTest, DefaultsWrittenSectionBySectionMakeTheKnownFile) {
   LoadSettings();
-  for (const std::string& section : Sections()) EXPECT_TRUE(WriteSection(section.c_str()));
+  for (const std::string& section : Sections()) EXPECT_TRUE(settings::WriteSection(section.c_str()));
   EXPECT_EQ(readIni(),
             "[General Settings]\nLogPagingEvents=1\nAutoSaveLog=0\nIncomingBoxOn=1\nDisplayDelay=20\n"
             "BoxSize=1\nBoxIncludes=0\nNotifications=1\nKeepInTray=0\n\n"
@@ -96,23 +96,23 @@ TEST_F(SettingTableTest, EveryKeyReadsFromItsSectionAndWritesBackTheSame) {
   int n = 0;
   for (const std::string& section : Sections()) {
     file += "[" + section + "]\n";
-    for (const Setting& row : SettingTable()) {
+    for (const settings::Setting& row : settings::SettingTable()) {
       if (row.section != section) continue;
       ++n;
       // Unsigned keys hold values past 32767 as the same 16 bits.
-      const std::string value = row.type == SettingType::kText ? std::string(row.width + 2, 'a' + n % 26)
-                                : row.type == SettingType::kUnsigned ? std::to_string(65536 - n)
+      const std::string value = row.type == settings::SettingType::kText ? std::string(row.width + 2, 'a' + n % 26)
+                                : row.type == settings::SettingType::kUnsigned ? std::to_string(65536 - n)
                                                                      : std::to_string(1000 + n);
       file += std::string(row.key) + "=" + value + "\n";
-      expected.push_back(row.type == SettingType::kText ? value.substr(0, row.width - 1)
-                         : row.type == SettingType::kUnsigned ? std::to_string(-n)
+      expected.push_back(row.type == settings::SettingType::kText ? value.substr(0, row.width - 1)
+                         : row.type == settings::SettingType::kUnsigned ? std::to_string(-n)
                                                               : value);
     }
   }
   const auto loaded = [] {
     std::vector<std::string> values;
-    for (const Setting& row : SettingTable())
-      values.push_back(row.type == SettingType::kText ? TextOf(row) : std::to_string(*row.number));
+    for (const settings::Setting& row : settings::SettingTable())
+      values.push_back(row.type == settings::SettingType::kText ? TextOf(row) : std::to_string(*row.number));
     return values;
   };
   writeIni(file);
@@ -121,7 +121,7 @@ TEST_F(SettingTableTest, EveryKeyReadsFromItsSectionAndWritesBackTheSame) {
   EXPECT_EQ(loaded(), expected);
 
   std::filesystem::remove(iniPath());
-  for (const std::string& section : Sections()) EXPECT_TRUE(WriteSection(section.c_str()));
+  for (const std::string& section : Sections()) EXPECT_TRUE(settings::WriteSection(section.c_str()));
   std::memset(&Settings, 0, sizeof Settings);
   LoadSettings();
   EXPECT_EQ(loaded(), expected);
@@ -129,19 +129,19 @@ TEST_F(SettingTableTest, EveryKeyReadsFromItsSectionAndWritesBackTheSame) {
 
 TEST_F(SettingTableTest, NamedKeysAreWrittenInTheOrderGivenAndAnUnknownKeyFails) {
   LoadSettings();
-  EXPECT_FALSE(WriteSettings(kPagingSection, {"FrwdOut", "NoSuchKey", "FrwdLocal"}));
-  EXPECT_FALSE(WriteSettings(kGeneralSection, {"FrwdOut"}));
+  EXPECT_FALSE(settings::WriteSettings(settings::kPagingSection, {"FrwdOut", "NoSuchKey", "FrwdLocal"}));
+  EXPECT_FALSE(settings::WriteSettings(settings::kGeneralSection, {"FrwdOut"}));
   EXPECT_EQ(readIni(), "[Paging Settings]\nFrwdOut=1\nFrwdLocal=1\n");
 }
 
 using WriteHelpersTest = ScratchHome;
 
 TEST_F(WriteHelpersTest, SignedAndUnsignedFormsReadBackAsTheSame16Bits) {
-  WriteProfileInt(kPositionsSection, "MainLeft", -200);
-  WriteProfileUInt(kGeneralSection, "DisplayDelay", static_cast<std::uint16_t>(-1));
+  settings::WriteProfileInt(settings::kPositionsSection, "MainLeft", -200);
+  settings::WriteProfileUInt(settings::kGeneralSection, "DisplayDelay", static_cast<std::uint16_t>(-1));
   EXPECT_EQ(readIni(), "[Positions]\nMainLeft=-200\n\n[General Settings]\nDisplayDelay=65535\n");
-  EXPECT_EQ(GetPrivateProfileInt(kPositionsSection, "MainLeft", 366, kIniFile), -200);
-  EXPECT_EQ(GetPrivateProfileInt(kGeneralSection, "DisplayDelay", 20, kIniFile), -1);
+  EXPECT_EQ(GetPrivateProfileInt(settings::kPositionsSection, "MainLeft", 366, settings::kIniFile), -200);
+  EXPECT_EQ(GetPrivateProfileInt(settings::kGeneralSection, "DisplayDelay", 20, settings::kIniFile), -1);
 }
 
 }  // namespace
