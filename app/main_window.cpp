@@ -68,10 +68,10 @@ void RunTestCall(HWND window) {
 LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
   switch (static_cast<int>(command)) {
     case IDM_NEW:
-      NewLog(window);
+      calllog::NewLog(window);
       return 0;
     case IDM_OPEN:
-      OpenLog(window);
+      calllog::OpenLog(window);
       return 0;
     case IDM_SAVE:
       return SaveLog(window);
@@ -79,7 +79,7 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
       return SaveLogAs(window);
     case IDM_EXIT:
       // File > Exit ends Vantu even where the close box only hides it.
-      if (LogAllowsClose(window)) DestroyWindow(window);
+      if (calllog::LogAllowsClose(window)) DestroyWindow(window);
       return 0;
     case IDM_GENERAL_SETTINGS:
       DialogBox("GeneralSettingsBox", window, GENERALSETTINGSDLGPROC);
@@ -141,7 +141,7 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CLOSE:
       if (HideToTrayOnClose(window)) return 0;
-      if (LogAllowsClose(window)) DestroyWindow(window);
+      if (calllog::LogAllowsClose(window)) DestroyWindow(window);
       return 0;
     case WM_COMMAND:
       return OnCommand(window, wParam, lParam);

@@ -76,7 +76,7 @@ HWND StartVantu(const std::string& commandLine, int showState) {
   OpenFirstLog(window);
   StartNetwork(window);  // its clients get the log's rows
   paging::ShowPagingState(window);
-  SubclassLogList(list);
+  calllog::SubclassLogList(list);
   paging::SubclassPagingButton(GetDlgItem(window, IDC_PAGING_BUTTON));
   Accelerators = LoadAccelerators("Vantu");
   SetFocus(list);
@@ -97,7 +97,7 @@ void ResetVantuState() {
   settings::ResetSettingsState();
   callerid::ResetCallerIdState();
   ResetSerialState();
-  ResetLogState();
+  calllog::ResetLogState();
   calls::ResetCallsState();
   paging::ResetPaging();
   dialogs::ResetDialogsState();

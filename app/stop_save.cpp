@@ -55,7 +55,7 @@ void PrintRows(const std::vector<std::string>& rows) {
 
 void SaveRowsBeforeStop(HWND window) {
   // An untitled log would go to Save As, which a stop cancels.
-  if (SaveUnsavedRowsIfSafe(window)) return;
+  if (calllog::SaveUnsavedRowsIfSafe(window)) return;
   // Only the rows that are not in the log file: the log may be too large to
   // take them, and its own rows are safe in it.
   const std::vector<std::string>& rows = calllog::UnsavedRows();

@@ -289,7 +289,7 @@ int WriteLogFile(HWND window, const std::string& path) {
   return settings::ReplaceFileAtomically(path, text) ? 1 : 0;
 }
 
-bool SaveUnsavedRowsIfSafe(HWND window) {
+bool calllog::SaveUnsavedRowsIfSafe(HWND window) {
   if (LogDirty == 0) return true;
   if (LogPath.empty() || !MakeFolderFor(window, LogPath, true)) return false;
   long length = 0;
@@ -357,7 +357,7 @@ int SaveLogAs(HWND window) {
   return SaveTo(window, true, "Could not write file %s");
 }
 
-void NewLog(HWND window) {
+void calllog::NewLog(HWND window) {
   if (LogDirty != 0 && ConfirmSaveChanges(window, LogTitle) == IDCANCEL) return;
   NoteNothingUnsaved();
   ListBox_ResetContent(LogList(window));
@@ -368,7 +368,7 @@ void NewLog(HWND window) {
   FollowCurrentLog(window);
 }
 
-void OpenLog(HWND window) {
+void calllog::OpenLog(HWND window) {
   if (LogDirty != 0 && ConfirmSaveChanges(window, LogTitle) == IDCANCEL) return;
   // Saved, or let go at the question; a cancelled dialog keeps the rows but
   // leaves nothing to ask about, as before.
@@ -392,14 +392,14 @@ void OpenLog(HWND window) {
   SetMainTitle(window, LogTitle);
 }
 
-bool LogAllowsClose(HWND window) {
+bool calllog::LogAllowsClose(HWND window) {
   if (LogDirty == 0) return true;
   const int answer = ConfirmSaveChanges(window, LogTitle);
   if (answer == IDNO) NoteNothingUnsaved();
   return answer != IDCANCEL;
 }
 
-void ResetLogState() {
+void calllog::ResetLogState() {
   LogPath.clear();
   LogTitle.clear();
   LogDirty = 0;

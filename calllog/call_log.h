@@ -32,11 +32,16 @@ int ReadLogFile(HWND window, const std::string& path);
 // atomically, showing no message; 1 on success. For a file other than the
 // current log, which SaveLog saves (appending what is new).
 int WriteLogFile(HWND window, const std::string& path);
+namespace calllog {
+
 // Saves unsaved rows to the current log when that is safe, showing no
 // message: a log is named, no other running Vantu holds it, it is as this
 // Vantu last read or wrote it (or there is none yet), and it may be written.
 // True when no row is left unsaved.
 bool SaveUnsavedRowsIfSafe(HWND window);
+
+}  // namespace calllog
+
 // Length of an open file; its position is kept.
 std::int32_t FileLength(int fd);
 
@@ -55,6 +60,8 @@ void InitLogFileDialog(HWND window);
 
 int SaveLog(HWND window);    // the Save command; 1 saved, 0 not saved
 int SaveLogAs(HWND window);  // the Save As command; 1 saved, 0 not saved
+namespace calllog {
+
 void NewLog(HWND window);    // the New command
 void OpenLog(HWND window);   // the Open command
 // The main window's close request: true when the window may be destroyed.
@@ -62,3 +69,5 @@ bool LogAllowsClose(HWND window);
 
 // Forgets the current log, its rows excepted: for a fresh start in tests.
 void ResetLogState();
+
+}  // namespace calllog

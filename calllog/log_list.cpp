@@ -18,7 +18,7 @@ LRESULT LISTBOXPROC(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
   return CallWindowProc(ListOwnProc, list, message, wParam, lParam);
 }
 
-void SubclassLogList(HWND list) {
+void calllog::SubclassLogList(HWND list) {
   WindowProc previous = SetWindowProc(list, LISTBOXPROC);
   // A second subclassing must not make the list pass messages to itself.
   if (previous != LISTBOXPROC) ListOwnProc = previous;

@@ -5,5 +5,9 @@
 #include "platform/window.h"
 
 LRESULT LISTBOXPROC(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
+namespace calllog {
+
 // Installs LISTBOXPROC on the list, keeping its own procedure to pass on to.
 void SubclassLogList(HWND list);
+
+}  // namespace calllog

@@ -126,7 +126,7 @@ TEST_F(MainWindowTest, ShutdownThatChangesNothingLeavesTheSettingsFileAlone) {
   td::CloseWindow(main);  // writes the place and flags once
   td::RunPending();
   const std::string written = ReadBytes(ini);
-  ResetLogState();
+  calllog::ResetLogState();
   Start();
   WriteBytes(ini, written);  // as the first shutdown left it
   struct stat before {};

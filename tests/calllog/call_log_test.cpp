@@ -183,7 +183,7 @@ TEST_F(CallLogTest, AutoSaveToAnUnwritableLogReportsEachRowAndKeepsItUnsaved) {
 
 TEST_F(CallLogTest, SaveWithoutAFileAsksForANameUnlessAutoSaveAdoptsTheDefaultLog) {
   Start();
-  NewLog(main);
+  calllog::NewLog(main);
   AppendLogRow(main, kRowA);
   td::AnswerFileDialog(std::nullopt);
   EXPECT_EQ(SaveLog(main), 0);
@@ -207,7 +207,7 @@ TEST_F(CallLogTest, SaveWithoutAFileAsksForANameUnlessAutoSaveAdoptsTheDefaultLo
 // lives, never the folder Vantu was started from.
 TEST_F(CallLogTest, SaveAsAndOpenWithoutALogShowTheDataFolder) {
   Start();
-  NewLog(main);
+  calllog::NewLog(main);
   AppendLogRow(main, kRowA);
   td::AnswerFileDialog("typed.log");  // as typed, in the folder the dialog shows
   ASSERT_EQ(SaveLogAs(main), 1);
@@ -215,9 +215,9 @@ TEST_F(CallLogTest, SaveAsAndOpenWithoutALogShowTheDataFolder) {
   EXPECT_EQ(ReadBytes(DataFile("typed.log")), std::string(kRowA) + "\n");
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "typed.log"));
 
-  NewLog(main);
+  calllog::NewLog(main);
   td::AnswerFileDialog("typed.log");
-  OpenLog(main);
+  calllog::OpenLog(main);
   EXPECT_EQ(LogPath, DataFile("typed.log"));
   EXPECT_EQ(Rows(), (Lines{kRowA}));
 }
@@ -272,7 +272,7 @@ TEST_P(SaveQuestionTest, NewAsksAboutUnsavedRows) {
   AppendLogRow(main, kRowB);
   td::ClearMessageBoxesShown();
   td::AnswerMessageBox(GetParam().answer);
-  NewLog(main);
+  calllog::NewLog(main);
 
   const auto& question = td::MessageBoxesShown().at(0);
   EXPECT_EQ(question.text, "Save current changes in log.log?");
@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, SaveQuestionTest,
 
 TEST_F(CallLogTest, ClosingWithYesThenCancelledSaveAsKeepsTheWindowOpen) {
   Start();
-  NewLog(main);
+  calllog::NewLog(main);
   AppendLogRow(main, kRowA);
   td::AnswerMessageBox(IDYES);
   td::AnswerFileDialog(std::nullopt);
@@ -308,7 +308,7 @@ TEST_F(CallLogTest, OpenReplacesTheRowsWithTheChosenFile) {
   const std::string other = TempFile("other.log");
   WriteBytes(other, std::string(kRowB) + "\n");
   td::AnswerFileDialog(other);
-  OpenLog(main);
+  calllog::OpenLog(main);
   EXPECT_EQ(td::FileDialogsShown().at(0).flags, 8196u);
   EXPECT_FALSE(td::FileDialogsShown().at(0).save);
   EXPECT_EQ(Rows(), (Lines{kRowB}));
@@ -322,7 +322,7 @@ TEST_F(CallLogTest, OpenCancelledKeepsRowsAndNameButClearsTheFlag) {
   td::AnswerMessageBox(IDNO);
   td::AnswerFileDialog(std::nullopt);
   SetWindowText(main, "something else");
-  OpenLog(main);
+  calllog::OpenLog(main);
   EXPECT_EQ(Rows(), (Lines{kRowA, kRowB}));
   EXPECT_EQ(LogPath, path);
   EXPECT_EQ(Caption(), "Vantu - first.log");
@@ -336,11 +336,11 @@ TEST_F(CallLogTest, OpenOfAFileThatCannotBeReadLeavesAnEmptyUntitledLog) {
   const std::string feeds = TempFile("feeds.log");
   WriteBytes(feeds, "\n\n");
   td::AnswerFileDialog(feeds);
-  OpenLog(main);
+  calllog::OpenLog(main);
   const std::string tooBig = TempFile("huge.log");
   WriteBytes(tooBig, LogOfSize(calllog::kLogMaxLength));
   td::AnswerFileDialog(tooBig);
-  OpenLog(main);
+  calllog::OpenLog(main);
 
   EXPECT_EQ(BoxTexts(), (Lines{"Save current changes in DEFAULT.LOG?", "Could not read file feeds.log",
                                "Log file too large - can not open.", "Could not read file huge.log"}));
@@ -358,7 +358,7 @@ TEST_F(CallLogTest, OpenWithANewNameCreatesTheEmptyLog) {
   td::AnswerFileDialog(fresh);
   td::AnswerMessageBox(IDYES);  // "This file does not exist. Do you want to create it?"
   td::ClearMessageBoxesShown();
-  OpenLog(main);
+  calllog::OpenLog(main);
   ASSERT_EQ(BoxTexts().size(), 1u);
   EXPECT_NE(BoxTexts()[0].find("create it?"), std::string::npos);
   EXPECT_TRUE(FileExists(fresh));
@@ -492,7 +492,7 @@ TEST_F(CallLogTest, LastLineWithoutALineEndGetsOneBeforeTheNewRow) {
   const std::string other = TempFile("other.log");
   WriteBytes(other, kRowB);
   td::AnswerFileDialog(other);
-  OpenLog(main);
+  calllog::OpenLog(main);
   AppendLogRow(main, kRowA);
   EXPECT_EQ(ReadBytes(other), std::string(kRowB) + "\n" + kRowA + "\n");
 }
@@ -578,13 +578,13 @@ TEST_F(CallLogTest, UnsavedRowsAreSavedQuietlyOnlyWhenThatIsSafe) {
   StartOn("quiet.log", std::string(kRowA) + "\n");
   AppendLogRow(main, kRowB);
   td::ClearMessageBoxesShown();
-  EXPECT_TRUE(SaveUnsavedRowsIfSafe(main));
+  EXPECT_TRUE(calllog::SaveUnsavedRowsIfSafe(main));
   EXPECT_EQ(ReadBytes(path), std::string(kRowA) + "\n" + kRowB + "\n");
   EXPECT_EQ(LogDirty, 0);
 
   AppendLogRow(main, kRowA);
   WriteBytes(path, "changed elsewhere\n");
-  EXPECT_FALSE(SaveUnsavedRowsIfSafe(main));
+  EXPECT_FALSE(calllog::SaveUnsavedRowsIfSafe(main));
   EXPECT_EQ(ReadBytes(path), "changed elsewhere\n");
   EXPECT_EQ(LogDirty, 1);
   EXPECT_TRUE(BoxTexts().empty());

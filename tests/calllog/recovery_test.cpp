@@ -31,7 +31,7 @@ class RecoveryTest : public MonitorTest {
   // they were.
   void Crash() {
     calllog::ResetRecovery();
-    ResetLogState();
+    calllog::ResetLogState();
     DestroyWindow(main);
     main = nullptr;
   }

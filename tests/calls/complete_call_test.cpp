@@ -36,7 +36,7 @@ TEST_F(CompleteCallTest, BoxFirstThenDefaultLogThenRowThenPage) {
   AddIni("[General Settings]\nAutoSaveLog=1\nDisplayDelay=2\n[Paging Settings]\nPagerNo=5550100");
   WriteBytes(DataFile("DEFAULT.LOG"), "old row\n");
   Start();
-  NewLog(main);  // no file named: the call adopts DEFAULT.LOG again
+  calllog::NewLog(main);  // no file named: the call adopts DEFAULT.LOG again
   Lines rowsWhileBoxOpen;
   int pagesWhileBoxOpen = 99;
   td::OnDialog("IncomingCallBox10", [&](HWND) {
@@ -75,7 +75,7 @@ TEST_F(CompleteCallTest, AutoSaveTwoAdoptsTheDefaultLogButOnlyMarksTheRow) {
   AddIni("[General Settings]\nAutoSaveLog=2\nIncomingBoxOn=0");
   WriteBytes(DataFile("DEFAULT.LOG"), "old row\n");
   Start();
-  NewLog(main);
+  calllog::NewLog(main);
   Call("PRIVATE", "PRIVATE");
   EXPECT_EQ(LogTitle, "DEFAULT.LOG");
   EXPECT_EQ(Rows(), (Lines{"old row", "04/18/26\t  7:26 pm\tPRIVATE\tPRIVATE"}));
@@ -86,7 +86,7 @@ TEST_F(CompleteCallTest, AutoSaveTwoAdoptsTheDefaultLogButOnlyMarksTheRow) {
 TEST_F(CompleteCallTest, AutoSaveZeroWithoutAFileOnlyAddsTheRow) {
   AddIni("[General Settings]\nIncomingBoxOn=0");
   Start();
-  NewLog(main);
+  calllog::NewLog(main);
   Call("555-1234", "");
   EXPECT_EQ(Rows(), (Lines{"04/18/26\t  7:26 pm\t555-1234\t"}));  // empty name: ends with a tab
   EXPECT_TRUE(LogPath.empty());
