@@ -1,5 +1,6 @@
 #include "platform/row_scroll_bar.h"
 
+#include <QPaintEvent>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
@@ -24,19 +25,30 @@ void RowScrollBar::sliderChange(SliderChange change) {
   }
   const QRect slider = partRect(QStyle::SC_ScrollBarSlider);
   if (slider != paintedSlider_) update(paintedSlider_ | slider);
-  // The arrows show whether the bar is at its ends.
-  if (ends() != paintedEnds_) {
-    update(partRect(QStyle::SC_ScrollBarAddLine));
-    update(partRect(QStyle::SC_ScrollBarSubLine));
+  // The arrows show whether the bar is at its ends. A new row moves the end
+  // and then the value follows it, so whether the arrows change is known
+  // only once both are done: checked when the events posted so far have
+  // been handled, before the paint (which Qt posts at a lower priority).
+  if (ends() != shownEnds_ && !checkPosted_) {
+    checkPosted_ = true;
+    QMetaObject::invokeMethod(this, &RowScrollBar::checkArrows, Qt::QueuedConnection);
   }
 }
 
 int RowScrollBar::ends() const { return (value() == minimum() ? 1 : 0) | (value() == maximum() ? 2 : 0); }
 
+void RowScrollBar::checkArrows() {
+  checkPosted_ = false;
+  if (ends() == shownEnds_) return;
+  shownEnds_ = ends();
+  update(partRect(QStyle::SC_ScrollBarAddLine));
+  update(partRect(QStyle::SC_ScrollBarSubLine));
+}
+
 void RowScrollBar::paintEvent(QPaintEvent* event) {
   QScrollBar::paintEvent(event);
   paintedSlider_ = partRect(QStyle::SC_ScrollBarSlider);
-  paintedEnds_ = ends();
+  if (event->rect() == rect()) shownEnds_ = ends();
 }
 
 }  // namespace platform_internal
