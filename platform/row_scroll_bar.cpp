@@ -6,9 +6,15 @@
 
 namespace platform_internal {
 
-RowScrollBar::RowScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
-  // The style fills the whole bar: nothing beneath it need be painted first.
-  setAttribute(Qt::WA_OpaquePaintEvent);
+RowScrollBar::RowScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
+
+// The style fills the whole bar, so nothing beneath it need be painted
+// first; said once the style has polished the bar (Fusion's polish says
+// otherwise for every scroll bar).
+bool RowScrollBar::event(QEvent* event) {
+  const bool handled = QScrollBar::event(event);
+  if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange) setAttribute(Qt::WA_OpaquePaintEvent);
+  return handled;
 }
 
 QRect RowScrollBar::partRect(QStyle::SubControl part) const {

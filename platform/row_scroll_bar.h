@@ -20,6 +20,7 @@ class RowScrollBar : public QScrollBar {
   explicit RowScrollBar(QWidget* parent);
 
  protected:
+  bool event(QEvent* event) override;
   void sliderChange(SliderChange change) override;
   void paintEvent(QPaintEvent* event) override;
 

@@ -447,6 +447,7 @@ TEST_F(WindowTest, RowScrollBarPaintsAllOfItself) {
   QScrollBar* bar = widget->verticalScrollBar();
   td::RunPending();
   ASSERT_TRUE(bar->isVisible());
+  EXPECT_TRUE(bar->testAttribute(Qt::WA_OpaquePaintEvent));
   for (int value : {bar->minimum(), bar->maximum() / 2, bar->maximum()}) {
     SCOPED_TRACE(value);
     bar->setValue(value);
