@@ -1,6 +1,8 @@
 #include "platform/row_scroll_bar.h"
 
+#include <QGuiApplication>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
@@ -51,8 +53,24 @@ void RowScrollBar::checkArrows() {
   update(partRect(QStyle::SC_ScrollBarSubLine));
 }
 
+// Only the parts of the bar the repaint touches are drawn. Pressed or under
+// the mouse, a part may be lit or sunk, which only Qt's own paint knows.
 void RowScrollBar::paintEvent(QPaintEvent* event) {
-  QScrollBar::paintEvent(event);
+  if (isSliderDown() || underMouse() || QGuiApplication::mouseButtons() != Qt::NoButton) {
+    QScrollBar::paintEvent(event);
+  } else {
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    opt.subControls = QStyle::SC_ScrollBarGroove;  // beneath every other part
+    opt.activeSubControls = QStyle::SC_None;
+    for (QStyle::SubControl part : {QStyle::SC_ScrollBarSlider, QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine,
+                                    QStyle::SC_ScrollBarAddPage, QStyle::SC_ScrollBarSubPage, QStyle::SC_ScrollBarFirst,
+                                    QStyle::SC_ScrollBarLast}) {
+      if (style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, this).intersects(event->rect())) opt.subControls |= part;
+    }
+    QPainter painter(this);
+    style()->drawComplexControl(QStyle::CC_ScrollBar, &opt, &painter, this);
+  }
   paintedSlider_ = partRect(QStyle::SC_ScrollBarSlider);
   if (event->rect() == rect()) shownEnds_ = ends();
 }
