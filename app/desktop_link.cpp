@@ -120,12 +120,12 @@ void StopDesktopLink() {
 
 void AnnounceCallOnDesktop() {
   const std::string row =
-      CallLogRow(CallRecord.date, CallRecord.time, CallRecord.number, CallRecord.name);
+      calls::CallLogRow(CallRecord.date, CallRecord.time, CallRecord.number, CallRecord.name);
   if (tray) tray->addCall(row);
   if (!notifier || Settings.Notifications == 0) return;
   notifier->start();
   DialNumberFields fields{};
-  const bool dialable = ReadDialRow(calllog::Utf8ToLatin1(row), &fields) == DialRowVerdict::Dial;
+  const bool dialable = dialer::ReadDialRow(calllog::Utf8ToLatin1(row), &fields) == dialer::DialRowVerdict::Dial;
   notifier->announce(desktop::NoticeForCall(CallRecord.date, CallRecord.time, CallRecord.number,
                                             CallRecord.name),
                      dialable ? row : std::string());

@@ -1,35 +1,22 @@
-// vantu [LOGFILE]: the caller-ID monitor.
-#include "app/close_signals.h"
+// vantu [LOGFILE]: the caller-ID monitor. This front holds nothing of the
+// window layer, so it starts in a few milliseconds: it opens the caller-ID
+// port and sends the modem its init string first, then loads the window
+// program (Qt and the rest, the greater part of the start-up) and hands it
+// the open port.
 #include "app/command_line.h"
-#include "app/desktop_link.h"
-#include "app/main_window.h"
-#include "app/startup.h"
-#include "desktop/display_platform.h"
-#include "desktop/single_instance.h"
-#include "platform/window.h"
+#include "app/window_entry.h"
+#include "app/window_program.h"
+#include "serial/modem_control.h"
 #include "settings/paths.h"
+#include "settings/settings.h"
 #include "version/vantu_version.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-namespace {
-
-// The log the program will open, named as the other starts name it.
-std::string LogIdentityOf(const CommandLine& line) {
-  return desktop::LogIdentity(line.logFile.empty() ? vantu::DataDir() + "/DEFAULT.LOG" : line.logFile);
-}
-
-void BringMainWindowToFront() {
-  if (IsWindow(hMainWindow)) BringToFront(hMainWindow);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  // Answered before any window exists, so they work without a display.
+  // Answered before anything else, so they work without a display or a modem.
   const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (line.action) {
     case CommandLine::Action::Help:
@@ -45,35 +32,15 @@ int main(int argc, char** argv) {
       break;
   }
 
-  // Qt sees its own options only, and the platform Vantu asks for.
-  std::vector<std::string> qtArgs = {argv[0]};
-  qtArgs.insert(qtArgs.end(), line.qtArgs.begin(), line.qtArgs.end());
-  bool platformGiven = false;
-  for (const std::string& a : line.qtArgs) platformGiven |= a == "-platform" || a == "--platform";
-  if (auto platform = desktop::PlatformToAskFor(std::getenv, platformGiven)) {
-    qtArgs.push_back("-platform");
-    qtArgs.push_back(*platform);
-  }
-  std::vector<char*> qtArgv;
-  for (std::string& a : qtArgs) qtArgv.push_back(a.data());
-  qtArgv.push_back(nullptr);
-  int qtArgc = static_cast<int>(qtArgs.size());
-  InitPlatform(qtArgc, qtArgv.data());
-
-  const std::string identity = LogIdentityOf(line);
-  if (desktop::AskRunningVantuToShowItself(identity)) {
-    std::printf("vantu: Vantu already has %s open; its window was brought to the front.\n", identity.c_str());
-    ShutdownPlatform();
-    return 0;
-  }
+  LoadSettings();
+  const EarlyPrimaryPort early = OpenPrimaryPortEarly();
   std::string error;
-  if (!desktop::ListenForLaterStarts(identity, BringMainWindowToFront, &error))
-    std::fprintf(stderr, "vantu: another start on this log cannot find this one: %s\n", error.c_str());
-
-  InstallCloseSignals();
-  SetStartedAtLogin(line.atLogin);
-  const int code = RunVantu(line.logFile, SW_SHOWNORMAL);
-  desktop::StopListening();
-  ShutdownPlatform();
-  return code;
+  const WindowMainFunction windowMain = LoadWindowProgram(&error);
+  if (windowMain == nullptr) {
+    std::fprintf(stderr, "vantu: cannot load the window program: %s\n", error.c_str());
+    HandOverEarlyPrimaryPort(early);
+    CloseHandedOverPort();
+    return 1;
+  }
+  return windowMain(argc, argv, line, early);
 }

@@ -29,15 +29,15 @@ namespace {
 constexpr const char* kHelpFile = "vantu.hlp";
 
 void WriteMainPosition(HWND window) {
-  SaveWindowPlace(window, "MainLeft", "MainTop");
-  SaveWindowSize(window, "MainWidth", "MainHeight");
+  calls::SaveWindowPlace(window, "MainLeft", "MainTop");
+  calls::SaveWindowSize(window, "MainWidth", "MainHeight");
 }
 
 // Runs before the window's controls exist.
 void OnCreate(HWND window) {
   hMainWindow = window;
-  RestoreWindowSize(window, "MainWidth", "MainHeight");  // first: the place keeps the whole window on a screen
-  RestoreWindowPlace(window, "MainLeft", "MainTop", 366, 250);
+  calls::RestoreWindowSize(window, "MainWidth", "MainHeight");  // first: the place keeps the whole window on a screen
+  calls::RestoreWindowPlace(window, "MainLeft", "MainTop", 366, 250);
   LoadSettings();
   InitLogFileDialog(window);
   // A Vantu that takes its calls from an NCID server may well have no modem.
@@ -61,7 +61,7 @@ void RunTestCall(HWND window) {
       window, "Vantu will now simulate an incoming call - current settings will be used.",
       "Message", MB_OKCANCEL | MB_ICONINFORMATION);
   if (answer != IDOK) return;
-  LoadTestCallMessage();
+  callerid::LoadTestCallMessage();
   PostMessage(window, UM_MDMF_READY, 0, 0);
 }
 
@@ -89,7 +89,7 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
       return 0;
     case IDM_PAGING_SETTINGS:
       DialogBox("PagingSettingsBox", window, PAGINGSETTINGSDLGPROC);
-      ShowPagingState(window);  // the dialog may have changed the forward flags
+      paging::ShowPagingState(window);  // the dialog may have changed the forward flags
       return 0;
     case IDM_NETWORK_SETTINGS:
       if (DialogBox("NetworkSettingsBox", window, NETWORKSETTINGSDLGPROC) == 1) StartNetwork(window);
@@ -98,13 +98,13 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
       TogglePaging(window);
       return 0;
     case IDM_TOGGLE_PAGING:
-      PressPagingButton(window);
+      paging::PressPagingButton(window);
       return 0;
     case IDM_TEST_SETTINGS:
       RunTestCall(window);
       return 0;
     case IDM_DIAL:
-      DialSelectedCall(window);
+      dialer::DialSelectedCall(window);
       return 0;
     case IDM_HELP_CONTENTS:
       WinHelp(window, kHelpFile, HELP_CONTEXT, 1);
@@ -164,7 +164,7 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case UM_FORMATTED_READY:
       return DecodeFormatted();
     case UM_LABELLED_READY:
-      return DecodeLabelled();
+      return callerid::DecodeLabelled();
     default:
       return DefWindowProc(window, message, wParam, lParam);
   }

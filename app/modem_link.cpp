@@ -51,17 +51,17 @@ std::uint32_t LastBytesTick = 0;
 
 void NoteBytesReceived() {
   LastBytesTick = GetTickCount();
-  if (ReportWaiting()) ScheduleWakeAt(LastBytesTick + kReportQuietMs);
+  if (callerid::ReportWaiting()) ScheduleWakeAt(LastBytesTick + callerid::kReportQuietMs);
 }
 
 // True when it completed a report (and so posted its message).
 bool CompleteQuietReport() {
-  if (!ReportWaiting()) return false;
-  if (GetTickCount() - LastBytesTick < kReportQuietMs) {
-    ScheduleWakeAt(LastBytesTick + kReportQuietMs);
+  if (!callerid::ReportWaiting()) return false;
+  if (GetTickCount() - LastBytesTick < callerid::kReportQuietMs) {
+    ScheduleWakeAt(LastBytesTick + callerid::kReportQuietMs);
     return false;
   }
-  CompleteWaitingReport();
+  callerid::CompleteWaitingReport();
   return true;
 }
 
@@ -122,9 +122,9 @@ void ClosePortsForMainWindow(HWND window) {
 }
 
 bool IdleReadPrimaryPort() {
-  char bytes[kMaxReadSize];
+  char bytes[callerid::kMaxReadSize];
   // What a dial on the shared port read goes first, in the order it came.
-  const std::size_t held = TakeHeldCallerIdText(bytes, kMaxReadSize);
+  const std::size_t held = TakeHeldCallerIdText(bytes, callerid::kMaxReadSize);
   if (held > 0) {
     AppendReceivedText(bytes, static_cast<int>(held));
     NoteBytesReceived();
@@ -135,7 +135,7 @@ bool IdleReadPrimaryPort() {
     LookForPrimaryPort();
     return false;
   }
-  const int count = ReadComm(PrimaryPort, bytes, kMaxReadSize);
+  const int count = ReadComm(PrimaryPort, bytes, callerid::kMaxReadSize);
   if (count <= 0) {
     if (CheckInitAnswerTime()) SetStatusText(IdleStatusText());
     if (CompleteQuietReport()) return true;

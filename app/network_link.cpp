@@ -81,7 +81,7 @@ network::ClockReading Now() {
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
 }
 
-std::string RowOf(const CallRecordData& r) { return CallLogRow(r.date, r.time, r.number, r.name); }
+std::string RowOf(const CallRecordData& r) { return calls::CallLogRow(r.date, r.time, r.number, r.name); }
 
 std::vector<network::NcidCall> LogHistory() {
   std::vector<network::NcidCall> calls;

@@ -75,9 +75,9 @@ HWND StartVantu(const std::string& commandLine, int showState) {
   SetDlgItemText(window, IDC_STATUS, IdleStatusText());
   OpenFirstLog(window);
   StartNetwork(window);  // its clients get the log's rows
-  ShowPagingState(window);
+  paging::ShowPagingState(window);
   SubclassLogList(list);
-  SubclassPagingButton(GetDlgItem(window, IDC_PAGING_BUTTON));
+  paging::SubclassPagingButton(GetDlgItem(window, IDC_PAGING_BUTTON));
   Accelerators = LoadAccelerators("Vantu");
   SetFocus(list);
   if (StartedAtLogin()) EndQuietStart(window);
@@ -95,13 +95,13 @@ int RunVantu(const std::string& commandLine, int showState) {
 
 void ResetVantuState() {
   ResetSettingsState();
-  ResetCallerIdState();
+  callerid::ResetCallerIdState();
   ResetSerialState();
   ResetLogState();
-  ResetCallsState();
-  ResetPaging();
-  ResetDialogsState();
-  ResetDialerState();
+  calls::ResetCallsState();
+  paging::ResetPaging();
+  dialogs::ResetDialogsState();
+  dialer::ResetDialerState();
   ResetModemLink();
   ResetNetworkLink();
   hMainWindow = nullptr;

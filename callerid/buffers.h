@@ -11,13 +11,20 @@ inline constexpr std::size_t kInBufSize = 640;
 // One framed message. Large enough for the longest frame a length value can
 // describe (FF gives 2 * 255 + 7 = 517 characters), so no frame is cut.
 inline constexpr std::size_t kCallerDataSize = 518;
+namespace callerid {
+
 // The buffer is flushed before an append once it holds this many characters.
 inline constexpr std::size_t kOverflowLimit = 512;
 // A read from the port delivers at most this many bytes.
 inline constexpr int kMaxReadSize = 128;
 
+}  // namespace callerid
+
+
 extern char cInBuf[kInBufSize];
 extern char szCallerData[kCallerDataSize];
+
+namespace callerid {
 
 // What one look at the receive buffer finds.
 struct FramingResult {
@@ -41,9 +48,13 @@ struct FramingResult {
 // has begun is complete as it is.
 FramingResult FrameReceivedText(std::string_view text, bool quiet = false);
 
+}  // namespace callerid
+
 // Hands one read from the primary port (count bytes, 1 to 128) to the
 // framing: overflow test, append, and the post of a complete message.
 void AppendReceivedText(const char* chunk, int count);
+
+namespace callerid {
 
 // Each posted message is decoded before the next is framed, so that the one
 // CallRecord and the Incoming Call box serve one call at a time and the calls
@@ -70,3 +81,5 @@ void ResetReceiveState();
 // messages, the call record and the dump file's path. The host services
 // stay as the program installed them.
 void ResetCallerIdState();
+
+}  // namespace callerid

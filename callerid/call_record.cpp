@@ -1,8 +1,10 @@
 #include "callerid/call_record.h"
 
+using namespace callerid;
+
 CallRecordData CallRecord;
 
-void ClearCallRecord(CallRecordData& record) {
+void callerid::ClearCallRecord(CallRecordData& record) {
   record.date[0] = '\0';
   record.time[0] = '\0';
   record.number[0] = '\0';

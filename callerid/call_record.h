@@ -14,5 +14,9 @@ struct CallRecordData {
 
 extern CallRecordData CallRecord;
 
+namespace callerid {
+
 // Empties all five fields.
 void ClearCallRecord(CallRecordData& record);
+
+}  // namespace callerid

@@ -10,6 +10,8 @@
 #include "callerid/decoders.h"
 #include "callerid/hex_text.h"
 
+using namespace callerid;
+
 namespace {
 
 // The characters at the given positions, with a dash between groups; the
@@ -32,7 +34,7 @@ char At(std::string_view text, std::size_t pos) { return pos < text.size() ? tex
 
 }  // namespace
 
-DecodeOutcome DecodeFormattedText(std::string_view text, int year) {
+DecodeOutcome callerid::DecodeFormattedText(std::string_view text, int year) {
   DecodeOutcome outcome;
   CallRecordData& record = outcome.record;
   ClearCallRecord(record);

@@ -14,9 +14,9 @@
 #include "callerid/hex_text.h"
 #include "callerid/labelled.h"
 
-namespace {
+using namespace callerid;
 
-using callerid::LabelledTag;
+namespace {
 
 bool AllDigits(std::string_view text) {
   if (text.empty()) return false;
@@ -97,7 +97,7 @@ bool DecodeMessageItem(std::string_view value, int year, DecodeOutcome& outcome)
 
 }  // namespace
 
-DecodeOutcome DecodeLabelledText(std::string_view text, int year) {
+DecodeOutcome callerid::DecodeLabelledText(std::string_view text, int year) {
   DecodeOutcome outcome;
   CallRecordData& record = outcome.record;
   ClearCallRecord(record);

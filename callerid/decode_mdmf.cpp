@@ -5,7 +5,7 @@
 #include "callerid/decoders.h"
 #include "callerid/hex_text.h"
 
-using callerid::HexPair;
+using namespace callerid;
 
 namespace {
 
@@ -37,7 +37,7 @@ void DecodeName(std::string_view text, std::size_t p, int m, CallRecordData& rec
 
 }  // namespace
 
-DecodeOutcome DecodeMdmfText(std::string_view text, int year) {
+DecodeOutcome callerid::DecodeMdmfText(std::string_view text, int year) {
   DecodeOutcome outcome;
   CallRecordData& record = outcome.record;
   ClearCallRecord(record);

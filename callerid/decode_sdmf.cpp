@@ -5,7 +5,9 @@
 #include "callerid/decoders.h"
 #include "callerid/hex_text.h"
 
-DecodeOutcome DecodeSdmfText(std::string_view text, int year) {
+using namespace callerid;
+
+DecodeOutcome callerid::DecodeSdmfText(std::string_view text, int year) {
   DecodeOutcome outcome;
   CallRecordData& record = outcome.record;
   ClearCallRecord(record);

@@ -7,6 +7,8 @@
 #include "callerid/host.h"
 #include "callerid/messages.h"
 
+using namespace callerid;
+
 namespace {
 
 long RunDecoder(DecodeOutcome (*decode)(std::string_view, int)) {
@@ -20,7 +22,7 @@ long RunDecoder(DecodeOutcome (*decode)(std::string_view, int)) {
 
 }  // namespace
 
-void DeliverDecodedCall(const DecodeOutcome& outcome) {
+void callerid::DeliverDecodedCall(const DecodeOutcome& outcome) {
   CallRecord = outcome.record;
   for (const DataError& error : outcome.errors) {
     ReportDataError(error.status, error.dump);
@@ -37,9 +39,9 @@ long DecodeSdmf() { return RunDecoder(DecodeSdmfText); }
 
 long DecodeFormatted() { return RunDecoder(DecodeFormattedText); }
 
-long DecodeLabelled() { return RunDecoder(DecodeLabelledText); }
+long callerid::DecodeLabelled() { return RunDecoder(DecodeLabelledText); }
 
-void DecodePostedMessage(unsigned message) {
+void callerid::DecodePostedMessage(unsigned message) {
   if (message == UM_MDMF_READY) DecodeMdmf();
   if (message == UM_SDMF_READY) DecodeSdmf();
   if (message == UM_FORMATTED_READY) DecodeFormatted();

@@ -6,6 +6,8 @@
 
 #include "callerid/call_record.h"
 
+namespace callerid {
+
 // One problem met in the data: the status-line text and the dump text.
 struct DataError {
   const char* status;  // null: recorded in the dump file only
@@ -28,13 +30,19 @@ DecodeOutcome DecodeFormattedText(std::string_view text, int year);
 // does not count).
 DecodeOutcome DecodeLabelledText(std::string_view text, int year);
 
+}  // namespace callerid
+
 // The main window's handlers of UM_MDMF_READY, UM_SDMF_READY and
-// UM_FORMATTED_READY, UM_LABELLED_READY: decode szCallerData into CallRecord, report each
-// problem, and send UM_CALL_READY for a complete call. Return 0.
+// UM_FORMATTED_READY (and DecodeLabelled of UM_LABELLED_READY): decode
+// szCallerData into CallRecord, report each problem, and send UM_CALL_READY
+// for a complete call. Return 0.
 long DecodeMdmf();
 long DecodeSdmf();
 long DecodeFormatted();
-long DecodeLabelled();
+
+namespace callerid {
+
+long DecodeLabelled();  // as above, for UM_LABELLED_READY
 
 // What every decoding ends with, whatever brought the call: the record
 // becomes CallRecord, each problem is reported in turn, and a complete call
@@ -44,6 +52,8 @@ void DeliverDecodedCall(const DecodeOutcome& outcome);
 // Runs the handler above that goes with a message the framing posted; other
 // messages are ignored. For the programs that stand in for the main window.
 void DecodePostedMessage(unsigned message);
+
+}  // namespace callerid
 
 // Writes status into the status line (unless it is null), then appends a
 // dump record for dump.

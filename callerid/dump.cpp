@@ -9,6 +9,8 @@
 #include "settings/paths.h"
 #include "version/vantu_version.h"
 
+using namespace callerid;
+
 namespace {
 
 constexpr const char* kDumpFileName = "VANTUERR.TXT";
@@ -20,8 +22,8 @@ std::string dumpFilePath;  // empty: the default in the data directory
 
 }  // namespace
 
-std::string FormatDumpRecord(std::string_view message, std::string_view inBuf,
-                             std::string_view callerData) {
+std::string callerid::FormatDumpRecord(std::string_view message, std::string_view inBuf,
+                                       std::string_view callerData) {
   std::string record;
   record.reserve(kBanner.size() + message.size() + inBuf.size() + callerData.size() + 128);
   record += kBanner;
@@ -37,9 +39,9 @@ std::string FormatDumpRecord(std::string_view message, std::string_view inBuf,
   return record;
 }
 
-void SetDumpFilePath(const std::string& path) { dumpFilePath = path; }
+void callerid::SetDumpFilePath(const std::string& path) { dumpFilePath = path; }
 
-std::string DumpFilePath() {
+std::string callerid::DumpFilePath() {
   return dumpFilePath.empty() ? vantu::DataFilePath(kDumpFileName) : dumpFilePath;
 }
 

@@ -10,6 +10,8 @@
 #include "callerid/labelled.h"
 #include "callerid/messages.h"
 
+using namespace callerid;
+
 char cInBuf[kInBufSize];
 char szCallerData[kCallerDataSize];
 
@@ -79,7 +81,7 @@ Candidate FindReport(std::string_view text, std::size_t limit, bool quiet) {
 
 }  // namespace
 
-FramingResult FrameReceivedText(std::string_view text, bool quiet) {
+FramingResult callerid::FrameReceivedText(std::string_view text, bool quiet) {
   const Candidate mdmf = FindHexFrame(text, "\n80");
   const Candidate sdmf = FindHexFrame(text, "\n04");
   const Candidate formatted = FindFormattedLine(text);
@@ -144,28 +146,28 @@ void FrameBuffer(bool quiet) {
 
 }  // namespace
 
-void FrameBufferedText() { FrameBuffer(false); }
+void callerid::FrameBufferedText() { FrameBuffer(false); }
 
-bool ReportWaiting() {
+bool callerid::ReportWaiting() {
   return postedTexts.empty() &&
          callerid::FindLabelledReport(cInBuf, std::string_view::npos, true).found;
 }
 
-void CompleteWaitingReport() { FrameBuffer(true); }
+void callerid::CompleteWaitingReport() { FrameBuffer(true); }
 
-void TakePostedMessage() {
+void callerid::TakePostedMessage() {
   if (!postedTexts.empty()) {
     CopyToCallerData(postedTexts.front());
     postedTexts.pop_front();
   }
 }
 
-void QueuePostedMessage(std::string_view text) {
+void callerid::QueuePostedMessage(std::string_view text) {
   CopyToCallerData(text);
   postedTexts.emplace_back(szCallerData);
 }
 
-void ResetReceiveState() {
+void callerid::ResetReceiveState() {
   cInBuf[0] = '\0';
   szCallerData[0] = '\0';
   postedTexts.clear();
@@ -199,7 +201,7 @@ void AppendReceivedText(const char* chunk, int count) {
   FrameBufferedText();
 }
 
-void ResetCallerIdState() {
+void callerid::ResetCallerIdState() {
   ResetReceiveState();
   CallRecord = CallRecordData{};
   SetDumpFilePath("");

@@ -4,6 +4,8 @@
 // parameters (39 bytes); the decoder reads the last parameter whole anyway.
 #pragma once
 
+namespace callerid {
+
 extern const char kTestCallMessage[];
 inline constexpr const char* kTestCallNumber = "555-123-4567";
 inline constexpr const char* kTestCallName = "VANTU TEST CALL";
@@ -11,3 +13,5 @@ inline constexpr const char* kTestCallName = "VANTU TEST CALL";
 // Copies the test message into szCallerData and queues it for the
 // UM_MDMF_READY that the caller posts next.
 void LoadTestCallMessage();
+
+}  // namespace callerid

@@ -8,6 +8,8 @@
 #include "paging/schedule_page.h"
 #include "settings/settings.h"
 
+namespace calls {
+
 std::string CallLogRow(const char* date, const char* time, const char* number, const char* name) {
   return calllog::Latin1ToUtf8(date) + '\t' + calllog::Latin1ToUtf8(time) + '\t' +
          calllog::Latin1ToUtf8(number) + '\t' + calllog::Latin1ToUtf8(name);
@@ -20,6 +22,10 @@ bool ShouldForwardCall(std::string_view number, int frwdLocal, int frwdOut, int 
   if (frwdPrivate != 0 && isPrivate) return true;
   return frwdLocal != 0 && !outOfArea && !isPrivate;
 }
+
+}  // namespace calls
+
+using namespace calls;
 
 LRESULT CompleteCall(HWND mainWindow) {
   if (Settings.IncomingBoxOn != 0 && Settings.DisplayDelay != 0) {

@@ -7,12 +7,16 @@
 #include <string>
 #include <string_view>
 
+namespace calls {
+
 // The log row of a call: date, time, number and name joined by tabs (UTF-8).
 std::string CallLogRow(const char* date, const char* time, const char* number, const char* name);
 
 // Whether a call with this number goes to the pager under the three
 // forwarding switches.
 bool ShouldForwardCall(std::string_view number, int frwdLocal, int frwdOut, int frwdPrivate);
+
+}  // namespace calls
 
 // The main window's handler of UM_CALL_READY, for the call in CallRecord.
 // Returns once the box has closed and the row is in the log.

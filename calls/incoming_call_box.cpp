@@ -7,6 +7,8 @@
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 
+using namespace calls;
+
 std::uint16_t DisplayCountdown = 0;
 
 namespace {
@@ -22,7 +24,7 @@ void CloseBox(HWND box) {
 
 }  // namespace
 
-const char* IncomingCallTemplateName(int boxSize, int boxIncludes) {
+const char* calls::IncomingCallTemplateName(int boxSize, int boxIncludes) {
   static constexpr const char* kMedium[] = {"IncomingCallBox10", "IncomingCallBox11",
                                             "IncomingCallBox12", "IncomingCallBox13"};
   static constexpr const char* kLarge[] = {"IncomingCallBox20", "IncomingCallBox21",
@@ -50,7 +52,7 @@ LRESULT INCOMINGCALLDLGPROC(HWND box, UINT message, WPARAM wParam, LPARAM /*lPar
       SetDlgItemText(box, IDC_CALL_NUMBER, calllog::Latin1ToUtf8(CallRecord.number));
       SetDlgItemText(box, IDC_CALL_NAME, calllog::Latin1ToUtf8(CallRecord.name));
       // Closed at once when the user gives up: its place is not saved.
-      if (!StartTimerOrAsk(box, kBoxTimer, kBoxTimerPeriodMs, box)) EndDialog(box, 0);
+      if (!paging::StartTimerOrAsk(box, kBoxTimer, kBoxTimerPeriodMs, box)) EndDialog(box, 0);
       return 1;
     }
     case WM_TIMER:
@@ -70,4 +72,4 @@ LRESULT INCOMINGCALLDLGPROC(HWND box, UINT message, WPARAM wParam, LPARAM /*lPar
   }
 }
 
-void ResetCallsState() { DisplayCountdown = 0; }
+void calls::ResetCallsState() { DisplayCountdown = 0; }

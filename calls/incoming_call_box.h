@@ -9,13 +9,17 @@
 // Seconds left before the open box closes itself.
 extern std::uint16_t DisplayCountdown;
 
-// The template for a box size and a choice of fields.
-const char* IncomingCallTemplateName(int boxSize, int boxIncludes);
-
 // Runs the box from templateName over the main window; returns once it closed.
 void ShowIncomingCallBox(HWND mainWindow, const char* templateName);
 
 LRESULT INCOMINGCALLDLGPROC(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
 
+namespace calls {
+
+// The template for a box size and a choice of fields.
+const char* IncomingCallTemplateName(int boxSize, int boxIncludes);
+
 // Every global of the calls module as at start: no countdown under way.
 void ResetCallsState();
+
+}  // namespace calls

@@ -3,6 +3,8 @@
 #include "settings/profile.h"
 #include "settings/settings.h"
 
+namespace calls {
+
 void RestoreWindowPlace(HWND window, const char* leftKey, const char* topKey, int defaultLeft,
                         int defaultTop) {
   const ProfileFile file(kIniFile);
@@ -31,3 +33,5 @@ void SaveWindowSize(HWND window, const char* widthKey, const char* heightKey) {
   WriteProfileInt(kPositionsSection, widthKey, width);
   WriteProfileInt(kPositionsSection, heightKey, height);
 }
+
+}  // namespace calls

@@ -4,6 +4,8 @@
 
 #include "platform/window.h"
 
+namespace calls {
+
 // Moves the window's top-left corner to the saved place (the defaults when a
 // key is missing); a place that would leave it mostly off the screens there
 // are puts it on the nearest one instead.
@@ -18,3 +20,5 @@ void SaveWindowPlace(HWND window, const char* leftKey, const char* topKey);
 void RestoreWindowSize(HWND window, const char* widthKey, const char* heightKey);
 // Writes its size as it is when neither minimized nor maximized, as "%d".
 void SaveWindowSize(HWND window, const char* widthKey, const char* heightKey);
+
+}  // namespace calls

@@ -91,7 +91,7 @@ void Dial(HWND box, int button) {
     return;
   }
   dialInProgress = true;
-  if (!StartTimerOrAsk(box, IDT_DIAL_HANGUP, kHangupDelayMs, box)) {
+  if (!paging::StartTimerOrAsk(box, IDT_DIAL_HANGUP, kHangupDelayMs, box)) {
     CloseBox(box);  // hangs up: the modem is holding the line
     return;
   }

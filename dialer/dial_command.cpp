@@ -5,6 +5,8 @@
 #include "dialer/dial_number.h"
 #include "resources/resource_ids.h"
 
+namespace dialer {
+
 namespace {
 
 // Many desktops sound no bell: the status line says why as well.
@@ -37,3 +39,5 @@ void DialSelectedCall(HWND mainWindow) {
       return;
   }
 }
+
+}  // namespace dialer

@@ -6,6 +6,8 @@
 
 DialNumberFields DialNumber = {};
 
+namespace dialer {
+
 namespace {
 
 // The row's fields; a run of tabs is one separator, leading tabs are ignored.
@@ -78,3 +80,5 @@ DialRowVerdict ReadDialRow(std::string_view row, DialNumberFields* fields, const
 }
 
 void ResetDialerState() { DialNumber = {}; }
+
+}  // namespace dialer

@@ -11,6 +11,8 @@ struct DialNumberFields {
 
 // Filled by the Dial command, read by the Dial box.
 extern DialNumberFields DialNumber;
+namespace dialer {
+
 // Every global of the dialer as at start: no number filled in.
 void ResetDialerState();
 
@@ -28,3 +30,5 @@ enum class DialRowVerdict {
 // reach the modem as a dial modifier or a command. A refused row's reason,
 // for the status line, goes to *why when it is given.
 DialRowVerdict ReadDialRow(std::string_view row, DialNumberFields* fields, const char** why = nullptr);
+
+}  // namespace dialer

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace dialogs {
+
 void CopyFieldText(char* field, std::size_t width, const std::string& text) {
   callerid::CopyToField(field, width, text, callerid::FieldBytes::kPrintableOnly);
 }
@@ -68,3 +70,5 @@ void ReportFailedSave(HWND dlg) {
                  ". They apply until Vantu ends.",
              "Warning", MB_OK | MB_ICONEXCLAMATION);
 }
+
+}  // namespace dialogs

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace dialogs {
+
 // Copies text into a field of width bytes: at most width - 1 characters, then
 // a zero byte. Only printable ASCII is kept: a pasted line break or another
 // control byte would otherwise go to the modem or split a line of VANTU.INI.
@@ -47,3 +49,5 @@ void ShowDialogHelp(HWND dlg, unsigned topic);
 // Shows the one warning of a Save whose writes did not all reach VANTU.INI:
 // the values apply for this run, and the box names the file.
 void ReportFailedSave(HWND dlg);
+
+}  // namespace dialogs

@@ -5,9 +5,13 @@
 #include "dialogs/modem_settings_dialog.h"
 #include "dialogs/paging_settings_dialog.h"
 
+namespace dialogs {
+
 void ResetDialogsState() {
   ResetDialogFields();
   ResetGeneralSettingsDialog();
   ResetModemSettingsDialog();
   ResetPagingSettingsDialog();
 }
+
+}  // namespace dialogs

@@ -2,12 +2,15 @@
 
 #include "desktop/autostart.h"
 #include "dialogs/dialog_fields.h"
+#include "dialogs/settings_buttons.h"
 #include "resources/resource_ids.h"
 #include "settings/setting_table.h"
 #include "settings/settings.h"
 
 #include <cstdint>
 #include <string>
+
+using namespace dialogs;
 
 namespace {
 
@@ -92,12 +95,6 @@ void Apply(HWND dialog) {
   Settings.DisplayDelay = pendingDisplayDelay;
 }
 
-// Every key of the section, every time, in the table's order; the values
-// apply even when the file cannot be written.
-void ApplyAndWrite(HWND dialog) {
-  Apply(dialog);
-  if (!WriteSection(kGeneralSection)) ReportFailedSave(dialog);
-}
 
 bool DelayPasses(HWND dialog) {
   checkedDelayText = GetDlgItemText(dialog, IDC_DISPLAY_DELAY);
@@ -108,6 +105,15 @@ void DelayLeft(HWND dialog) {
   if (FocusWentToCancelOrHelp(dialog) || GetDlgItemText(dialog, IDC_DISPLAY_DELAY) == checkedDelayText) return;
   DelayPasses(dialog);
 }
+
+// Save writes every key of the section, every time, in the table's order.
+constexpr SettingsButtons kButtons{IDC_GENERAL_SAVE, kHelpTopic,
+                                   [](HWND dialog) {
+                                     if (!DelayPasses(dialog)) return false;
+                                     Apply(dialog);
+                                     return true;
+                                   },
+                                   [] { return WriteSection(kGeneralSection); }};
 
 void OnCommand(HWND dialog, int id, LPARAM notification) {
   if (WarningOpen()) return;  // a click or a leaving that came before the box
@@ -136,23 +142,8 @@ void OnCommand(HWND dialog, int id, LPARAM notification) {
       pendingBoxIncludes = static_cast<std::int16_t>(id - IDC_INCLUDE_ALL);
       CheckRadioButton(dialog, IDC_INCLUDE_ALL, IDC_INCLUDE_NAME, id);
       return;
-    case IDOK:
-      if (!DelayPasses(dialog)) return;
-      Apply(dialog);
-      EndDialog(dialog, 0);
-      return;
-    case IDC_GENERAL_SAVE:
-      if (!DelayPasses(dialog)) return;
-      ApplyAndWrite(dialog);
-      EndDialog(dialog, 0);
-      return;
-    case IDCANCEL:
-      EndDialog(dialog, 0);
-      return;
-    case IDHELP:
-      ShowDialogHelp(dialog, kHelpTopic);
-      return;
     default:
+      OnSettingsButton(dialog, id, kButtons);
       return;
   }
 }
@@ -175,7 +166,7 @@ LRESULT GENERALSETTINGSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM 
   }
 }
 
-void ResetGeneralSettingsDialog() {
+void dialogs::ResetGeneralSettingsDialog() {
   pendingBoxSize = pendingBoxIncludes = pendingDisplayDelay = 0;
   checkedDelayText.clear();
 }

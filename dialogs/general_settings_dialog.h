@@ -7,5 +7,10 @@
 #include "platform/window.h"
 
 LRESULT GENERALSETTINGSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+namespace dialogs {
+
 // What the dialog keeps while open, as at start.
 void ResetGeneralSettingsDialog();
+
+}  // namespace dialogs

@@ -14,8 +14,8 @@ bool SamePort(const char* a, const char* b) {
 
 }  // namespace
 
-void ReopenModemPorts(HWND dialog, const ModemChoices& choices, bool primaryChanged,
-                      bool secondaryChanged) {
+void dialogs::ReopenModemPorts(HWND dialog, const ModemChoices& choices, bool primaryChanged,
+                               bool secondaryChanged) {
   const bool secondaryOwn = SecondaryPort != PrimaryPort;
   const bool primaryTakesSecondary = primaryChanged && secondaryOwn && SecondaryPort >= 0 &&
                                      SamePort(choices.ComPort, Settings.SecondComPort);

@@ -16,6 +16,8 @@ struct ModemChoices {
   std::int16_t StopBits;
 };
 
+namespace dialogs {
+
 // Reopens what the choices change, before they are copied into Settings:
 // the primary port when one of its settings was chosen (its failure
 // reported in a box owned by dialog, caption "Warning"), and the secondary
@@ -25,3 +27,5 @@ struct ModemChoices {
 // watched for caller-ID input again.
 void ReopenModemPorts(HWND dialog, const ModemChoices& choices, bool primaryChanged,
                       bool secondaryChanged);
+
+}  // namespace dialogs

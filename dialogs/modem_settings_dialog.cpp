@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+using namespace dialogs;
+
 namespace {
 
 constexpr unsigned kHelpTopic = 300;
@@ -334,7 +336,7 @@ LRESULT MODEMSETTINGSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
   }
 }
 
-void ResetModemSettingsDialog() {
+void dialogs::ResetModemSettingsDialog() {
   PendingModemSettings = ModemChoices{};
   primaryChanged = secondaryChanged = false;
 }

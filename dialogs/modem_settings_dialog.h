@@ -6,5 +6,10 @@
 #include "platform/window.h"
 
 LRESULT MODEMSETTINGSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+namespace dialogs {
+
 // What the dialog keeps while open, as at start.
 void ResetModemSettingsDialog();
+
+}  // namespace dialogs

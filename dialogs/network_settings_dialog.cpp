@@ -1,11 +1,14 @@
 #include "dialogs/network_settings_dialog.h"
 
 #include "dialogs/dialog_fields.h"
+#include "dialogs/settings_buttons.h"
 #include "resources/resource_ids.h"
 #include "settings/setting_table.h"
 #include "settings/settings.h"
 
 #include <string>
+
+using namespace dialogs;
 
 namespace {
 
@@ -56,26 +59,8 @@ bool Take(HWND dialog) {
   return true;
 }
 
-void OnCommand(HWND dialog, int id) {
-  switch (id) {
-    case IDOK:
-      if (Take(dialog)) EndDialog(dialog, 1);
-      return;
-    case IDC_NETWORK_SAVE:
-      if (!Take(dialog)) return;
-      if (!WriteSection(kNetworkSection)) ReportFailedSave(dialog);
-      EndDialog(dialog, 1);
-      return;
-    case IDCANCEL:
-      EndDialog(dialog, 0);
-      return;
-    case IDHELP:
-      ShowDialogHelp(dialog, kHelpTopic);
-      return;
-    default:
-      return;
-  }
-}
+constexpr SettingsButtons kButtons{IDC_NETWORK_SAVE, kHelpTopic, Take, [] { return WriteSection(kNetworkSection); },
+                                   nullptr, 1};
 
 }  // namespace
 
@@ -85,7 +70,7 @@ LRESULT NETWORKSETTINGSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM 
       Open(dialog);
       return 1;
     case WM_COMMAND:
-      OnCommand(dialog, static_cast<int>(wParam));
+      OnSettingsButton(dialog, static_cast<int>(wParam), kButtons);
       return 1;
     case WM_CLOSE:
       EndDialog(dialog, 0);

@@ -2,6 +2,7 @@
 
 #include "callerid/decode_fields.h"
 #include "dialogs/dialog_fields.h"
+#include "dialogs/settings_buttons.h"
 #include "paging/compose_page.h"
 #include "paging/dial_pager.h"
 #include "resources/resource_ids.h"
@@ -13,6 +14,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+
+using namespace dialogs;
 
 namespace {
 
@@ -146,8 +149,8 @@ bool WarnOnce(HWND dialog, int id, const std::string& text, const std::string& w
 bool CheckPagingDelay(HWND dialog) {
   if (!CheckNotTooLarge(dialog, IDC_PAGING_DELAY, 0)) return false;
   const unsigned long seconds = GetDlgItemNumber(dialog, IDC_PAGING_DELAY);
-  if (seconds <= kMaxPagingDelaySeconds) return true;
-  const std::string bound = std::to_string(kMaxPagingDelaySeconds);
+  if (seconds <= paging::kMaxPagingDelaySeconds) return true;
+  const std::string bound = std::to_string(paging::kMaxPagingDelaySeconds);
   return WarnOnce(dialog, IDC_PAGING_DELAY, GetDlgItemText(dialog, IDC_PAGING_DELAY),
                   "Vantu waits at most " + bound +
                       " seconds between dialing the pager and keying in the digits, so a Paging "
@@ -158,12 +161,13 @@ bool CheckPagingDelay(HWND dialog) {
 bool CheckPagerNumber(HWND dialog) {
   const std::string text = GetDlgItemText(dialog, IDC_PAGER_NUMBER);
   if (text.empty()) return true;
-  if (PagerNumberIsBlank(text.c_str()))
+  if (paging::PagerNumberIsBlank(text.c_str()))
     return WarnOnce(dialog, IDC_PAGER_NUMBER, text,
                     "The pager number \"" + text + "\" has no digit to dial, so no page can be sent.");
   std::string dropped;
   for (const char c : text)
-    if (PagerDialText(std::string(1, c).c_str()).empty() && dropped.find(c) == std::string::npos) dropped += c;
+    if (paging::PagerDialText(std::string(1, c).c_str()).empty() && dropped.find(c) == std::string::npos)
+      dropped += c;
   if (dropped.empty()) return true;
   return WarnOnce(dialog, IDC_PAGER_NUMBER, text,
                   "These characters of the pager number will not be dialed: " + dropped +
@@ -251,6 +255,20 @@ void OnText(HWND dialog, int id) {
   }
 }
 
+// The fields change Settings as they are edited: Cancel puts back the copy
+// taken when the dialog opened.
+constexpr SettingsButtons kButtons{IDC_PAGING_SAVE, kHelpTopic,
+                                   [](HWND dialog) {
+                                     if (!AllFieldsPass(dialog)) return false;
+                                     TakeCheckBoxes(dialog);
+                                     return true;
+                                   },
+                                   WritePagingSettings,
+                                   [] {
+                                     dialogClosing = true;
+                                     Settings = PagingBackup;
+                                   }};
+
 void OnButton(HWND dialog, int id) {
   switch (id) {
     case IDC_PREFIX:
@@ -267,27 +285,10 @@ void OnButton(HWND dialog, int id) {
       Settings.DashesOn = IsDlgButtonChecked(dialog, id) ? 1 : 0;
       ShowAllSamples(dialog);
       return;
-    case IDOK:
-      if (!AllFieldsPass(dialog)) return;
-      TakeCheckBoxes(dialog);
-      EndDialog(dialog, 0);
-      return;
-    case IDC_PAGING_SAVE:
-      if (!AllFieldsPass(dialog)) return;
-      TakeCheckBoxes(dialog);
-      if (!WritePagingSettings()) ReportFailedSave(dialog);
-      EndDialog(dialog, 0);
-      return;
-    case IDCANCEL:
-      dialogClosing = true;
-      Settings = PagingBackup;
-      EndDialog(dialog, 0);
-      return;
-    case IDHELP:
-      ShowDialogHelp(dialog, kHelpTopic);
-      return;
     default:
-      return;  // the forward check boxes wait for OK or Save
+      // The forward check boxes wait for OK or Save.
+      OnSettingsButton(dialog, id, kButtons);
+      return;
   }
 }
 
@@ -333,7 +334,7 @@ LRESULT PAGINGSETTINGSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM l
   }
 }
 
-void ResetPagingSettingsDialog() {
+void dialogs::ResetPagingSettingsDialog() {
   PagingBackup = SettingsRecord{};
   dialogClosing = false;
   checkedText.clear();

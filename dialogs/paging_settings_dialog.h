@@ -9,5 +9,10 @@
 #include "platform/window.h"
 
 LRESULT PAGINGSETTINGSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+namespace dialogs {
+
 // What the dialog keeps while open, as at start.
 void ResetPagingSettingsDialog();
+
+}  // namespace dialogs

@@ -21,7 +21,7 @@ inline int year = 2025;
 inline void (*onCall)() = nullptr;
 
 inline void SetUpCallerIdHost() {
-  SetDumpFilePath("/dev/null");
+  callerid::SetDumpFilePath("/dev/null");
   callerid::Host host;
   host.postToMain = [](unsigned message) {
     CHECK(posted.empty());
@@ -39,7 +39,7 @@ inline void SetUpCallerIdHost() {
 
 // Empties the receive buffers and the queue, for the next run of input.
 inline void ResetReceiving() {
-  ResetReceiveState();
+  callerid::ResetReceiveState();
   posted.clear();
 }
 
@@ -51,7 +51,7 @@ void DeliverPosted(CheckFrame checkFrame) {
     const unsigned message = posted.front();
     posted.pop_front();
     checkFrame(message);
-    DecodePostedMessage(message);
+    callerid::DecodePostedMessage(message);
     CheckRecord(CallRecord);
   }
 }

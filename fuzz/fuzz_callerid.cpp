@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   unsigned state = pattern;
   while (at < size) {
     state = state * 1103515245u + 12345u;
-    std::size_t count = pattern < 128 ? pattern + 1 : (state >> 16) % kMaxReadSize + 1;
+    std::size_t count = pattern < 128 ? pattern + 1 : (state >> 16) % callerid::kMaxReadSize + 1;
     if (count > size - at) {
       count = size - at;
     }
@@ -64,15 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CHECK(std::strlen(cInBuf) < kInBufSize);
     CHECK(Terminated(szCallerData));
     fuzz::DeliverPosted(CheckPostedFrame);
-    CHECK(FrameReceivedText(cInBuf).message == 0);
+    CHECK(callerid::FrameReceivedText(cInBuf).message == 0);
   }
 
   // The decoders on the raw bytes, zero bytes included, as any text they
   // might be handed.
   std::string_view raw(text, size);
-  CheckRecord(DecodeMdmfText(raw, fuzz::year).record);
-  CheckRecord(DecodeSdmfText(raw, fuzz::year).record);
-  CheckRecord(DecodeFormattedText(raw, fuzz::year).record);
-  CheckRecord(DecodeLabelledText(raw, fuzz::year).record);
+  CheckRecord(callerid::DecodeMdmfText(raw, fuzz::year).record);
+  CheckRecord(callerid::DecodeSdmfText(raw, fuzz::year).record);
+  CheckRecord(callerid::DecodeFormattedText(raw, fuzz::year).record);
+  CheckRecord(callerid::DecodeLabelledText(raw, fuzz::year).record);
   return 0;
 }

@@ -47,16 +47,16 @@ std::vector<std::string> Replay(std::string_view text, std::size_t readSize, uns
     AppendReceivedText(text.data() + at, static_cast<int>(count));
     Deliver();
     if (gapEvery != 0 && ++reads % gapEvery == 0) {
-      CompleteWaitingReport();
+      callerid::CompleteWaitingReport();
       Deliver();
     }
   }
-  for (int i = 0; ReportWaiting(); ++i) {
+  for (int i = 0; callerid::ReportWaiting(); ++i) {
     CHECK(i < 1000);
-    CompleteWaitingReport();
+    callerid::CompleteWaitingReport();
     Deliver();
   }
-  CHECK(FrameReceivedText(cInBuf, true).message == 0);
+  CHECK(callerid::FrameReceivedText(cInBuf, true).message == 0);
   return calls;
 }
 
@@ -74,15 +74,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   // The first byte picks the read size, the second how often the line falls quiet.
-  const std::size_t readSize = data[0] % kMaxReadSize + 1;
+  const std::size_t readSize = data[0] % callerid::kMaxReadSize + 1;
   const unsigned gapEvery = data[1] % 8;
   const std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);
 
   Replay(text, readSize, gapEvery);
-  if (text.size() < kOverflowLimit - kMaxReadSize && !HasOtherMessages(text)) {
+  if (text.size() < callerid::kOverflowLimit - callerid::kMaxReadSize && !HasOtherMessages(text)) {
     const std::vector<std::string> inOneSize = Replay(text, readSize, 0);
-    CHECK(inOneSize == Replay(text, kMaxReadSize, 0));
+    CHECK(inOneSize == Replay(text, callerid::kMaxReadSize, 0));
   }
-  fuzz::CheckRecord(DecodeLabelledText(text, fuzz::year).record);
+  fuzz::CheckRecord(callerid::DecodeLabelledText(text, fuzz::year).record);
   return 0;
 }

@@ -143,7 +143,7 @@ std::optional<NcidCall> CallFromLogRow(std::string_view row) {
 
 CallRecordData RecordFromCall(const NcidCall& call, const ClockReading& now) {
   CallRecordData record;
-  ClearCallRecord(record);
+  callerid::ClearCallRecord(record);
   int month = now.month, day = now.day, year = now.year, hour = now.hour, minute = now.minute;
   if (ValidDate(call.date)) {
     month = Number(call.date.substr(0, 2));

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string_view>
 
+using namespace paging;
+
 namespace {
 
 constexpr std::uint32_t kAnswerWaitMs = 5000;
@@ -115,7 +117,7 @@ PageDial DialWithCommas(HWND mainWindow, const std::string& number, const char* 
 
 }  // namespace
 
-std::string PagerDialText(const char* pagerNo) {
+std::string paging::PagerDialText(const char* pagerNo) {
   constexpr std::string_view kDialCharacters = "0123456789*#,WwPpTt@! -()";
   std::string kept;
   for (const char* c = pagerNo; *c != '\0'; ++c)
@@ -123,7 +125,7 @@ std::string PagerDialText(const char* pagerNo) {
   return kept;
 }
 
-bool PagerNumberIsBlank(const char* pagerNo) {
+bool paging::PagerNumberIsBlank(const char* pagerNo) {
   const std::string_view text(pagerNo);
   return text.find_first_of("0123456789") == std::string_view::npos;
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace paging {
+
 // The pager number as it goes to the modem: only the characters of a dial
 // string (digits, * # , and the modem's dial modifiers W @ ! P T, spaces,
 // dashes, parentheses). A carriage return, line feed, ';' or any other byte
@@ -19,6 +21,8 @@ bool PagerNumberIsBlank(const char* pagerNo);
 // as this bound instead of holding Vantu for an hour. Smaller values are
 // served exactly.
 constexpr unsigned kMaxPagingDelaySeconds = 60;
+
+}  // namespace paging
 
 enum class PageDial {
   Sent,     // the digits went out; the "Paged" row is written

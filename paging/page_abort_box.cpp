@@ -9,6 +9,8 @@
 
 #include <string>
 
+using namespace paging;
+
 std::uint16_t boxSecondsLeft = 0;
 bool pageCancelled = false;
 
@@ -35,7 +37,7 @@ void Decide(HWND box, bool cancelled) {
 
 }  // namespace
 
-void RunPageAbortBox(HWND mainWindow) {
+void paging::RunPageAbortBox(HWND mainWindow) {
   BoxMainWindow = mainWindow;
   boxSecondsLeft = PAGE_BOX_SECONDS;
   DialogBox("PageAbortBox", mainWindow, PAGEABORTDLGPROC);

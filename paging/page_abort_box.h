@@ -14,9 +14,13 @@ extern std::uint16_t boxSecondsLeft;
 // The last box's decision: true when the user dropped the page.
 extern bool pageCancelled;
 
+namespace paging {
+
 // Runs the box over the main window, with the page timer stopped, for
 // PagerNo and PageDigits. On return pageCancelled holds the decision and the
 // page timer runs again, unless the user gave up restarting it.
 void RunPageAbortBox(HWND mainWindow);
+
+}  // namespace paging
 
 LRESULT PAGEABORTDLGPROC(HWND box, UINT message, WPARAM wParam, LPARAM lParam);

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cstring>
 
+using namespace paging;
+
 PageSlot PageQueue[kPageSlots] = {};
 std::uint16_t pendingPages = 0;
 char PageDigits[kPageDigitsMax + 1] = {};
 
-std::uint32_t DelayTicks(int minutes) {
+std::uint32_t paging::DelayTicks(int minutes) {
   return minutes <= 0 ? 1u : static_cast<std::uint32_t>(minutes) * 60u;
 }
 
@@ -28,13 +30,13 @@ bool EnqueuePage(const char* numberText, const char* timeCode) {
   return false;
 }
 
-void FreePageSlot(std::size_t slot) {
+void paging::FreePageSlot(std::size_t slot) {
   if (!PageQueue[slot].inUse) return;
   PageQueue[slot] = PageSlot{};
   --pendingPages;
 }
 
-void ClearPageQueue() {
+void paging::ClearPageQueue() {
   for (PageSlot& slot : PageQueue) slot = PageSlot{};
   pendingPages = 0;
 }

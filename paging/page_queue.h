@@ -29,14 +29,23 @@ extern std::uint16_t pendingPages;
 // is over; the countdown box shows them.
 extern char PageDigits[kPageDigitsMax + 1];
 
+namespace paging {
+
 // Ticks for a delay of minutes as the settings give it. A delay of 0 or less
 // (only a hand-edited settings file has one) means no delay: the next tick.
 std::uint32_t DelayTicks(int minutes);
+
+}  // namespace paging
 
 // Takes the first free slot in order 0 to 9 for the call: its number (cut to
 // 12 characters), its time code, ForwardingDelay and NumberOfRedials from the
 // settings. False, and nothing changed, when all ten are in use.
 bool EnqueuePage(const char* numberText, const char* timeCode);
+
+namespace paging {
+
 void FreePageSlot(std::size_t slot);
 // Frees every slot (paging switched off with the pages cancelled).
 void ClearPageQueue();
+
+}  // namespace paging

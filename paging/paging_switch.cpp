@@ -6,6 +6,8 @@
 #include "settings/setting_table.h"
 #include "settings/settings.h"
 
+using namespace paging;
+
 namespace {
 
 constexpr std::uint32_t kPressedLookMs = 125;
@@ -24,7 +26,7 @@ void OfferToCancelPending(HWND mainWindow) {
 
 }  // namespace
 
-void ShowPagingState(HWND mainWindow) {
+void paging::ShowPagingState(HWND mainWindow) {
   SetDlgItemText(mainWindow, IDC_PAGING_BUTTON, PagingOn() ? "ON" : "OFF");
 }
 
@@ -47,7 +49,7 @@ void TogglePaging(HWND mainWindow) {
   WriteSettings(kPagingSection, {"FrwdLocal", "FrwdOut", "FrwdPrivate"});
 }
 
-void PressPagingButton(HWND mainWindow) {
+void paging::PressPagingButton(HWND mainWindow) {
   HWND button = GetDlgItem(mainWindow, IDC_PAGING_BUTTON);
   Button_SetPressedLook(button, true);
   BlockingWait(kPressedLookMs);
@@ -60,7 +62,7 @@ LRESULT BUTTONPROC(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
   return CallWindowProc(ButtonOwnProc, button, message, wParam, lParam);
 }
 
-void SubclassPagingButton(HWND button) {
+void paging::SubclassPagingButton(HWND button) {
   WindowProc previous = SetWindowProc(button, BUTTONPROC);
   // A second subclassing must not make the button pass messages to itself.
   if (previous != BUTTONPROC) ButtonOwnProc = previous;

@@ -8,11 +8,16 @@
 // to drop the pages already queued) or brings the remembered kinds back, then
 // writes the three forward flags.
 void TogglePaging(HWND mainWindow);
+
+LRESULT BUTTONPROC(HWND button, UINT message, WPARAM wParam, LPARAM lParam);
+
+namespace paging {
+
 // Alt+P: the button looks pressed for 125 ms, then TogglePaging.
 void PressPagingButton(HWND mainWindow);
 // "ON" when any forward flag is set, else "OFF".
 void ShowPagingState(HWND mainWindow);
-
-LRESULT BUTTONPROC(HWND button, UINT message, WPARAM wParam, LPARAM lParam);
 // Installs BUTTONPROC on the button, keeping its own procedure to pass on to.
 void SubclassPagingButton(HWND button);
+
+}  // namespace paging

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <string>
 
+using namespace paging;
+
 namespace {
 
 constexpr UINT kPageTimerPeriodMs = 1000;
@@ -76,7 +78,7 @@ Attempt SendDuePage(HWND mainWindow, std::size_t index) {
 
 }  // namespace
 
-bool StartPageTimer(HWND mainWindow, HWND boxOwner) {
+bool paging::StartPageTimer(HWND mainWindow, HWND boxOwner) {
   return StartTimerOrAsk(mainWindow, IDT_PAGE_QUEUE, kPageTimerPeriodMs, boxOwner);
 }
 
@@ -125,7 +127,7 @@ void OnPageTimer(HWND mainWindow) {
   TickUnderWay = false;
 }
 
-void ResetPaging() {
+void paging::ResetPaging() {
   ClearPageQueue();
   boxSecondsLeft = 0;
   pageCancelled = false;

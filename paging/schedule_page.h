@@ -8,9 +8,13 @@
 
 enum : UINT { IDT_PAGE_QUEUE = 2 };
 
+namespace paging {
+
 // Starts (or restarts) the page timer, with the Retry/Cancel question while
 // no timer can be had. False when the user gave up.
 bool StartPageTimer(HWND mainWindow, HWND boxOwner);
+
+}  // namespace paging
 
 // Hands a forwarded call to paging: starts the page timer (Cancel in the
 // timer question closes Vantu) and queues the call, counting it in the status
@@ -28,5 +32,9 @@ void SchedulePage(HWND mainWindow, const CallRecordData& call);
 // attempt is neither counted nor logged.
 void OnPageTimer(HWND mainWindow);
 
+namespace paging {
+
 // Forgets the queue and any tick under way (tests start each case afresh).
 void ResetPaging();
+
+}  // namespace paging

@@ -1,5 +1,7 @@
 #include "paging/timer_retry.h"
 
+namespace paging {
+
 bool StartTimerOrAsk(HWND window, UINT id, UINT periodMs, HWND boxOwner) {
   while (SetTimer(window, id, periodMs) == 0) {
     const int answer = MessageBox(
@@ -9,3 +11,5 @@ bool StartTimerOrAsk(HWND window, UINT id, UINT periodMs, HWND boxOwner) {
   }
   return true;
 }
+
+}  // namespace paging

@@ -3,6 +3,7 @@
 
 #include "serial/device_opener.h"
 #include "serial/port_names.h"
+#include "serial/tty_device.h"
 #include "serial/ui_seam.h"
 
 #include <cctype>
@@ -143,6 +144,22 @@ void WatchCommInput(int handle) {
   if (fd < 0 || serial::GetUi().watchReadable == nullptr) return;
   serial::GetUi().watchReadable(fd);
   port->watchedFd = fd;
+}
+
+int ReleaseComm(int handle) {
+  Port* port = Find(handle);
+  if (port == nullptr) return -1;
+  Unwatch(*port);
+  const int fd = port->hungUp ? -1 : port->device->releaseDescriptor();
+  if (fd < 0 && !port->hungUp) port->device->close();
+  openPorts.erase(handle);
+  return fd;
+}
+
+int AdoptComm(const char* name, int fd) {
+  const int handle = nextHandle++;
+  openPorts[handle] = Port{name, serial::AdoptTtyDevice(fd)};
+  return handle;
 }
 
 void CloseEveryComm() {

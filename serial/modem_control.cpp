@@ -8,6 +8,8 @@
 #include "serial/shared_line.h"
 #include "settings/settings.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -50,19 +52,25 @@ std::uint32_t Tick() {
   return ui.tickCount != nullptr ? ui.tickCount() : 0;
 }
 
+// Starts the wait for the modem's answer to text, written waitedMs ago (or
+// not written at all: no answer is awaited then).
+void WatchInitAnswer(const std::string& text, bool fromDefault, bool written, std::uint32_t waitedMs) {
+  Watch = InitWatch{};
+  Watch.sent = text;
+  Watch.fromDefault = fromDefault;
+  if (!written) return;
+  Watch.answer = InitAnswer::Waiting;
+  Watch.deadline = Tick() + serial::kInitAnswerMs - std::min(waitedMs, serial::kInitAnswerMs);
+  const serial::Ui& ui = serial::GetUi();
+  if (ui.scheduleWakeAt != nullptr) ui.scheduleWakeAt(Watch.deadline);
+}
+
 bool WriteInitString(const std::string& text, bool fromDefault) {
   const std::string command = text + "\r";
   const int count = static_cast<int>(command.size());
   const bool written = WriteComm(PrimaryPort, command.data(), count) == count;
-  Watch = InitWatch{};
-  Watch.sent = text;
-  Watch.fromDefault = fromDefault;
-  if (!written) return false;
-  Watch.answer = InitAnswer::Waiting;
-  Watch.deadline = Tick() + serial::kInitAnswerMs;
-  const serial::Ui& ui = serial::GetUi();
-  if (ui.scheduleWakeAt != nullptr) ui.scheduleWakeAt(Watch.deadline);
-  return true;
+  WatchInitAnswer(text, fromDefault, written, 0);
+  return written;
 }
 
 void ApplyLineSettings(const char* text) {
@@ -72,9 +80,10 @@ void ApplyLineSettings(const char* text) {
 }
 
 // Opens PrimaryPort, sets it up and initialises the modem; OpenComm's failure
-// code when it could not be opened (nothing is sent then), else 0.
-int OpenAndInitPrimary(serial::OwnerWindow owner, const char* port, const char* baud, int parity,
-                       int dataBits, int stopBits, const char* initString) {
+// code when it could not be opened (nothing is sent then), else 0, with
+// *initWritten false when the init string could not be written.
+int OpenAndInitPrimary(const char* port, const char* baud, int parity, int dataBits, int stopBits,
+                       const char* initString, bool* initWritten) {
   // An unknown parity gives no letter: the zero byte ends the text after the
   // speed's comma, and the port keeps its other settings.
   const char letter = parity == 0 ? 'n' : parity == 1 ? 'o' : parity == 2 ? 'e' : '\0';
@@ -91,9 +100,58 @@ int OpenAndInitPrimary(serial::OwnerWindow owner, const char* port, const char* 
   FlushComm(PrimaryPort, COMM_TRANSMIT_QUEUE);
   FlushComm(PrimaryPort, COMM_RECEIVE_QUEUE);
   ApplyLineSettings(text);
-  if (!SendInitString(InitStringForRun(initString)))
-    Show(owner, "Error initializing modem.", "Error", serial::MbIconStop);
+  *initWritten = SendInitString(InitStringForRun(initString));
   return 0;
+}
+
+void ShowInitFailure(serial::OwnerWindow owner) {
+  Show(owner, "Error initializing modem.", "Error", serial::MbIconStop);
+}
+
+// Opens PrimaryPort from Settings as start-up does, messages owned by owner:
+// one when the port could not be opened (with reportMissingModem), one when
+// the init string could not be written. OpenComm's failure code, or 0.
+int OpenPrimaryFromSettings(serial::OwnerWindow owner, bool reportMissingModem) {
+  bool initWritten = true;
+  const int failure = OpenAndInitPrimary(Settings.ComPort, Settings.BaudRate, Settings.Parity,
+                                         Settings.DataBits, Settings.StopBits, Settings.InitString,
+                                         &initWritten);
+  if (failure != 0 && reportMissingModem)
+    Show(owner, OpenFailureText(serial::kCouldNotOpenPrimary, Settings.ComPort, failure), "Vantu",
+         serial::MbIconStop);
+  if (!initWritten) ShowInitFailure(owner);
+  return failure;
+}
+
+// The port the start-up front opened, taken over by HandOverEarlyPrimaryPort
+// and used by the next OpenModemPortsAtStartup.
+struct HandedOver {
+  bool pending = false;
+  int handle = -1;  // in this copy's handle table, or -1 when it could not be opened
+  EarlyPrimaryPort early;
+};
+HandedOver Handover;
+
+// OpenModemPortsAtStartup's open of the primary port with what the front
+// did: the same port, init string and messages, the answer's wait counting
+// from the front's write.
+void TakeOverEarlyPrimary(serial::OwnerWindow owner, bool reportMissingModem) {
+  const EarlyPrimaryPort& early = Handover.early;
+  PrimaryPort = Handover.handle;
+  Handover.pending = false;
+  Handover.handle = -1;
+  if (PrimaryPort < 0) {
+    if (reportMissingModem)
+      Show(owner, OpenFailureText(serial::kCouldNotOpenPrimary, early.port.c_str(), early.openFailure),
+           "Vantu", serial::MbIconStop);
+    return;
+  }
+  WatchCommInput(PrimaryPort);
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - early.initWrittenAt);
+  WatchInitAnswer(early.initSent, std::strcmp(early.initSent.c_str(), serial::kDefaultInitString) == 0,
+                  early.initWritten, static_cast<std::uint32_t>(std::max<std::int64_t>(0, waited.count())));
+  if (!early.initWritten) ShowInitFailure(owner);
 }
 
 }  // namespace
@@ -105,8 +163,10 @@ bool SharesPrimary(const char* secondName, const char* primaryName) {
 void OpenPrimaryPort(serial::OwnerWindow owner, const char* caption, const char* port,
                      const char* baud, int parity, int dataBits, int stopBits,
                      const char* initString) {
-  if (const int failure = OpenAndInitPrimary(owner, port, baud, parity, dataBits, stopBits, initString))
+  bool initWritten = true;
+  if (const int failure = OpenAndInitPrimary(port, baud, parity, dataBits, stopBits, initString, &initWritten))
     Show(owner, OpenFailureText(serial::kCouldNotOpenPrimary, port, failure), caption, serial::MbIconStop);
+  if (!initWritten) ShowInitFailure(owner);
 }
 
 void DropLostPrimaryPort() {
@@ -116,9 +176,7 @@ void DropLostPrimaryPort() {
 }
 
 bool ReopenPrimaryPort(serial::OwnerWindow owner) {
-  if (OpenAndInitPrimary(owner, Settings.ComPort, Settings.BaudRate, Settings.Parity,
-                         Settings.DataBits, Settings.StopBits, Settings.InitString) != 0)
-    return false;
+  if (OpenPrimaryFromSettings(owner, false) != 0) return false;
   if (SharesPrimary(Settings.SecondComPort, Settings.ComPort)) SecondaryPort = PrimaryPort;
   return true;
 }
@@ -222,13 +280,40 @@ void OpenModemPortsAtStartup(serial::OwnerWindow mainWindow, bool reportMissingM
   // A run begins: nothing sent yet, no fallback taken.
   Watch = InitWatch{};
   RunInitString.clear();
-  if (reportMissingModem)
-    OpenPrimaryPort(mainWindow, "Vantu", Settings.ComPort, Settings.BaudRate, Settings.Parity,
-                    Settings.DataBits, Settings.StopBits, Settings.InitString);
+  if (Handover.pending)
+    TakeOverEarlyPrimary(mainWindow, reportMissingModem);
   else
-    OpenAndInitPrimary(mainWindow, Settings.ComPort, Settings.BaudRate, Settings.Parity,
-                       Settings.DataBits, Settings.StopBits, Settings.InitString);
+    OpenPrimaryFromSettings(mainWindow, reportMissingModem);
   OpenSecondaryPort(Settings.SecondComPort, Settings.ComPort);
+}
+
+EarlyPrimaryPort OpenPrimaryPortEarly() {
+  Watch = InitWatch{};
+  RunInitString.clear();
+  EarlyPrimaryPort early;
+  early.port = Settings.ComPort;
+  early.openFailure = OpenAndInitPrimary(Settings.ComPort, Settings.BaudRate, Settings.Parity,
+                                         Settings.DataBits, Settings.StopBits, Settings.InitString,
+                                         &early.initWritten);
+  early.initWrittenAt = std::chrono::steady_clock::now();
+  early.initSent = Watch.sent;
+  if (PrimaryPort >= 0) early.descriptor = ReleaseComm(PrimaryPort);
+  if (early.openFailure == 0 && early.descriptor < 0) early.openFailure = COMM_OPEN_FAILED;
+  PrimaryPort = -1;
+  Watch = InitWatch{};
+  return early;
+}
+
+void CloseHandedOverPort() {
+  if (Handover.handle >= 0) CloseComm(Handover.handle);
+  Handover = HandedOver{};
+}
+
+void HandOverEarlyPrimaryPort(const EarlyPrimaryPort& early) {
+  CloseHandedOverPort();
+  Handover.pending = true;
+  Handover.early = early;
+  Handover.handle = early.descriptor >= 0 ? AdoptComm(early.port.c_str(), early.descriptor) : -1;
 }
 
 namespace {
@@ -272,4 +357,5 @@ void ResetSerialState() {
   StatusText.clear();
   IdleStatusNote.clear();
   ResetSharedLine();
+  Handover = HandedOver{};  // its port was closed with every other
 }

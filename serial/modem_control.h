@@ -3,10 +3,9 @@
 // the primary itself). Opening, initialising, resetting and closing them.
 #pragma once
 
-#include <string>
-
 #include "serial/ui_seam.h"
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -80,7 +79,33 @@ void CloseModemPorts(serial::OwnerWindow owner);
 // box (a Vantu that takes its calls from an NCID server).
 void OpenModemPortsAtStartup(serial::OwnerWindow mainWindow, bool reportMissingModem = true);
 
+// The caller-ID port opened and the modem's init string sent by the start-up
+// front, before the window program is loaded (which takes a good while), and
+// handed to the window side, which reports a failure once its window is up.
+struct EarlyPrimaryPort {
+  std::string port;      // Settings.ComPort as the front read it
+  int descriptor = -1;   // the open port, set up and initialised, or -1
+  int openFailure = 0;   // OpenComm's failure code when descriptor < 0
+  bool initWritten = false;
+  std::string initSent;  // the init string written (without its carriage return)
+  std::chrono::steady_clock::time_point initWrittenAt;
+};
+// The front: opens the caller-ID port from Settings as start-up does and sends
+// the init string, showing nothing, then lets the descriptor go for the window
+// side. The secondary port is left to the window side.
+EarlyPrimaryPort OpenPrimaryPortEarly();
+// The window side, before its main window is built: takes over the front's
+// port at once (so a start that ends early closes it properly), for the next
+// OpenModemPortsAtStartup to use instead of opening the port, with the same
+// messages an open there would show and the answer's wait counting from the
+// front's write.
+void HandOverEarlyPrimaryPort(const EarlyPrimaryPort& early);
+// Closes the port handed over when no start-up is to take it (a start that
+// ends before its window is built), without resetting the modem.
+void CloseHandedOverPort();
+
 // Every global of the serial module as at start: every port released, no
 // primary or secondary port, no init string awaiting its answer, the shared
-// line free. The UI seam and the device opener stay as installed.
+// line free, no port handed over. The UI seam and the device opener stay as
+// installed.
 void ResetSerialState();

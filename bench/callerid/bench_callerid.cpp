@@ -54,7 +54,7 @@ void Deliver() {
   while (!posted.empty()) {
     unsigned message = posted.front();
     posted.pop_front();
-    DecodePostedMessage(message);
+    callerid::DecodePostedMessage(message);
   }
 }
 
@@ -64,7 +64,7 @@ std::vector<int> ReadSizes(int size, std::size_t total) {
   unsigned state = 1;
   for (std::size_t sum = 0; sum < total;) {
     state = state * 1103515245u + 12345u;
-    int n = size > 0 ? size : static_cast<int>((state >> 16) % kMaxReadSize) + 1;
+    int n = size > 0 ? size : static_cast<int>((state >> 16) % callerid::kMaxReadSize) + 1;
     sizes.push_back(n);
     sum += static_cast<std::size_t>(n);
   }
@@ -74,7 +74,7 @@ std::vector<int> ReadSizes(int size, std::size_t total) {
 void FrameAndDecode(benchmark::State& state) {
   static const std::string stream = Stream(200);
   const std::vector<int> sizes = ReadSizes(static_cast<int>(state.range(0)), stream.size());
-  SetDumpFilePath("/dev/null");
+  callerid::SetDumpFilePath("/dev/null");
   callerid::Host host;
   host.postToMain = [](unsigned message) { posted.push_back(message); };
   host.sendCallReady = [] { ++callsDecoded; };
@@ -86,7 +86,7 @@ void FrameAndDecode(benchmark::State& state) {
   std::chrono::nanoseconds spent{0};
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    ResetReceiveState();
+    callerid::ResetReceiveState();
     std::size_t at = 0;
     for (int size : sizes) {
       int count = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(size),

@@ -48,7 +48,7 @@ namespace fs = std::filesystem;
 using bench::BenchModem;
 using bench::NowUs;
 using bench::Spread;
-using childproc::Child;
+using test_support::Child;
 
 [[noreturn]] void Fail(const std::string& why) {
   std::fprintf(stderr, "vantu-bench-monitor: %s\n", why.c_str());
@@ -183,7 +183,7 @@ struct Bench {
     modem.clearFirstByte();
     const std::int64_t began = NowUs();
     app.emplace();
-    app->child = childproc::Spawn({vantu}, env, false);
+    app->child = test_support::Spawn({vantu}, env, false);
     if (app->child.pid < 0) Fail("cannot start " + vantu);
     const std::int64_t deadline = began + static_cast<std::int64_t>(timeoutMs) * 1000;
     std::int64_t shownAt = 0;
@@ -195,7 +195,7 @@ struct Bench {
     return Startup{Ms(modem.firstByteUs() - began), Ms(shownAt - began)};
   }
   void stop() {
-    if (app) childproc::Stop(app->child);
+    if (app) test_support::Stop(app->child);
     app.reset();
   }
 
@@ -265,7 +265,7 @@ int main(int argc, char** argv) {
   if (mkdtemp(pattern) == nullptr) Fail("no temporary folder");
   bench.root = pattern;
   // Folders of its own for vantu: the user's files are never touched.
-  bench.env = childproc::ScratchUserFolders(bench.root);
+  bench.env = test_support::ScratchUserFolders(bench.root);
   bench.env.push_back("QT_QPA_PLATFORM=offscreen");
   bench.env.push_back("VANTU_ANNOUNCE_SHOWN=1");
   const std::string dataDir = bench.root + "/data/vantu";

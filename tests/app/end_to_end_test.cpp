@@ -46,12 +46,12 @@ std::size_t Count(const std::string& text, const std::string& part) {
   return count;
 }
 
-using childproc::Child;
-using childproc::Kill;
-using childproc::ReadOutput;
+using test_support::Child;
+using test_support::Kill;
+using test_support::ReadOutput;
 
 // Waits for the process to end on its own; -1 when it did not within the time.
-int WaitForExit(Child& p, int seconds = 30) { return childproc::WaitForExit(p, seconds); }
+int WaitForExit(Child& p, int seconds = 30) { return test_support::WaitForExit(p, seconds); }
 
 class EndToEndTest : public testing::Test {
  protected:
@@ -77,7 +77,7 @@ class EndToEndTest : public testing::Test {
     fs::remove(root + "/modem");
     std::vector<std::string> args = {VANTU_MODEM_SIM, "--link", root + "/modem", "--transcript", transcript};
     args.insert(args.end(), modemOptions.begin(), modemOptions.end());
-    modem = childproc::Spawn(args, childproc::ScratchUserFolders(root));
+    modem = test_support::Spawn(args, test_support::ScratchUserFolders(root));
     ASSERT_GT(modem.pid, 0);
     ASSERT_TRUE(WaitFor([&] { return fs::exists(root + "/modem"); })) << "no simulator";
   }
@@ -86,7 +86,7 @@ class EndToEndTest : public testing::Test {
     std::vector<std::string> args = {VANTU_MODEM_SIM, "--link", root + "/pager", "--transcript",
                                      PagerTranscript()};
     args.insert(args.end(), options.begin(), options.end());
-    pager = childproc::Spawn(args, childproc::ScratchUserFolders(root));
+    pager = test_support::Spawn(args, test_support::ScratchUserFolders(root));
     ASSERT_GT(pager.pid, 0);
     ASSERT_TRUE(WaitFor([&] { return fs::exists(root + "/pager"); })) << "no pager simulator";
   }
@@ -96,11 +96,11 @@ class EndToEndTest : public testing::Test {
     std::vector<std::string> args{VANTU_PROGRAM};
     if (!logFile.empty()) args.push_back(logFile);
     // The folders of a user of its own: never the real user's files.
-    std::vector<std::string> env = childproc::ScratchUserFolders(root);
+    std::vector<std::string> env = test_support::ScratchUserFolders(root);
     env.push_back(displayName.empty() ? "QT_QPA_PLATFORM=offscreen" : "QT_QPA_PLATFORM=xcb");
     if (!displayName.empty()) env.push_back("DISPLAY=" + displayName);
     const std::size_t inits = Count(Received(), "AT X4 V1 #cid=2\\r");
-    app = childproc::Spawn(args, env, true, ErrorFile());
+    app = test_support::Spawn(args, env, true, ErrorFile());
     ASSERT_GT(app.pid, 0);
     if (!modemThere) return;
     // The modem hears the init string once the port is open.
@@ -108,8 +108,8 @@ class EndToEndTest : public testing::Test {
   }
   // An X server of the test's own, on a display number it picks itself.
   void StartDisplay() {
-    display = childproc::Spawn({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"},
-                               childproc::ScratchUserFolders(root));
+    display = test_support::Spawn({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"},
+                               test_support::ScratchUserFolders(root));
     const std::string number = ReadOutput(display, true);
     ASSERT_FALSE(number.empty()) << "no Xvfb display";
     displayName = ":" + number.substr(0, number.find('\n'));
@@ -118,7 +118,7 @@ class EndToEndTest : public testing::Test {
   std::string XDo(const std::vector<std::string>& args) {
     std::vector<std::string> command = {"xdotool"};
     command.insert(command.end(), args.begin(), args.end());
-    Child tool = childproc::Spawn(command, {"DISPLAY=" + displayName});
+    Child tool = test_support::Spawn(command, {"DISPLAY=" + displayName});
     const std::string output = ReadOutput(tool, false);
     WaitForExit(tool);
     Kill(tool);
@@ -264,12 +264,12 @@ TEST_F(EndToEndTest, DoubleClickedCallIsDialedBackThenHungUp) {
 TEST_F(EndToEndTest, UnderAWindowManagerMenusAnswerArrowsAndSizeAndPlaceSurviveARestart) {
   if (!fs::exists("/usr/bin/openbox")) GTEST_SKIP() << "no openbox (scripts/setup-deps test installs it)";
   StartDisplay();
-  std::vector<std::string> env = childproc::ScratchUserFolders(root);
+  std::vector<std::string> env = test_support::ScratchUserFolders(root);
   env.push_back("DISPLAY=" + displayName);
-  windowManager = childproc::Spawn({"openbox"}, env, false);
+  windowManager = test_support::Spawn({"openbox"}, env, false);
   ASSERT_GT(windowManager.pid, 0);
   ASSERT_TRUE(WaitFor([&] {
-    Child probe = childproc::Spawn({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, env, false);
+    Child probe = test_support::Spawn({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, env, false);
     const std::string out = ReadOutput(probe, false);
     WaitForExit(probe);
     Kill(probe);
@@ -321,7 +321,7 @@ TEST_F(EndToEndTest, UnderAWindowManagerMenusAnswerArrowsAndSizeAndPlaceSurviveA
 
   XDo({"windowminimize", "--sync", window});
   ASSERT_TRUE(WaitFor([&] { return XDo({"search", "--onlyvisible", "--name", "^Vantu - "}).empty(); }));
-  Child second = childproc::Spawn({VANTU_PROGRAM}, env, false);
+  Child second = test_support::Spawn({VANTU_PROGRAM}, env, false);
   EXPECT_EQ(WaitForExit(second), 0);
   Kill(second);
   EXPECT_FALSE(ShownWindow("^Vantu - DEFAULT.LOG$").empty()) << "the minimized window came back";
@@ -335,12 +335,12 @@ TEST_F(EndToEndTest, ScaleFactorsScaleTheWholeWindow) {
   StartDisplay();
   StartModem();
   auto widthAt = [&](const char* factor) {
-    std::vector<std::string> env = childproc::ScratchUserFolders(root);
+    std::vector<std::string> env = test_support::ScratchUserFolders(root);
     env.push_back("DISPLAY=" + displayName);
     env.push_back("QT_QPA_PLATFORM=xcb");
     env.push_back(std::string("QT_SCALE_FACTOR=") + factor);
     std::ofstream(root + "/config/vantu/VANTU.INI") << ini;
-    Child shown = childproc::Spawn({VANTU_PROGRAM, "--", root + "/scale.log"}, env, true, ErrorFile());
+    Child shown = test_support::Spawn({VANTU_PROGRAM, "--", root + "/scale.log"}, env, true, ErrorFile());
     int width = 0;
     const std::string window = ShownWindow("^Vantu - scale.log$|^Vantu$");
     std::istringstream shell(XDo({"getwindowgeometry", "--shell", window}));
@@ -358,7 +358,7 @@ TEST_F(EndToEndTest, ScaleFactorsScaleTheWholeWindow) {
 
 TEST_F(EndToEndTest, HelpAndVersionAnswerAndExitWithoutOpeningALog) {
   for (const char* option : {"--help", "--version"}) {
-    Child child = childproc::Spawn({VANTU_PROGRAM, option}, childproc::ScratchUserFolders(root), false);
+    Child child = test_support::Spawn({VANTU_PROGRAM, option}, test_support::ScratchUserFolders(root), false);
     ASSERT_GT(child.pid, 0);
     const std::string out = ReadOutput(child, false);
     EXPECT_EQ(WaitForExit(child), 0) << option;
@@ -391,11 +391,11 @@ TEST_F(EndToEndTest, ExitWithoutTheModemsEndsWithoutACloseError) {
   XDo({"windowfocus", "--sync", mainWindow, "key", "alt+f"});
   std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the menu opens
   XDo({"key", "x"});
-  EXPECT_EQ(childproc::WaitForExit(app, 20), 0) << XDo({"search", "--onlyvisible", "--name", "."});
+  EXPECT_EQ(test_support::WaitForExit(app, 20), 0) << XDo({"search", "--onlyvisible", "--name", "."});
 }
 
 TEST_F(EndToEndTest, HelpSaysWhereSettingsLiveAndHowComNamesMapToDevices) {
-  Child child = childproc::Spawn({VANTU_PROGRAM, "--help"}, childproc::ScratchUserFolders(root), false);
+  Child child = test_support::Spawn({VANTU_PROGRAM, "--help"}, test_support::ScratchUserFolders(root), false);
   const std::string out = ReadOutput(child, false);
   EXPECT_EQ(WaitForExit(child), 0);
   Kill(child);
@@ -410,9 +410,9 @@ TEST_F(EndToEndTest, CommandLineMistakesPrintTheUsageOnStandardErrorAndExit2) {
     SCOPED_TRACE(args.front());
     std::vector<std::string> command = {VANTU_PROGRAM};
     command.insert(command.end(), args.begin(), args.end());
-    std::vector<std::string> env = childproc::ScratchUserFolders(root);
+    std::vector<std::string> env = test_support::ScratchUserFolders(root);
     env.push_back("QT_QPA_PLATFORM=offscreen");
-    Child child = childproc::Spawn(command, env, false, ErrorFile());
+    Child child = test_support::Spawn(command, env, false, ErrorFile());
     ASSERT_GT(child.pid, 0);
     const std::string out = ReadOutput(child, false);
     EXPECT_EQ(WaitForExit(child), 2);
@@ -429,11 +429,11 @@ TEST_F(EndToEndTest, CommandLineMistakesPrintTheUsageOnStandardErrorAndExit2) {
 TEST_F(EndToEndTest, SecondStartOnTheSameLogEndsAndAKilledOneLeavesNothingBehind) {
   StartModem();
   StartVantu();
-  std::vector<std::string> env = childproc::ScratchUserFolders(root);
+  std::vector<std::string> env = test_support::ScratchUserFolders(root);
   env.push_back("QT_QPA_PLATFORM=offscreen");
   for (const std::vector<std::string>& again :
        {std::vector<std::string>{VANTU_PROGRAM}, std::vector<std::string>{VANTU_PROGRAM, root + "/data/vantu/DEFAULT.LOG"}}) {
-    Child second = childproc::Spawn(again, env, false);
+    Child second = test_support::Spawn(again, env, false);
     ASSERT_GT(second.pid, 0);
     const std::string out = ReadOutput(second, false, 30);
     EXPECT_EQ(WaitForExit(second), 0);
@@ -443,8 +443,8 @@ TEST_F(EndToEndTest, SecondStartOnTheSameLogEndsAndAKilledOneLeavesNothingBehind
   EXPECT_EQ(kill(app.pid, 0), 0) << "the first one runs on";
 
   // Another log is another Vantu: it stays (its port box waits for an answer).
-  Child other = childproc::Spawn({VANTU_PROGRAM, root + "/other.log"}, env, false);
-  EXPECT_EQ(childproc::WaitForExit(other, 3), -1);
+  Child other = test_support::Spawn({VANTU_PROGRAM, root + "/other.log"}, env, false);
+  EXPECT_EQ(test_support::WaitForExit(other, 3), -1);
   Kill(other);
 
   Kill(app);

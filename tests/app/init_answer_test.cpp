@@ -6,33 +6,19 @@
 
 #include "resources/resource_ids.h"
 #include "serial/modem_control.h"
-#include "tests/support/test_device.h"
 #include "settings/settings.h"
-#include "tests/app/monitor_fixture.h"
-#include "tools/modem-sim/test_modem.h"
+#include "tests/app/modem_fixture.h"
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace td = testing_driver;
 using modemsim::CommandSet;
 
 namespace {
 
-class InitAnswerTest : public MonitorTest {
+class InitAnswerTest : public ModemMonitorTest {
  protected:
-  void SetUp() override {
-    MonitorTest::SetUp();
-    modem = std::make_shared<modemsim::TestModem>();
-    serial::InstallTestDevice(root + "/no-such-modem", modem);  // COM1
-  }
-  void TearDown() override {
-    MonitorTest::TearDown();
-    serial::RemoveTestDevices();
-  }
   std::string Status() const { return td::Text(GetDlgItem(main, IDC_STATUS)); }
-  std::shared_ptr<modemsim::TestModem> modem;
 };
 
 struct AnswerCase {

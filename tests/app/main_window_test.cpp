@@ -30,7 +30,7 @@ TEST_F(MainWindowTest, TestSettingsRunsACompleteCallWithoutAnOpenPort) {
   Start();
   bool boxShown = false;
   td::OnDialog("IncomingCallBox10", [&](HWND box) {
-    boxShown = td::Text(GetDlgItem(box, IDC_CALL_NUMBER)) == kTestCallNumber;
+    boxShown = td::Text(GetDlgItem(box, IDC_CALL_NUMBER)) == callerid::kTestCallNumber;
     td::CloseWindow(box);
   });
   td::AnswerMessageBox(IDOK);
@@ -43,10 +43,10 @@ TEST_F(MainWindowTest, TestSettingsRunsACompleteCallWithoutAnOpenPort) {
   EXPECT_EQ(question.flags, MB_OKCANCEL | MB_ICONINFORMATION);
   EXPECT_TRUE(boxShown);
   ASSERT_EQ(Rows().size(), 1u);
-  EXPECT_NE(Rows()[0].find(std::string("\t") + kTestCallNumber + "\t" + kTestCallName), std::string::npos)
+  EXPECT_NE(Rows()[0].find(std::string("\t") + callerid::kTestCallNumber + "\t" + callerid::kTestCallName), std::string::npos)
       << Rows()[0];
   ASSERT_EQ(pendingPages, 1);
-  EXPECT_STREQ(PageQueue[0].numberText, kTestCallNumber);
+  EXPECT_STREQ(PageQueue[0].numberText, callerid::kTestCallNumber);
   EXPECT_EQ(LogDirty, 1);
 }
 

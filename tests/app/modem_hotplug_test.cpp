@@ -31,7 +31,7 @@ constexpr const char* kWaiting = "Waiting for Call";
 
 // The in-process modem behind a USB plug: unplugged, a read reports the
 // hang-up and every open fails, as for a device that is not there.
-class PluggableModem final : public serial::TestDevice {
+class PluggableModem final : public test_support::TestDevice {
  public:
   void unplug() { plugged_ = false; }
   void plugIn() { plugged_ = true; }
@@ -67,7 +67,7 @@ class ModemHotplugTest : public MonitorTest {
  protected:
   void TearDown() override {
     MonitorTest::TearDown();
-    serial::RemoveTestDevices();
+    test_support::RemoveTestDevices();
   }
   void StartWithoutCallBox() {
     Start();
@@ -86,7 +86,7 @@ class ModemHotplugTest : public MonitorTest {
 
 TEST_F(ModemHotplugTest, UnpluggedModemIsShownLookedForCalmlyAndSetUpAgainWhenBack) {
   auto plug = std::make_shared<PluggableModem>();
-  serial::InstallTestDevice(modemPath(), plug);
+  test_support::InstallTestDevice(modemPath(), plug);
   StartWithoutCallBox();
   ASSERT_GE(PrimaryPort, 0);
   ASSERT_EQ(SecondaryPort, PrimaryPort);  // "Same as Primary"
@@ -130,7 +130,7 @@ TEST_F(ModemHotplugTest, ModemMissingAtStartUpIsReportedOnceAndOpenedWhenItAppea
   EXPECT_EQ(OpenComplaints(), 1) << "looking again is silent";
 
   auto modem = std::make_shared<modemsim::TestModem>();
-  serial::InstallTestDevice(modemPath(), modem);
+  test_support::InstallTestDevice(modemPath(), modem);
   ASSERT_TRUE(RunUntilStatus(kWaiting));
   EXPECT_EQ(modem->written(), "AT X4 V1 #cid=2\r");
   EXPECT_EQ(SecondaryPort, PrimaryPort);
@@ -141,8 +141,8 @@ TEST_F(ModemHotplugTest, ModemMissingAtStartUpIsReportedOnceAndOpenedWhenItAppea
 TEST_F(ModemHotplugTest, ASecondPortOfItsOwnIsLeftAloneWhileTheCallerIdModemIsAway) {
   auto plug = std::make_shared<PluggableModem>();
   auto pager = std::make_shared<modemsim::TestModem>();
-  serial::InstallTestDevice(modemPath(), plug);
-  serial::InstallTestDevice(root + "/pager", pager);
+  test_support::InstallTestDevice(modemPath(), plug);
+  test_support::InstallTestDevice(root + "/pager", pager);
   AddIni("COM2=" + root + "/pager\n[Modem Settings]\n2ndComPort=COM2");
   StartWithoutCallBox();
   const int secondary = SecondaryPort;
@@ -161,7 +161,7 @@ TEST_F(ModemHotplugTest, ASecondPortOfItsOwnIsLeftAloneWhileTheCallerIdModemIsAw
 // caller-ID modem is away must not say that Vantu is waiting for calls.
 TEST_F(ModemHotplugTest, APageSentWhileTheModemIsAwayKeepsTheDisconnectedText) {
   auto pager = std::make_shared<modemsim::TestModem>();
-  serial::InstallTestDevice(root + "/pager", pager);
+  test_support::InstallTestDevice(root + "/pager", pager);
   AddIni("COM2=" + root + "/pager\n[Modem Settings]\n2ndComPort=COM2\n"
          "[Paging Settings]\nPagerNo=5550100\nForwardingDelay=0");
   StartWithoutCallBox();
@@ -179,7 +179,7 @@ TEST_F(ModemHotplugTest, APageSentWhileTheModemIsAwayKeepsTheDisconnectedText) {
 // closes, and a new pseudo-terminal appears behind the same link.
 TEST_F(ModemHotplugTest, PseudoTerminalClosedThenLinkedAnewIsReopened) {
   const std::string link = modemPath();
-  auto first = std::make_unique<serialtest::Pty>();
+  auto first = std::make_unique<test_support::Pty>();
   std::filesystem::create_symlink(first->slavePath(), link);
   StartWithoutCallBox();
   ASSERT_GE(PrimaryPort, 0);
@@ -191,7 +191,7 @@ TEST_F(ModemHotplugTest, PseudoTerminalClosedThenLinkedAnewIsReopened) {
   td::RunFor(10000);
   EXPECT_EQ(Status(), kGone);
 
-  serialtest::Pty second;
+  test_support::Pty second;
   std::filesystem::create_symlink(second.slavePath(), link);
   ASSERT_TRUE(RunUntilStatus(kWaiting));
   EXPECT_EQ(second.read(16), "AT X4 V1 #cid=2\r");

@@ -8,9 +8,8 @@
 #include "serial/modem_control.h"
 #include "serial/shared_line.h"
 #include "tests/support/test_device.h"
-#include "tests/app/monitor_fixture.h"
+#include "tests/app/modem_fixture.h"
 #include "tools/modem-sim/cid_message.h"
-#include "tools/modem-sim/test_modem.h"
 
 #include <gtest/gtest.h>
 
@@ -21,21 +20,11 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-class ModemLoopTest : public MonitorTest {
+class ModemLoopTest : public ModemMonitorTest {
  protected:
-  void SetUp() override {
-    MonitorTest::SetUp();
-    modem = std::make_shared<modemsim::TestModem>();
-    serial::InstallTestDevice(root + "/no-such-modem", modem);  // COM1
-  }
-  void TearDown() override {
-    MonitorTest::TearDown();
-    serial::RemoveTestDevices();
-  }
   // The main loop with its idle reads, until done() holds; false after a
   // minute of virtual time.
   bool RunLoopUntil(const std::function<bool()>& done) { return td::RunUntil(done, 60000); }
-  std::shared_ptr<modemsim::TestModem> modem;
 };
 
 std::string MdmfLine(const char* callText) {
@@ -120,7 +109,7 @@ TEST_F(ModemLoopTest, ACallReadByADialOnTheSharedPortIsStillLogged) {
 
 TEST_F(ModemLoopTest, StaleOutputOnAPortOfItsOwnIsDiscardedBeforeADial) {
   auto pager = std::make_shared<modemsim::TestModem>();
-  serial::InstallTestDevice(root + "/pager", pager);
+  test_support::InstallTestDevice(root + "/pager", pager);
   AddIni("COM2=" + root + "/pager\n[Modem Settings]\n2ndComPort=COM2");
   Start();
   ASSERT_NE(SecondaryPort, PrimaryPort);

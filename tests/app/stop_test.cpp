@@ -25,7 +25,7 @@ class StopTest : public MonitorTest {
  protected:
   void TearDown() override {
     MonitorTest::TearDown();
-    serial::RemoveTestDevices();
+    test_support::RemoveTestDevices();
   }
   // The main loop until the stop has closed the window and posted the quit.
   bool RunUntilClosed() {
@@ -55,7 +55,7 @@ TEST_F(StopTest, StopWhileADialogIsOpenEndsItAndSavesTheRowsToTheCurrentLog) {
 
 TEST_F(StopTest, ACallWaitingInThePortWhenTheStopCameIsLoggedAndSaved) {
   auto modem = std::make_shared<modemsim::TestModem>();
-  serial::InstallTestDevice(root + "/no-such-modem", modem);  // COM1
+  test_support::InstallTestDevice(root + "/no-such-modem", modem);  // COM1
   Start();
   std::string why;
   const auto call = modemsim::ParseCall("0418 1926 5551234 JONES", &why);

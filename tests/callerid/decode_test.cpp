@@ -9,10 +9,10 @@
 #include "callerid/test_call.h"
 #include "replay.h"
 
-using testing_cid::Frame;
-using testing_cid::Hex;
-using testing_cid::Param;
-using testing_cid::Replay;
+using test_support::Frame;
+using test_support::Hex;
+using test_support::Param;
+using test_support::Replay;
 using Events = std::vector<std::string>;
 
 namespace {
@@ -37,7 +37,7 @@ std::string DateTime(const char* mmddhhmm) { return Param(1, Hex(mmddhhmm)); }
 std::string Number(const char* digits) { return Param(2, Hex(digits)); }
 std::string Name(const char* name) { return Param(7, Hex(name)); }
 
-void ExpectOutcome(const DecodeOutcome& got, const Expected& want, const char* what) {
+void ExpectOutcome(const callerid::DecodeOutcome& got, const Expected& want, const char* what) {
   SCOPED_TRACE(what);
   EXPECT_STREQ(got.record.date, want.date.c_str());
   EXPECT_STREQ(got.record.time, want.time.c_str());
@@ -45,7 +45,7 @@ void ExpectOutcome(const DecodeOutcome& got, const Expected& want, const char* w
   EXPECT_STREQ(got.record.name, want.name.c_str());
   EXPECT_STREQ(got.record.timeCode, want.timeCode.c_str());
   std::vector<std::string> errors;
-  for (const DataError& error : got.errors) errors.push_back(error.dump);
+  for (const callerid::DataError& error : got.errors) errors.push_back(error.dump);
   EXPECT_EQ(errors, want.errors);
   EXPECT_EQ(got.callReady, want.callReady);
 }
@@ -112,7 +112,7 @@ TEST(DecodeMdmf, Parameters) {
        {"04/18/25", " -2:08 am", "", "", "-28-", {}}},
   };
   for (const DecodeCase& c : cases) {
-    ExpectOutcome(DecodeMdmfText(c.text, kYear), c.expected, c.what);
+    ExpectOutcome(callerid::DecodeMdmfText(c.text, kYear), c.expected, c.what);
   }
 }
 
@@ -140,7 +140,7 @@ TEST(DecodeMdmf, Errors) {
        {"", "", "555-0142", "", "", {"Error 02 in Caller ID Data", "Error 99 in Caller ID Data"}}},
   };
   for (const DecodeCase& c : cases) {
-    ExpectOutcome(DecodeMdmfText(c.text, kYear), c.expected, c.what);
+    ExpectOutcome(callerid::DecodeMdmfText(c.text, kYear), c.expected, c.what);
   }
 }
 
@@ -152,7 +152,7 @@ TEST(DecodeMdmf, TwelveHourTimeTable) {
   for (const Row& row : {Row{"0005", "12:05 am"}, Row{"0905", "  9:05 am"}, Row{"1005", "10:05 am"},
                          Row{"1105", "11:05 am"}, Row{"1205", "12:05 pm"}, Row{"1305", "  1:05 pm"},
                          Row{"2105", "  9:05 pm"}, Row{"2205", "10:05 pm"}, Row{"2359", "11:59 pm"}}) {
-    DecodeOutcome got = DecodeMdmfText(Mdmf(DateTime((std::string("0101") + row.hhmm).c_str())), kYear);
+    callerid::DecodeOutcome got = callerid::DecodeMdmfText(Mdmf(DateTime((std::string("0101") + row.hhmm).c_str())), kYear);
     EXPECT_STREQ(got.record.time, row.time) << row.hhmm;
     EXPECT_STREQ(got.record.timeCode, row.hhmm);
   }
@@ -162,14 +162,14 @@ TEST(DecodeMdmf, YearIsTwoDigitsOfTheClock) {
   for (auto [year, date] : {std::pair{1995, "12/31/95"}, std::pair{2000, "12/31/00"},
                             std::pair{2005, "12/31/05"}, std::pair{2025, "12/31/25"},
                             std::pair{2100, "12/31/00"}}) {
-    EXPECT_STREQ(DecodeMdmfText(Mdmf(DateTime("12310000")), year).record.date, date) << year;
+    EXPECT_STREQ(callerid::DecodeMdmfText(Mdmf(DateTime("12310000")), year).record.date, date) << year;
   }
 }
 
 TEST(DecodeMdmf, BuiltInTestCallDecodesDespiteItsShortLength) {
-  ASSERT_EQ(std::string(kTestCallMessage).size(), 85u);
-  ExpectOutcome(DecodeMdmfText(kTestCallMessage, kYear),
-                {"04/18/25", "  7:26 pm", kTestCallNumber, kTestCallName, "1926", {}}, "test call");
+  ASSERT_EQ(std::string(callerid::kTestCallMessage).size(), 85u);
+  ExpectOutcome(callerid::DecodeMdmfText(callerid::kTestCallMessage, kYear),
+                {"04/18/25", "  7:26 pm", callerid::kTestCallNumber, callerid::kTestCallName, "1926", {}}, "test call");
 }
 
 TEST(DecodeSdmf, NumberPartByLength) {
@@ -191,7 +191,7 @@ TEST(DecodeSdmf, NumberPartByLength) {
        {"04/18/25", "  7:26 pm", "", "", "1926", {"Error 08 in Caller ID Data"}, false}},
   };
   for (const DecodeCase& c : cases) {
-    ExpectOutcome(DecodeSdmfText(c.text, kYear), c.expected, c.what);
+    ExpectOutcome(callerid::DecodeSdmfText(c.text, kYear), c.expected, c.what);
   }
 }
 
@@ -227,7 +227,7 @@ TEST(DecodeFormatted, Fields) {
        {"04/18/25", " 7:26 pm", "555-1", "NAME UNAVAILABLE", "1926", {}}},
   };
   for (const DecodeCase& c : cases) {
-    ExpectOutcome(DecodeFormattedText(c.text, kYear), c.expected, c.what);
+    ExpectOutcome(callerid::DecodeFormattedText(c.text, kYear), c.expected, c.what);
   }
 }
 
@@ -239,7 +239,7 @@ TEST(DecoderHandlers, ReportEachErrorThenCompleteTheCall) {
   message.copy(szCallerData, message.size());
   szCallerData[message.size()] = '\0';
   DecodeMdmf();
-  EXPECT_EQ(testing_cid::Events(),
+  EXPECT_EQ(test_support::Events(),
             (Events{"status: Error 02 in Caller ID Data", "status: Caller ID data error",
                     "call: ||555-0142|"}));
   std::string dump = replay.DumpText();
@@ -257,20 +257,20 @@ TEST(DecoderHandlers, ErrorThatEndsTheDecodingSendsNoCall) {
   message.copy(szCallerData, message.size());
   szCallerData[message.size()] = '\0';
   DecodeSdmf();
-  EXPECT_EQ(testing_cid::Events(), Events{"status: Error 08 in Caller ID Data"});
+  EXPECT_EQ(test_support::Events(), Events{"status: Error 08 in Caller ID Data"});
 }
 
 TEST(DecoderHandlers, EveryDecodingEmptiesTheRecordFirst) {
   Replay replay;
-  LoadTestCallMessage();
+  callerid::LoadTestCallMessage();
   DecodeMdmf();
-  ASSERT_STREQ(CallRecord.name, kTestCallName);
+  ASSERT_STREQ(CallRecord.name, callerid::kTestCallName);
   std::string empty = "\n800000";
   empty.copy(szCallerData, empty.size());
   szCallerData[empty.size()] = '\0';
   DecodeMdmf();
-  EXPECT_EQ(testing_cid::Events(),
-            (Events{std::string("call: 04/18/25|  7:26 pm|") + kTestCallNumber + "|" + kTestCallName,
+  EXPECT_EQ(test_support::Events(),
+            (Events{std::string("call: 04/18/25|  7:26 pm|") + callerid::kTestCallNumber + "|" + callerid::kTestCallName,
                     "call: |||"}));
   EXPECT_STREQ(CallRecord.timeCode, "");
 }

@@ -37,25 +37,25 @@ TEST(DumpRecord, LayoutByteForByte) {
       "\n800000"
       "\n-------------------------"
       "\n\n\n\n";
-  EXPECT_EQ(FormatDumpRecord("Error 02 in Caller ID Data", "\r\nRING\r\n", "\n800000"), expected);
+  EXPECT_EQ(callerid::FormatDumpRecord("Error 02 in Caller ID Data", "\r\nRING\r\n", "\n800000"), expected);
   EXPECT_EQ(expected.find('\n'), 74u) << "the banner is 74 characters";
 }
 
 TEST(DumpCallerIdError, CreatesThenAppendsRecordsInOrder) {
-  testing_cid::Replay replay;  // a fresh dump file of this test's own
+  test_support::Replay replay;  // a fresh dump file of this test's own
   SetBuffers("\r\nRI", "\n8020");
   EXPECT_EQ(DumpCallerIdError("Error 02 in Caller ID Data"), 1);
   SetBuffers("", "\n8000\r\n");
   EXPECT_EQ(DumpCallerIdError("Error 99 in Caller ID Data"), 1);
   EXPECT_EQ(replay.DumpText(),
-            FormatDumpRecord("Error 02 in Caller ID Data", "\r\nRI", "\n8020") +
-                FormatDumpRecord("Error 99 in Caller ID Data", "", "\n8000\r\n"));
+            callerid::FormatDumpRecord("Error 02 in Caller ID Data", "\r\nRI", "\n8020") +
+                callerid::FormatDumpRecord("Error 99 in Caller ID Data", "", "\n8000\r\n"));
 }
 
 TEST(DumpCallerIdError, ReturnsZeroWhenTheFileCannotBeMade) {
-  SetDumpFilePath("/nonexistent-folder-for-vantu/VANTUERR.TXT");
+  callerid::SetDumpFilePath("/nonexistent-folder-for-vantu/VANTUERR.TXT");
   EXPECT_EQ(DumpCallerIdError("Input buffer overflow"), 0);
-  SetDumpFilePath("");
+  callerid::SetDumpFilePath("");
 }
 
 TEST(DumpCallerIdError, DefaultsToTheDataDirectory) {
@@ -64,13 +64,13 @@ TEST(DumpCallerIdError, DefaultsToTheDataDirectory) {
   const char* old = std::getenv("XDG_DATA_HOME");
   std::string saved = old ? old : "";
   setenv("XDG_DATA_HOME", folder, 1);
-  SetDumpFilePath("");
+  callerid::SetDumpFilePath("");
   SetBuffers("", "");
 
   std::string path = std::string(folder) + "/vantu/VANTUERR.TXT";
-  EXPECT_EQ(DumpFilePath(), path);
+  EXPECT_EQ(callerid::DumpFilePath(), path);
   EXPECT_EQ(DumpCallerIdError("Input buffer overflow"), 1);
-  EXPECT_EQ(ReadFile(path), FormatDumpRecord("Input buffer overflow", "", ""));
+  EXPECT_EQ(ReadFile(path), callerid::FormatDumpRecord("Input buffer overflow", "", ""));
 
   std::remove(path.c_str());
   rmdir((std::string(folder) + "/vantu").c_str());

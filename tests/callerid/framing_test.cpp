@@ -13,10 +13,10 @@
 #include "replay.h"
 #include "tests/support/readable_name.h"
 
-using testing_cid::Frame;
-using testing_cid::Hex;
-using testing_cid::Param;
-using testing_cid::Replay;
+using test_support::Frame;
+using test_support::Hex;
+using test_support::Param;
+using test_support::Replay;
 using Events = std::vector<std::string>;
 
 namespace {
@@ -44,7 +44,7 @@ class FrameReceivedTextTest : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(FrameReceivedTextTest, FindsTheMessageAndWhatGoesToCallerData) {
   const FrameCase& c = GetParam();
-  FramingResult result = FrameReceivedText(c.text);
+  callerid::FramingResult result = callerid::FrameReceivedText(c.text);
   EXPECT_EQ(result.message, c.message);
   EXPECT_EQ(result.hasCallerData, c.hasCallerData);
   if (c.hasCallerData) {
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0, false, ""},
         FrameCase{"longest length value", "\n80FF" + std::string(512, '4'), UM_MDMF_READY, true,
                   "\n80FF" + std::string(512, '4')}),
-    [](const auto& info) { return testing_names::Readable(info.index, info.param.what); });
+    [](const auto& info) { return test_support::Readable(info.index, info.param.what); });
 
 // Frames text as the monitor does once each message has been decoded: the
 // messages found in turn, each with its text, and what is left over.
@@ -98,8 +98,8 @@ struct Framed {
 
 Framed FrameAll(std::string text) {
   Framed framed;
-  for (FramingResult found = FrameReceivedText(text); found.message != 0;
-       found = FrameReceivedText(text)) {
+  for (callerid::FramingResult found = callerid::FrameReceivedText(text); found.message != 0;
+       found = callerid::FrameReceivedText(text)) {
     framed.messages.emplace_back(found.message, std::string(found.callerData));
     text.erase(0, found.consumed);
   }
@@ -205,18 +205,18 @@ TEST(AppendReceivedText, NextMessageWaitsForTheDecodingOfTheOneBefore) {
   const std::string second = "\n" + Frame(0x80, Param(2, Hex("5550142")) + Param(7, Hex("SECOND")));
   const std::string read = kCall + "\r\n" + second + "\r\n";
   AppendReceivedText(read.data(), static_cast<int>(read.size()));
-  EXPECT_EQ(testing_cid::Events(), Events{"posted MDMF"}) << "one message awaits its decoder";
+  EXPECT_EQ(test_support::Events(), Events{"posted MDMF"}) << "one message awaits its decoder";
   EXPECT_EQ(std::string(szCallerData), kCall);
 
   // The test call, chosen before the first message is decoded, neither
   // overwrites it nor is overwritten by the second, which is framed once the
   // test call has been decoded too.
-  LoadTestCallMessage();
+  callerid::LoadTestCallMessage();
   callerid::GetHost().postToMain(UM_MDMF_READY);
   replay.Deliver();
-  EXPECT_EQ(testing_cid::Events(),
+  EXPECT_EQ(test_support::Events(),
             (Events{"posted MDMF", "posted MDMF", kCallRow,
-                    std::string("call: 04/18/25|  7:26 pm|") + kTestCallNumber + "|" + kTestCallName,
+                    std::string("call: 04/18/25|  7:26 pm|") + callerid::kTestCallNumber + "|" + callerid::kTestCallName,
                     "posted MDMF", "call: ||555-0142|SECOND"}));
   EXPECT_STREQ(cInBuf, "\r\n");
 }
@@ -242,7 +242,7 @@ TEST(AppendReceivedText, OverflowShowsTheBoxDumpsTheFullBufferAndFlushes) {
   std::memcpy(szCallerData, caller.c_str(), caller.size() + 1);
   EXPECT_EQ(replay.Feed({kCall}), Events{"overflow box"});
   EXPECT_STREQ(cInBuf, "") << "the read that met the full buffer is discarded";
-  EXPECT_EQ(replay.DumpText(), FormatDumpRecord("Input buffer overflow", full, caller));
+  EXPECT_EQ(replay.DumpText(), callerid::FormatDumpRecord("Input buffer overflow", full, caller));
 
   // Reception goes on with the next read.
   EXPECT_EQ(replay.Feed({kCall}), (Events{"posted MDMF", kCallRow}));

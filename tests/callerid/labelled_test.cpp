@@ -10,20 +10,20 @@
 #include "callerid/decoders.h"
 #include "replay.h"
 
-using testing_cid::Frame;
-using testing_cid::Hex;
-using testing_cid::Param;
-using testing_cid::Replay;
+using test_support::Frame;
+using test_support::Hex;
+using test_support::Param;
+using test_support::Replay;
 using Events = std::vector<std::string>;
 
 namespace {
 
 constexpr int kYear = 2025;
 
-std::string Row(const DecodeOutcome& outcome) {
+std::string Row(const callerid::DecodeOutcome& outcome) {
   const CallRecordData& r = outcome.record;
   std::string row = std::string(r.date) + "|" + r.time + "|" + r.number + "|" + r.name + "|" + r.timeCode;
-  for (const DataError& error : outcome.errors) row += std::string(" [") + error.dump + "]";
+  for (const callerid::DataError& error : outcome.errors) row += std::string(" [") + error.dump + "]";
   return outcome.callReady ? row : "no call: " + row;
 }
 
@@ -51,7 +51,7 @@ TEST(DecodeLabelled, ItemsGiveWhatTheMdmfParametersOfTheSameMeaningGive) {
       {"name cut to the field", "NAME = ABCDEFGHIJKLMNOPQRSTU", Param(7, Hex("ABCDEFGHIJKLMNOPQRSTU"))},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Row(DecodeLabelledText(c.labelled, kYear)), Row(DecodeMdmfText("\n" + Frame(0x80, c.mdmfParams), kYear)))
+    EXPECT_EQ(Row(callerid::DecodeLabelledText(c.labelled, kYear)), Row(callerid::DecodeMdmfText("\n" + Frame(0x80, c.mdmfParams), kYear)))
         << c.what;
   }
 }
@@ -93,7 +93,7 @@ TEST(DecodeLabelled, VariantsRealModemsSend) {
        "no call: |||| [Error 03 in Caller ID Data]"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Row(DecodeLabelledText(c.text, kYear)), c.row) << c.what;
+    EXPECT_EQ(Row(callerid::DecodeLabelledText(c.text, kYear)), c.row) << c.what;
   }
 }
 
@@ -115,14 +115,14 @@ TEST(FrameLabelled, AWholeReportIsPostedOnceWhateverTheReads) {
   for (std::size_t n = 1; n <= 128; ++n) {
     Replay replay;
     EXPECT_EQ(FeedInReads(replay, stream, n), (Events{"posted LABELLED", kReportRow})) << "reads of " << n;
-    EXPECT_FALSE(ReportWaiting()) << "reads of " << n;
+    EXPECT_FALSE(callerid::ReportWaiting()) << "reads of " << n;
   }
 }
 
 TEST(FrameLabelled, AReportIsPostedWhenItsLastItemArrives) {
   Replay replay;
   EXPECT_EQ(replay.Feed({"RING\r\nDATE = 0321\r\nTIME = 1405\r\nNMBR = 5045551234\r\nNAME = A N OT"}), Events{});
-  EXPECT_TRUE(ReportWaiting());
+  EXPECT_TRUE(callerid::ReportWaiting());
   EXPECT_EQ(replay.Feed({"HER\r"}), (Events{"posted LABELLED", kReportRow}))
       << "a date, a time, a number and a name: nothing more can come";
   EXPECT_EQ(std::string(szCallerData), kReport.substr(0, kReport.size() - 2));
@@ -167,29 +167,29 @@ TEST(FrameLabelled, WhatEndsAReportThatLacksAnItem) {
 TEST(FrameLabelled, AQuietLineCompletesTheReportAsItIs) {
   Replay replay;
   EXPECT_EQ(replay.Feed({"RING\r\nDATE = 0321\r\nTIME = 1405\r\nNMBR = 50455"}), Events{});
-  ASSERT_TRUE(ReportWaiting());
-  CompleteWaitingReport();
+  ASSERT_TRUE(callerid::ReportWaiting());
+  callerid::CompleteWaitingReport();
   replay.Deliver();
-  EXPECT_EQ(testing_cid::Events(), (Events{"posted LABELLED", "call: 03/21/25|  2:05 pm|50455|"}))
+  EXPECT_EQ(test_support::Events(), (Events{"posted LABELLED", "call: 03/21/25|  2:05 pm|50455|"}))
       << "the last line counts as ended";
-  EXPECT_FALSE(ReportWaiting());
+  EXPECT_FALSE(callerid::ReportWaiting());
 
   // Nothing waits: completing posts nothing, and other text stays as it was.
   replay.Feed({"\r\nRING\r\n\n8020"});
-  EXPECT_FALSE(ReportWaiting());
-  CompleteWaitingReport();
+  EXPECT_FALSE(callerid::ReportWaiting());
+  callerid::CompleteWaitingReport();
   replay.Deliver();
-  EXPECT_EQ(testing_cid::Events().size(), 2u);
+  EXPECT_EQ(test_support::Events().size(), 2u);
 }
 
 TEST(FrameLabelled, AReportWaitsWhileAMessageAheadOfItIsDecoded) {
   Replay replay;
   const std::string read = kMdmf + "\r\n" + kReport;
   AppendReceivedText(read.data(), static_cast<int>(read.size()));
-  EXPECT_EQ(testing_cid::Events(), Events{"posted MDMF"});
-  EXPECT_FALSE(ReportWaiting()) << "the report is framed after the message ahead of it";
+  EXPECT_EQ(test_support::Events(), Events{"posted MDMF"});
+  EXPECT_FALSE(callerid::ReportWaiting()) << "the report is framed after the message ahead of it";
   replay.Deliver();
-  EXPECT_EQ(testing_cid::Events(), (Events{"posted MDMF", kMdmfRow, "posted LABELLED", kReportRow}));
+  EXPECT_EQ(test_support::Events(), (Events{"posted MDMF", kMdmfRow, "posted LABELLED", kReportRow}));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "callerid/host.h"
 #include "callerid/messages.h"
 
-namespace testing_cid {
+namespace test_support {
 
 namespace {
 
@@ -64,12 +64,12 @@ std::string Frame(int type, std::string_view bodyHex) {
 Replay::Replay() {
   Events().clear();
   posted.clear();
-  ResetReceiveState();
+  callerid::ResetReceiveState();
   const char* tmp = std::getenv("TMPDIR");
   dumpPath_ = std::string(tmp ? tmp : "/tmp") + "/vantu-cid-test-" + std::to_string(getpid()) +
               "-" + std::to_string(++dumpCounter) + ".txt";
   std::remove(dumpPath_.c_str());
-  SetDumpFilePath(dumpPath_);
+  callerid::SetDumpFilePath(dumpPath_);
 
   callerid::Host host;
   host.postToMain = [](unsigned message) {
@@ -88,7 +88,7 @@ Replay::Replay() {
 
 Replay::~Replay() {
   std::remove(dumpPath_.c_str());
-  SetDumpFilePath("");
+  callerid::SetDumpFilePath("");
   callerid::SetHost(callerid::Host{});
 }
 
@@ -96,7 +96,7 @@ void Replay::Deliver() {
   while (!posted.empty()) {
     unsigned message = posted.front();
     posted.pop_front();
-    DecodePostedMessage(message);
+    callerid::DecodePostedMessage(message);
   }
 }
 
@@ -116,4 +116,4 @@ std::string Replay::DumpText() const {
   return text.str();
 }
 
-}  // namespace testing_cid
+}  // namespace test_support

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace testing_cid {
+namespace test_support {
 
 // Hex text of the bytes of chars ("AB" -> "4142").
 std::string Hex(std::string_view chars);
@@ -40,4 +40,4 @@ class Replay {
 // The whole events list of Replay, for tests that post on their own.
 std::vector<std::string>& Events();
 
-}  // namespace testing_cid
+}  // namespace test_support

@@ -5,20 +5,14 @@
 #include "settings/settings.h"
 #include "tests/app/monitor_fixture.h"
 #include "tests/support/child_process.h"
-#include "tools/modem-sim/cid_message.h"
+#include "tests/support/pty_modem.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
-#include <functional>
-#include <thread>
 
 namespace td = testing_driver;
 using Lines = std::vector<std::string>;
@@ -27,14 +21,7 @@ namespace {
 
 const char* kOwnRow = "04/18/26\t 8:02 pm\tPRIVATE\tPRIVATE";
 
-bool WaitFor(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return condition();
-}
+using test_support::WaitFor;
 
 int LineCount(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -43,58 +30,42 @@ int LineCount(const std::string& text) {
 class TwoVantusTest : public MonitorTest {
  protected:
   void TearDown() override {
-    childproc::Kill(other_);
-    if (modem_ >= 0) close(modem_);
+    test_support::Kill(other_);
     MonitorTest::TearDown();
   }
 
   // The other Vantu: its own settings, the same data folder, and a
   // pseudo-terminal as its modem; AutoSaveLog on, no Incoming Call box.
   void StartOtherVantu() {
-    modem_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(modem_, 0);
-    ASSERT_EQ(grantpt(modem_), 0);
-    ASSERT_EQ(unlockpt(modem_), 0);
+    ASSERT_TRUE(modem_.IsOpen());
     const std::string config = root + "/other-config";
     std::filesystem::create_directories(config + "/vantu");
-    WriteBytes(config + "/vantu/VANTU.INI", std::string("[Serial Devices]\nCOM1=") +
-                                                ptsname(modem_) +
+    WriteBytes(config + "/vantu/VANTU.INI", "[Serial Devices]\nCOM1=" + modem_.DevicePath() +
                                                 "\n[General Settings]\nAutoSaveLog=1\nIncomingBoxOn=0\n");
-    other_ = childproc::Spawn({VANTU_PROGRAM},
+    other_ = test_support::Spawn({VANTU_PROGRAM},
                               {"HOME=" + root, "XDG_CONFIG_HOME=" + config,
                                "XDG_DATA_HOME=" + root + "/data", "QT_QPA_PLATFORM=offscreen"},
                               false);
     ASSERT_GT(other_.pid, 0);
     // The port is open once the modem hears the init string.
     std::string heard;
-    ASSERT_TRUE(WaitFor([&] {
-      pollfd p{modem_, POLLIN, 0};
-      char chunk[256];
-      if (poll(&p, 1, 0) == 1 && (p.revents & POLLIN)) {
-        const ssize_t got = read(modem_, chunk, sizeof chunk);
-        if (got > 0) heard.append(chunk, static_cast<std::size_t>(got));
-      }
-      return heard.find("#cid=2\r") != std::string::npos;
-    })) << heard;
+    ASSERT_TRUE(modem_.WaitForInitString(heard)) << heard;
   }
 
   // A call on the other Vantu's line, and the wait until its row is saved.
   void CallTheOtherVantu(const char* callText, int rowsAfter) {
-    const auto call = modemsim::ParseCall(callText, nullptr);
-    ASSERT_TRUE(call.has_value());
-    const std::string text = modemsim::CallOutput(modemsim::HexText(modemsim::BuildMdmf(*call)));
-    ASSERT_EQ(write(modem_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ASSERT_TRUE(modem_.Ring(callText));
     ASSERT_TRUE(WaitFor([&] { return LineCount(ReadBytes(DataFile("DEFAULT.LOG"))) == rowsAfter; }))
         << ReadBytes(DataFile("DEFAULT.LOG"));
   }
 
   int StopOtherVantu() {
     kill(other_.pid, SIGTERM);
-    return childproc::WaitForExit(other_, 30);
+    return test_support::WaitForExit(other_, 30);
   }
 
-  int modem_ = -1;
-  childproc::Child other_;
+  test_support::PtyModem modem_;
+  test_support::Child other_;
 };
 
 TEST_F(TwoVantusTest, SecondVantuNeverOverwritesTheLogTheFirstHolds) {

@@ -28,7 +28,7 @@ TEST(IncomingCallTemplateName, SizeAndFieldsChooseOneOfNine) {
       {-1, 3, "IncomingCallBox23"},
   };
   for (const Case& c : cases) {
-    EXPECT_STREQ(IncomingCallTemplateName(c.size, c.includes), c.name)
+    EXPECT_STREQ(calls::IncomingCallTemplateName(c.size, c.includes), c.name)
         << "BoxSize " << c.size << ", BoxIncludes " << c.includes;
   }
 }

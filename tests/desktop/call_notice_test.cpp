@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "M\xdcLLER J\xc9R\xd4ME", "M\xc3\x9cLLER J\xc3\x89R\xc3\x94ME",
                    "555-0100\n01/02/26 1:00 am"},
         NoticeCase{"nothing but a date", "01/02/26", "", "", "", "", "01/02/26"}),
-    [](const testing::TestParamInfo<NoticeCase>& info) { return testing_names::Readable(info.index, info.param.name); });
+    [](const testing::TestParamInfo<NoticeCase>& info) { return test_support::Readable(info.index, info.param.name); });
 
 TEST(EscapeMarkupTest, EscapesTheThreeMarkupCharactersAndNothingElse) {
   EXPECT_EQ(desktop::EscapeMarkup("a<b>&c'\"d"), "a&lt;b&gt;&amp;c'\"d");

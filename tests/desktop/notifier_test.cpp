@@ -64,21 +64,21 @@ class PrivateBus : public testing::Environment {
   void SetUp() override {
     char pattern[] = "/tmp/vantu-bus-XXXXXX";
     dir_ = mkdtemp(pattern);
-    daemon_ = childproc::Spawn({"dbus-daemon", "--session", "--nofork", "--print-address=1",
+    daemon_ = test_support::Spawn({"dbus-daemon", "--session", "--nofork", "--print-address=1",
                                 "--address=unix:dir=" + dir_},
                                {}, false);
-    if (daemon_.pid > 0) address = childproc::ReadOutput(daemon_, true, 20);
+    if (daemon_.pid > 0) address = test_support::ReadOutput(daemon_, true, 20);
     while (!address.empty() && (address.back() == '\n')) address.pop_back();
     if (!address.empty()) setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
   }
   void TearDown() override {
-    childproc::Stop(daemon_);
+    test_support::Stop(daemon_);
     std::filesystem::remove_all(dir_);
   }
 
  private:
   std::string dir_;
-  childproc::Child daemon_;
+  test_support::Child daemon_;
 };
 
 const auto* const kBus = testing::AddGlobalTestEnvironment(new PrivateBus);

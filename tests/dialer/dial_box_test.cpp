@@ -8,7 +8,7 @@
 #include "serial/shared_line.h"
 #include "tests/support/test_device.h"
 #include "settings/settings.h"
-#include "tests/app/monitor_fixture.h"
+#include "tests/app/modem_fixture.h"
 #include "tools/modem-sim/cid_message.h"
 #include "tools/modem-sim/test_modem.h"
 
@@ -31,17 +31,9 @@ constexpr const char* kTenDigitRow = "04/18/26\t 7:26 pm\t555-123-4567\tSMITH JO
 constexpr const char* kWriteError = "Error writing to Secondary COM port.";
 constexpr const char* kNotAvailable = "Could not dial - line not available.";
 
-class DialTest : public MonitorTest {
+// The test modem on COM1 is also the second port.
+class DialTest : public ModemMonitorTest {
  protected:
-  void SetUp() override {
-    MonitorTest::SetUp();
-    modem = std::make_shared<modemsim::TestModem>();
-    serial::InstallTestDevice(root + "/no-such-modem", modem);  // COM1, also the second port
-  }
-  void TearDown() override {
-    MonitorTest::TearDown();
-    serial::RemoveTestDevices();
-  }
 
   // Starts Vantu with these rows in its list.
   void StartWithRows(const std::vector<std::string>& rows) {
@@ -72,7 +64,6 @@ class DialTest : public MonitorTest {
   // What the modem received since the Dial command.
   std::string WrittenSinceDial() const { return modem->written().substr(written); }
 
-  std::shared_ptr<modemsim::TestModem> modem;
   std::size_t written = 0;
 };
 
@@ -425,7 +416,7 @@ TEST_F(DialTest, FailedHangUpIsReportedByTheTimerAndByCancel) {
 }
 
 // A modem that takes only the first half of each write.
-class HalfWritingModem final : public serial::TestDevice {
+class HalfWritingModem final : public test_support::TestDevice {
  public:
   std::string written;
   bool open() override { return true; }
@@ -443,7 +434,7 @@ class HalfWritingModem final : public serial::TestDevice {
 
 TEST_F(DialTest, DialCommandTakenOnlyInPartIsAWriteError) {
   auto second = std::make_shared<HalfWritingModem>();
-  serial::InstallTestDevice(root + "/second", second);
+  test_support::InstallTestDevice(root + "/second", second);
   AddIni("COM2=" + root + "/second\n[Modem Settings]\n2ndComPort=COM2");
   StartWithRows({kSevenDigitRow});
   DialRow(0, [&](HWND box) { ClickDial(box, IDC_DIAL_LOCAL); });
@@ -453,7 +444,7 @@ TEST_F(DialTest, DialCommandTakenOnlyInPartIsAWriteError) {
 }
 
 TEST_F(DialTest, WithoutAModemTheDialIsAWriteError) {
-  serial::RemoveTestDevices();
+  test_support::RemoveTestDevices();
   StartWithRows({kSevenDigitRow});
   ASSERT_LT(SecondaryPort, 0);
   DialRow(0, [&](HWND box) { ClickDial(box, IDC_DIAL_LOCAL); });
@@ -503,7 +494,7 @@ TEST_F(DialTest, CallerIdTextHoldingNoDoesNotFailTheDial) {
 
 TEST_F(DialTest, StaleOutputOnAPortOfItsOwnIsNotTakenForTheReply) {
   auto second = std::make_shared<modemsim::TestModem>();
-  serial::InstallTestDevice(root + "/second", second);
+  test_support::InstallTestDevice(root + "/second", second);
   AddIni("COM2=" + root + "/second\n[Modem Settings]\n2ndComPort=COM2");
   StartWithRows({kSevenDigitRow});
   ASSERT_NE(SecondaryPort, PrimaryPort);

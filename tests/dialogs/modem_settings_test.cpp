@@ -40,7 +40,7 @@ class ModemSettingsTest : public SettingsDialogTest {
     for (int n = 1; n <= 3; ++n) {
       modems.push_back(std::make_shared<modemsim::TestModem>());
       const std::string path = n == 1 ? root + "/no-such-modem" : root + "/modem" + std::to_string(n);
-      serial::InstallTestDevice(path, modems.back());
+      test_support::InstallTestDevice(path, modems.back());
       if (n > 1) AddIni("COM" + std::to_string(n) + "=" + path);
     }
     AddIni("COM4=" + root + "/unplugged");
@@ -48,7 +48,7 @@ class ModemSettingsTest : public SettingsDialogTest {
   }
   void TearDown() override {
     SettingsDialogTest::TearDown();
-    serial::RemoveTestDevices();
+    test_support::RemoveTestDevices();
     serial::SetDeviceTreeForTests("");
   }
   FakeDeviceTree devices;
@@ -282,7 +282,7 @@ TEST_F(ModemSettingsTest, APortNameIsGivenADeviceChosenFromThosePresent) {
   devices.addUsbTty("ttyUSB0", "usb-FTDI_FT232R_USB_UART_A9X1B2C3-if00-port0", "FTDI", "FT232R USB UART");
   devices.addUsbTty("ttyACM0", "", "U.S.Robotics Incorporated", "56K USB Faxmodem with Voice and Caller ID");
   auto adapter = std::make_shared<modemsim::TestModem>();
-  serial::InstallTestDevice(devices.root() + kById, adapter);
+  test_support::InstallTestDevice(devices.root() + kById, adapter);
   StartAndMark();
   RunDialog("ModemSettingsBox", IDM_MODEM_SETTINGS, [&](HWND dialog) {
     const HWND list = Item(dialog, IDC_PRIMARY_DEVICE_LIST);

@@ -91,7 +91,7 @@ TEST(HelloLineTest, CarriesTheServePortAndNothingElseIsTakenForIt) {
 CallRecordData Record(const char* date, const char* time, const char* number, const char* name,
                       const char* timeCode) {
   CallRecordData r;
-  ClearCallRecord(r);
+  callerid::ClearCallRecord(r);
   callerid::SetField(r.date, date);
   callerid::SetField(r.time, time);
   callerid::SetField(r.number, number);

@@ -4,14 +4,11 @@
 // second's log; a call made while the second was not running is logged when
 // it comes back, once.
 #include "tests/support/child_process.h"
-#include "tools/modem-sim/cid_message.h"
+#include "tests/support/pty_modem.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,22 +19,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool WaitFor(const std::function<bool()>& condition, int seconds = 60) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return condition();
-}
+using test_support::WaitFor;
 
 std::string Read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -90,42 +78,30 @@ class TwoVantusNetworkTest : public ::testing::Test {
     root_ = fs::temp_directory_path() / ("vantu-ncid-" + std::to_string(getpid()));
     fs::remove_all(root_);
     port_ = FreePort();
-    modem_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(modem_, 0);
-    ASSERT_EQ(grantpt(modem_), 0);
-    ASSERT_EQ(unlockpt(modem_), 0);
+    ASSERT_TRUE(modem_.IsOpen());
   }
   void TearDown() override {
-    childproc::Kill(serving_);
-    childproc::Kill(taking_);
-    if (modem_ >= 0) close(modem_);
+    test_support::Kill(serving_);
+    test_support::Kill(taking_);
     fs::remove_all(root_);
   }
 
-  childproc::Child StartVantu(const std::string& name, const std::string& ini) {
+  test_support::Child StartVantu(const std::string& name, const std::string& ini) {
     const fs::path home = root_ / name;
     Write(home / "config/vantu/VANTU.INI",
           "[General Settings]\nAutoSaveLog=1\nIncomingBoxOn=0\n" + ini);
-    std::vector<std::string> settings = childproc::ScratchUserFolders(home.string());
+    std::vector<std::string> settings = test_support::ScratchUserFolders(home.string());
     settings.push_back("QT_QPA_PLATFORM=offscreen");
-    return childproc::Spawn({VANTU_PROGRAM}, settings, false, (root_ / (name + ".err")).string());
+    return test_support::Spawn({VANTU_PROGRAM}, settings, false, (root_ / (name + ".err")).string());
   }
 
   void StartServingVantu() {
-    serving_ = StartVantu("serving", std::string("[Serial Devices]\nCOM1=") + ptsname(modem_) +
+    serving_ = StartVantu("serving", "[Serial Devices]\nCOM1=" + modem_.DevicePath() +
                                          "\n[Network Settings]\nServeCalls=1\nServePort=" +
                                          std::to_string(port_) + "\n");
     ASSERT_GT(serving_.pid, 0);
     std::string heard;
-    ASSERT_TRUE(WaitFor([&] {
-      pollfd p{modem_, POLLIN, 0};
-      char chunk[256];
-      if (poll(&p, 1, 0) == 1 && (p.revents & POLLIN)) {
-        const ssize_t got = read(modem_, chunk, sizeof chunk);
-        if (got > 0) heard.append(chunk, static_cast<std::size_t>(got));
-      }
-      return heard.find("#cid=2\r") != std::string::npos;
-    })) << heard;
+    ASSERT_TRUE(modem_.WaitForInitString(heard)) << heard;
   }
 
   void StartTakingVantu() {
@@ -137,10 +113,7 @@ class TwoVantusNetworkTest : public ::testing::Test {
   }
 
   void Ring(const char* callText, int servingRowsAfter) {
-    const auto call = modemsim::ParseCall(callText, nullptr);
-    ASSERT_TRUE(call.has_value());
-    const std::string text = modemsim::CallOutput(modemsim::HexText(modemsim::BuildMdmf(*call)));
-    ASSERT_EQ(write(modem_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ASSERT_TRUE(modem_.Ring(callText));
     ASSERT_TRUE(WaitFor([&] { return Rows(ServingLog()) == servingRowsAfter; })) << ServingLog();
   }
 
@@ -149,8 +122,8 @@ class TwoVantusNetworkTest : public ::testing::Test {
 
   fs::path root_;
   std::uint16_t port_ = 0;
-  int modem_ = -1;
-  childproc::Child serving_, taking_;
+  test_support::PtyModem modem_;
+  test_support::Child serving_, taking_;
 };
 
 TEST_F(TwoVantusNetworkTest, ACallOnTheFirstIsLoggedByTheSecondAndNoneIsLostWhileItIsAway) {
@@ -162,7 +135,7 @@ TEST_F(TwoVantusNetworkTest, ACallOnTheFirstIsLoggedByTheSecondAndNoneIsLostWhil
 
   // The second Vantu is away while a call comes; back, it logs that call, once.
   kill(taking_.pid, SIGTERM);
-  ASSERT_EQ(childproc::WaitForExit(taking_, 30), 0);
+  ASSERT_EQ(test_support::WaitForExit(taking_, 30), 0);
   ASSERT_NO_FATAL_FAILURE(Ring("0418 1930 5559876543 JONES MARY", 2));
   ASSERT_NO_FATAL_FAILURE(StartTakingVantu());
   ASSERT_TRUE(WaitFor([&] { return Rows(TakingLog()) == 2; })) << TakingLog();

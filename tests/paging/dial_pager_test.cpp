@@ -214,9 +214,9 @@ TEST_F(DialPagerTest, PagerNumberSendsOnlyDialCharacters) {
   StartPaging();
   EXPECT_EQ(DialPager(main, "1 (800) 555-01\r00;ATZ,9", kDigits), PageDial::Sent);
   EXPECT_EQ(PagerCommands()[0], "ATDT 1 (800) 555-0100T,9;\r");
-  EXPECT_EQ(PagerDialText("9W5#*@!p"), "9W5#*@!p");
-  EXPECT_TRUE(PagerNumberIsBlank("  -()"));
-  EXPECT_FALSE(PagerNumberIsBlank(" 5"));
+  EXPECT_EQ(paging::PagerDialText("9W5#*@!p"), "9W5#*@!p");
+  EXPECT_TRUE(paging::PagerNumberIsBlank("  -()"));
+  EXPECT_FALSE(paging::PagerNumberIsBlank(" 5"));
 }
 
 // A late "BUSY" left from an earlier dial on the pager's own port is thrown
@@ -261,7 +261,7 @@ class SharedPortTest : public PagingTest {
   void SetUp() override {
     PagingTest::SetUp();
     modem = std::make_shared<modemsim::TestModem>();
-    serial::InstallTestDevice(root + "/no-such-modem", modem);  // COM1
+    test_support::InstallTestDevice(root + "/no-such-modem", modem);  // COM1
     Set("Modem Settings", "2ndComPort", "Same as Primary");
   }
   std::shared_ptr<modemsim::TestModem> modem;

@@ -258,7 +258,7 @@ TEST_F(PageQueueTest, FreedSlotIsTakenFirstAndLongNumbersAreCut) {
   ASSERT_TRUE(EnqueuePage("555-0001", "0101"));
   ASSERT_TRUE(EnqueuePage("555-0002", "0101"));
   ASSERT_TRUE(EnqueuePage("555-0003", "0101"));
-  FreePageSlot(1);
+  paging::FreePageSlot(1);
   ASSERT_TRUE(EnqueuePage("212-555-0142-77", "0101"));
   EXPECT_STREQ(PageQueue[1].numberText, "212-555-0142");
   EXPECT_FALSE(PageQueue[3].inUse);
@@ -390,13 +390,27 @@ TEST_F(PageQueueTest, PageWaitsWhileADialBackHoldsTheLine) {
   StartCounting();
   WatchBoxes([](HWND box) { td::Click(GetDlgItem(box, IDCANCEL)); }, 1);
   Call();
-  dialInProgress = true;
-  td::RunFor(kMinute + 20000);
+  td::RunFor(kMinute - 10000);
+  // The caller is dialed back from the call's row just before its page falls
+  // due: the line is held from the modem taking the dial until the Dial box
+  // hangs up 15 seconds later.
+  bool held = false;
+  int hungUpAt = 0;
+  td::OnDialog("DialBox", [&](HWND box) {
+    td::Click(GetDlgItem(box, IDC_DIAL_LOCAL));
+    held = dialInProgress;
+    EXPECT_TRUE(td::RunUntil([&] { return !IsWindow(box) || !td::Visible(box); }, 20000));
+    hungUpAt = PageTicks;
+  });
+  td::SelectListRow(GetDlgItem(main, IDC_LOG_LIST), 0);
+  td::ClickMenu(main, IDM_DIAL);
+  ASSERT_TRUE(held);
+  EXPECT_GT(hungUpAt, 61);  // past the tick the page fell due on
   EXPECT_TRUE(boxes.empty());
-  dialInProgress = false;
   td::RunFor(1000);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].at, 81u);
+  EXPECT_EQ(boxes[0].at, static_cast<std::uint32_t>(hungUpAt) + 1);
+  EXPECT_EQ(pager->written(), "ATDT 5550142;\r" "ATH0\r");  // the dial-back, and no page
 }
 
 const std::string kNoTimers = "No Timers Available.  Close another application that is using a timer and Retry.";

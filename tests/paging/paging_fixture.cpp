@@ -10,9 +10,9 @@
 void PagingTest::SetUp() {
   MonitorTest::SetUp();
   pager = std::make_shared<modemsim::TestModem>();
-  serial::InstallTestDevice("/dev/ttyS1", pager);  // COM2 with no mapping of its own
+  test_support::InstallTestDevice("/dev/ttyS1", pager);  // COM2 with no mapping of its own
   callerIdModem = std::make_shared<modemsim::TestModem>();
-  serial::InstallTestDevice(root + "/no-such-modem", callerIdModem);  // COM1
+  test_support::InstallTestDevice(root + "/no-such-modem", callerIdModem);  // COM1
   Set("Modem Settings", "2ndComPort", "COM2");
   Set("Paging Settings", "PagerNo", "5550100");
   Set("General Settings", "IncomingBoxOn", "0");
@@ -20,7 +20,7 @@ void PagingTest::SetUp() {
 
 void PagingTest::TearDown() {
   MonitorTest::TearDown();
-  serial::RemoveTestDevices();
+  test_support::RemoveTestDevices();
 }
 
 void PagingTest::Set(const std::string& section, const std::string& key, const std::string& value) {

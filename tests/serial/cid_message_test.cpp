@@ -44,9 +44,9 @@ TEST_P(CidMessageTest, DecodesToTheCallItWasBuiltFrom) {
   const auto line = modemsim::MessageLine(*call, c.format);
   ASSERT_TRUE(line);
 
-  DecodeOutcome outcome;
+  callerid::DecodeOutcome outcome;
   if (c.format == Format::Formatted) {
-    outcome = DecodeFormattedText("\n" + *line + "\r\n", 2026);
+    outcome = callerid::DecodeFormattedText("\n" + *line + "\r\n", 2026);
   } else {
     const auto bytes = modemsim::BuildMdmf(*call);
     const auto message = c.format == Format::Mdmf ? bytes : modemsim::BuildSdmf(*call);
@@ -56,7 +56,7 @@ TEST_P(CidMessageTest, DecodesToTheCallItWasBuiltFrom) {
     EXPECT_EQ(std::accumulate(message.begin(), message.end(), 0u) % 256, 0u);
     EXPECT_EQ(*line, modemsim::HexText(message));
     const std::string text = "\n" + *line;
-    outcome = c.format == Format::Mdmf ? DecodeMdmfText(text, 2026) : DecodeSdmfText(text, 2026);
+    outcome = c.format == Format::Mdmf ? callerid::DecodeMdmfText(text, 2026) : callerid::DecodeSdmfText(text, 2026);
   }
   EXPECT_TRUE(outcome.callReady);
   EXPECT_TRUE(outcome.errors.empty());
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"0418 0026 O", Format::Formatted, {"04/18/26", "12:26 am", "OUT OF AREA", "NAME UNAVAILABLE", "0026"}},
         MessageCase{"0418 1226 P", Format::Formatted, {"04/18/26", "12:26 pm", "PRIVATE", "NAME UNAVAILABLE", "1226"}}),
     [](const auto& info) {
-      return testing_names::Readable(info.index, FormatName(info.param.format) + " " + info.param.call);
+      return test_support::Readable(info.index, FormatName(info.param.format) + " " + info.param.call);
     });
 
 TEST(CidMessage, TextsThatAreNoCallAreRefused) {
@@ -133,13 +133,13 @@ TEST(CidMessage, LabelledReportsInEveryStyleDecodeToTheirCall) {
     const auto call = modemsim::ParseCall(c.call, nullptr);
     ASSERT_TRUE(call) << c.call;
     const std::string text = modemsim::CallOutput(modemsim::BuildLabelledReport(*call, c.style));
-    const FramingResult framed = FrameReceivedText(text);
+    const callerid::FramingResult framed = callerid::FrameReceivedText(text);
     ASSERT_EQ(framed.message, UM_LABELLED_READY) << testing::PrintToString(text);
-    const DecodeOutcome outcome = DecodeLabelledText(framed.callerData, 2026);
+    const callerid::DecodeOutcome outcome = callerid::DecodeLabelledText(framed.callerData, 2026);
     EXPECT_TRUE(outcome.callReady);
     const CallRecordData& r = outcome.record;
     EXPECT_EQ(std::string(r.date) + "|" + r.time + "|" + r.number + "|" + r.name, c.row) << c.call;
-    EXPECT_EQ(FrameReceivedText(text.substr(framed.consumed), true).message, c.style.message ? UM_LABELLED_READY : 0u)
+    EXPECT_EQ(callerid::FrameReceivedText(text.substr(framed.consumed), true).message, c.style.message ? UM_LABELLED_READY : 0u)
         << "only the MESG item is left";
   }
 }

@@ -10,7 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-using namespace serialtest;
+using namespace test_support;
 
 namespace {
 

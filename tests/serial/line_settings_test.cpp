@@ -9,7 +9,7 @@
 #include <cstring>
 #include <termios.h>
 
-using namespace serialtest;
+using namespace test_support;
 
 namespace {
 
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"COM1", -1, "", 0, 0, 0, 0},
                       TextCase{":1200,n,8,1", -1, "", 0, 0, 0, 0},
                       TextCase{"", -1, "", 0, 0, 0, 0}),
-    [](const auto& info) { return testing_names::Readable(info.index, info.param.text); });
+    [](const auto& info) { return test_support::Readable(info.index, info.param.text); });
 
 // A pseudo-terminal keeps the speed and the stop bits it is given; its driver
 // always reports 8 data bits and no parity, so those are seen through the

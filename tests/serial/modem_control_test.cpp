@@ -10,10 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <termios.h>
 
-using namespace serialtest;
+using namespace test_support;
 using modemsim::TestModem;
 using Events = std::vector<std::string>;
 
@@ -31,7 +32,7 @@ class ModemControlTest : public ::testing::Test {
   void SetUp() override { ResetSerialState(); }
   void TearDown() override {
     ResetSerialState();
-    serial::RemoveTestDevices();
+    test_support::RemoveTestDevices();
   }
   // Loads Settings from an INI that maps the ports, plus any other lines.
   void load(const std::string& ini) {
@@ -40,7 +41,7 @@ class ModemControlTest : public ::testing::Test {
   }
   std::shared_ptr<TestModem> modemAt(const std::string& path) {
     auto modem = std::make_shared<TestModem>();
-    serial::InstallTestDevice(path, modem);
+    test_support::InstallTestDevice(path, modem);
     return modem;
   }
 
@@ -211,6 +212,122 @@ TEST_F(ModemControlTest, EachFailureShowsItsMessageCaptionAndIcon) {
   EXPECT_EQ(UiRecorder::boxes,
             (std::vector<ShownBox>{{kDialog, "Error closing COM port.", "Error", exclamation},
                                    {kDialog, "Error closing Secondary COM port.", "Error", exclamation}}));
+}
+
+// The start-up front opens the caller-ID port with no UI installed, before
+// the window layer exists.
+EarlyPrimaryPort OpenEarlyAsTheFrontDoes() {
+  const serial::Ui installed = serial::GetUi();
+  serial::SetUi(serial::Ui{});
+  EarlyPrimaryPort early = OpenPrimaryPortEarly();
+  serial::SetUi(installed);
+  return early;
+}
+
+TEST_F(ModemControlTest, PortOpenedEarlyIsTakenOverWithItsInitStringSentOnceAndNothingItReceivedLost) {
+  Pty pty;
+  load("[Serial Devices]\nCOM1=" + pty.slavePath() + "\n[Private]\nModemResetOnExit=2\n");
+  const EarlyPrimaryPort early = OpenEarlyAsTheFrontDoes();
+  ASSERT_GE(early.descriptor, 0);
+  EXPECT_EQ(early.openFailure, 0);
+  EXPECT_TRUE(early.initWritten);
+  EXPECT_EQ(pty.read(16), "AT X4 V1 #cid=2\r");
+  EXPECT_LT(PrimaryPort, 0);
+  EXPECT_EQ(OpenComm("COM1", 256, 256), COMM_OPEN_BUSY) << "the port stays held for this Vantu alone";
+  // The modem answers, and a call comes, before the window is up.
+  const std::string early_bytes = "OK\r\nRING\r\n";
+  pty.write(early_bytes);
+
+  HandOverEarlyPrimaryPort(early);
+  OpenModemPortsAtStartup(kMainWindow);
+  ASSERT_GE(PrimaryPort, 0);
+  EXPECT_EQ(SecondaryPort, PrimaryPort);
+  EXPECT_EQ(CommDescriptor(PrimaryPort), early.descriptor);
+  EXPECT_EQ(UiRecorder::watched, std::vector<int>{early.descriptor});
+  EXPECT_TRUE(UiRecorder::boxes.empty());
+  EXPECT_EQ(pty.readRest(), "") << "the init string is not sent again";
+  EXPECT_EQ(LastInitAnswer(), InitAnswer::Waiting);
+
+  ASSERT_TRUE(WaitReadable(early.descriptor));
+  char bytes[64];
+  const int got = ReadComm(PrimaryPort, bytes, sizeof bytes);
+  ASSERT_GT(got, 0);
+  EXPECT_EQ(std::string(bytes, static_cast<std::size_t>(got)), early_bytes);
+  EXPECT_TRUE(NoteCallerIdPortText(bytes, static_cast<std::size_t>(got)));
+  EXPECT_EQ(LastInitAnswer(), InitAnswer::Accepted);
+  EXPECT_STREQ(IdleStatusText(), "Waiting for Call");
+
+  CloseModemPorts(kMainWindow);
+  EXPECT_EQ(pty.read(4), "ATZ\r") << "ModemResetOnExit as for a port opened here";
+  const int again = OpenComm("COM1", 256, 256);
+  EXPECT_GE(again, 0) << "closed as a port opened here is";
+}
+
+TEST_F(ModemControlTest, PortThatCouldNotBeOpenedEarlyIsReportedOnceTheWindowIsUpAsAStartUpWould) {
+  Pty pty;
+  const struct {
+    const char* what;
+    std::string ini;
+    bool holdIt;  // another handle holds the device
+  } cases[] = {
+      {"missing", "[Serial Devices]\nCOM1=/dev/vantu-no-such-device\n", false},
+      {"bad name", "[Modem Settings]\nComPort=LPT1\n", false},
+      {"busy", "[Serial Devices]\nCOM1=" + pty.slavePath() + "\n", true},
+  };
+  for (const auto& c : cases) {
+    for (const bool report : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (report ? ", reported" : ", not reported"));
+      load(c.ini);
+      auto startUp = [&](bool early) {
+        ResetSerialState();
+        UiRecorder::boxes.clear();
+        if (c.holdIt) {
+          EXPECT_GE(OpenComm("COM1", 256, 256), 0);
+        }
+        if (early) {
+          const EarlyPrimaryPort port = OpenEarlyAsTheFrontDoes();
+          EXPECT_LT(port.descriptor, 0);
+          EXPECT_TRUE(UiRecorder::boxes.empty()) << "the front shows nothing";
+          HandOverEarlyPrimaryPort(port);
+        }
+        OpenModemPortsAtStartup(kMainWindow, report);
+        EXPECT_LT(PrimaryPort, 0);
+        return UiRecorder::boxes;
+      };
+      const std::vector<ShownBox> opened = startUp(false);
+      EXPECT_EQ(opened.empty(), !report);
+      EXPECT_EQ(startUp(true), opened);
+    }
+  }
+  EXPECT_EQ(pty.readRest(), "") << "a held port is never written to";
+}
+
+TEST_F(ModemControlTest, AnswerToTheEarlyInitStringIsAwaitedFromTheFrontsWrite) {
+  Pty pty;
+  load("[Serial Devices]\nCOM1=" + pty.slavePath() + "\n");
+  EarlyPrimaryPort early = OpenEarlyAsTheFrontDoes();
+  early.initWrittenAt -= std::chrono::seconds(4);
+  HandOverEarlyPrimaryPort(early);
+  OpenModemPortsAtStartup(kMainWindow);
+  ASSERT_FALSE(UiRecorder::wakes.empty());
+  EXPECT_LE(UiRecorder::wakes.back(), UiRecorder::now + 1000);
+  EXPECT_GT(UiRecorder::wakes.back(), UiRecorder::now + 900);
+  UiRecorder::now = UiRecorder::wakes.back() - 1;
+  EXPECT_FALSE(CheckInitAnswerTime());
+  UiRecorder::now += 1;
+  EXPECT_TRUE(CheckInitAnswerTime());
+  EXPECT_EQ(LastInitAnswer(), InitAnswer::Silent);
+}
+
+TEST_F(ModemControlTest, PortHandedOverThatNoStartUpTakesIsClosedWithoutAReset) {
+  Pty pty;
+  load("[Serial Devices]\nCOM1=" + pty.slavePath() + "\n[Private]\nModemResetOnExit=2\n");
+  HandOverEarlyPrimaryPort(OpenEarlyAsTheFrontDoes());
+  EXPECT_EQ(pty.read(16), "AT X4 V1 #cid=2\r");
+  CloseHandedOverPort();
+  EXPECT_EQ(pty.readRest(), "");
+  EXPECT_GE(OpenComm("COM1", 256, 256), 0) << "let go of";
+  EXPECT_TRUE(UiRecorder::boxes.empty());
 }
 
 }  // namespace

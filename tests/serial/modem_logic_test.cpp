@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplyCase{{"AT DT 5551234,,000*555#\r"}, "NO DIALTONE", 500, "", "\r\nNO DIALTONE\r\n"},
                       ReplyCase{{"ATDT 5551234;\r"}, "", 3000, "", ""},
                       ReplyCase{{"hello\r", "\r", "\n"}, "OK", 0, "", ""}),
-    [](const auto& info) { return testing_names::Readable(info.index, Writes(info.param)); });
+    [](const auto& info) { return test_support::Readable(info.index, Writes(info.param)); });
 
 TEST(ModemLogic, OutputLeavesInDueOrderAndInPiecesOfAtMostTheAskedSize) {
   modemsim::ModemLogic modem;

@@ -23,7 +23,7 @@
 
 extern char** environ;
 
-using namespace serialtest;
+using namespace test_support;
 
 namespace {
 
@@ -95,7 +95,7 @@ class ModemSimProgramTest : public ::testing::Test {
     };
     host.currentYear = [] { return 2026; };
     callerid::SetHost(host);
-    ResetReceiveState();
+    callerid::ResetReceiveState();
   }
   void TearDown() override {
     CloseModemPorts(kMainWindow);
@@ -109,7 +109,7 @@ class ModemSimProgramTest : public ::testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!Received::callReady && std::chrono::steady_clock::now() < deadline) {
       WaitReadable(CommDescriptor(PrimaryPort), 100);
-      char buffer[kMaxReadSize];
+      char buffer[callerid::kMaxReadSize];
       const int n = ReadComm(PrimaryPort, buffer, sizeof buffer);
       if (n <= 0) {
         GetCommError(PrimaryPort, nullptr);
@@ -119,7 +119,7 @@ class ModemSimProgramTest : public ::testing::Test {
       AppendReceivedText(buffer, n);
       // A decoding posts the next message the read held, if any.
       for (unsigned message; (message = std::exchange(Received::posted, 0)) != 0;) {
-        DecodePostedMessage(message);
+        callerid::DecodePostedMessage(message);
       }
     }
     return Received::callReady;
@@ -176,19 +176,19 @@ TEST_F(ModemSimProgramTest, CallsItSendsDecodeToTheCallsItWasGivenAcrossAReopen)
 }
 
 TEST(ModemSimProgram, HelpGoesToStandardOutput) {
-  childproc::Child sim = childproc::Spawn({VANTU_MODEM_SIM, "--help"}, {}, false);
+  test_support::Child sim = test_support::Spawn({VANTU_MODEM_SIM, "--help"}, {}, false);
   ASSERT_GT(sim.pid, 0);
   std::string out;
   char buffer[512];
   for (ssize_t n; (n = ::read(sim.out, buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
-  EXPECT_EQ(childproc::WaitForExit(sim, 30), 0);
-  childproc::Stop(sim);
+  EXPECT_EQ(test_support::WaitForExit(sim, 30), 0);
+  test_support::Stop(sim);
   EXPECT_EQ(out.rfind("usage: vantu-modem-sim", 0), 0u) << out;
 
-  childproc::Child wrong = childproc::Spawn({VANTU_MODEM_SIM, "--bogus"}, {}, false);
-  EXPECT_EQ(childproc::WaitForExit(wrong, 30), 2);
+  test_support::Child wrong = test_support::Spawn({VANTU_MODEM_SIM, "--bogus"}, {}, false);
+  EXPECT_EQ(test_support::WaitForExit(wrong, 30), 2);
   EXPECT_EQ(::read(wrong.out, buffer, sizeof buffer), 0) << "a mistake prints nothing on standard output";
-  childproc::Stop(wrong);
+  test_support::Stop(wrong);
 }
 
 TEST_F(ModemSimProgramTest, AnswersDialCommandsWithTheChosenReply) {

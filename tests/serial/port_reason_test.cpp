@@ -17,8 +17,8 @@
 #include <filesystem>
 #include <string>
 
-using serialtest::Pty;
-using serialtest::TempConfig;
+using test_support::Pty;
+using test_support::TempConfig;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
-namespace serialtest {
+namespace test_support {
 
 Pty::Pty() {
   master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -98,4 +98,4 @@ bool WaitReadable(int fd, int timeoutMs) {
   return poll(&p, 1, timeoutMs) > 0 && (p.revents & POLLIN);
 }
 
-}  // namespace serialtest
+}  // namespace test_support

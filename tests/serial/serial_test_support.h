@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace serialtest {
+namespace test_support {
 
 // A pseudo-terminal: the test holds the master (the modem's side); the
 // program opens the slave through its path.
@@ -76,4 +76,4 @@ inline serial::OwnerWindow const kDialog = reinterpret_cast<serial::OwnerWindow>
 // Waits until fd is readable (bounded), true when it is.
 bool WaitReadable(int fd, int timeoutMs = 5000);
 
-}  // namespace serialtest
+}  // namespace test_support

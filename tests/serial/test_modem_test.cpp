@@ -8,7 +8,7 @@
 
 #include <memory>
 
-using namespace serialtest;
+using namespace test_support;
 
 namespace {
 
@@ -16,13 +16,13 @@ class TestModemTest : public ::testing::Test {
  protected:
   void SetUp() override {
     config.writeIni("");
-    serial::InstallTestDevice("/dev/ttyS0", modem);
+    test_support::InstallTestDevice("/dev/ttyS0", modem);
     handle = OpenComm("COM1", 256, 256);
     ASSERT_GE(handle, 0);
   }
   void TearDown() override {
     CloseComm(handle);
-    serial::RemoveTestDevices();
+    test_support::RemoveTestDevices();
   }
   void write(const std::string& text) {
     ASSERT_EQ(WriteComm(handle, text.data(), static_cast<int>(text.size())), static_cast<int>(text.size()));

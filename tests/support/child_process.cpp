@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace childproc {
+namespace test_support {
 
 namespace {
 
@@ -144,4 +144,4 @@ void Kill(Child& child) {
   ClosePipes(child);
 }
 
-}  // namespace childproc
+}  // namespace test_support

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace childproc {
+namespace test_support {
 
 struct Child {
   pid_t pid = -1;
@@ -48,4 +48,4 @@ void Stop(Child& child);
 // pipes.
 void Kill(Child& child);
 
-}  // namespace childproc
+}  // namespace test_support

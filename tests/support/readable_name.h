@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace testing_names {
+namespace test_support {
 
 // A name the test framework accepts: letters and digits kept, every run of
 // other characters one '_'; the index keeps cases with the same text apart.
@@ -24,4 +24,4 @@ inline std::string Readable(std::size_t index, std::string_view text) {
   return name;
 }
 
-}  // namespace testing_names
+}  // namespace test_support

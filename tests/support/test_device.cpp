@@ -4,7 +4,7 @@
 
 #include <map>
 
-namespace serial {
+namespace test_support {
 
 namespace {
 
@@ -19,7 +19,7 @@ std::shared_ptr<TestDevice> Find(const std::string& path) {
 }
 
 // A test device stays owned by the test; the port holds it only while open.
-class TestDevicePort final : public Device {
+class TestDevicePort final : public serial::Device {
  public:
   explicit TestDevicePort(std::shared_ptr<TestDevice> device) : device_(std::move(device)) {}
   int read(char* buffer, int count) override { return device_->read(buffer, count); }
@@ -34,24 +34,24 @@ class TestDevicePort final : public Device {
   std::shared_ptr<TestDevice> device_;
 };
 
-OpenedDevice OpenTestOrTerminal(const std::string& path) {
+serial::OpenedDevice OpenTestOrTerminal(const std::string& path) {
   std::shared_ptr<TestDevice> test = Find(path);
-  if (test == nullptr) return TerminalDevices().open(path);
+  if (test == nullptr) return serial::TerminalDevices().open(path);
   if (!test->open()) return {nullptr, COMM_OPEN_BUSY};
   return {std::make_unique<TestDevicePort>(std::move(test)), 0};
 }
 
-DevicePresence PresenceOfTestOrTerminal(const std::string& path) {
-  return Find(path) != nullptr ? DevicePresence::kPresent : TerminalDevices().presence(path);
+serial::DevicePresence PresenceOfTestOrTerminal(const std::string& path) {
+  return Find(path) != nullptr ? serial::DevicePresence::kPresent : serial::TerminalDevices().presence(path);
 }
 
 }  // namespace
 
 void InstallTestDevice(const std::string& path, std::shared_ptr<TestDevice> device) {
-  SetDeviceOpener({OpenTestOrTerminal, PresenceOfTestOrTerminal});
+  serial::SetDeviceOpener({OpenTestOrTerminal, PresenceOfTestOrTerminal});
   Installed()[path] = std::move(device);
 }
 
 void RemoveTestDevices() { Installed().clear(); }
 
-}  // namespace serial
+}  // namespace test_support

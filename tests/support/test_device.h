@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-namespace serial {
+namespace test_support {
 
-class TestDevice : public Device {
+class TestDevice : public serial::Device {
  public:
   // Called by OpenComm; false makes the open fail as a busy port would.
   virtual bool open() = 0;
@@ -24,4 +24,4 @@ class TestDevice : public Device {
 void InstallTestDevice(const std::string& path, std::shared_ptr<TestDevice> device);
 void RemoveTestDevices();
 
-}  // namespace serial
+}  // namespace test_support

@@ -31,7 +31,7 @@ namespace {
 
 struct Options {
   int year = 0;
-  int chunk = kMaxReadSize;
+  int chunk = callerid::kMaxReadSize;
   std::string dumpPath;
   std::string inputPath;  // empty: standard input
 };
@@ -77,7 +77,7 @@ Options ParseOptions(int argc, char** argv) {
     if (arg == "--year") {
       options.year = ParseNumber("--year", value("--year"), 1900, 9999);
     } else if (arg == "--chunk") {
-      options.chunk = ParseNumber("--chunk", value("--chunk"), 1, kMaxReadSize);
+      options.chunk = ParseNumber("--chunk", value("--chunk"), 1, callerid::kMaxReadSize);
     } else if (arg == "--dump") {
       options.dumpPath = value("--dump");
       if (options.dumpPath.empty()) {
@@ -104,7 +104,7 @@ void DeliverPostedMessages() {
   while (!postedMessages.empty()) {
     unsigned message = postedMessages.front();
     postedMessages.pop_front();
-    DecodePostedMessage(message);
+    callerid::DecodePostedMessage(message);
   }
 }
 
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
 
   replayYear = options.year != 0 ? options.year : callerid::LocalYear();
   if (options.dumpPath.empty()) {
-    SetDumpFilePath("/dev/null");  // no records unless asked for
+    callerid::SetDumpFilePath("/dev/null");  // no records unless asked for
   } else {
     // A file that cannot be written is said at once, not found missing later.
     const int fd = ::open(options.dumpPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
       Fail("cannot write " + options.dumpPath + ": " + std::strerror(errno));
     }
     ::close(fd);
-    SetDumpFilePath(options.dumpPath);
+    callerid::SetDumpFilePath(options.dumpPath);
   }
   callerid::Host host;
   host.postToMain = [](unsigned message) { postedMessages.push_back(message); };
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
   host.currentYear = [] { return replayYear; };
   callerid::SetHost(host);
 
-  char chunk[kMaxReadSize];
+  char chunk[callerid::kMaxReadSize];
   for (;;) {
     std::size_t got = std::fread(chunk, 1, static_cast<std::size_t>(options.chunk), input);
     if (got > 0) {
@@ -156,8 +156,8 @@ int main(int argc, char** argv) {
   }
   // The end of the capture is as good as a quiet line: a report that has
   // begun is complete.
-  while (ReportWaiting()) {
-    CompleteWaitingReport();
+  while (callerid::ReportWaiting()) {
+    callerid::CompleteWaitingReport();
     DeliverPostedMessages();
   }
   if (std::ferror(input)) {

@@ -1,10 +1,10 @@
 // The modem logic behind the serial layer's operations, in process: a test
-// installs it at a device path (serial::InstallTestDevice) and the program
+// installs it at a device path (test_support::InstallTestDevice) and the program
 // opens it as COMn. It keeps the clock of the serial UI seam (the window
 // layer's virtual clock in tests) and tells the seam when output falls due.
 //
 //   auto modem = std::make_shared<modemsim::TestModem>();
-//   serial::InstallTestDevice("/dev/ttyS0", modem);   // COM1 by default
+//   test_support::InstallTestDevice("/dev/ttyS0", modem);   // COM1 by default
 //   modem->replyToDial("BUSY", std::chrono::milliseconds(3000));
 #pragma once
 
@@ -19,7 +19,7 @@
 
 namespace modemsim {
 
-class TestModem final : public serial::TestDevice {
+class TestModem final : public test_support::TestDevice {
  public:
   TestModem();
 
@@ -58,7 +58,7 @@ class TestModem final : public serial::TestDevice {
   const std::string& written() const { return written_; }
   bool isOpen() const { return open_; }
 
-  // serial::TestDevice
+  // test_support::TestDevice
   bool open() override;
   int read(char* buffer, int count) override;
   int write(const char* data, int count) override;
