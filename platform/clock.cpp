@@ -55,10 +55,15 @@ class RealClock final : public Clock {
     const std::uint64_t current = now();
     const std::optional<std::uint64_t> next = NextDeadline();
     if (next && *next <= current) return;
-    QTimer wake;
-    wake.setSingleShot(true);
-    wake.setTimerType(Qt::PreciseTimer);
-    if (next) wake.start(static_cast<int>(std::min<std::uint64_t>(*next - current, kDayMs)));
+    // A timer only for a deadline: without one the descriptors and Qt's
+    // events are what can wake the loop.
+    std::optional<QTimer> wake;
+    if (next) {
+      wake.emplace();
+      wake->setSingleShot(true);
+      wake->setTimerType(Qt::PreciseTimer);
+      wake->start(static_cast<int>(std::min<std::uint64_t>(*next - current, kDayMs)));
+    }
     EnableNotifiers(!InModalLoop());
     s.fdActivity = false;
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

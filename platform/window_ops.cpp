@@ -267,6 +267,9 @@ bool GetWindowRect(HWND hwnd, Rect* rect) {
 void SetWindowText(HWND hwnd, const std::string& text) {
   WindowObject* h = Find(hwnd);
   if (!h) return;
+  // A label told the text it shows already changes nothing and tells no
+  // watcher (the status line is told the same text on call after call).
+  if (h->isControl && h->kind == ControlKind::Static && h->rawText == text) return;
   if (h->isControl)
     ApplyControlText(h, text);
   else

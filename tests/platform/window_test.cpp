@@ -17,6 +17,7 @@
 #include <QStaticText>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
@@ -439,7 +440,8 @@ TEST_F(WindowTest, RowBackgroundsAreWhatTheStyleDraws) {
 
 // The list's vertical bar says it paints all of itself (the frames beneath
 // it are not painted first): at either end, in the middle, and with the
-// focus elsewhere, no pixel of it is left unpainted.
+// focus elsewhere, no pixel of it is left unpainted, and it shows what the
+// style draws for the whole bar.
 TEST_F(WindowTest, RowScrollBarPaintsAllOfItself) {
   platform_internal::ListBoxView* widget = ListWidgetOf(list_);
   ASSERT_NE(widget, nullptr);
@@ -447,6 +449,7 @@ TEST_F(WindowTest, RowScrollBarPaintsAllOfItself) {
   QScrollBar* bar = widget->verticalScrollBar();
   td::RunPending();
   ASSERT_TRUE(bar->isVisible());
+  EXPECT_TRUE(bar->testAttribute(Qt::WA_OpaquePaintEvent));
   for (int value : {bar->minimum(), bar->maximum() / 2, bar->maximum()}) {
     SCOPED_TRACE(value);
     bar->setValue(value);
@@ -457,7 +460,37 @@ TEST_F(WindowTest, RowScrollBarPaintsAllOfItself) {
     for (int y = 0; y < image.height(); ++y)
       for (int x = 0; x < image.width(); ++x) unpainted += qAlpha(image.pixel(x, y)) != 255;
     EXPECT_EQ(unpainted, 0);
+    // All of it as the style draws a whole bar.
+    QImage whole(bar->size(), QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = Qt::Vertical;
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    opt.upsideDown = false;
+    opt.subControls = QStyle::SC_All;
+    QPainter painter(&whole);
+    bar->style()->drawComplexControl(QStyle::CC_ScrollBar, &opt, &painter, bar);
+    painter.end();
+    EXPECT_TRUE(image == whole);
   }
+}
+
+// A label's watcher hears of each new text once: a label told the text it
+// shows already is left as it is.
+TEST_F(WindowTest, LabelWatcherHearsOnlyChangedTexts) {
+  HWND status = GetDlgItem(main_, IDC_SAMPLE_STATUS);
+  std::vector<std::string> heard;
+  WatchWindowText(status, [&heard](const std::string& text) { heard.push_back(text); });
+  for (const char* text : {"Waiting for Call", "Waiting for Call", "1 page(s) pending.", "1 page(s) pending.", "Waiting for Call"})
+    SetWindowText(status, text);
+  EXPECT_EQ(heard, (std::vector<std::string>{"Waiting for Call", "1 page(s) pending.", "Waiting for Call"}));
+  EXPECT_EQ(GetWindowText(status), "Waiting for Call");
+  WatchWindowText(status, nullptr);
 }
 
 TEST_F(WindowTest, AcceleratorMenuAndButtonGiveCommands) {
