@@ -1,5 +1,6 @@
 #include "app/close_signals.h"
 
+#include "app/held_close_signals.h"
 #include "app/stop_save.h"
 
 #include <fcntl.h>
@@ -31,6 +32,8 @@ void InstallCloseSignals() {
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
   RequestStopWhenReadable(SignalPipe[0]);
+  // One the front held while the window program loaded is handled now.
+  LetCloseSignalsThrough();
 }
 
 bool CloseForStop(HWND mainWindow) {

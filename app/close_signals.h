@@ -7,7 +7,8 @@
 
 #include "platform/window.h"
 
-// Installs the handlers and watches the pipe. Call after the platform is up.
+// Installs the handlers and watches the pipe, then lets through the signals
+// the front held (HoldCloseSignals). Call after the platform is up.
 void InstallCloseSignals();
 
 // The idle turn's part of a stop: once StopRequested holds, saves the rows

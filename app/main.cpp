@@ -4,6 +4,7 @@
 // program (Qt and the rest, the greater part of the start-up) and hands it
 // the open port.
 #include "app/command_line.h"
+#include "app/held_close_signals.h"
 #include "app/window_entry.h"
 #include "app/window_program.h"
 #include "serial/modem_control.h"
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
       break;
   }
 
+  // From the port's opening until the window program can obey it, a stop is
+  // held: obeyed outright it would end the program without closing the port.
+  HoldCloseSignals();
   LoadSettings();
   const EarlyPrimaryPort early = OpenPrimaryPortEarly();
   std::string error;

@@ -2,6 +2,9 @@
 // they end as cancelled, the window closes without asking, and no row is lost.
 #include "app/main_window.h"
 
+#include "app/close_signals.h"
+#include "app/held_close_signals.h"
+
 #include "calllog/call_log.h"
 #include "calllog/log_text.h"
 #include "resources/resource_ids.h"
@@ -15,6 +18,8 @@
 
 #include <filesystem>
 #include <memory>
+
+#include <signal.h>
 
 namespace td = testing_driver;
 using Lines = std::vector<std::string>;
@@ -131,6 +136,20 @@ TEST_F(StopTest, NewRowsOfALogNearItsMaximumGoAloneToTheNewFile) {
   EXPECT_EQ(ReadBytes(files[0]), "one\n" + std::string(60, 'y') + "\n");
   EXPECT_LT(errors.size(), 1000u) << errors.substr(0, 1000);
   EXPECT_EQ(ReadBytes(path).size(), text.size()) << "the log keeps its rows";
+}
+
+// The front holds the stop signals while the window program loads; one that
+// came then neither ends the program outright nor is lost: once the handlers
+// are in, it closes the window as a stop does, the rows saved.
+TEST_F(StopTest, AStopSignalHeldWhileTheWindowProgramLoadedClosesItOnceItIsUp) {
+  HoldCloseSignals();
+  ASSERT_EQ(raise(SIGTERM), 0);  // held: this process would end here otherwise
+  Start();
+  AppendLogRow(main, "one");
+  InstallCloseSignals();
+  ASSERT_TRUE(RunUntilClosed());
+  EXPECT_EQ(td::QuitCode(), 0);
+  EXPECT_EQ(ReadBytes(DataFile("DEFAULT.LOG")), "one\n");
 }
 
 TEST_F(StopTest, BoxesAndDialogsStartedAfterAStopEndAtOnceAsCancelled) {
