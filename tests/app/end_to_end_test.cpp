@@ -50,6 +50,10 @@ using test_support::Child;
 using test_support::Kill;
 using test_support::ReadOutput;
 
+// What a helper program (Xvfb, xdotool) prints: it comes within a second on an
+// idle machine, but a loaded one can starve Xvfb's start-up past ten.
+constexpr int kHelperOutputSeconds = 60;
+
 // Waits for the process to end on its own; -1 when it did not within the time.
 int WaitForExit(Child& p, int seconds = 30) { return test_support::WaitForExit(p, seconds); }
 
@@ -110,7 +114,7 @@ class EndToEndTest : public testing::Test {
   void StartDisplay() {
     display = test_support::Spawn({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"},
                                test_support::ScratchUserFolders(root));
-    const std::string number = ReadOutput(display, true);
+    const std::string number = ReadOutput(display, true, kHelperOutputSeconds);
     ASSERT_FALSE(number.empty()) << "no Xvfb display";
     displayName = ":" + number.substr(0, number.find('\n'));
   }
@@ -119,7 +123,7 @@ class EndToEndTest : public testing::Test {
     std::vector<std::string> command = {"xdotool"};
     command.insert(command.end(), args.begin(), args.end());
     Child tool = test_support::Spawn(command, {"DISPLAY=" + displayName});
-    const std::string output = ReadOutput(tool, false);
+    const std::string output = ReadOutput(tool, false, kHelperOutputSeconds);
     WaitForExit(tool);
     Kill(tool);
     return output;
@@ -234,7 +238,7 @@ TEST_F(EndToEndTest, MalformedMessageIsDumpedAndAddsNoRow) {
 // A double-click on a logged call opens the Dial box; its first button dials
 // the caller back, and 15 seconds later the line is hung up.
 TEST_F(EndToEndTest, DoubleClickedCallIsDialedBackThenHungUp) {
-  StartDisplay();
+  ASSERT_NO_FATAL_FAILURE(StartDisplay());
   fs::create_directories(root + "/data/vantu");
   std::ofstream log(DataFile("DEFAULT.LOG"));
   for (int i = 0; i < 30; ++i) log << "04/18/26\t 7:26 pm\t555-123-4567\tSMITH JOHN\n";
@@ -263,7 +267,7 @@ TEST_F(EndToEndTest, DoubleClickedCallIsDialedBackThenHungUp) {
 // restart; a second start brings a minimized window back.
 TEST_F(EndToEndTest, UnderAWindowManagerMenusAnswerArrowsAndSizeAndPlaceSurviveARestart) {
   if (!fs::exists("/usr/bin/openbox")) GTEST_SKIP() << "no openbox (scripts/setup-deps test installs it)";
-  StartDisplay();
+  ASSERT_NO_FATAL_FAILURE(StartDisplay());
   std::vector<std::string> env = test_support::ScratchUserFolders(root);
   env.push_back("DISPLAY=" + displayName);
   windowManager = test_support::Spawn({"openbox"}, env, false);
@@ -332,7 +336,7 @@ TEST_F(EndToEndTest, UnderAWindowManagerMenusAnswerArrowsAndSizeAndPlaceSurviveA
 // On a high-density screen the window is as large as its layout asks, in
 // device pixels.
 TEST_F(EndToEndTest, ScaleFactorsScaleTheWholeWindow) {
-  StartDisplay();
+  ASSERT_NO_FATAL_FAILURE(StartDisplay());
   StartModem();
   auto widthAt = [&](const char* factor) {
     std::vector<std::string> env = test_support::ScratchUserFolders(root);
@@ -378,7 +382,7 @@ TEST_F(EndToEndTest, HelpAndVersionAnswerAndExitWithoutOpeningALog) {
 // opened (one waiting for OK would keep it running).
 TEST_F(EndToEndTest, ExitWithoutTheModemsEndsWithoutACloseError) {
   ini += "[Modem Settings]\n2ndComPort=COM2\n";
-  StartDisplay();
+  ASSERT_NO_FATAL_FAILURE(StartDisplay());
   StartVantu("", false);
   for (int box = 0; box < 2; ++box) {
     const std::string id = ShownWindow("^Vantu$");
@@ -602,6 +606,9 @@ TEST_F(EndToEndTest, CallIsPagedOnThePagerLineAfterItsCountdown) {
       << ReadFile(DataFile("DEFAULT.LOG"));
   const std::string log = ReadFile(DataFile("DEFAULT.LOG"));
   EXPECT_LT(log.find("\t555-123-4567\tSMITH JOHN\n"), log.find(paged)) << log;
+  // The hang-up is written just before the row; the simulator may not have
+  // read it yet.
+  EXPECT_TRUE(WaitFor([&] { return PagerReceived().find("ATH0") != std::string::npos; })) << PagerReceived();
   EXPECT_EQ(PagerReceived(), "ATDT 5550100;\\rATDT 000*123*4567#;\\rATH0\\r");
   EXPECT_EQ(Received().find("ATDT"), std::string::npos);  // nothing dialed on the caller-ID line
   kill(app.pid, SIGTERM);
@@ -629,7 +636,7 @@ TEST_F(EndToEndTest, BusyPagerLineIsRedialedThenGivenUp) {
 // A stop signal while a page's countdown box is shown: Vantu ends without
 // dialing the pager, and the log holds the call but no paging row.
 TEST_F(EndToEndTest, StopSignalDuringAPageCountdownDialsNothing) {
-  StartDisplay();
+  ASSERT_NO_FATAL_FAILURE(StartDisplay());
   ini += kQuickPaging;
   ini += "[Modem Settings]\n2ndComPort=COM2\n";
   StartModem();
@@ -660,6 +667,8 @@ TEST_F(EndToEndTest, StopSignalDuringAPagerDialHangsUpWithoutARedial) {
       << PagerReceived();
   kill(app.pid, SIGTERM);
   ASSERT_EQ(WaitForExit(app), 0);
+  // Written on the way out; the simulator may not have read it yet.
+  EXPECT_TRUE(WaitFor([&] { return PagerReceived().find("ATH0") != std::string::npos; })) << PagerReceived();
   EXPECT_EQ(PagerReceived(), "ATDT 5550100;\\rATH0\\r");
   const std::string log = ReadFile(DataFile("DEFAULT.LOG"));
   EXPECT_NE(log.find("\t555-123-4567\tSMITH JOHN\n"), std::string::npos) << log;
@@ -680,7 +689,10 @@ TEST_F(EndToEndTest, PagerOnTheCallerIdLineSwallowsNoCall) {
     const std::string log = ReadFile(DataFile("DEFAULT.LOG"));
     return log.find("JONES ANN") != std::string::npos && log.find("     Paged 5550100") != std::string::npos;
   }, kPageSeconds)) << ReadFile(DataFile("DEFAULT.LOG"));
-  EXPECT_NE(Received().find("ATDT 000*123*4567#;\\r"), std::string::npos) << Received();
+  // The digits go out before the row is written, but the simulator may not
+  // have read them yet.
+  EXPECT_TRUE(WaitFor([&] { return Received().find("ATDT 000*123*4567#;\\r") != std::string::npos; }))
+      << Received();
   kill(app.pid, SIGTERM);
   EXPECT_EQ(WaitForExit(app), 0);
 }
