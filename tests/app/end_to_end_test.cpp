@@ -656,8 +656,11 @@ TEST_F(EndToEndTest, StopSignalDuringAPageCountdownDialsNothing) {
 // a redial due at once: a stop signal after the answer hangs up, dials
 // nothing more (no redial), and writes no "Could not Page".
 TEST_F(EndToEndTest, StopSignalDuringAPagerDialHangsUpWithoutARedial) {
+  // First, as the first of a key's lines is the one read: PagingDelay=30
+  // holds the digits back long after the answer, so the stop comes before them.
+  ini += "[Paging Settings]\nNumberOfRedials=1\nPagingDelay=30\n";
   ini += kQuickPaging;
-  ini += "[Modem Settings]\n2ndComPort=COM2\n[Paging Settings]\nNumberOfRedials=1\nPagingDelay=30\n";
+  ini += "[Modem Settings]\n2ndComPort=COM2\n";
   StartModem();
   StartPager({"--dial-delay", "4900"});
   StartVantu();
