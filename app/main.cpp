@@ -33,13 +33,13 @@ int main(int argc, char** argv) {
   }
 
   LoadSettings();
-  const EarlyPrimaryPort early = OpenPrimaryPortEarly();
+  const serial::EarlyPrimaryPort early = serial::OpenPrimaryPortEarly();
   std::string error;
   const WindowMainFunction windowMain = LoadWindowProgram(&error);
   if (windowMain == nullptr) {
     std::fprintf(stderr, "vantu: cannot load the window program: %s\n", error.c_str());
-    HandOverEarlyPrimaryPort(early);
-    CloseHandedOverPort();
+    serial::HandOverEarlyPrimaryPort(early);
+    serial::CloseHandedOverPort();
     return 1;
   }
   return windowMain(argc, argv, line, early);

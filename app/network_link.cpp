@@ -67,8 +67,8 @@ TakeChoice RunningTake;
 void SetStatus(const std::string& text) { SetDlgItemText(Window, IDC_STATUS, text); }
 
 void ShowClientState() {
-  SetIdleStatusNote(Client ? Client->StatusText() : "");
-  SetStatus(IdleStatusText());
+  serial::SetIdleStatusNote(Client ? Client->StatusText() : "");
+  SetStatus(serial::IdleStatusText());
 }
 
 // Wakes the main loop's idle turn, also when nothing else is due.
@@ -137,7 +137,7 @@ void StopClient() {
   Client.reset();
   QueuedCalls.clear();
   PendingHistory.reset();
-  SetIdleStatusNote("");
+  serial::SetIdleStatusNote("");
 }
 
 void StartClient() {
@@ -191,7 +191,7 @@ void StopNetwork() {
   Server.reset();
   RunningServe = ServeChoice{};
   RunningTake = TakeChoice{};
-  if (hadClient) SetStatus(IdleStatusText());
+  if (hadClient) SetStatus(serial::IdleStatusText());
 }
 
 void AnnounceCallToClients() {

@@ -72,7 +72,7 @@ HWND StartVantu(const std::string& commandLine, int showState) {
   const int stops[3] = {Settings.TabStopValues[0], Settings.TabStopValues[1],
                         Settings.TabStopValues[2]};
   ListBox_SetTabStops(list, stops);
-  SetDlgItemText(window, IDC_STATUS, IdleStatusText());
+  SetDlgItemText(window, IDC_STATUS, serial::IdleStatusText());
   OpenFirstLog(window);
   StartNetwork(window);  // its clients get the log's rows
   paging::ShowPagingState(window);
@@ -96,7 +96,7 @@ int RunVantu(const std::string& commandLine, int showState) {
 void ResetVantuState() {
   settings::ResetSettingsState();
   callerid::ResetCallerIdState();
-  ResetSerialState();
+  serial::ResetSerialState();
   calllog::ResetLogState();
   calls::ResetCallsState();
   paging::ResetPaging();

@@ -10,6 +10,6 @@
 // per log, the main window and its loop; returns the exit status. early is
 // the caller-ID port the front opened (or why it could not).
 extern "C" int VantuWindowMain(int argc, char** argv, const CommandLine& line,
-                               const EarlyPrimaryPort& early);
+                               const serial::EarlyPrimaryPort& early);
 using WindowMainFunction = decltype(&VantuWindowMain);
 inline constexpr const char* kWindowMainSymbol = "VantuWindowMain";
