@@ -8,6 +8,8 @@
 
 #include <cerrno>
 
+using namespace app;
+
 namespace {
 
 int SignalPipe[2] = {-1, -1};
@@ -21,7 +23,7 @@ void OnCloseSignal(int /*signal*/) {
 
 }  // namespace
 
-void InstallCloseSignals() {
+void app::InstallCloseSignals() {
   if (SignalPipe[0] >= 0) return;
   if (pipe2(SignalPipe, O_NONBLOCK | O_CLOEXEC) != 0) return;
   struct sigaction action {};
@@ -33,7 +35,7 @@ void InstallCloseSignals() {
   RequestStopWhenReadable(SignalPipe[0]);
 }
 
-bool CloseForStop(HWND mainWindow) {
+bool app::CloseForStop(HWND mainWindow) {
   if (!StopRequested() || !IsWindow(mainWindow)) return false;
   SaveRowsBeforeStop(mainWindow);
   DestroyWindow(mainWindow);

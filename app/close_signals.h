@@ -7,6 +7,8 @@
 
 #include "platform/window.h"
 
+namespace app {
+
 // Installs the handlers and watches the pipe. Call after the platform is up.
 void InstallCloseSignals();
 
@@ -14,3 +16,5 @@ void InstallCloseSignals();
 // that are not saved (SaveRowsBeforeStop) and destroys the main window, whose
 // destruction step posts the quit. True when it did so.
 bool CloseForStop(HWND mainWindow);
+
+}  // namespace app

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using namespace app;
+
 int main(int argc, char** argv) {
   // Answered before anything else, so they work without a display or a modem.
   const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+using namespace app;
+
 // serial/ and callerid/ stand below the window services and keep their own
 // copies of these numbers; here, where both sides are seen, they must agree.
 static_assert(serial::MbOk == MB_OK && serial::MbIconStop == MB_ICONSTOP &&
@@ -89,7 +91,7 @@ void LookForPrimaryPort() {
 
 }  // namespace
 
-void InstallHostServices() {
+void app::InstallHostServices() {
   callerid::Host host;
   host.postToMain = PostToMain;
   host.sendCallReady = SendCallReady;
@@ -107,7 +109,7 @@ void InstallHostServices() {
   serial::SetUi(ui);
 }
 
-void OpenPortsForMainWindow(HWND window, bool reportMissingModem) {
+void app::OpenPortsForMainWindow(HWND window, bool reportMissingModem) {
   serial::Ui ui = serial::GetUi();
   ui.mainWindow = window;
   serial::SetUi(ui);
@@ -116,12 +118,12 @@ void OpenPortsForMainWindow(HWND window, bool reportMissingModem) {
   if (PrimaryPort < 0) ScheduleReopen();
 }
 
-void ClosePortsForMainWindow(HWND window) {
+void app::ClosePortsForMainWindow(HWND window) {
   KeepPrimaryOpen = false;
   CloseModemPorts(window);
 }
 
-bool IdleReadPrimaryPort() {
+bool app::IdleReadPrimaryPort() {
   char bytes[callerid::kMaxReadSize];
   // What a dial on the shared port read goes first, in the order it came.
   const std::size_t held = serial::TakeHeldCallerIdText(bytes, callerid::kMaxReadSize);
@@ -152,7 +154,7 @@ bool IdleReadPrimaryPort() {
   return true;
 }
 
-void ResetModemLink() {
+void app::ResetModemLink() {
   KeepPrimaryOpen = false;
   NextReopenTick = 0;
   LastBytesTick = 0;

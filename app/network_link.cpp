@@ -23,6 +23,8 @@
 #include <unordered_set>
 #include <vector>
 
+using namespace app;
+
 namespace {
 
 // Calls waiting for the main window; a server that floods Vantu with more
@@ -164,7 +166,7 @@ void StartClient() {
 
 }  // namespace
 
-void StartNetwork(HWND window) {
+void app::StartNetwork(HWND window) {
   Window = window;
   const ServeChoice serve{Settings.ServeCalls != 0, Settings.ServeAddress, PortOf(Settings.ServePort)};
   // A server that could not listen is tried again.
@@ -185,7 +187,7 @@ void StartNetwork(HWND window) {
   if (Client || hadClient) ShowClientState();
 }
 
-void StopNetwork() {
+void app::StopNetwork() {
   const bool hadClient = Client != nullptr;
   StopClient();
   Server.reset();
@@ -194,7 +196,7 @@ void StopNetwork() {
   if (hadClient) SetStatus(serial::IdleStatusText());
 }
 
-void AnnounceCallToClients() {
+void app::AnnounceCallToClients() {
   // The mark holds for this call only, whatever comes while its box is open.
   const bool fromServer = HandingOnServerCall;
   HandingOnServerCall = false;
@@ -206,7 +208,7 @@ void AnnounceCallToClients() {
     Server->Announce(call);
 }
 
-bool IdleNetworkTurn() {
+bool app::IdleNetworkTurn() {
   if (PendingHistory) {
     const std::vector<network::NcidCall> calls = std::move(*PendingHistory);
     PendingHistory.reset();
@@ -223,7 +225,7 @@ bool IdleNetworkTurn() {
   return true;
 }
 
-void ResetNetworkLink() {
+void app::ResetNetworkLink() {
   StopClient();
   Server.reset();
   RunningServe = ServeChoice{};

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+using namespace app;
+
 namespace {
 
 // The log the program will open, named as the other starts name it.

@@ -25,7 +25,7 @@ void MonitorTest::SetUp() {
   setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
   setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
   ini_ = "[Serial Devices]\nCOM1=" + root + "/no-such-modem\n";
-  testing_driver::SetProgramReset(ResetVantuState);
+  testing_driver::SetProgramReset(app::ResetVantuState);
   testing_driver::Reset();
 }
 
@@ -40,8 +40,8 @@ void MonitorTest::AddIni(const std::string& lines) { ini_ += lines + "\n"; }
 HWND MonitorTest::Start(const std::string& commandLine, int showState) {
   std::filesystem::create_directories(root + "/config/vantu");
   WriteBytes(root + "/config/vantu/VANTU.INI", ini_);
-  main = StartVantu(commandLine, showState);
-  testing_driver::SetMainLoopHooks(main, VantuAccelerators(), VantuIdleTurn);
+  main = app::StartVantu(commandLine, showState);
+  testing_driver::SetMainLoopHooks(main, app::VantuAccelerators(), app::VantuIdleTurn);
   testing_driver::RunPending();
   return main;
 }
