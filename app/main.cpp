@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
       std::printf("vantu %s\n", VANTU_VERSION);
       return 0;
     case CommandLine::Action::Mistake:
-      std::fprintf(stderr, "vantu: %s\n%s", line.mistake.c_str(), UsageText(settings::ConfigDir(), settings::DataDir()).c_str());
+      std::fprintf(stderr, "vantu: %s\n%s", line.mistake.c_str(),
+                   UsageText(settings::ConfigDir(), settings::DataDir()).c_str());
       return 2;
     case CommandLine::Action::Run:
       break;
