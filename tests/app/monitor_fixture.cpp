@@ -78,24 +78,24 @@ std::vector<std::string> MonitorTest::BoxTexts() const {
   return texts;
 }
 
-std::string ReadBytes(const std::string& path) {
+std::string MonitorTest::ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
+void MonitorTest::WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
 }
 
-bool FileExists(const std::string& path) {
+bool MonitorTest::FileExists(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0;
 }
 
-std::string LogOfSize(long size) {
+std::string MonitorTest::LogOfSize(long size) {
   std::string text;
   text.reserve(static_cast<std::size_t>(size));
   int n = 0;
