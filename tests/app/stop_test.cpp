@@ -31,6 +31,15 @@ class StopTest : public MonitorTest {
   bool RunUntilClosed() {
     return td::RunUntil([&] { return td::QuitCode().has_value(); }, 60000) && !IsWindow(main);
   }
+  // Asks for the stop and runs until it has closed the window (false when it
+  // did not); errors gets what the stop printed on standard error.
+  bool StopCapturingErrors(std::string& errors) {
+    testing::internal::CaptureStderr();
+    RequestStop();
+    const bool closed = RunUntilClosed();
+    errors = testing::internal::GetCapturedStderr();
+    return closed;
+  }
   // The files a stop wrote into the data folder.
   Lines UnsavedFiles() const {
     Lines files;
@@ -89,10 +98,8 @@ TEST_P(StopWithoutASafeLogTest, RowsGoToANewFileInTheDataFolderNamedOnStandardEr
   }
   AppendLogRow(main, "one");
   AppendLogRow(main, "two");
-  testing::internal::CaptureStderr();
-  RequestStop();
-  ASSERT_TRUE(RunUntilClosed());
-  const std::string errors = testing::internal::GetCapturedStderr();
+  std::string errors;
+  ASSERT_TRUE(StopCapturingErrors(errors));
   const Lines files = UnsavedFiles();
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(ReadBytes(files[0]), "one\ntwo\n");
@@ -122,10 +129,8 @@ TEST_F(StopTest, NewRowsOfALogNearItsMaximumGoAloneToTheNewFile) {
   ASSERT_EQ(Rows().size(), text.size() / 79 + 1);
   AppendLogRow(main, "one");
   AppendLogRow(main, std::string(60, 'y'));
-  testing::internal::CaptureStderr();
-  RequestStop();
-  ASSERT_TRUE(RunUntilClosed());
-  const std::string errors = testing::internal::GetCapturedStderr();
+  std::string errors;
+  ASSERT_TRUE(StopCapturingErrors(errors));
   const Lines files = UnsavedFiles();
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(ReadBytes(files[0]), "one\n" + std::string(60, 'y') + "\n");
