@@ -9,6 +9,8 @@
 
 #include <cerrno>
 
+using namespace app;
+
 namespace {
 
 int SignalPipe[2] = {-1, -1};
@@ -22,7 +24,7 @@ void OnCloseSignal(int /*signal*/) {
 
 }  // namespace
 
-void InstallCloseSignals() {
+void app::InstallCloseSignals() {
   if (SignalPipe[0] >= 0) return;
   if (pipe2(SignalPipe, O_NONBLOCK | O_CLOEXEC) != 0) return;
   struct sigaction action {};
@@ -36,7 +38,7 @@ void InstallCloseSignals() {
   LetCloseSignalsThrough();
 }
 
-bool CloseForStop(HWND mainWindow) {
+bool app::CloseForStop(HWND mainWindow) {
   if (!StopRequested() || !IsWindow(mainWindow)) return false;
   SaveRowsBeforeStop(mainWindow);
   DestroyWindow(mainWindow);

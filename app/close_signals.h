@@ -7,6 +7,8 @@
 
 #include "platform/window.h"
 
+namespace app {
+
 // Installs the handlers and watches the pipe, then lets through the signals
 // the front held (HoldCloseSignals). Call after the platform is up.
 void InstallCloseSignals();
@@ -15,3 +17,5 @@ void InstallCloseSignals();
 // that are not saved (SaveRowsBeforeStop) and destroys the main window, whose
 // destruction step posts the quit. True when it did so.
 bool CloseForStop(HWND mainWindow);
+
+}  // namespace app

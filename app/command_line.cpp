@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+using namespace app;
+
 namespace {
 
 // Options of Qt's own that a desktop may pass (with their value where they
@@ -32,7 +34,7 @@ CommandLine Mistake(std::string what) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+CommandLine app::ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine c;
   bool named = false, optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -66,7 +68,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   return c;
 }
 
-std::string UsageText(const std::string& configDir, const std::string& dataDir) {
+std::string app::UsageText(const std::string& configDir, const std::string& dataDir) {
   return "usage: vantu [OPTION] [LOGFILE]\n"
          "Watches the caller-ID modem and keeps a log of the calls. LOGFILE is the\n"
          "call log to open; without it, DEFAULT.LOG in the data folder. Started again\n"

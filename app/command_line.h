@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace app {
+
 struct CommandLine {
   enum class Action { Run, Help, Version, Mistake };
   Action action = Action::Run;
@@ -21,3 +23,5 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 // The text of --help: the options, where the settings and logs live, and
 // how the COM names of the settings map to devices.
 std::string UsageText(const std::string& configDir, const std::string& dataDir);
+
+}  // namespace app

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+using namespace app;
+
 namespace {
 
 bool startedAtLogin = false;
@@ -65,10 +67,10 @@ bool PagingOn() { return Settings.FrwdLocal != 0 || Settings.FrwdOut != 0 || Set
 
 }  // namespace
 
-void SetStartedAtLogin(bool atLogin) { startedAtLogin = atLogin; }
-bool StartedAtLogin() { return startedAtLogin; }
+void app::SetStartedAtLogin(bool atLogin) { startedAtLogin = atLogin; }
+bool app::StartedAtLogin() { return startedAtLogin; }
 
-void BeginQuietStart() {
+void app::BeginQuietStart() {
   heldMessages.clear();
   serial::Ui ui = serial::GetUi();
   heldMessageBox = ui.messageBox;
@@ -76,7 +78,7 @@ void BeginQuietStart() {
   serial::SetUi(ui);
 }
 
-void EndQuietStart(HWND mainWindow) {
+void app::EndQuietStart(HWND mainWindow) {
   serial::Ui ui = serial::GetUi();
   ui.messageBox = heldMessageBox;
   serial::SetUi(ui);
@@ -87,7 +89,7 @@ void EndQuietStart(HWND mainWindow) {
   heldMessages.clear();
 }
 
-int StartDesktopLink(HWND mainWindow, int showState) {
+int app::StartDesktopLink(HWND mainWindow, int showState) {
   linkedWindow = mainWindow;
   notifier = std::make_unique<desktop::Notifier>(DialRow);
   // Connecting to the bus waits for nothing but the local daemon; turned on
@@ -111,14 +113,14 @@ int StartDesktopLink(HWND mainWindow, int showState) {
   return trayShown ? SW_HIDE : SW_SHOWMINIMIZED;
 }
 
-void StopDesktopLink() {
+void app::StopDesktopLink() {
   if (IsWindow(linkedWindow)) WatchWindowText(GetDlgItem(linkedWindow, IDC_STATUS), nullptr);
   tray.reset();
   notifier.reset();
   linkedWindow = nullptr;
 }
 
-void AnnounceCallOnDesktop() {
+void app::AnnounceCallOnDesktop() {
   const std::string row =
       calls::CallLogRow(CallRecord.date, CallRecord.time, CallRecord.number, CallRecord.name);
   if (tray) tray->addCall(row);
@@ -131,7 +133,7 @@ void AnnounceCallOnDesktop() {
                      dialable ? row : std::string());
 }
 
-bool HideToTrayOnClose(HWND mainWindow) {
+bool app::HideToTrayOnClose(HWND mainWindow) {
   if (Settings.KeepInTray == 0 || !tray || !tray->visible()) return false;
   ShowWindow(mainWindow, SW_HIDE);
   return true;

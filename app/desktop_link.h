@@ -5,6 +5,8 @@
 
 #include "platform/window.h"
 
+namespace app {
+
 // Set by the --autostart option: start in the tray (or minimised where there
 // is none) and report a modem that cannot be opened without a modal box.
 void SetStartedAtLogin(bool atLogin);
@@ -28,3 +30,5 @@ void AnnounceCallOnDesktop();
 // The close box: true when the window went to the tray instead of closing
 // (the user chose to keep Vantu running there and a tray is shown).
 bool HideToTrayOnClose(HWND mainWindow);
+
+}  // namespace app

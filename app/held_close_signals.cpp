@@ -14,12 +14,12 @@ sigset_t CloseSignals() {
 
 }  // namespace
 
-void HoldCloseSignals() {
+void app::HoldCloseSignals() {
   const sigset_t set = CloseSignals();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
-void LetCloseSignalsThrough() {
+void app::LetCloseSignalsThrough() {
   const sigset_t set = CloseSignals();
   pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }

@@ -6,5 +6,9 @@
 // Threads started meanwhile keep them held, so they reach the main thread.
 #pragma once
 
+namespace app {
+
 void HoldCloseSignals();
 void LetCloseSignalsThrough();
+
+}  // namespace app

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+using namespace app;
+
 int main(int argc, char** argv) {
   // Answered before anything else, so they work without a display or a modem.
   const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -27,7 +29,8 @@ int main(int argc, char** argv) {
       std::printf("vantu %s\n", VANTU_VERSION);
       return 0;
     case CommandLine::Action::Mistake:
-      std::fprintf(stderr, "vantu: %s\n%s", line.mistake.c_str(), UsageText(settings::ConfigDir(), settings::DataDir()).c_str());
+      std::fprintf(stderr, "vantu: %s\n%s", line.mistake.c_str(),
+                   UsageText(settings::ConfigDir(), settings::DataDir()).c_str());
       return 2;
     case CommandLine::Action::Run:
       break;
@@ -37,13 +40,13 @@ int main(int argc, char** argv) {
   // held: obeyed outright it would end the program without closing the port.
   HoldCloseSignals();
   LoadSettings();
-  const EarlyPrimaryPort early = OpenPrimaryPortEarly();
+  const serial::EarlyPrimaryPort early = serial::OpenPrimaryPortEarly();
   std::string error;
   const WindowMainFunction windowMain = LoadWindowProgram(&error);
   if (windowMain == nullptr) {
     std::fprintf(stderr, "vantu: cannot load the window program: %s\n", error.c_str());
-    HandOverEarlyPrimaryPort(early);
-    CloseHandedOverPort();
+    serial::HandOverEarlyPrimaryPort(early);
+    serial::CloseHandedOverPort();
     return 1;
   }
   return windowMain(argc, argv, line, early);

@@ -22,7 +22,9 @@
 #include "settings/setting_table.h"
 #include "settings/settings.h"
 
-HWND hMainWindow = nullptr;
+using namespace app;
+
+HWND app::hMainWindow = nullptr;
 
 namespace {
 

@@ -4,8 +4,12 @@
 
 #include "platform/window.h"
 
+namespace app {
+
 // The one main window, from its creation on; nullptr before.
 extern HWND hMainWindow;
+
+}  // namespace app
 
 LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ABOUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+using namespace app;
+
 // serial/ and callerid/ stand below the window services and keep their own
 // copies of these numbers; here, where both sides are seen, they must agree.
 static_assert(serial::MbOk == MB_OK && serial::MbIconStop == MB_ICONSTOP &&
@@ -71,8 +73,8 @@ void ScheduleReopen() {
 }
 
 void OnPrimaryHungUp() {
-  DropLostPrimaryPort();
-  SetStatusText(IdleStatusText());
+  serial::DropLostPrimaryPort();
+  SetStatusText(serial::IdleStatusText());
   ScheduleReopen();
 }
 
@@ -81,15 +83,15 @@ void OnPrimaryHungUp() {
 void LookForPrimaryPort() {
   if (!KeepPrimaryOpen || StopRequested()) return;
   if (static_cast<std::int32_t>(GetTickCount() - NextReopenTick) < 0) return;
-  if (ReopenPrimaryPort(hMainWindow))
-    SetStatusText(IdleStatusText());
+  if (serial::ReopenPrimaryPort(hMainWindow))
+    SetStatusText(serial::IdleStatusText());
   else
     ScheduleReopen();
 }
 
 }  // namespace
 
-void InstallHostServices() {
+void app::InstallHostServices() {
   callerid::Host host;
   host.postToMain = PostToMain;
   host.sendCallReady = SendCallReady;
@@ -107,24 +109,24 @@ void InstallHostServices() {
   serial::SetUi(ui);
 }
 
-void OpenPortsForMainWindow(HWND window, bool reportMissingModem) {
+void app::OpenPortsForMainWindow(HWND window, bool reportMissingModem) {
   serial::Ui ui = serial::GetUi();
   ui.mainWindow = window;
   serial::SetUi(ui);
-  OpenModemPortsAtStartup(window, reportMissingModem);
+  serial::OpenModemPortsAtStartup(window, reportMissingModem);
   KeepPrimaryOpen = true;
   if (PrimaryPort < 0) ScheduleReopen();
 }
 
-void ClosePortsForMainWindow(HWND window) {
+void app::ClosePortsForMainWindow(HWND window) {
   KeepPrimaryOpen = false;
   CloseModemPorts(window);
 }
 
-bool IdleReadPrimaryPort() {
+bool app::IdleReadPrimaryPort() {
   char bytes[callerid::kMaxReadSize];
   // What a dial on the shared port read goes first, in the order it came.
-  const std::size_t held = TakeHeldCallerIdText(bytes, callerid::kMaxReadSize);
+  const std::size_t held = serial::TakeHeldCallerIdText(bytes, callerid::kMaxReadSize);
   if (held > 0) {
     AppendReceivedText(bytes, static_cast<int>(held));
     NoteBytesReceived();
@@ -137,22 +139,22 @@ bool IdleReadPrimaryPort() {
   }
   const int count = ReadComm(PrimaryPort, bytes, callerid::kMaxReadSize);
   if (count <= 0) {
-    if (CheckInitAnswerTime()) SetStatusText(IdleStatusText());
+    if (serial::CheckInitAnswerTime()) SetStatusText(serial::IdleStatusText());
     if (CompleteQuietReport()) return true;
     // Bytes that came with an error are dropped; clearing the error state
     // lets reading go on. A hang-up may have been met by a dial's read.
     GetCommError(PrimaryPort, nullptr);
-    if (CommHungUp(PrimaryPort)) OnPrimaryHungUp();
+    if (serial::CommHungUp(PrimaryPort)) OnPrimaryHungUp();
     return false;
   }
   // The modem's answer to the init string is caller-ID text like any other.
-  if (NoteCallerIdPortText(bytes, static_cast<std::size_t>(count))) SetStatusText(IdleStatusText());
+  if (serial::NoteCallerIdPortText(bytes, static_cast<std::size_t>(count))) SetStatusText(serial::IdleStatusText());
   AppendReceivedText(bytes, count);
   NoteBytesReceived();
   return true;
 }
 
-void ResetModemLink() {
+void app::ResetModemLink() {
   KeepPrimaryOpen = false;
   NextReopenTick = 0;
   LastBytesTick = 0;

@@ -8,6 +8,8 @@
 
 #include "platform/window.h"
 
+namespace app {
+
 // Points the caller-ID code and modem control at the window services and the
 // main window (hMainWindow). Done once, before the main window is built.
 void InstallHostServices();
@@ -24,3 +26,5 @@ void ResetModemLink();
 // unfinished once it has been quiet for a second. True when it got bytes or
 // completed a report.
 bool IdleReadPrimaryPort();
+
+}  // namespace app

@@ -23,6 +23,8 @@
 #include <unordered_set>
 #include <vector>
 
+using namespace app;
+
 namespace {
 
 // Calls waiting for the main window; a server that floods Vantu with more
@@ -67,8 +69,8 @@ TakeChoice RunningTake;
 void SetStatus(const std::string& text) { SetDlgItemText(Window, IDC_STATUS, text); }
 
 void ShowClientState() {
-  SetIdleStatusNote(Client ? Client->StatusText() : "");
-  SetStatus(IdleStatusText());
+  serial::SetIdleStatusNote(Client ? Client->StatusText() : "");
+  SetStatus(serial::IdleStatusText());
 }
 
 // Wakes the main loop's idle turn, also when nothing else is due.
@@ -137,7 +139,7 @@ void StopClient() {
   Client.reset();
   QueuedCalls.clear();
   PendingHistory.reset();
-  SetIdleStatusNote("");
+  serial::SetIdleStatusNote("");
 }
 
 void StartClient() {
@@ -164,7 +166,7 @@ void StartClient() {
 
 }  // namespace
 
-void StartNetwork(HWND window) {
+void app::StartNetwork(HWND window) {
   Window = window;
   const ServeChoice serve{Settings.ServeCalls != 0, Settings.ServeAddress, PortOf(Settings.ServePort)};
   // A server that could not listen is tried again.
@@ -185,16 +187,16 @@ void StartNetwork(HWND window) {
   if (Client || hadClient) ShowClientState();
 }
 
-void StopNetwork() {
+void app::StopNetwork() {
   const bool hadClient = Client != nullptr;
   StopClient();
   Server.reset();
   RunningServe = ServeChoice{};
   RunningTake = TakeChoice{};
-  if (hadClient) SetStatus(IdleStatusText());
+  if (hadClient) SetStatus(serial::IdleStatusText());
 }
 
-void AnnounceCallToClients() {
+void app::AnnounceCallToClients() {
   // The mark holds for this call only, whatever comes while its box is open.
   const bool fromServer = HandingOnServerCall;
   HandingOnServerCall = false;
@@ -206,7 +208,7 @@ void AnnounceCallToClients() {
     Server->Announce(call);
 }
 
-bool IdleNetworkTurn() {
+bool app::IdleNetworkTurn() {
   if (PendingHistory) {
     const std::vector<network::NcidCall> calls = std::move(*PendingHistory);
     PendingHistory.reset();
@@ -223,7 +225,7 @@ bool IdleNetworkTurn() {
   return true;
 }
 
-void ResetNetworkLink() {
+void app::ResetNetworkLink() {
   StopClient();
   Server.reset();
   RunningServe = ServeChoice{};

@@ -7,6 +7,8 @@
 
 #include "platform/window.h"
 
+namespace app {
+
 // Starts serving and taking calls as the settings of "Network Settings" say
 // (after the log is read: the clients get its rows); a server that cannot
 // listen is reported in a box owned by window. Called again, it restarts
@@ -25,3 +27,5 @@ bool IdleNetworkTurn();
 // Every global of the network link as at start: no server, no client, no
 // call waiting, nothing known of a server's calls.
 void ResetNetworkLink();
+
+}  // namespace app

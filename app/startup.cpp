@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace app;
+
 namespace {
 
 HACCEL Accelerators = nullptr;
@@ -41,7 +43,7 @@ bool AnnounceShown = false;
 
 }  // namespace
 
-bool VantuIdleTurn() {
+bool app::VantuIdleTurn() {
   if (AnnounceShown) {
     AnnounceShown = false;
     std::fputs("vantu: main window shown\n", stdout);
@@ -54,7 +56,7 @@ bool VantuIdleTurn() {
   return CloseForStop(hMainWindow);
 }
 
-HWND StartVantu(const std::string& commandLine, int showState) {
+HWND app::StartVantu(const std::string& commandLine, int showState) {
   resources::RegisterVantuResources();
   LogPath = commandLine;
   InstallHostServices();
@@ -72,7 +74,7 @@ HWND StartVantu(const std::string& commandLine, int showState) {
   const int stops[3] = {Settings.TabStopValues[0], Settings.TabStopValues[1],
                         Settings.TabStopValues[2]};
   ListBox_SetTabStops(list, stops);
-  SetDlgItemText(window, IDC_STATUS, IdleStatusText());
+  SetDlgItemText(window, IDC_STATUS, serial::IdleStatusText());
   OpenFirstLog(window);
   StartNetwork(window);  // its clients get the log's rows
   paging::ShowPagingState(window);
@@ -84,19 +86,19 @@ HWND StartVantu(const std::string& commandLine, int showState) {
   return window;
 }
 
-HACCEL VantuAccelerators() { return Accelerators; }
+HACCEL app::VantuAccelerators() { return Accelerators; }
 
-int RunVantu(const std::string& commandLine, int showState) {
+int app::RunVantu(const std::string& commandLine, int showState) {
   HWND window = StartVantu(commandLine, showState);
   if (window == nullptr) return 1;
   AnnounceShown = std::getenv("VANTU_ANNOUNCE_SHOWN") != nullptr;
   return RunMainLoop(window, Accelerators, VantuIdleTurn);
 }
 
-void ResetVantuState() {
+void app::ResetVantuState() {
   settings::ResetSettingsState();
   callerid::ResetCallerIdState();
-  ResetSerialState();
+  serial::ResetSerialState();
   calllog::ResetLogState();
   calls::ResetCallsState();
   paging::ResetPaging();

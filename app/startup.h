@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace app {
+
 // Steps up to the loop: builds and shows the main window, opens the first
 // log (the file named by commandLine, else DEFAULT.LOG) and returns the main
 // window. showState is one of the SW_* values.
@@ -24,3 +26,5 @@ void ResetVantuState();
 
 // StartVantu, then the message loop until the quit message; returns its code.
 int RunVantu(const std::string& commandLine, int showState);
+
+}  // namespace app

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+using namespace app;
+
 namespace {
 
 constexpr int kMaxNameAttempts = 100;
@@ -53,7 +55,7 @@ void PrintRows(const std::vector<std::string>& rows) {
 
 }  // namespace
 
-void SaveRowsBeforeStop(HWND window) {
+void app::SaveRowsBeforeStop(HWND window) {
   // An untitled log would go to Save As, which a stop cancels.
   if (calllog::SaveUnsavedRowsIfSafe(window)) return;
   // Only the rows that are not in the log file: the log may be too large to

@@ -4,6 +4,8 @@
 
 #include "platform/window.h"
 
+namespace app {
+
 // When the log has unsaved rows: saves them to the current log when that is
 // safe (SaveUnsavedRowsIfSafe: never over a file it could not read, one
 // another Vantu holds, one changed since, or one that would grow too large);
@@ -13,3 +15,5 @@
 // themselves go to standard error, and stay in the recovery file. Boxes shown
 // on the way end at once, as every box does after a stop.
 void SaveRowsBeforeStop(HWND window);
+
+}  // namespace app

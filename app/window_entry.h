@@ -9,7 +9,11 @@
 // Runs Vantu as main() did before the front: the window services, one Vantu
 // per log, the main window and its loop; returns the exit status. early is
 // the caller-ID port the front opened (or why it could not).
-extern "C" int VantuWindowMain(int argc, char** argv, const CommandLine& line,
-                               const EarlyPrimaryPort& early);
+extern "C" int VantuWindowMain(int argc, char** argv, const app::CommandLine& line,
+                               const serial::EarlyPrimaryPort& early);
+namespace app {
+
 using WindowMainFunction = decltype(&VantuWindowMain);
 inline constexpr const char* kWindowMainSymbol = "VantuWindowMain";
+
+}  // namespace app

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+using namespace app;
+
 namespace {
 
 // The log the program will open, named as the other starts name it.
@@ -28,10 +30,10 @@ void BringMainWindowToFront() {
 }  // namespace
 
 extern "C" int VantuWindowMain(int argc, char** argv, const CommandLine& line,
-                               const EarlyPrimaryPort& early) {
+                               const serial::EarlyPrimaryPort& early) {
   (void)argc;
   // Owned here from now on, so that every way out closes it as a port is closed.
-  HandOverEarlyPrimaryPort(early);
+  serial::HandOverEarlyPrimaryPort(early);
 
   // Qt sees its own options only, and the platform Vantu asks for.
   std::vector<std::string> qtArgs = {argv[0]};
@@ -51,7 +53,7 @@ extern "C" int VantuWindowMain(int argc, char** argv, const CommandLine& line,
   const std::string identity = LogIdentityOf(line);
   if (desktop::AskRunningVantuToShowItself(identity)) {
     std::printf("vantu: Vantu already has %s open; its window was brought to the front.\n", identity.c_str());
-    CloseHandedOverPort();
+    serial::CloseHandedOverPort();
     ShutdownPlatform();
     return 0;
   }

@@ -4,6 +4,8 @@
 #include <limits.h>
 #include <unistd.h>
 
+using namespace app;
+
 namespace {
 
 std::string ProgramFolder() {
@@ -16,7 +18,7 @@ std::string ProgramFolder() {
 
 }  // namespace
 
-WindowMainFunction LoadWindowProgram(std::string* error) {
+WindowMainFunction app::LoadWindowProgram(std::string* error) {
   const std::string module = ProgramFolder() + "/" + VANTU_WINDOW_MODULE;
   // Loaded for good: nothing unloads it, and its symbols stay its own.
   void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);

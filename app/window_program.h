@@ -7,6 +7,10 @@
 
 #include <string>
 
+namespace app {
+
 // The window program's entry, loaded; nullptr, with the loader's reason in
 // *error, when it cannot be loaded.
 WindowMainFunction LoadWindowProgram(std::string* error);
+
+}  // namespace app

@@ -75,7 +75,7 @@ void CloseBox(HWND box) {
 }
 
 void Dial(HWND box, int button) {
-  DiscardStaleSecondaryInput();
+  serial::DiscardStaleSecondaryInput();
   // Said before the wait for the modem's answer, which holds the program.
   SetDlgItemText(box, IDC_DIAL_PROMPT, "Dialing " + FormOf(button).caption + "...");
   if (!WriteToModem(box, FormOf(button).command)) {
@@ -84,8 +84,8 @@ void Dial(HWND box, int button) {
   }
   BlockingWait(kReplyWaitMs);
   char reply[kReplyBytes];
-  const int got = ReadSecondaryReply(reply, kReplyBytes);
-  if (DialReplyFailed(std::string_view(reply, got > 0 ? static_cast<std::size_t>(got) : 0))) {
+  const int got = serial::ReadSecondaryReply(reply, kReplyBytes);
+  if (serial::DialReplyFailed(std::string_view(reply, got > 0 ? static_cast<std::size_t>(got) : 0))) {
     MessageBox(box, "Could not dial - line not available.", "Warning", MB_OK | MB_ICONEXCLAMATION);
     EndDialog(box, 0);
     return;

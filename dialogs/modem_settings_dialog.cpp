@@ -123,7 +123,7 @@ void FillDeviceList(HWND dialog, int listId, int lineId, const char* portName, b
 void ShowDevices(HWND dialog) {
   const ModemChoices& p = PendingModemSettings;
   FillDeviceList(dialog, IDC_PRIMARY_DEVICE_LIST, IDC_PRIMARY_DEVICE, p.ComPort, true);
-  const bool shares = SharesPrimary(p.SecondComPort, p.ComPort);
+  const bool shares = serial::SharesPrimary(p.SecondComPort, p.ComPort);
   FillDeviceList(dialog, IDC_SECONDARY_DEVICE_LIST, IDC_SECONDARY_DEVICE, shares ? p.ComPort : p.SecondComPort,
                  !shares);
 }
@@ -160,7 +160,7 @@ bool WriteChosenDevices() {
 }
 
 void ShowModemAnswer(HWND dialog) {
-  SetDlgItemText(dialog, IDC_MODEM_ANSWER, "Last answer: " + LastInitAnswerText());
+  SetDlgItemText(dialog, IDC_MODEM_ANSWER, "Last answer: " + serial::LastInitAnswerText());
 }
 
 // The default init string and its fallbacks; the one in the field, if any,
@@ -223,9 +223,9 @@ void Reinitialize(HWND dialog) {
 }
 
 void PollModemAnswer(HWND dialog) {
-  ReadCallerIdPortAside();
+  serial::ReadCallerIdPortAside();
   ShowModemAnswer(dialog);
-  if (LastInitAnswer() != InitAnswer::Waiting) KillTimer(dialog, kAnswerTimer);
+  if (serial::LastInitAnswer() != serial::InitAnswer::Waiting) KillTimer(dialog, kAnswerTimer);
 }
 
 bool WriteModemSettings() { return settings::WriteSection(settings::kModemSection); }

@@ -45,9 +45,9 @@ bool Send(HWND mainWindow, const std::string& command) {
 // failure code, so the page counts as sent.
 bool AnswerIsFailure() {
   char answer[kMaxAnswer];
-  const int got = ReadSecondaryReply(answer, kMaxAnswer);
+  const int got = serial::ReadSecondaryReply(answer, kMaxAnswer);
   if (got <= 0) return false;
-  return DialReplyFailed(std::string_view(answer, static_cast<std::size_t>(got)));
+  return serial::DialReplyFailed(std::string_view(answer, static_cast<std::size_t>(got)));
 }
 
 void LogPaged(HWND mainWindow, const std::string& number, const char* digits) {
@@ -132,7 +132,7 @@ bool paging::PagerNumberIsBlank(const char* pagerNo) {
 
 PageDial DialPager(HWND mainWindow, const char* pagerNo, const char* digits) {
   if (StopRequested()) return PageDial::Stopped;
-  DiscardStaleSecondaryInput();
+  serial::DiscardStaleSecondaryInput();
   const std::string number = PagerDialText(pagerNo);
   return Settings.UseCommas == 0 ? DialTwoStep(mainWindow, number, digits)
                                  : DialWithCommas(mainWindow, number, digits);

@@ -21,7 +21,7 @@ void OfferToCancelPending(HWND mainWindow) {
                                 MB_YESNO | MB_ICONINFORMATION);
   if (answer != IDYES) return;  // they are still sent: the queue ignores the switch
   ClearPageQueue();
-  SetDlgItemText(mainWindow, IDC_STATUS, IdleStatusText());
+  SetDlgItemText(mainWindow, IDC_STATUS, serial::IdleStatusText());
 }
 
 }  // namespace

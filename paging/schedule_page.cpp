@@ -120,7 +120,7 @@ void OnPageTimer(HWND mainWindow) {
   }
   if (pendingPages == 0) {
     KillTimer(mainWindow, IDT_PAGE_QUEUE);
-    SetDlgItemText(mainWindow, IDC_STATUS, IdleStatusText());
+    SetDlgItemText(mainWindow, IDC_STATUS, serial::IdleStatusText());
   }
   // The last word: a page went without a trace otherwise.
   if (dropped) SetDlgItemText(mainWindow, IDC_STATUS, kNoPagerNumber);

@@ -14,7 +14,7 @@
 #include <ctime>
 #include <vector>
 
-namespace platform_internal {
+namespace platform::internal {
 
 namespace {
 
@@ -146,9 +146,9 @@ void DropDueWakes() {
               wakes.end());
 }
 
-}  // namespace platform_internal
+}  // namespace platform::internal
 
-using namespace platform_internal;
+using namespace platform::internal;
 
 std::uint32_t GetTickCount() { return static_cast<std::uint32_t>(NowMs()); }
 

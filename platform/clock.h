@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace platform_internal {
+namespace platform::internal {
 
 class Clock {
  public:
@@ -35,4 +35,4 @@ class Clock {
 std::unique_ptr<Clock> MakeRealClock();
 std::unique_ptr<Clock> MakeVirtualClock();
 
-}  // namespace platform_internal
+}  // namespace platform::internal

@@ -19,7 +19,7 @@
 #include <cctype>
 #include <string>
 
-using namespace platform_internal;
+using namespace platform::internal;
 
 namespace {
 
@@ -237,7 +237,7 @@ const char* KindName(ControlKind kind) { return EntryOf(kind).name; }
 
 }  // namespace
 
-namespace platform_internal {
+namespace platform::internal {
 
 void PostNotify(HWND control, LPARAM code) {
   const WindowObject* c = Find(control);
@@ -407,7 +407,7 @@ LRESULT ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-}  // namespace platform_internal
+}  // namespace platform::internal
 
 // ---- Helpers on controls -----------------------------------------------------
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <memory>
 
-using namespace platform_internal;
+using namespace platform::internal;
 
 namespace {
 
@@ -94,7 +94,7 @@ bool Mnemonic(HWND dlg, char letter) {
 
 }  // namespace
 
-namespace platform_internal {
+namespace platform::internal {
 
 bool HandleDialogKey(const Msg& msg) {
   if (msg.message != WM_KEYDOWN) return false;
@@ -141,7 +141,7 @@ LRESULT DialogWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefDialogProc(hwnd, msg, wParam, lParam);
 }
 
-}  // namespace platform_internal
+}  // namespace platform::internal
 
 LRESULT DefDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {

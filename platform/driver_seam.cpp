@@ -1,7 +1,7 @@
 // The driver seam: the person at the screen unless a test driver is installed.
 #include "platform/driver_seam.h"
 
-namespace platform_internal {
+namespace platform::internal {
 
 namespace {
 
@@ -29,4 +29,4 @@ DriverSeam& Seam() {
   return g_installed ? *g_installed : person;
 }
 
-}  // namespace platform_internal
+}  // namespace platform::internal

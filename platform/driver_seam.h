@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace platform_internal {
+namespace platform::internal {
 
 struct ScriptedClick {  // the button to click, after this much time
   int button;
@@ -44,4 +44,4 @@ class DriverSeam {
 void InstallDriverSeam(DriverSeam* seam);  // nullptr: the person and the real screens
 DriverSeam& Seam();                         // the installed one, or the person's
 
-}  // namespace platform_internal
+}  // namespace platform::internal

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-using namespace platform_internal;
+using namespace platform::internal;
 
 namespace {
 

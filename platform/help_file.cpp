@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
-namespace platform_internal {
+namespace platform::internal {
 
 namespace {
 
@@ -64,4 +64,4 @@ std::optional<std::string> FindHelpFile(const std::string& name) {
   return std::nullopt;
 }
 
-}  // namespace platform_internal
+}  // namespace platform::internal

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace platform_internal {
+namespace platform::internal {
 
 struct HelpTopic {
   int context = 0;
@@ -22,4 +22,4 @@ std::vector<std::string> InstalledHelpFolders(const std::string& programDir);
 // $VANTU_HELP_DIR first, then the installed folders.
 std::optional<std::string> FindHelpFile(const std::string& name);
 
-}  // namespace platform_internal
+}  // namespace platform::internal

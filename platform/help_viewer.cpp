@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <memory>
 
-using namespace platform_internal;
+using namespace platform::internal;
 
 namespace {
 
@@ -189,7 +189,7 @@ std::unique_ptr<HelpWindow>& Viewer() {
 
 }  // namespace
 
-namespace platform_internal {
+namespace platform::internal {
 
 bool HelpVisible() { return Viewer() && Viewer()->isVisible(); }
 std::string HelpText() { return Viewer() ? Viewer()->browser_->toPlainText().toStdString() : std::string(); }
@@ -197,7 +197,7 @@ int HelpTopic_() { return Viewer() ? Viewer()->topic_ : -1; }
 bool HelpSearchVisible() { return Viewer() && Viewer()->isVisible() && !Viewer()->search_->isHidden(); }
 void CloseHelp() { Viewer().reset(); }
 
-}  // namespace platform_internal
+}  // namespace platform::internal
 
 bool WinHelp(HWND owner, const char* file, unsigned command, std::uintptr_t data) {
   if (command == HELP_QUIT) {

@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 
-using namespace platform_internal;
+using namespace platform::internal;
 
 namespace {
 
@@ -101,7 +101,7 @@ class InputFilter : public QObject {
 
 }  // namespace
 
-namespace platform_internal {
+namespace platform::internal {
 
 void InstallInputFilter() {
   // The application owns the filter and deletes it with itself; a later
@@ -111,4 +111,4 @@ void InstallInputFilter() {
   qApp->installEventFilter(filter);
 }
 
-}  // namespace platform_internal
+}  // namespace platform::internal

@@ -67,7 +67,7 @@ struct WindowObject {
   QSize templateClient;       // a top-level window's client area as its template has it
 };
 
-namespace platform_internal {
+namespace platform::internal {
 
 struct Timer {
   HWND hwnd;
@@ -230,4 +230,4 @@ void PlaceOverOwner(QWidget* box, HWND owner);
 // Puts a top-level window's frame (title bar and border included) at point.
 void PlaceFrameAt(QWidget* window, QPoint point);
 
-}  // namespace platform_internal
+}  // namespace platform::internal

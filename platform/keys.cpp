@@ -2,7 +2,7 @@
 
 #include <Qt>
 
-namespace platform_internal {
+namespace platform::internal {
 
 namespace {
 
@@ -49,4 +49,4 @@ QtKey QtKeyOf(WPARAM vk, bool shift) {
   return {Qt::Key_unknown, QString()};
 }
 
-}  // namespace platform_internal
+}  // namespace platform::internal

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace platform_internal {
+namespace platform::internal {
 
 WPARAM VirtualKeyOf(int qtKey);  // 0 for a key without a code of its own
 struct QtKey {
@@ -14,4 +14,4 @@ struct QtKey {
 };
 QtKey QtKeyOf(WPARAM vk, bool shift);
 
-}  // namespace platform_internal
+}  // namespace platform::internal

@@ -13,7 +13,7 @@
 
 #include <map>
 
-using namespace platform_internal;
+using namespace platform::internal;
 
 namespace {
 
@@ -113,7 +113,7 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
 
 }  // namespace
 
-namespace platform_internal {
+namespace platform::internal {
 
 void InstallListAccessibility() {
   static bool installed = false;
@@ -121,4 +121,4 @@ void InstallListAccessibility() {
   installed = true;
 }
 
-}  // namespace platform_internal
+}  // namespace platform::internal

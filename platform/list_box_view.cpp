@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace platform_internal {
+namespace platform::internal {
 namespace {
 
 HWND HandleOf(const QWidget* w) { return static_cast<HWND>(w->property("vantu_hwnd").value<void*>()); }
@@ -331,4 +331,4 @@ void ListBoxView::focusOutEvent(QFocusEvent* event) {
   updateRow(current_);
 }
 
-}  // namespace platform_internal
+}  // namespace platform::internal

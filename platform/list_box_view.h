@@ -24,7 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace platform_internal {
+namespace platform::internal {
 
 class ListBoxView : public QAbstractScrollArea {
  public:
@@ -115,4 +115,4 @@ class ListBoxView : public QAbstractScrollArea {
   mutable std::vector<Background> backgrounds_;
 };
 
-}  // namespace platform_internal
+}  // namespace platform::internal

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-using namespace platform_internal;
+using namespace platform::internal;
 
 namespace {
 
@@ -37,7 +37,7 @@ QMessageBox::Icon IconOf(unsigned flags) {
 
 }  // namespace
 
-namespace platform_internal {
+namespace platform::internal {
 
 void PlaceOverOwner(QWidget* box, HWND owner) {
   box->winId();
@@ -50,7 +50,7 @@ void PlaceOverOwner(QWidget* box, HWND owner) {
   PlaceFrameAt(box, o.center() - QPoint(box->width() / 2, box->height() / 2));
 }
 
-}  // namespace platform_internal
+}  // namespace platform::internal
 
 int MessageBox(HWND owner, const std::string& text, const std::string& caption, unsigned flags) {
   const std::vector<Button> buttons = ButtonsOf(flags);

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace platform_internal {
+namespace platform::internal {
 
 void PumpQtEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
@@ -70,9 +70,9 @@ bool RunModalLoop(const std::function<bool()>& done, HWND disabledOwner, HWND di
   return !quit && !s.stopRequested;
 }
 
-}  // namespace platform_internal
+}  // namespace platform::internal
 
-using namespace platform_internal;
+using namespace platform::internal;
 
 bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!Live(hwnd)) return false;

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace platform_internal {
+namespace platform::internal {
 
 void CloseHelp();
 
@@ -77,9 +77,9 @@ void ResetPlatformState() {
   s.clock->reset();
 }
 
-}  // namespace platform_internal
+}  // namespace platform::internal
 
-using namespace platform_internal;
+using namespace platform::internal;
 
 namespace {
 std::unique_ptr<QApplication> g_app;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace platform_internal {
+namespace platform::internal {
 
 namespace {
 #ifdef NDEBUG
@@ -21,4 +21,4 @@ void ProgrammerError(const std::string& what) {
   if (g_strict) std::abort();
 }
 
-}  // namespace platform_internal
+}  // namespace platform::internal

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-using namespace platform_internal;
+using namespace platform::internal;
 
 namespace {
 
@@ -86,7 +86,7 @@ HACCEL LoadAccelerators(const char* name) {
   return table ? *table : nullptr;
 }
 
-namespace platform_internal {
+namespace platform::internal {
 
 const DialogTemplate* FindTemplateOrComplain(const char* name) {
   const DialogTemplate* const* tpl = Lookup(R().templates, "dialog template", name ? name : "(null)");
@@ -105,4 +105,4 @@ std::string FindIconPath(const char* name) {
   return path ? *path : std::string();
 }
 
-}  // namespace platform_internal
+}  // namespace platform::internal

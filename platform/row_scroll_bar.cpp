@@ -6,7 +6,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
-namespace platform_internal {
+namespace platform::internal {
 
 RowScrollBar::RowScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
 
@@ -75,4 +75,4 @@ void RowScrollBar::paintEvent(QPaintEvent* event) {
   if (event->rect() == rect()) shownEnds_ = ends();
 }
 
-}  // namespace platform_internal
+}  // namespace platform::internal

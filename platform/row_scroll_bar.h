@@ -13,7 +13,7 @@
 #include <QScrollBar>
 #include <QStyle>
 
-namespace platform_internal {
+namespace platform::internal {
 
 class RowScrollBar : public QScrollBar {
  public:
@@ -37,4 +37,4 @@ class RowScrollBar : public QScrollBar {
   bool checkPosted_ = false;
 };
 
-}  // namespace platform_internal
+}  // namespace platform::internal

@@ -21,15 +21,15 @@
 #include <map>
 #include <memory>
 
-using namespace platform_internal;
+using namespace platform::internal;
 
-namespace platform_internal {
+namespace platform::internal {
 bool HelpVisible();
 std::string HelpText();
 int HelpTopic_();
 bool HelpSearchVisible();
 void CloseHelp();
-}  // namespace platform_internal
+}  // namespace platform::internal
 
 namespace testing_driver {
 
@@ -351,10 +351,10 @@ bool Visible(HWND control) { return IsWindowVisible(control); }
 
 HWND ActiveModalDialog() { return S().dialogStack.empty() ? nullptr : S().dialogStack.back(); }
 
-bool HelpVisible() { return platform_internal::HelpVisible(); }
-std::string HelpText() { return platform_internal::HelpText(); }
-int HelpTopicShown() { return platform_internal::HelpTopic_(); }
-bool HelpSearchVisible() { return platform_internal::HelpSearchVisible(); }
+bool HelpVisible() { return platform::internal::HelpVisible(); }
+std::string HelpText() { return platform::internal::HelpText(); }
+int HelpTopicShown() { return platform::internal::HelpTopic_(); }
+bool HelpSearchVisible() { return platform::internal::HelpSearchVisible(); }
 
 int BeepsHeard() { return TheScript().beeps; }
 

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   g_previousHandler = qInstallMessageHandler(QuietOffscreen);
   InitPlatform(argc, argv, ClockKind::Virtual);
-  platform_internal::SetStrictChecks(true);  // a programmer's mistake ends the test run
+  platform::internal::SetStrictChecks(true);  // a programmer's mistake ends the test run
   testing_driver::Reset();                   // the driver answers from the first test on
   testing::UnitTest::GetInstance()->listeners().Append(new ResetBetweenTests);
   const int result = RUN_ALL_TESTS();

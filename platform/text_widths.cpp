@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace platform_internal {
+namespace platform::internal {
 namespace {
 constexpr float kUnknown = std::numeric_limits<float>::quiet_NaN();
 }  // namespace
@@ -77,4 +77,4 @@ std::optional<QGlyphRun> TextWidths::glyphs(QStringView text, const std::functio
   return run;
 }
 
-}  // namespace platform_internal
+}  // namespace platform::internal

@@ -18,7 +18,7 @@
 #include <memory>
 #include <optional>
 
-namespace platform_internal {
+namespace platform::internal {
 
 class TextWidths {
  public:
@@ -44,4 +44,4 @@ class TextWidths {
   mutable std::array<std::unique_ptr<std::array<float, 256>>, 256> kerning_;
 };
 
-}  // namespace platform_internal
+}  // namespace platform::internal

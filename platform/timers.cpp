@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace platform_internal {
+namespace platform::internal {
 
 bool TakeDueTimer(Msg* msg) {
   std::uint64_t now = NowMs();
@@ -24,9 +24,9 @@ void KillTimersOf(HWND hwnd) {
                timers.end());
 }
 
-}  // namespace platform_internal
+}  // namespace platform::internal
 
-using namespace platform_internal;
+using namespace platform::internal;
 
 UINT SetTimer(HWND hwnd, UINT id, UINT periodMs) {
   State& s = S();

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace platform_internal {
+namespace platform::internal {
 
 // A descriptor that hung up (a closed pseudo-terminal, an unplugged modem)
 // is reported by poll forever, so watching it would spin.
@@ -35,9 +35,9 @@ void EnableNotifiers(bool on) {
     if (notifier) notifier->setEnabled(on);
 }
 
-}  // namespace platform_internal
+}  // namespace platform::internal
 
-using namespace platform_internal;
+using namespace platform::internal;
 
 void WaitForWork() {
   PumpQtEvents();

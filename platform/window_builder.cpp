@@ -11,7 +11,7 @@
 
 #include <memory>
 
-using namespace platform_internal;
+using namespace platform::internal;
 
 namespace {
 
@@ -75,7 +75,7 @@ class FrameResizer : public QObject {
 
 }  // namespace
 
-namespace platform_internal {
+namespace platform::internal {
 
 double AverageCharWidth(const QFont& font) {
   QFontMetrics fm(font);
@@ -186,7 +186,7 @@ HWND BuildWindow(const DialogTemplate& tpl, HWND owner, bool isDialog, WindowPro
   return hwnd;
 }
 
-}  // namespace platform_internal
+}  // namespace platform::internal
 
 HWND CreateWindowFromTemplate(const char* templateName, HWND owner) {
   const DialogTemplate* tpl = FindTemplateOrComplain(templateName);

@@ -14,7 +14,7 @@
 #include <cctype>
 #include <string>
 
-using namespace platform_internal;
+using namespace platform::internal;
 
 namespace {
 
@@ -209,7 +209,7 @@ bool EnableWindow(HWND hwnd, bool enable) {
   return wasDisabled;
 }
 
-namespace platform_internal {
+namespace platform::internal {
 
 void PlaceFrameAt(QWidget* window, QPoint point) {
   window->move(point);
@@ -219,7 +219,7 @@ void PlaceFrameAt(QWidget* window, QPoint point) {
   if (QWindow* native = window->windowHandle()) native->setFramePosition(point);
 }
 
-}  // namespace platform_internal
+}  // namespace platform::internal
 
 bool MoveWindowTo(HWND hwnd, int left, int top) {
   WindowObject* h = Find(hwnd);
@@ -300,7 +300,7 @@ HWND SetFocus(HWND hwnd) {
   return previous;
 }
 
-namespace platform_internal {
+namespace platform::internal {
 
 void FocusByKeyboard(HWND hwnd) {
   WindowObject* h = Find(hwnd);
@@ -310,7 +310,7 @@ void FocusByKeyboard(HWND hwnd) {
   h->widget->update();  // a control that had the focus already draws its frame now
 }
 
-}  // namespace platform_internal
+}  // namespace platform::internal
 
 HWND GetFocus() { return Live(S().focus) ? S().focus : nullptr; }
 
@@ -320,7 +320,7 @@ HWND GetParent(HWND hwnd) {
   return h->isControl ? h->parent : h->owner;
 }
 
-namespace platform_internal {
+namespace platform::internal {
 
 WindowObject* FindControl(HWND parent, int id) {
   WindowObject* p = Find(parent);
@@ -330,7 +330,7 @@ WindowObject* FindControl(HWND parent, int id) {
   return nullptr;
 }
 
-}  // namespace platform_internal
+}  // namespace platform::internal
 
 HWND GetDlgItem(HWND parent, int id) {
   WindowObject* c = FindControl(parent, id);

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+using namespace serial;
+
 namespace {
 
 struct Port {
@@ -127,17 +129,17 @@ int EscapeCommFunction(int handle, int function) {
   return port->device->setDtr(function == SETDTR) ? 0 : -1;
 }
 
-bool CommHungUp(int handle) {
+bool serial::CommHungUp(int handle) {
   const Port* port = Find(handle);
   return port != nullptr && port->hungUp;
 }
 
-int CommDescriptor(int handle) {
+int serial::CommDescriptor(int handle) {
   Port* port = Find(handle);
   return port == nullptr || port->hungUp ? -1 : port->device->descriptor();
 }
 
-void WatchCommInput(int handle) {
+void serial::WatchCommInput(int handle) {
   Port* port = Find(handle);
   if (port == nullptr || port->hungUp || port->watchedFd >= 0) return;
   const int fd = port->device->descriptor();
@@ -146,7 +148,7 @@ void WatchCommInput(int handle) {
   port->watchedFd = fd;
 }
 
-int ReleaseComm(int handle) {
+int serial::ReleaseComm(int handle) {
   Port* port = Find(handle);
   if (port == nullptr) return -1;
   Unwatch(*port);
@@ -156,13 +158,13 @@ int ReleaseComm(int handle) {
   return fd;
 }
 
-int AdoptComm(const char* name, int fd) {
+int serial::AdoptComm(const char* name, int fd) {
   const int handle = nextHandle++;
   openPorts[handle] = Port{name, serial::AdoptTtyDevice(fd)};
   return handle;
 }
 
-void CloseEveryComm() {
+void serial::CloseEveryComm() {
   for (auto& [handle, port] : openPorts) {
     Unwatch(port);
     if (!port.hungUp) port.device->close();

@@ -73,6 +73,8 @@ int SetCommState(const DCB* dcb);
 // SETDTR or CLRDTR. A device without modem control lines (a pseudo-terminal)
 // takes it as done. 0, or -1 for a bad handle or a failure.
 int EscapeCommFunction(int handle, int function);
+namespace serial {
+
 // True when the port is open and its device hung up (unplugged, or the other
 // end of a pseudo-terminal closed): it stays silent until it is closed.
 bool CommHungUp(int handle);
@@ -93,3 +95,5 @@ int AdoptComm(const char* name, int fd);
 // Closes every open port as CloseComm does (a test's reset). Handles are
 // still not reused.
 void CloseEveryComm();
+
+}  // namespace serial

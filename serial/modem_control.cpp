@@ -15,6 +15,8 @@
 #include <cstring>
 #include <string>
 
+using namespace serial;
+
 int PrimaryPort = -1;
 int SecondaryPort = -1;
 
@@ -156,7 +158,7 @@ void TakeOverEarlyPrimary(serial::OwnerWindow owner, bool reportMissingModem) {
 
 }  // namespace
 
-bool SharesPrimary(const char* secondName, const char* primaryName) {
+bool serial::SharesPrimary(const char* secondName, const char* primaryName) {
   return std::strcmp(secondName, kSameAsPrimary) == 0 || std::strcmp(secondName, primaryName) == 0;
 }
 
@@ -169,13 +171,13 @@ void OpenPrimaryPort(serial::OwnerWindow owner, const char* caption, const char*
   if (!initWritten) ShowInitFailure(owner);
 }
 
-void DropLostPrimaryPort() {
+void serial::DropLostPrimaryPort() {
   CloseComm(PrimaryPort);  // a hung-up port lets go of nothing more
   if (SecondaryPort == PrimaryPort) SecondaryPort = -1;
   PrimaryPort = -1;
 }
 
-bool ReopenPrimaryPort(serial::OwnerWindow owner) {
+bool serial::ReopenPrimaryPort(serial::OwnerWindow owner) {
   if (OpenPrimaryFromSettings(owner, false) != 0) return false;
   if (SharesPrimary(Settings.SecondComPort, Settings.ComPort)) SecondaryPort = PrimaryPort;
   return true;
@@ -207,9 +209,9 @@ bool SendInitString(const char* text) {
   return WriteInitString(text, fromDefault);
 }
 
-InitAnswer LastInitAnswer() { return Watch.answer; }
+InitAnswer serial::LastInitAnswer() { return Watch.answer; }
 
-std::string LastInitAnswerText() {
+std::string serial::LastInitAnswerText() {
   switch (Watch.answer) {
     case InitAnswer::NotSent:
       return Watch.sent.empty() ? "none yet" : "not sent: " + Watch.sent;
@@ -225,12 +227,12 @@ std::string LastInitAnswerText() {
   return "";
 }
 
-const char* InitStringForRun(const char* configured) {
+const char* serial::InitStringForRun(const char* configured) {
   const bool isDefault = std::strcmp(configured, serial::kDefaultInitString) == 0;
   return isDefault && !RunInitString.empty() ? RunInitString.c_str() : configured;
 }
 
-bool NoteCallerIdPortText(const char* bytes, std::size_t count) {
+bool serial::NoteCallerIdPortText(const char* bytes, std::size_t count) {
   if (Watch.answer != InitAnswer::Waiting) return false;
   const auto answer = Watch.reader.feed(std::string_view(bytes, count));
   if (answer == serial::InitAnswerReader::Answer::Undecided) return false;
@@ -251,7 +253,7 @@ bool NoteCallerIdPortText(const char* bytes, std::size_t count) {
   return true;
 }
 
-bool CheckInitAnswerTime() {
+bool serial::CheckInitAnswerTime() {
   if (Watch.answer != InitAnswer::Waiting) return false;
   if (static_cast<std::int32_t>(Tick() - Watch.deadline) < 0) return false;
   Watch.answer = InitAnswer::Silent;
@@ -276,7 +278,7 @@ void CloseModemPorts(serial::OwnerWindow owner) {
   SecondaryPort = -1;
 }
 
-void OpenModemPortsAtStartup(serial::OwnerWindow mainWindow, bool reportMissingModem) {
+void serial::OpenModemPortsAtStartup(serial::OwnerWindow mainWindow, bool reportMissingModem) {
   // A run begins: nothing sent yet, no fallback taken.
   Watch = InitWatch{};
   RunInitString.clear();
@@ -287,7 +289,7 @@ void OpenModemPortsAtStartup(serial::OwnerWindow mainWindow, bool reportMissingM
   OpenSecondaryPort(Settings.SecondComPort, Settings.ComPort);
 }
 
-EarlyPrimaryPort OpenPrimaryPortEarly() {
+EarlyPrimaryPort serial::OpenPrimaryPortEarly() {
   Watch = InitWatch{};
   RunInitString.clear();
   EarlyPrimaryPort early;
@@ -304,12 +306,12 @@ EarlyPrimaryPort OpenPrimaryPortEarly() {
   return early;
 }
 
-void CloseHandedOverPort() {
+void serial::CloseHandedOverPort() {
   if (Handover.handle >= 0) CloseComm(Handover.handle);
   Handover = HandedOver{};
 }
 
-void HandOverEarlyPrimaryPort(const EarlyPrimaryPort& early) {
+void serial::HandOverEarlyPrimaryPort(const EarlyPrimaryPort& early) {
   CloseHandedOverPort();
   Handover.pending = true;
   Handover.early = early;
@@ -339,9 +341,9 @@ std::string ModemStatusText() {
 
 }  // namespace
 
-void SetIdleStatusNote(const std::string& note) { IdleStatusNote = note; }
+void serial::SetIdleStatusNote(const std::string& note) { IdleStatusNote = note; }
 
-const char* IdleStatusText() {
+const char* serial::IdleStatusText() {
   if (IdleStatusNote.empty())
     StatusText = ModemStatusText();
   else
@@ -349,7 +351,7 @@ const char* IdleStatusText() {
   return StatusText.c_str();
 }
 
-void ResetSerialState() {
+void serial::ResetSerialState() {
   CloseEveryComm();
   PrimaryPort = SecondaryPort = -1;
   Watch = InitWatch{};

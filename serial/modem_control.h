@@ -15,15 +15,30 @@
 extern int PrimaryPort;
 extern int SecondaryPort;
 
-// True when a secondary of this name uses the primary's handle: "Same as
-// Primary", or exactly the primary's name.
-bool SharesPrimary(const char* secondName, const char* primaryName);
 // Opens the primary port with its line settings and sends the init string.
 // An open failure is reported with the given caption (owned by owner) and
 // nothing is sent; a failed init string gives "Error initializing modem.".
 void OpenPrimaryPort(serial::OwnerWindow owner, const char* caption, const char* port,
                      const char* baud, int parity, int dataBits, int stopBits,
                      const char* initString);
+// Shares the primary's handle, or opens a port of its own at 1200,n,8,1; an
+// open failure is reported in a box owned by the UI seam's main window.
+void OpenSecondaryPort(const char* secondName, const char* primaryName);
+// Writes the text and one carriage return to PrimaryPort in one write; false
+// when the write fails or not all of it was taken. The modem's answer is then
+// looked for in what the port delivers (NoteCallerIdPortText).
+bool SendInitString(const char* text);
+// Resets the modem as ModemResetOnExit says, then closes the primary port and
+// a secondary port of its own, reporting failed closes of open handles (a port
+// that never opened is not closed and not reported). Both handles are not
+// open afterwards.
+void CloseModemPorts(serial::OwnerWindow owner);
+
+namespace serial {
+
+// True when a secondary of this name uses the primary's handle: "Same as
+// Primary", or exactly the primary's name.
+bool SharesPrimary(const char* secondName, const char* primaryName);
 // The caller-ID modem went away (its port hung up): releases the handle, and
 // the secondary role's too when it shares it. Both are then not open.
 void DropLostPrimaryPort();
@@ -32,9 +47,6 @@ void DropLostPrimaryPort();
 // string is reported as at start-up. A secondary role sharing the primary
 // takes the new handle. True when the port is open.
 bool ReopenPrimaryPort(serial::OwnerWindow owner);
-// Shares the primary's handle, or opens a port of its own at 1200,n,8,1; an
-// open failure is reported in a box owned by the UI seam's main window.
-void OpenSecondaryPort(const char* secondName, const char* primaryName);
 // What the status line says while no call is being handled: "Waiting for
 // Call" (with the fallback init string the modem took, if it took one),
 // or, while the caller-ID port is not open (a modem unplugged or missing,
@@ -46,10 +58,6 @@ void OpenSecondaryPort(const char* secondName, const char* primaryName);
 // stays valid until the next call.
 const char* IdleStatusText();
 void SetIdleStatusNote(const std::string& note);
-// Writes the text and one carriage return to PrimaryPort in one write; false
-// when the write fails or not all of it was taken. The modem's answer is then
-// looked for in what the port delivers (NoteCallerIdPortText).
-bool SendInitString(const char* text);
 
 // What became of the last init string sent.
 enum class InitAnswer { NotSent, Waiting, Accepted, Refused, Silent };
@@ -68,11 +76,6 @@ bool NoteCallerIdPortText(const char* bytes, std::size_t count);
 // Called when the port has had nothing to read: true when the modem has not
 // answered within kInitAnswerMs (the status line should be written anew).
 bool CheckInitAnswerTime();
-// Resets the modem as ModemResetOnExit says, then closes the primary port and
-// a secondary port of its own, reporting failed closes of open handles (a port
-// that never opened is not closed and not reported). Both handles are not
-// open afterwards.
-void CloseModemPorts(serial::OwnerWindow owner);
 // Start-up: both ports from Settings, messages owned by mainWindow with the
 // caption "Vantu". Begins the run that a fallback init string is kept for.
 // Without reportMissingModem a caller-ID port that cannot be opened shows no
@@ -109,3 +112,5 @@ void CloseHandedOverPort();
 // line free, no port handed over. The UI seam and the device opener stay as
 // installed.
 void ResetSerialState();
+
+}  // namespace serial

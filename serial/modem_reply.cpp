@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+using namespace serial;
+
 namespace {
 
 constexpr std::array<std::string_view, 6> kFailureCodes = {"NO CARRIER", "NO DIALTONE", "NO DIAL TONE",
@@ -21,7 +23,7 @@ bool IsFailureCode(std::string_view line) {
 
 }  // namespace
 
-bool DialReplyFailed(std::string_view reply) {
+bool serial::DialReplyFailed(std::string_view reply) {
   // The modem frames each code with a carriage return and a line feed; a
   // line cut off at the end of the read counts if it is already whole.
   std::size_t start = 0;

@@ -6,17 +6,19 @@
 #include <algorithm>
 #include <string>
 
+using namespace serial;
+
 bool dialInProgress = false;
 
 namespace {
 std::string HeldText;
 }
 
-void DiscardStaleSecondaryInput() {
+void serial::DiscardStaleSecondaryInput() {
   if (SecondaryPort >= 0 && SecondaryPort != PrimaryPort) FlushComm(SecondaryPort, COMM_RECEIVE_QUEUE);
 }
 
-int ReadSecondaryReply(char* buffer, int count) {
+int serial::ReadSecondaryReply(char* buffer, int count) {
   const int got = ReadComm(SecondaryPort, buffer, count);
   if (got > 0 && SecondaryPort == PrimaryPort) {
     HeldText.append(buffer, static_cast<std::size_t>(got));
@@ -25,7 +27,7 @@ int ReadSecondaryReply(char* buffer, int count) {
   return got;
 }
 
-void ReadCallerIdPortAside() {
+void serial::ReadCallerIdPortAside() {
   char buffer[128];
   const int got = PrimaryPort >= 0 ? ReadComm(PrimaryPort, buffer, sizeof buffer) : 0;
   if (got > 0) {
@@ -35,16 +37,16 @@ void ReadCallerIdPortAside() {
   CheckInitAnswerTime();
 }
 
-std::size_t TakeHeldCallerIdText(char* buffer, std::size_t count) {
+std::size_t serial::TakeHeldCallerIdText(char* buffer, std::size_t count) {
   const std::size_t taken = std::min(count, HeldText.size());
   std::copy_n(HeldText.begin(), taken, buffer);
   HeldText.erase(0, taken);
   return taken;
 }
 
-void DropHeldCallerIdText() { HeldText.clear(); }
+void serial::DropHeldCallerIdText() { HeldText.clear(); }
 
-void ResetSharedLine() {
+void serial::ResetSharedLine() {
   dialInProgress = false;
   HeldText.clear();
 }

@@ -8,6 +8,8 @@
 // dial until the Dial box hung up. A page that falls due meanwhile waits.
 extern bool dialInProgress;
 
+namespace serial {
+
 // Before a dial on a port of its own: throws away what the modem said after
 // earlier commands (a late "BUSY", a "NO CARRIER"), so it cannot be taken for
 // the answer to this dial. On the caller-ID port nothing is thrown away: that
@@ -30,3 +32,5 @@ void ReadCallerIdPortAside();
 void DropHeldCallerIdText();
 // The line free and nothing held, as at start.
 void ResetSharedLine();
+
+}  // namespace serial

@@ -5,7 +5,7 @@
 
 namespace {
 
-using Action = CommandLine::Action;
+using Action = app::CommandLine::Action;
 using Args = std::vector<std::string>;
 
 struct Case {
@@ -34,7 +34,7 @@ TEST(CommandLineTest, OptionsFilesAndMistakes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const CommandLine line = ParseCommandLine(c.args);
+    const app::CommandLine line = app::ParseCommandLine(c.args);
     EXPECT_EQ(line.action, c.action);
     if (c.action == Action::Mistake) {
       EXPECT_FALSE(line.mistake.empty());
@@ -46,8 +46,8 @@ TEST(CommandLineTest, OptionsFilesAndMistakes) {
 }
 
 TEST(CommandLineTest, MistakesNameWhatWasWrong) {
-  EXPECT_NE(ParseCommandLine({"--bogus"}).mistake.find("--bogus"), std::string::npos);
-  const std::string two = ParseCommandLine({"a.log", "b.log"}).mistake;
+  EXPECT_NE(app::ParseCommandLine({"--bogus"}).mistake.find("--bogus"), std::string::npos);
+  const std::string two = app::ParseCommandLine({"a.log", "b.log"}).mistake;
   EXPECT_NE(two.find("a.log"), std::string::npos);
   EXPECT_NE(two.find("b.log"), std::string::npos);
 }

@@ -15,7 +15,7 @@ constexpr const char* kOpenFailure = "Could not open COM Port - Be sure correct 
 class DesktopStartTest : public MonitorTest {
  protected:
   void TearDown() override {
-    SetStartedAtLogin(false);
+    app::SetStartedAtLogin(false);
     MonitorTest::TearDown();
   }
   int OpenFailureBoxes() const {
@@ -26,7 +26,7 @@ class DesktopStartTest : public MonitorTest {
 };
 
 TEST_F(DesktopStartTest, StartAtLoginWithoutAModemAsksNothingAndSaysSoOnTheStatusLine) {
-  SetStartedAtLogin(true);
+  app::SetStartedAtLogin(true);
   Start();  // COM1 names a device that does not exist
   EXPECT_EQ(OpenFailureBoxes(), 0);
   EXPECT_EQ(td::Text(GetDlgItem(main, IDC_STATUS)).rfind(kOpenFailure, 0), 0u)

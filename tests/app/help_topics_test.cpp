@@ -16,15 +16,15 @@
 
 namespace {
 
-using platform_internal::HelpTopic;
+using platform::internal::HelpTopic;
 
 std::vector<HelpTopic> Topics() {
-  const auto path = platform_internal::FindHelpFile("vantu.hlp");
+  const auto path = platform::internal::FindHelpFile("vantu.hlp");
   if (!path) return {};
   std::ifstream in(*path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
-  return platform_internal::ParseHelpFile(text.str());
+  return platform::internal::ParseHelpFile(text.str());
 }
 
 const HelpTopic* Find(const std::vector<HelpTopic>& topics, int context) {
@@ -96,7 +96,7 @@ TEST(HelpTopicsTest, InstalledHelpNeverSharesTheUsersDataFolder) {
       {"/home/u/.local/bin", "/home/u/.local/share/help/C/vantu"},
   };
   for (const Case& c : cases) {
-    const std::vector<std::string> folders = platform_internal::InstalledHelpFolders(c.programDir);
+    const std::vector<std::string> folders = platform::internal::InstalledHelpFolders(c.programDir);
     ASSERT_FALSE(folders.empty());
     EXPECT_EQ(folders.front(), c.helpDir);
     for (const std::filesystem::path folder : folders) {
@@ -110,7 +110,7 @@ TEST(HelpTopicsTest, InstalledHelpNeverSharesTheUsersDataFolder) {
 // The build tree keeps its copy where the built program looks, so a program
 // run from build/ finds its help as an installed one does.
 TEST(HelpTopicsTest, TheBuiltProgramFindsTheBuildTreesCopy) {
-  const std::vector<std::string> folders = platform_internal::InstalledHelpFolders(VANTU_PROGRAM_DIR);
+  const std::vector<std::string> folders = platform::internal::InstalledHelpFolders(VANTU_PROGRAM_DIR);
   ASSERT_FALSE(folders.empty());
   EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(folders.front()) / "vantu.hlp"))
       << folders.front();

@@ -71,15 +71,15 @@ TEST_F(InitAnswerTest, RefusalsWalkTheFallbacksInOrderAndTheOneTakenStaysForTheR
 
   // The same run with a modem that takes only +VCID: after a replug the
   // string it took is sent at once.
-  ClosePortsForMainWindow(main);
+  app::ClosePortsForMainWindow(main);
   modem->commandSet(CommandSet::Vcid);
   const std::size_t before = modem->written().size();
-  OpenPortsForMainWindow(main);
+  app::OpenPortsForMainWindow(main);
   td::RunFor(6000);
   EXPECT_EQ(modem->written().substr(before), "AT X4 V1 #cid=2\rAT X4 V1 +VCID=2\r");
-  DropLostPrimaryPort();
+  serial::DropLostPrimaryPort();
   const std::size_t afterFallback = modem->written().size();
-  ASSERT_TRUE(ReopenPrimaryPort(main));
+  ASSERT_TRUE(serial::ReopenPrimaryPort(main));
   td::RunFor(6000);
   EXPECT_EQ(modem->written().substr(afterFallback), "AT X4 V1 +VCID=2\r");
   EXPECT_EQ(Status(), "Waiting for Call (AT X4 V1 +VCID=2)");

@@ -101,8 +101,8 @@ TEST_F(ModemLoopTest, ACallReadByADialOnTheSharedPortIsStillLogged) {
   ASSERT_EQ(SecondaryPort, PrimaryPort);
   modem->sendText("OK\r\n" + modemsim::CallOutput(MdmfLine("0418 1926 5551234 JONES")));
   char reply[256];
-  ASSERT_GT(ReadSecondaryReply(reply, sizeof reply), 0);
-  DiscardStaleSecondaryInput();  // never throws caller-ID text away
+  ASSERT_GT(serial::ReadSecondaryReply(reply, sizeof reply), 0);
+  serial::DiscardStaleSecondaryInput();  // never throws caller-ID text away
   EXPECT_TRUE(RunLoopUntil([&] { return Rows().size() == 1; }));
   EXPECT_NE(Rows()[0].find("555-1234\tJONES"), std::string::npos);
 }
@@ -113,7 +113,7 @@ TEST_F(ModemLoopTest, StaleOutputOnAPortOfItsOwnIsDiscardedBeforeADial) {
   AddIni("COM2=" + root + "/pager\n[Modem Settings]\n2ndComPort=COM2");
   Start();
   ASSERT_NE(SecondaryPort, PrimaryPort);
-  DiscardStaleSecondaryInput();
+  serial::DiscardStaleSecondaryInput();
   EXPECT_EQ(pager->events().back(), "flush receive");
 }
 

@@ -25,7 +25,7 @@ void MonitorTest::SetUp() {
   setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
   setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
   ini_ = "[Serial Devices]\nCOM1=" + root + "/no-such-modem\n";
-  testing_driver::SetProgramReset(ResetVantuState);
+  testing_driver::SetProgramReset(app::ResetVantuState);
   testing_driver::Reset();
 }
 
@@ -40,8 +40,8 @@ void MonitorTest::AddIni(const std::string& lines) { ini_ += lines + "\n"; }
 HWND MonitorTest::Start(const std::string& commandLine, int showState) {
   std::filesystem::create_directories(root + "/config/vantu");
   WriteBytes(root + "/config/vantu/VANTU.INI", ini_);
-  main = StartVantu(commandLine, showState);
-  testing_driver::SetMainLoopHooks(main, VantuAccelerators(), VantuIdleTurn);
+  main = app::StartVantu(commandLine, showState);
+  testing_driver::SetMainLoopHooks(main, app::VantuAccelerators(), app::VantuIdleTurn);
   testing_driver::RunPending();
   return main;
 }
@@ -78,24 +78,24 @@ std::vector<std::string> MonitorTest::BoxTexts() const {
   return texts;
 }
 
-std::string ReadBytes(const std::string& path) {
+std::string MonitorTest::ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
+void MonitorTest::WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
 }
 
-bool FileExists(const std::string& path) {
+bool MonitorTest::FileExists(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0;
 }
 
-std::string LogOfSize(long size) {
+std::string MonitorTest::LogOfSize(long size) {
   std::string text;
   text.reserve(static_cast<std::size_t>(size));
   int n = 0;

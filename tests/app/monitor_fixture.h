@@ -34,16 +34,16 @@ class MonitorTest : public testing::Test {
   // port's complaints.
   std::vector<std::string> BoxTexts() const;
 
+  static std::string ReadBytes(const std::string& path);  // "" for a missing file
+  static void WriteBytes(const std::string& path, const std::string& bytes);
+  static bool FileExists(const std::string& path);
+  // A log file of exactly size bytes: rows of 39 characters and a line feed,
+  // the last row shortened to fit.
+  static std::string LogOfSize(long size);
+
   HWND main = nullptr;
   std::string root;  // the test's temporary folder
 
  private:
   std::string ini_;
 };
-
-std::string ReadBytes(const std::string& path);  // "" for a missing file
-void WriteBytes(const std::string& path, const std::string& bytes);
-bool FileExists(const std::string& path);
-// A log file of exactly size bytes: rows of 39 characters and a line feed,
-// the last row shortened to fit.
-std::string LogOfSize(long size);

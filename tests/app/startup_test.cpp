@@ -23,7 +23,7 @@ TEST_F(StartupTest, WithoutCommandLineAndWithoutDefaultLog) {
   EXPECT_EQ(td::Text(GetDlgItem(main, IDC_PAGING_BUTTON)), "ON");
   EXPECT_TRUE(td::Visible(main));
   EXPECT_EQ(GetFocus(), GetDlgItem(main, IDC_LOG_LIST));
-  EXPECT_NE(VantuAccelerators(), nullptr);
+  EXPECT_NE(app::VantuAccelerators(), nullptr);
 }
 
 TEST_F(StartupTest, ReadsTheDefaultLogAndSelectsItsLastRow) {

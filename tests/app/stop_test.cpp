@@ -36,6 +36,15 @@ class StopTest : public MonitorTest {
   bool RunUntilClosed() {
     return td::RunUntil([&] { return td::QuitCode().has_value(); }, 60000) && !IsWindow(main);
   }
+  // Asks for the stop and runs until it has closed the window (false when it
+  // did not); errors gets what the stop printed on standard error.
+  bool StopCapturingErrors(std::string& errors) {
+    testing::internal::CaptureStderr();
+    RequestStop();
+    const bool closed = RunUntilClosed();
+    errors = testing::internal::GetCapturedStderr();
+    return closed;
+  }
   // The files a stop wrote into the data folder.
   Lines UnsavedFiles() const {
     Lines files;
@@ -94,10 +103,8 @@ TEST_P(StopWithoutASafeLogTest, RowsGoToANewFileInTheDataFolderNamedOnStandardEr
   }
   AppendLogRow(main, "one");
   AppendLogRow(main, "two");
-  testing::internal::CaptureStderr();
-  RequestStop();
-  ASSERT_TRUE(RunUntilClosed());
-  const std::string errors = testing::internal::GetCapturedStderr();
+  std::string errors;
+  ASSERT_TRUE(StopCapturingErrors(errors));
   const Lines files = UnsavedFiles();
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(ReadBytes(files[0]), "one\ntwo\n");
@@ -127,10 +134,8 @@ TEST_F(StopTest, NewRowsOfALogNearItsMaximumGoAloneToTheNewFile) {
   ASSERT_EQ(Rows().size(), text.size() / 79 + 1);
   AppendLogRow(main, "one");
   AppendLogRow(main, std::string(60, 'y'));
-  testing::internal::CaptureStderr();
-  RequestStop();
-  ASSERT_TRUE(RunUntilClosed());
-  const std::string errors = testing::internal::GetCapturedStderr();
+  std::string errors;
+  ASSERT_TRUE(StopCapturingErrors(errors));
   const Lines files = UnsavedFiles();
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(ReadBytes(files[0]), "one\n" + std::string(60, 'y') + "\n");
@@ -142,11 +147,11 @@ TEST_F(StopTest, NewRowsOfALogNearItsMaximumGoAloneToTheNewFile) {
 // came then neither ends the program outright nor is lost: once the handlers
 // are in, it closes the window as a stop does, the rows saved.
 TEST_F(StopTest, AStopSignalHeldWhileTheWindowProgramLoadedClosesItOnceItIsUp) {
-  HoldCloseSignals();
+  app::HoldCloseSignals();
   ASSERT_EQ(raise(SIGTERM), 0);  // held: this process would end here otherwise
   Start();
   AppendLogRow(main, "one");
-  InstallCloseSignals();
+  app::InstallCloseSignals();
   ASSERT_TRUE(RunUntilClosed());
   EXPECT_EQ(td::QuitCode(), 0);
   EXPECT_EQ(ReadBytes(DataFile("DEFAULT.LOG")), "one\n");

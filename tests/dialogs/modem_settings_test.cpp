@@ -51,7 +51,7 @@ class ModemSettingsTest : public SettingsDialogTest {
     test_support::RemoveTestDevices();
     serial::SetDeviceTreeForTests("");
   }
-  FakeDeviceTree devices;
+  test_support::FakeDeviceTree devices;
   // What modem n saw since Start.
   Lines EventsOf(int n) const {
     const Lines& all = modems[n - 1]->events();

@@ -16,7 +16,7 @@ namespace td = testing_driver;
 namespace {
 
 TEST(HelpFile, TopicsKeywordsAndBodiesAreParsed) {
-  auto topics = platform_internal::ParseHelpFile(
+  auto topics = platform::internal::ParseHelpFile(
       "comment\n@topic 1 First One\r\n@keywords a;  b c ;\nline 1\nline 2\n@topic x\n@topic 2 Two\nbody\n");
   ASSERT_EQ(topics.size(), 2u);  // a topic without a number is skipped
   EXPECT_EQ(topics[0].context, 1);

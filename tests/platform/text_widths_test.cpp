@@ -43,7 +43,7 @@ TEST(TextWidthsTest, MatchQtsLayoutOfTheSameText) {
       QString("A\x01" "B"),                                   // a control byte
   };
   for (const QFont& font : {Font(8, false), Font(13, true)}) {
-    const platform_internal::TextWidths widths(font);
+    const platform::internal::TextWidths widths(font);
     const QFontMetricsF metrics(font);
     for (const QString& text : texts) {
       EXPECT_EQ(widths.width(text), metrics.horizontalAdvance(text)) << text.toStdString() << " at " << font.pointSize();
@@ -94,7 +94,7 @@ TEST(TextWidthsTest, RowGlyphsAreWhereQtPutsThemAndDrawTheSame) {
       "     Paged 555-123-4567 with 000*555*4567*0102*0905*1234567890#.\tAV\tWA\tTo\tend",  // past the last stop
   };
   for (const QFont& font : {Font(8, false), Font(13, true)}) {
-    const platform_internal::TextWidths widths(font);
+    const platform::internal::TextWidths widths(font);
     for (const QString& text : rows) {
       SCOPED_TRACE(text.toStdString() + " at " + std::to_string(font.pointSize()));
       const std::optional<QGlyphRun> run = widths.glyphs(text, TabTo);
@@ -120,8 +120,8 @@ TEST(TextWidthsTest, RowGlyphsAreWhereQtPutsThemAndDrawTheSame) {
       EXPECT_TRUE(drawn == byQt);
     }
   }
-  EXPECT_FALSE(platform_internal::TextWidths(Font(8, false)).glyphs(QString::fromUtf8("CAFE\u0301"), TabTo));
-  EXPECT_FALSE(platform_internal::TextWidths(Font(8, false)).glyphs(QString("A\x01" "B"), TabTo));
+  EXPECT_FALSE(platform::internal::TextWidths(Font(8, false)).glyphs(QString::fromUtf8("CAFE\u0301"), TabTo));
+  EXPECT_FALSE(platform::internal::TextWidths(Font(8, false)).glyphs(QString("A\x01" "B"), TabTo));
 }
 
 }  // namespace

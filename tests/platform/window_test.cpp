@@ -81,9 +81,9 @@ TEST_F(WindowTest, SizesFollowTheTemplateFontsDialogUnits) {
   EXPECT_GT(widths[1], widths[0] * 2);
 }
 
-platform_internal::ListBoxView* ListWidgetOf(HWND list) {
+platform::internal::ListBoxView* ListWidgetOf(HWND list) {
   for (QWidget* w : QApplication::allWidgets())
-    if (w->property("vantu_hwnd").value<void*>() == list) return dynamic_cast<platform_internal::ListBoxView*>(w);
+    if (w->property("vantu_hwnd").value<void*>() == list) return dynamic_cast<platform::internal::ListBoxView*>(w);
   return nullptr;
 }
 
@@ -100,7 +100,7 @@ TEST_F(WindowTest, VariablePitchListShowsWholeRowsAboveTheStatusFrame) {
   GetWindowRect(list_, &list);
   EXPECT_LE(list.bottom, panel.top + px(104));  // the status frame's top edge
 
-  platform_internal::ListBoxView* widget = ListWidgetOf(list_);
+  platform::internal::ListBoxView* widget = ListWidgetOf(list_);
   ASSERT_NE(widget, nullptr);
   const int row = widget->showRow(0).height();
   EXPECT_GE(row, px(10));
@@ -232,7 +232,7 @@ TEST_F(WindowTest, LongListKeepsTheSelectionInViewAndMovesByPages) {
   ASSERT_EQ(ListBox_GetCount(list_), 100001);
   EXPECT_EQ(ListBox_GetText(list_, 99999), "row 99999");
   ListBox_SetCurSel(list_, 100000);
-  platform_internal::ListBoxView* widget = ListWidgetOf(list_);
+  platform::internal::ListBoxView* widget = ListWidgetOf(list_);
   ASSERT_NE(widget, nullptr);
   const int shown = widget->visibleRows();
   EXPECT_EQ(widget->verticalScrollBar()->value(), 100001 - shown);
@@ -263,7 +263,7 @@ TEST_F(WindowTest, LongListKeepsTheSelectionInViewAndMovesByPages) {
 
 // The rightmost column of the viewport, counted from its left edge, where the
 // row at y is drawn in anything but the background; -1 for none.
-int RightmostInk(platform_internal::ListBoxView* widget, const QRect& row) {
+int RightmostInk(platform::internal::ListBoxView* widget, const QRect& row) {
   const QImage image = widget->viewport()->grab().toImage();
   const QRgb background = widget->palette().color(QPalette::Base).rgb();
   for (int x = image.width() - 1; x >= 0; --x)
@@ -279,7 +279,7 @@ TEST_F(WindowTest, WideRowsScrollSidewaysToTheirEnd) {
   ListBox_UseVariablePitchFont(list_);
   const int stops[] = {47, 92, 156};
   ListBox_SetTabStops(list_, stops);
-  platform_internal::ListBoxView* widget = ListWidgetOf(list_);
+  platform::internal::ListBoxView* widget = ListWidgetOf(list_);
   ASSERT_NE(widget, nullptr);
   QScrollBar* across = widget->horizontalScrollBar();
   ListBox_AddString(list_, "01/02/99\t 9:05 am\t555-1234\tSMITH JOHN");
@@ -327,7 +327,7 @@ QImage OnScreen(QWidget* widget) {
 }
 
 // The same list painted whole, every row laid out afresh.
-QImage PaintedAfresh(platform_internal::ListBoxView* widget) {
+QImage PaintedAfresh(platform::internal::ListBoxView* widget) {
   widget->relayout();
   widget->viewport()->update();
   widget->verticalScrollBar()->update();
@@ -342,7 +342,7 @@ TEST_F(WindowTest, ListRepaintsOfChangesMatchAFreshPaint) {
   ListBox_UseVariablePitchFont(list_);
   const int stops[] = {47, 92, 156};
   ListBox_SetTabStops(list_, stops);
-  platform_internal::ListBoxView* widget = ListWidgetOf(list_);
+  platform::internal::ListBoxView* widget = ListWidgetOf(list_);
   ASSERT_NE(widget, nullptr);
   SetFocus(list_);
   auto expectAsAfresh = [widget](const std::string& step) {
@@ -378,7 +378,7 @@ TEST_F(WindowTest, ListRepaintsOfChangesMatchAFreshPaint) {
 
 // What the style itself draws for a row in the given state, on the list's
 // background.
-QImage StyleDrawnRow(platform_internal::ListBoxView* widget, const QRect& rect, QStyle::State state) {
+QImage StyleDrawnRow(platform::internal::ListBoxView* widget, const QRect& rect, QStyle::State state) {
   QImage image(rect.size(), QImage::Format_RGB32);
   image.fill(widget->viewport()->palette().color(QPalette::Base));
   QStyleOptionViewItem opt;
@@ -396,7 +396,7 @@ QImage StyleDrawnRow(platform_internal::ListBoxView* widget, const QRect& rect, 
 // with and without the focus and not selected, show what the style draws;
 // a row's text is drawn on it as Qt lays it out.
 TEST_F(WindowTest, RowBackgroundsAreWhatTheStyleDraws) {
-  platform_internal::ListBoxView* widget = ListWidgetOf(list_);
+  platform::internal::ListBoxView* widget = ListWidgetOf(list_);
   ASSERT_NE(widget, nullptr);
   for (int i = 0; i < 3; ++i) ListBox_AddString(list_, "");
   ListBox_SetCurSel(list_, 1);
@@ -443,7 +443,7 @@ TEST_F(WindowTest, RowBackgroundsAreWhatTheStyleDraws) {
 // focus elsewhere, no pixel of it is left unpainted, and it shows what the
 // style draws for the whole bar.
 TEST_F(WindowTest, RowScrollBarPaintsAllOfItself) {
-  platform_internal::ListBoxView* widget = ListWidgetOf(list_);
+  platform::internal::ListBoxView* widget = ListWidgetOf(list_);
   ASSERT_NE(widget, nullptr);
   for (int i = 0; i < 60; ++i) ListBox_AddString(list_, "row " + std::to_string(i));
   QScrollBar* bar = widget->verticalScrollBar();

@@ -100,12 +100,12 @@ TEST_F(CommTest, ReadReturnsAtOnceWithWhatArrivedNeverMoreThanAsked) {
   EXPECT_EQ(ReadComm(handle, buffer, sizeof buffer), 0) << "nothing has arrived";
 
   pty.write("0123456789");
-  ASSERT_TRUE(WaitReadable(CommDescriptor(handle)));
+  ASSERT_TRUE(WaitReadable(serial::CommDescriptor(handle)));
   std::string got;
   int n = ReadComm(handle, buffer, 4);
   EXPECT_EQ(n, 4);
   got.append(buffer, n > 0 ? n : 0);
-  while (got.size() < 10 && WaitReadable(CommDescriptor(handle))) {
+  while (got.size() < 10 && WaitReadable(serial::CommDescriptor(handle))) {
     n = ReadComm(handle, buffer, sizeof buffer);
     ASSERT_GT(n, 0);
     got.append(buffer, n);
@@ -128,7 +128,7 @@ TEST_F(CommTest, FlushingTheReceiveQueueDropsWhatArrived) {
   const int handle = open("COM1");
   ASSERT_GE(handle, 0);
   pty.write("RING\r\n");
-  ASSERT_TRUE(WaitReadable(CommDescriptor(handle)));
+  ASSERT_TRUE(WaitReadable(serial::CommDescriptor(handle)));
   EXPECT_EQ(FlushComm(handle, COMM_RECEIVE_QUEUE), 0);
   char buffer[16];
   EXPECT_EQ(ReadComm(handle, buffer, sizeof buffer), 0);
@@ -147,8 +147,8 @@ TEST_F(CommTest, DtrOnADeviceWithoutModemLinesIsNotAnError) {
 TEST_F(CommTest, HangUpIsReportedOnceThenThePortIsSilentAndUnwatched) {
   const int handle = open("COM1");
   ASSERT_GE(handle, 0);
-  const int fd = CommDescriptor(handle);
-  WatchCommInput(handle);
+  const int fd = serial::CommDescriptor(handle);
+  serial::WatchCommInput(handle);
   ASSERT_EQ(UiRecorder::watched, std::vector<int>{fd});
 
   pty.closeMaster();
@@ -162,7 +162,7 @@ TEST_F(CommTest, HangUpIsReportedOnceThenThePortIsSilentAndUnwatched) {
     EXPECT_EQ(GetCommError(handle, nullptr), 0);
   }
   EXPECT_EQ(UiRecorder::unwatched.size(), 1u);
-  EXPECT_EQ(CommDescriptor(handle), -1) << "nothing left to watch";
+  EXPECT_EQ(serial::CommDescriptor(handle), -1) << "nothing left to watch";
   EXPECT_EQ(fcntl(fd, F_GETFD), -1) << "the device is released at once";
   EXPECT_LT(WriteComm(handle, "ATZ\r", 4), 0);
   EXPECT_EQ(close(handle), 0);
@@ -172,8 +172,8 @@ TEST_F(CommTest, HangUpIsReportedOnceThenThePortIsSilentAndUnwatched) {
 TEST_F(CommTest, ClosingAWatchedPortUnwatchesIt) {
   const int handle = open("COM1");
   ASSERT_GE(handle, 0);
-  const int fd = CommDescriptor(handle);
-  WatchCommInput(handle);
+  const int fd = serial::CommDescriptor(handle);
+  serial::WatchCommInput(handle);
   EXPECT_EQ(close(handle), 0);
   EXPECT_EQ(UiRecorder::unwatched, std::vector<int>{fd});
 }

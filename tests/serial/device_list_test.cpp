@@ -11,7 +11,7 @@
 namespace {
 
 // "path | kernel name | description", the root cut off the path.
-std::vector<std::string> Listed(const FakeDeviceTree& tree) {
+std::vector<std::string> Listed(const test_support::FakeDeviceTree& tree) {
   std::vector<std::string> rows;
   for (const serial::SerialDevice& d : serial::ListSerialDevices(tree.root())) {
     const std::string path = d.path.rfind(tree.root(), 0) == 0 ? d.path.substr(tree.root().size()) : "!" + d.path;
@@ -21,7 +21,7 @@ std::vector<std::string> Listed(const FakeDeviceTree& tree) {
 }
 
 TEST(SerialDevicesTest, LastingNamesComeFirstThenTheDevicesWithoutOneInNumberOrder) {
-  FakeDeviceTree tree;
+  test_support::FakeDeviceTree tree;
   tree.addUsbTty("ttyUSB0", "usb-FTDI_FT232R_USB_UART_A9X1-if00-port0", "FTDI", "FT232R USB UART");
   tree.addUsbTty("ttyACM0", "", "U.S.Robotics", "USB Modem");
   tree.addUsbTty("ttyUSB1", "", "", "");  // no USB facts in sysfs
@@ -43,7 +43,7 @@ TEST(SerialDevicesTest, LastingNamesComeFirstThenTheDevicesWithoutOneInNumberOrd
 
 TEST(SerialDevicesTest, AMissingTreeOrANameThatCannotBeOneIniLineListsNothing) {
   EXPECT_TRUE(serial::ListSerialDevices("/vantu-no-such-root").empty());
-  FakeDeviceTree tree;
+  test_support::FakeDeviceTree tree;
   tree.addUsbTty("ttyUSB0", "usb-Bad\n[Modem Settings]", "Acme", "Modem");
   EXPECT_EQ(Listed(tree), (std::vector<std::string>{"/dev/ttyUSB0 | ttyUSB0 | Acme Modem"}));
 }

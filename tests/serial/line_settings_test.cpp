@@ -104,7 +104,7 @@ TEST_F(SetCommStateTest, AppliesTheSettingsToTheNamedPort) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(apply(c.text), 0);
-    const Applied a = Read(CommDescriptor(handle));
+    const Applied a = Read(serial::CommDescriptor(handle));
     EXPECT_EQ(a.speed, c.speed);
     EXPECT_EQ(a.twoStopBits, c.twoStop);
   }
@@ -113,22 +113,22 @@ TEST_F(SetCommStateTest, AppliesTheSettingsToTheNamedPort) {
 // 14400 has no termios constant: it is set as an arbitrary speed.
 TEST_F(SetCommStateTest, FourteenFourHundredIsSetAsAnArbitrarySpeed) {
   ASSERT_EQ(apply("COM1:14400,n,8,2"), 0);
-  EXPECT_EQ(serial::ArbitrarySpeedOf(CommDescriptor(handle)), 14400u);
-  EXPECT_TRUE(Read(CommDescriptor(handle)).twoStopBits);
+  EXPECT_EQ(serial::ArbitrarySpeedOf(serial::CommDescriptor(handle)), 14400u);
+  EXPECT_TRUE(Read(serial::CommDescriptor(handle)).twoStopBits);
   ASSERT_EQ(apply("COM1:9600,n,8,1"), 0);
-  EXPECT_EQ(Read(CommDescriptor(handle)).speed, B9600) << "a standard speed replaces it again";
+  EXPECT_EQ(Read(serial::CommDescriptor(handle)).speed, B9600) << "a standard speed replaces it again";
 }
 
 TEST_F(SetCommStateTest, WhatTheDeviceCannotUseLeavesTheSettingAsItWas) {
   ASSERT_EQ(apply("COM1:2400,n,8,2"), 0);
   EXPECT_LT(apply("COM1:12345,n,8,1"), 0) << "an unknown speed is refused, the rest applied";
-  Applied a = Read(CommDescriptor(handle));
+  Applied a = Read(serial::CommDescriptor(handle));
   EXPECT_EQ(a.speed, B2400);
   EXPECT_FALSE(a.twoStopBits);
 
   ASSERT_EQ(apply("COM1:2400,n,8,2"), 0);
   EXPECT_EQ(apply("COM1:4800,"), 0);
-  a = Read(CommDescriptor(handle));
+  a = Read(serial::CommDescriptor(handle));
   EXPECT_EQ(a.speed, B4800);
   EXPECT_TRUE(a.twoStopBits) << "a text that ends after the speed keeps the rest";
 }
@@ -136,7 +136,7 @@ TEST_F(SetCommStateTest, WhatTheDeviceCannotUseLeavesTheSettingAsItWas) {
 TEST_F(SetCommStateTest, ARecordNamingAPortThatIsNotOpenChangesNothing) {
   ASSERT_EQ(apply("COM1:1200,n,8,1"), 0);
   EXPECT_LT(apply("COM2:9600,e,7,2"), 0);
-  EXPECT_EQ(Read(CommDescriptor(handle)).speed, B1200);
+  EXPECT_EQ(Read(serial::CommDescriptor(handle)).speed, B1200);
 }
 
 }  // namespace

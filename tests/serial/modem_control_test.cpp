@@ -29,9 +29,9 @@ const std::string kMissingDevice =
 
 class ModemControlTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetSerialState(); }
+  void SetUp() override { serial::ResetSerialState(); }
   void TearDown() override {
-    ResetSerialState();
+    serial::ResetSerialState();
     test_support::RemoveTestDevices();
   }
   // Loads Settings from an INI that maps the ports, plus any other lines.
@@ -52,17 +52,17 @@ class ModemControlTest : public ::testing::Test {
 TEST_F(ModemControlTest, DefaultSettingsSetUpThePortAndSendTheInitStringOnce) {
   Pty pty;
   load("[Serial Devices]\nCOM1=" + pty.slavePath() + "\n");
-  OpenModemPortsAtStartup(kMainWindow);
+  serial::OpenModemPortsAtStartup(kMainWindow);
 
   ASSERT_GE(PrimaryPort, 0);
   EXPECT_EQ(SecondaryPort, PrimaryPort);
   EXPECT_TRUE(UiRecorder::boxes.empty());
-  EXPECT_EQ(UiRecorder::watched, std::vector<int>{CommDescriptor(PrimaryPort)});
+  EXPECT_EQ(UiRecorder::watched, std::vector<int>{serial::CommDescriptor(PrimaryPort)});
   EXPECT_EQ(pty.read(16), "AT X4 V1 #cid=2\r");
   EXPECT_EQ(pty.readRest(), "");
 
   termios t{};
-  ASSERT_EQ(tcgetattr(CommDescriptor(PrimaryPort), &t), 0);
+  ASSERT_EQ(tcgetattr(serial::CommDescriptor(PrimaryPort), &t), 0);
   EXPECT_EQ(cfgetospeed(&t), B1200);
   EXPECT_EQ(t.c_cflag & CSTOPB, tcflag_t{0});
 }
@@ -70,7 +70,7 @@ TEST_F(ModemControlTest, DefaultSettingsSetUpThePortAndSendTheInitStringOnce) {
 TEST_F(ModemControlTest, DefaultLineSettingsAndStepOrderSeenByTheModem) {
   auto modem = modemAt("/dev/ttyS0");  // COM1 with no Serial Devices entry
   load("");
-  OpenModemPortsAtStartup(kMainWindow);
+  serial::OpenModemPortsAtStartup(kMainWindow);
   EXPECT_EQ(modem->events(), (Events{"open", "flush transmit", "flush receive", "line 1200,n,8,1",
                                      "write AT X4 V1 #cid=2\r"}));
 }
@@ -87,7 +87,7 @@ TEST_F(ModemControlTest, SecondaryNamingThePrimaryExactlySharesItsHandleAndIsClo
     SCOPED_TRACE(second);
     auto modem = modemAt("/dev/ttyS0");
     load(std::string("[Modem Settings]\n2ndComPort=") + second + "\n");
-    OpenModemPortsAtStartup(kMainWindow);
+    serial::OpenModemPortsAtStartup(kMainWindow);
     ASSERT_GE(PrimaryPort, 0);
     EXPECT_EQ(SecondaryPort, PrimaryPort);
     CloseModemPorts(kMainWindow);
@@ -100,7 +100,7 @@ TEST_F(ModemControlTest, SecondaryNamingThePrimaryExactlySharesItsHandleAndIsClo
 TEST_F(ModemControlTest, SecondaryDifferingOnlyInLetterCaseIsOpenedAsAPortOfItsOwn) {
   Pty pty;
   load("[Serial Devices]\nCOM1=" + pty.slavePath() + "\n[Modem Settings]\n2ndComPort=com1\n");
-  OpenModemPortsAtStartup(kMainWindow);
+  serial::OpenModemPortsAtStartup(kMainWindow);
   ASSERT_GE(PrimaryPort, 0);
   // Its own open of the same device meets the primary's exclusive hold.
   EXPECT_LT(SecondaryPort, 0);
@@ -116,7 +116,7 @@ TEST_F(ModemControlTest, SecondaryOfItsOwnOpensAt1200N81WithoutInitStringWhenThe
   auto secondary = modemAt("/vantu-test/modem2");
   load("[Serial Devices]\nCOM1=/dev/vantu-no-such-device\nCOM2=/vantu-test/modem2\n"
        "[Modem Settings]\n2ndComPort=COM2\nBaudRate=9600\nParity=2\n");
-  OpenModemPortsAtStartup(kMainWindow);
+  serial::OpenModemPortsAtStartup(kMainWindow);
   EXPECT_LT(PrimaryPort, 0);
   ASSERT_GE(SecondaryPort, 0);
   EXPECT_EQ(secondary->events(), (Events{"open", "flush transmit", "flush receive", "line 1200,n,8,1"}));
@@ -141,7 +141,7 @@ TEST_F(ModemControlTest, ShutdownResetsTheModemAsModemResetOnExitSays) {
     SCOPED_TRACE(c.reset);
     auto modem = modemAt("/dev/ttyS0");
     load("[Private]\nModemResetOnExit=" + std::to_string(c.reset) + "\n");
-    OpenModemPortsAtStartup(kMainWindow);
+    serial::OpenModemPortsAtStartup(kMainWindow);
     const std::size_t before = modem->events().size();
     CloseModemPorts(kMainWindow);
     EXPECT_EQ(Events(modem->events().begin() + static_cast<long>(before), modem->events().end()), c.expected);
@@ -154,7 +154,7 @@ TEST_F(ModemControlTest, ShutdownResetsTheModemAsModemResetOnExitSays) {
 TEST_F(ModemControlTest, ResetCommandReachesARealDeviceBeforeTheClose) {
   Pty pty;
   load("[Serial Devices]\nCOM1=" + pty.slavePath() + "\n[Private]\nModemResetOnExit=2\n");
-  OpenModemPortsAtStartup(kMainWindow);
+  serial::OpenModemPortsAtStartup(kMainWindow);
   ASSERT_EQ(pty.read(16), "AT X4 V1 #cid=2\r");
   CloseModemPorts(kMainWindow);
   EXPECT_EQ(pty.read(4), "ATZ\r");
@@ -189,7 +189,7 @@ TEST_F(ModemControlTest, EachFailureShowsItsMessageCaptionAndIcon) {
   UiRecorder::boxes.clear();
   modem->failWrites(false);
   load("[Serial Devices]\nCOM2=/dev/vantu-no-such-device\n[Modem Settings]\n2ndComPort=COM2\n");
-  OpenModemPortsAtStartup(kMainWindow);
+  serial::OpenModemPortsAtStartup(kMainWindow);
   EXPECT_LT(SecondaryPort, 0);
   CloseModemPorts(kDialog);
   EXPECT_EQ(UiRecorder::boxes,
@@ -203,7 +203,7 @@ TEST_F(ModemControlTest, EachFailureShowsItsMessageCaptionAndIcon) {
   UiRecorder::boxes.clear();
   auto second = modemAt("/vantu-test/modem2");
   load("[Serial Devices]\nCOM2=/vantu-test/modem2\n[Modem Settings]\n2ndComPort=COM2\n");
-  OpenModemPortsAtStartup(kMainWindow);
+  serial::OpenModemPortsAtStartup(kMainWindow);
   ASSERT_GE(PrimaryPort, 0);
   ASSERT_GE(SecondaryPort, 0);
   CloseComm(PrimaryPort);
@@ -216,10 +216,10 @@ TEST_F(ModemControlTest, EachFailureShowsItsMessageCaptionAndIcon) {
 
 // The start-up front opens the caller-ID port with no UI installed, before
 // the window layer exists.
-EarlyPrimaryPort OpenEarlyAsTheFrontDoes() {
+serial::EarlyPrimaryPort OpenEarlyAsTheFrontDoes() {
   const serial::Ui installed = serial::GetUi();
   serial::SetUi(serial::Ui{});
-  EarlyPrimaryPort early = OpenPrimaryPortEarly();
+  serial::EarlyPrimaryPort early = serial::OpenPrimaryPortEarly();
   serial::SetUi(installed);
   return early;
 }
@@ -227,7 +227,7 @@ EarlyPrimaryPort OpenEarlyAsTheFrontDoes() {
 TEST_F(ModemControlTest, PortOpenedEarlyIsTakenOverWithItsInitStringSentOnceAndNothingItReceivedLost) {
   Pty pty;
   load("[Serial Devices]\nCOM1=" + pty.slavePath() + "\n[Private]\nModemResetOnExit=2\n");
-  const EarlyPrimaryPort early = OpenEarlyAsTheFrontDoes();
+  const serial::EarlyPrimaryPort early = OpenEarlyAsTheFrontDoes();
   ASSERT_GE(early.descriptor, 0);
   EXPECT_EQ(early.openFailure, 0);
   EXPECT_TRUE(early.initWritten);
@@ -238,24 +238,24 @@ TEST_F(ModemControlTest, PortOpenedEarlyIsTakenOverWithItsInitStringSentOnceAndN
   const std::string early_bytes = "OK\r\nRING\r\n";
   pty.write(early_bytes);
 
-  HandOverEarlyPrimaryPort(early);
-  OpenModemPortsAtStartup(kMainWindow);
+  serial::HandOverEarlyPrimaryPort(early);
+  serial::OpenModemPortsAtStartup(kMainWindow);
   ASSERT_GE(PrimaryPort, 0);
   EXPECT_EQ(SecondaryPort, PrimaryPort);
-  EXPECT_EQ(CommDescriptor(PrimaryPort), early.descriptor);
+  EXPECT_EQ(serial::CommDescriptor(PrimaryPort), early.descriptor);
   EXPECT_EQ(UiRecorder::watched, std::vector<int>{early.descriptor});
   EXPECT_TRUE(UiRecorder::boxes.empty());
   EXPECT_EQ(pty.readRest(), "") << "the init string is not sent again";
-  EXPECT_EQ(LastInitAnswer(), InitAnswer::Waiting);
+  EXPECT_EQ(serial::LastInitAnswer(), serial::InitAnswer::Waiting);
 
   ASSERT_TRUE(WaitReadable(early.descriptor));
   char bytes[64];
   const int got = ReadComm(PrimaryPort, bytes, sizeof bytes);
   ASSERT_GT(got, 0);
   EXPECT_EQ(std::string(bytes, static_cast<std::size_t>(got)), early_bytes);
-  EXPECT_TRUE(NoteCallerIdPortText(bytes, static_cast<std::size_t>(got)));
-  EXPECT_EQ(LastInitAnswer(), InitAnswer::Accepted);
-  EXPECT_STREQ(IdleStatusText(), "Waiting for Call");
+  EXPECT_TRUE(serial::NoteCallerIdPortText(bytes, static_cast<std::size_t>(got)));
+  EXPECT_EQ(serial::LastInitAnswer(), serial::InitAnswer::Accepted);
+  EXPECT_STREQ(serial::IdleStatusText(), "Waiting for Call");
 
   CloseModemPorts(kMainWindow);
   EXPECT_EQ(pty.read(4), "ATZ\r") << "ModemResetOnExit as for a port opened here";
@@ -279,18 +279,18 @@ TEST_F(ModemControlTest, PortThatCouldNotBeOpenedEarlyIsReportedOnceTheWindowIsU
       SCOPED_TRACE(std::string(c.what) + (report ? ", reported" : ", not reported"));
       load(c.ini);
       auto startUp = [&](bool early) {
-        ResetSerialState();
+        serial::ResetSerialState();
         UiRecorder::boxes.clear();
         if (c.holdIt) {
           EXPECT_GE(OpenComm("COM1", 256, 256), 0);
         }
         if (early) {
-          const EarlyPrimaryPort port = OpenEarlyAsTheFrontDoes();
+          const serial::EarlyPrimaryPort port = OpenEarlyAsTheFrontDoes();
           EXPECT_LT(port.descriptor, 0);
           EXPECT_TRUE(UiRecorder::boxes.empty()) << "the front shows nothing";
-          HandOverEarlyPrimaryPort(port);
+          serial::HandOverEarlyPrimaryPort(port);
         }
-        OpenModemPortsAtStartup(kMainWindow, report);
+        serial::OpenModemPortsAtStartup(kMainWindow, report);
         EXPECT_LT(PrimaryPort, 0);
         return UiRecorder::boxes;
       };
@@ -305,26 +305,26 @@ TEST_F(ModemControlTest, PortThatCouldNotBeOpenedEarlyIsReportedOnceTheWindowIsU
 TEST_F(ModemControlTest, AnswerToTheEarlyInitStringIsAwaitedFromTheFrontsWrite) {
   Pty pty;
   load("[Serial Devices]\nCOM1=" + pty.slavePath() + "\n");
-  EarlyPrimaryPort early = OpenEarlyAsTheFrontDoes();
+  serial::EarlyPrimaryPort early = OpenEarlyAsTheFrontDoes();
   early.initWrittenAt -= std::chrono::seconds(4);
-  HandOverEarlyPrimaryPort(early);
-  OpenModemPortsAtStartup(kMainWindow);
+  serial::HandOverEarlyPrimaryPort(early);
+  serial::OpenModemPortsAtStartup(kMainWindow);
   ASSERT_FALSE(UiRecorder::wakes.empty());
   EXPECT_LE(UiRecorder::wakes.back(), UiRecorder::now + 1000);
   EXPECT_GT(UiRecorder::wakes.back(), UiRecorder::now + 900);
   UiRecorder::now = UiRecorder::wakes.back() - 1;
-  EXPECT_FALSE(CheckInitAnswerTime());
+  EXPECT_FALSE(serial::CheckInitAnswerTime());
   UiRecorder::now += 1;
-  EXPECT_TRUE(CheckInitAnswerTime());
-  EXPECT_EQ(LastInitAnswer(), InitAnswer::Silent);
+  EXPECT_TRUE(serial::CheckInitAnswerTime());
+  EXPECT_EQ(serial::LastInitAnswer(), serial::InitAnswer::Silent);
 }
 
 TEST_F(ModemControlTest, PortHandedOverThatNoStartUpTakesIsClosedWithoutAReset) {
   Pty pty;
   load("[Serial Devices]\nCOM1=" + pty.slavePath() + "\n[Private]\nModemResetOnExit=2\n");
-  HandOverEarlyPrimaryPort(OpenEarlyAsTheFrontDoes());
+  serial::HandOverEarlyPrimaryPort(OpenEarlyAsTheFrontDoes());
   EXPECT_EQ(pty.read(16), "AT X4 V1 #cid=2\r");
-  CloseHandedOverPort();
+  serial::CloseHandedOverPort();
   EXPECT_EQ(pty.readRest(), "");
   EXPECT_GE(OpenComm("COM1", 256, 256), 0) << "let go of";
   EXPECT_TRUE(UiRecorder::boxes.empty());

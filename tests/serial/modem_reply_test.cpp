@@ -18,7 +18,7 @@ void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
 class DialReplyTest : public testing::TestWithParam<ReplyCase> {};
 
 TEST_P(DialReplyTest, OnlyAFailureCodeOnALineOfItsOwnFailsTheDial) {
-  EXPECT_EQ(DialReplyFailed(GetParam().reply), GetParam().failed);
+  EXPECT_EQ(serial::DialReplyFailed(GetParam().reply), GetParam().failed);
 }
 
 // A labelled caller-ID report, as it can share the read on the caller-ID port.

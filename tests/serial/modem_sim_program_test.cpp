@@ -108,7 +108,7 @@ class ModemSimProgramTest : public ::testing::Test {
     Received::callReady = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!Received::callReady && std::chrono::steady_clock::now() < deadline) {
-      WaitReadable(CommDescriptor(PrimaryPort), 100);
+      WaitReadable(serial::CommDescriptor(PrimaryPort), 100);
       char buffer[callerid::kMaxReadSize];
       const int n = ReadComm(PrimaryPort, buffer, sizeof buffer);
       if (n <= 0) {
@@ -138,7 +138,7 @@ TEST_F(ModemSimProgramTest, CallsItSendsDecodeToTheCallsItWasGivenAcrossAReopen)
   config.writeIni("[Serial Devices]\nCOM1=" + link + "\n");
   LoadSettings();
 
-  OpenModemPortsAtStartup(kMainWindow);
+  serial::OpenModemPortsAtStartup(kMainWindow);
   ASSERT_GE(PrimaryPort, 0);
   EXPECT_TRUE(UiRecorder::boxes.empty());
 
@@ -152,7 +152,7 @@ TEST_F(ModemSimProgramTest, CallsItSendsDecodeToTheCallsItWasGivenAcrossAReopen)
 
   // The program closes the port and opens it again; the modem still answers.
   CloseModemPorts(kMainWindow);
-  OpenModemPortsAtStartup(kMainWindow);
+  serial::OpenModemPortsAtStartup(kMainWindow);
   ASSERT_GE(PrimaryPort, 0);
   sim.command("sdmf 0101 0905 P");
   ASSERT_TRUE(receiveCall());
@@ -196,7 +196,7 @@ TEST_F(ModemSimProgramTest, AnswersDialCommandsWithTheChosenReply) {
   const std::string path = sim.firstLine();
   config.writeIni("[Serial Devices]\nCOM1=" + path + "\n");
   LoadSettings();
-  OpenModemPortsAtStartup(kMainWindow);
+  serial::OpenModemPortsAtStartup(kMainWindow);
   ASSERT_GE(PrimaryPort, 0);
   ASSERT_EQ(WriteComm(SecondaryPort, "ATDT 5551234;\r", 14), 14);
 
@@ -204,7 +204,7 @@ TEST_F(ModemSimProgramTest, AnswersDialCommandsWithTheChosenReply) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   const std::string expected = "\r\nOK\r\n\r\nNO CARRIER\r\n";
   while (replies.size() < expected.size() && std::chrono::steady_clock::now() < deadline) {
-    WaitReadable(CommDescriptor(PrimaryPort), 100);
+    WaitReadable(serial::CommDescriptor(PrimaryPort), 100);
     char buffer[128];
     const int n = ReadComm(PrimaryPort, buffer, sizeof buffer);
     if (n > 0) replies.append(buffer, n);

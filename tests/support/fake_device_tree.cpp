@@ -15,6 +15,8 @@ void WriteFile(const fs::path& path, const std::string& text) {
 
 }  // namespace
 
+namespace test_support {
+
 FakeDeviceTree::FakeDeviceTree() {
   std::string pattern = (fs::temp_directory_path() / "vantu-devices-XXXXXX").string();
   root_ = mkdtemp(pattern.data());
@@ -54,3 +56,5 @@ void FakeDeviceTree::addBuiltInPort(const std::string& name, int type) {
 void FakeDeviceTree::addDanglingById(const std::string& byId) {
   fs::create_symlink("../../ttyUSB9", root_ + "/dev/serial/by-id/" + byId);
 }
+
+}  // namespace test_support

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace test_support {
+
 class FakeDeviceTree {
  public:
   FakeDeviceTree();
@@ -28,3 +30,5 @@ class FakeDeviceTree {
   std::string root_;
   int usbPorts_ = 0;
 };
+
+}  // namespace test_support
