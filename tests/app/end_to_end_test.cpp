@@ -534,13 +534,17 @@ TEST_F(EndToEndTest, CallsOfAVantuKilledAtRandomComeBackAtTheNextStart) {
   for (int round = 0; round < 3; ++round) {
     StartVantu();
     ASSERT_TRUE(WaitFor([&] { return Kept() >= surely; })) << "round " << round;
+    // The last call of the round before may have been lost with the kill:
+    // this round's calls are counted from what was kept then.
+    const std::size_t before = surely;
     const int calls = std::uniform_int_distribution<int>(1, 4)(random);
     for (int i = 0; i < calls; ++i) {
       ++sent;
       SendCall("0418 1926 555123" + std::to_string(4000 + sent) + " CALLER");
       if (i + 1 < calls) {
-        ASSERT_TRUE(WaitFor([&] { return Kept() >= static_cast<std::size_t>(sent); })) << "call " << sent;
-        surely = static_cast<std::size_t>(sent);
+        const std::size_t kept = before + static_cast<std::size_t>(i) + 1;
+        ASSERT_TRUE(WaitFor([&] { return Kept() >= kept; })) << "call " << sent << ", kept " << Kept();
+        surely = kept;
       }
     }
     // The last call may be read, decoded or kept when the kill comes.
