@@ -39,9 +39,14 @@ qreal TextWidths::kerning(char16_t left, char16_t right) const {
   return known;
 }
 
-qreal TextWidths::width(QStringView text) const {
+bool TextWidths::allPlain(QStringView text, bool tabs) const {
   for (QChar ch : text)
-    if (ch.unicode() >= 256 || !plain_[ch.unicode()]) return metrics_.horizontalAdvance(text.toString());
+    if (!(tabs && ch == QLatin1Char('\t')) && (ch.unicode() >= 256 || !plain_[ch.unicode()])) return false;
+  return true;
+}
+
+qreal TextWidths::width(QStringView text) const {
+  if (!allPlain(text, false)) return metrics_.horizontalAdvance(text.toString());
   qreal x = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {
     const char16_t c = text[i].unicode();
@@ -52,8 +57,7 @@ qreal TextWidths::width(QStringView text) const {
 }
 
 std::optional<QGlyphRun> TextWidths::glyphs(QStringView text, const std::function<qint64(qint64)>& tabTo) const {
-  for (QChar ch : text)
-    if (ch != QLatin1Char('\t') && (ch.unicode() >= 256 || !plain_[ch.unicode()])) return std::nullopt;
+  if (!allPlain(text, true)) return std::nullopt;
   QList<quint32> indexes;
   QList<QPointF> positions;
   indexes.reserve(text.size());

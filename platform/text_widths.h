@@ -31,6 +31,9 @@ class TextWidths {
   std::optional<QGlyphRun> glyphs(QStringView text, const std::function<qint64(qint64)>& tabTo) const;
 
  private:
+  // Every letter of text below 256 and drawn as its glyph alone (tabs too
+  // when tabs is set).
+  bool allPlain(QStringView text, bool tabs) const;
   // The kerning between two letters, each below 256.
   qreal kerning(char16_t left, char16_t right) const;
 

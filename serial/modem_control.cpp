@@ -106,22 +106,25 @@ int OpenAndInitPrimary(const char* port, const char* baud, int parity, int dataB
   return 0;
 }
 
-void ShowInitFailure(serial::OwnerWindow owner) {
-  Show(owner, "Error initializing modem.", "Error", serial::MbIconStop);
+// What an open of the primary port shows, owned by owner: the port's open
+// failure (OpenComm's code, 0 for none) with the caption, then a failed
+// init string.
+void ReportPrimaryOpen(serial::OwnerWindow owner, const char* caption, const char* port, int failure,
+                       bool initWritten) {
+  if (failure != 0)
+    Show(owner, OpenFailureText(serial::kCouldNotOpenPrimary, port, failure), caption, serial::MbIconStop);
+  if (!initWritten) Show(owner, "Error initializing modem.", "Error", serial::MbIconStop);
 }
 
-// Opens PrimaryPort from Settings as start-up does, messages owned by owner:
-// one when the port could not be opened (with reportMissingModem), one when
-// the init string could not be written. OpenComm's failure code, or 0.
+// Opens PrimaryPort from Settings as start-up does, its messages captioned
+// "Vantu"; a port that cannot be opened is reported only with
+// reportMissingModem. OpenComm's failure code, or 0.
 int OpenPrimaryFromSettings(serial::OwnerWindow owner, bool reportMissingModem) {
   bool initWritten = true;
   const int failure = OpenAndInitPrimary(Settings.ComPort, Settings.BaudRate, Settings.Parity,
                                          Settings.DataBits, Settings.StopBits, Settings.InitString,
                                          &initWritten);
-  if (failure != 0 && reportMissingModem)
-    Show(owner, OpenFailureText(serial::kCouldNotOpenPrimary, Settings.ComPort, failure), "Vantu",
-         serial::MbIconStop);
-  if (!initWritten) ShowInitFailure(owner);
+  ReportPrimaryOpen(owner, "Vantu", Settings.ComPort, reportMissingModem ? failure : 0, initWritten);
   return failure;
 }
 
@@ -143,17 +146,15 @@ void TakeOverEarlyPrimary(serial::OwnerWindow owner, bool reportMissingModem) {
   Handover.pending = false;
   Handover.handle = -1;
   if (PrimaryPort < 0) {
-    if (reportMissingModem)
-      Show(owner, OpenFailureText(serial::kCouldNotOpenPrimary, early.port.c_str(), early.openFailure),
-           "Vantu", serial::MbIconStop);
+    ReportPrimaryOpen(owner, "Vantu", early.port.c_str(), reportMissingModem ? early.openFailure : 0, true);
     return;
   }
   WatchCommInput(PrimaryPort);
   const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - early.initWrittenAt);
-  WatchInitAnswer(early.initSent, std::strcmp(early.initSent.c_str(), serial::kDefaultInitString) == 0,
-                  early.initWritten, static_cast<std::uint32_t>(std::max<std::int64_t>(0, waited.count())));
-  if (!early.initWritten) ShowInitFailure(owner);
+  WatchInitAnswer(early.initSent, early.initFromDefault, early.initWritten,
+                  static_cast<std::uint32_t>(std::max<std::int64_t>(0, waited.count())));
+  ReportPrimaryOpen(owner, "Vantu", early.port.c_str(), 0, early.initWritten);
 }
 
 }  // namespace
@@ -166,9 +167,8 @@ void OpenPrimaryPort(serial::OwnerWindow owner, const char* caption, const char*
                      const char* baud, int parity, int dataBits, int stopBits,
                      const char* initString) {
   bool initWritten = true;
-  if (const int failure = OpenAndInitPrimary(port, baud, parity, dataBits, stopBits, initString, &initWritten))
-    Show(owner, OpenFailureText(serial::kCouldNotOpenPrimary, port, failure), caption, serial::MbIconStop);
-  if (!initWritten) ShowInitFailure(owner);
+  const int failure = OpenAndInitPrimary(port, baud, parity, dataBits, stopBits, initString, &initWritten);
+  ReportPrimaryOpen(owner, caption, port, failure, initWritten);
 }
 
 void serial::DropLostPrimaryPort() {
@@ -299,6 +299,7 @@ EarlyPrimaryPort serial::OpenPrimaryPortEarly() {
                                          &early.initWritten);
   early.initWrittenAt = std::chrono::steady_clock::now();
   early.initSent = Watch.sent;
+  early.initFromDefault = Watch.fromDefault;
   if (PrimaryPort >= 0) early.descriptor = ReleaseComm(PrimaryPort);
   if (early.openFailure == 0 && early.descriptor < 0) early.openFailure = COMM_OPEN_FAILED;
   PrimaryPort = -1;

@@ -91,6 +91,7 @@ struct EarlyPrimaryPort {
   int openFailure = 0;   // OpenComm's failure code when descriptor < 0
   bool initWritten = false;
   std::string initSent;  // the init string written (without its carriage return)
+  bool initFromDefault = false;  // initSent is the default init string
   std::chrono::steady_clock::time_point initWrittenAt;
 };
 // The front: opens the caller-ID port from Settings as start-up does and sends

@@ -36,17 +36,6 @@ FileText ReadWholeFile(const std::string& path) {
   return file;
 }
 
-}  // namespace
-
-settings::ProfileFile::ProfileFile(const char* file) {
-  if (file == nullptr) return;
-  FileText read = ReadWholeFile(ResolvePath(file));
-  read_ = read.status == FileText::kRead;
-  if (read_) text_ = std::move(read.text);
-}
-
-namespace {
-
 // The stored value as a C string sees it: up to a NUL byte, if any.
 std::optional<std::string> LookUp(bool read, const std::string& text, const char* section,
                                   const char* key) {
@@ -57,6 +46,13 @@ std::optional<std::string> LookUp(bool read, const std::string& text, const char
 }
 
 }  // namespace
+
+settings::ProfileFile::ProfileFile(const char* file) {
+  if (file == nullptr) return;
+  FileText read = ReadWholeFile(ResolvePath(file));
+  read_ = read.status == FileText::kRead;
+  if (read_) text_ = std::move(read.text);
+}
 
 std::int16_t settings::ProfileFile::getInt(const char* section, const char* key, int defaultValue) const {
   if (const std::optional<std::string> value = LookUp(read_, text_, section, key))
