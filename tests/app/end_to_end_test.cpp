@@ -130,12 +130,14 @@ class EndToEndTest : public testing::Test {
   }
   // The id of the one shown window whose title matches the pattern, once
   // there is one; "" when none appeared.
+  // The window program loads only after the modem has its init string, which
+  // on a loaded machine (a sanitizer build beside other tests) takes long.
   std::string ShownWindow(const std::string& titlePattern) {
     std::string id;
     WaitFor([&] {
       id = XDo({"search", "--onlyvisible", "--name", titlePattern});
       return !id.empty();
-    });
+    }, 90);
     return id.substr(0, id.find('\n'));
   }
   // Clicks the window at a point given as fractions of its width and height.
