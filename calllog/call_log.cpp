@@ -114,18 +114,6 @@ int ReadRows(HWND window, const std::string& path, bool current) {
 // A row as the log file holds it: single-byte text.
 std::string RowBytes(HWND list, int index) { return calllog::Utf8ToLatin1(ListBox_GetText(list, index)); }
 
-// Saves the list's rows to the current log, LogPath, showing no message:
-// appends the new rows when the file holds the earlier ones, else replaces it
-// so that it stays whole until the new one is complete. A file this Vantu has
-// not read whole, or that changed since, is replaced only with
-// overwriteConfirmed. fileLength gets the length written.
-SaveRefusal SaveCurrentLog(HWND window, bool overwriteConfirmed, long& fileLength) {
-  HWND list = LogList(window);
-  return calllog::SaveLogFile(
-      ListBox_GetCount(list), [list](int i) { return RowBytes(list, i); }, overwriteConfirmed,
-      fileLength);
-}
-
 std::string DefaultLogPath() { return settings::DataDir() + "/DEFAULT.LOG"; }
 
 // DEFAULT.LOG's folder is made when it is first saved to; false, with the
@@ -136,6 +124,19 @@ bool MakeFolderFor(HWND window, const std::string& path, bool quiet) {
   if (problem.empty()) return true;
   if (!quiet) MessageBox(window, problem, "Vantu", MB_OK | MB_ICONEXCLAMATION);
   return false;
+}
+
+// Saves the list's rows to the current log, LogPath, showing no message:
+// appends the new rows when the file holds the earlier ones, else replaces it
+// so that it stays whole until the new one is complete. A file this Vantu has
+// not read whole, or that changed since, is replaced only with
+// overwriteConfirmed. A missing DEFAULT.LOG has its folder made first.
+// fileLength gets the length written.
+SaveRefusal SaveCurrentLog(HWND window, bool overwriteConfirmed, long& fileLength) {
+  HWND list = LogList(window);
+  return calllog::SaveLogFile(
+      ListBox_GetCount(list), [list](int i) { return RowBytes(list, i); }, overwriteConfirmed,
+      fileLength, [window] { return MakeFolderFor(window, LogPath, true); });
 }
 
 // The message of a refused or failed save; writeFailed is the operation's own
@@ -152,6 +153,9 @@ void ShowSaveRefusal(HWND window, SaveRefusal refusal, const char* writeFailed) 
       return;
     case SaveRefusal::kChanged:
       ShowFileMessage(window, kChanged, LogTitle);
+      return;
+    case SaveRefusal::kNoFolder:
+      MakeFolderFor(window, LogPath, false);
       return;
     case SaveRefusal::kTooLarge:
     case SaveRefusal::kWriteFailed:
@@ -205,11 +209,6 @@ void NoteNothingUnsaved() {
 
 // Writes the current log and says how it went; 1 saved, 0 not.
 int SaveTo(HWND window, bool overwriteConfirmed, const char* writeFailed) {
-  if (!MakeFolderFor(window, LogPath, true)) {
-    KeepRowAwaitingSave();
-    MakeFolderFor(window, LogPath, false);
-    return 0;
-  }
   long length = 0;
   const SaveRefusal refusal = SaveCurrentLog(window, overwriteConfirmed, length);
   if (refusal != SaveRefusal::kNone) {
@@ -291,7 +290,7 @@ int WriteLogFile(HWND window, const std::string& path) {
 
 bool calllog::SaveUnsavedRowsIfSafe(HWND window) {
   if (LogDirty == 0) return true;
-  if (LogPath.empty() || !MakeFolderFor(window, LogPath, true)) return false;
+  if (LogPath.empty()) return false;
   long length = 0;
   if (SaveCurrentLog(window, false, length) != SaveRefusal::kNone) return false;
   NoteNothingUnsaved();

@@ -222,11 +222,15 @@ void NoteLogFileRead(int fd, int firstRow, int rowsAfter, bool complete) {
 }
 
 SaveRefusal SaveLogFile(int rowCount, const std::function<std::string(int)>& row,
-                        bool overwriteConfirmed, long& fileLength) {
+                        bool overwriteConfirmed, long& fileLength,
+                        const std::function<bool()>& makeFolder) {
   if (Current.path.empty()) return SaveRefusal::kWriteFailed;
   struct stat info {};
   const bool exists = stat(Current.path.c_str(), &info) == 0;
-  if (!exists) return ReplaceWhole(rowCount, row, false, fileLength);
+  if (!exists) {
+    if (makeFolder && !makeFolder()) return SaveRefusal::kNoFolder;
+    return ReplaceWhole(rowCount, row, false, fileLength);
+  }
 
   const FileId now = IdOf(info);
   const bool locked = HoldsLockOf(now);

@@ -30,6 +30,7 @@ enum class SaveRefusal {
   kNotRead,    // the file exists but its rows did not all reach the list
   kChanged,    // the file changed since it was read or written here
   kTooLarge,   // the file would be one that reading refuses
+  kNoFolder,   // the file is missing and makeFolder could not make its folder
   kWriteFailed,
 };
 
@@ -38,8 +39,11 @@ enum class SaveRefusal {
 // yet when it holds the first ones already (only those are asked for), else
 // replaces it whole. With overwriteConfirmed (Save As) a file not known here
 // may be replaced. fileLength receives the file's length afterwards.
+// makeFolder, when given, runs before a missing file is made (a file that is
+// there has its folder: a save then costs no look at the folder).
 SaveRefusal SaveLogFile(int rowCount, const std::function<std::string(int)>& row,
-                        bool overwriteConfirmed, long& fileLength);
+                        bool overwriteConfirmed, long& fileLength,
+                        const std::function<bool()>& makeFolder = {});
 
 // Forgets everything, releasing the lock: for a fresh start in tests.
 void ResetLogFile();
