@@ -86,17 +86,14 @@ namespace {
 
 std::unique_ptr<QApplication> g_app;
 
-// Qt's own event loop rather than GLib's: the program waits on a handful of
-// descriptors and timers, and GLib's loop adds its sources' prepare, check
-// and dispatch rounds to every wake-up. Nothing here needs GLib's loop: the
-// file dialogs are Qt's own, and so is D-Bus. A user's own QT_NO_GLIB is left
-// as it is; ours is not passed on to programs started later.
+// Qt's own event loop rather than GLib's, in every thread Qt starts: the
+// program waits on a handful of descriptors and timers, and GLib's loop adds
+// its sources' prepare, check and dispatch rounds to every wake-up. Nothing
+// here needs GLib's loop: the file dialogs are Qt's own, and so is D-Bus. A
+// user's own QT_NO_GLIB is left as it is.
 std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv) {
-  const bool ours = !std::getenv("QT_NO_GLIB");
-  if (ours) setenv("QT_NO_GLIB", "1", 1);
-  auto app = std::make_unique<QApplication>(argc, argv);
-  if (ours) unsetenv("QT_NO_GLIB");
-  return app;
+  setenv("QT_NO_GLIB", "1", 0);
+  return std::make_unique<QApplication>(argc, argv);
 }
 
 }  // namespace
