@@ -192,8 +192,8 @@ TEST_F(NcidServerTest, NeverSendsACallBackToTheVantuItCameFrom) {
   upstream.Send(FormatHelloLine(4567) + "\r\n");
   ASSERT_TRUE(WaitUntil([&] { return other.Has("300 End of connection startup"); }));
   Settle(200);
-  const QHostAddress loopback(QHostAddress::LocalHost);
-  server_.Announce(Call("5551776", "RELAYED"), &loopback, 4567);
+  const Endpoint upstreamServer = *ParseNumericAddress("127.0.0.1", 4567);
+  server_.Announce(Call("5551776", "RELAYED"), &upstreamServer);
   server_.Announce(Call("5551777", "OWN"));
   ASSERT_TRUE(WaitUntil([&] { return other.Lines().size() == 8 && upstream.Lines().size() == 7; }));
   EXPECT_EQ(upstream.Lines().back(), FormatCallLine("CID", Call("5551777", "OWN")));
