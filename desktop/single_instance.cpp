@@ -56,7 +56,11 @@ struct InstanceServer {
 
   void Answer(Asking& one) {
     char buffer[kMaxRequest];
-    while (const std::size_t count = one.socket->Read(buffer, sizeof buffer)) one.line.append(buffer, count);
+    while (one.line.size() < kMaxRequest)
+      if (const std::size_t count = one.socket->Read(buffer, sizeof buffer))
+        one.line.append(buffer, count);
+      else
+        break;
     const std::size_t end = one.line.find('\n');
     if (end == std::string::npos && one.line.size() < kMaxRequest && one.socket->IsOpen()) return;  // more to come
     if (one.line.substr(0, end + 1) == kRequest) {

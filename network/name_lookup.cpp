@@ -47,8 +47,10 @@ namespace {
 void Resolve(const std::shared_ptr<NameLookup::Answer>& answer, const std::string& host, std::uint16_t port) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
+  // Every address, also of a kind no interface has now (no AI_ADDRCONFIG,
+  // which would leave localhost without one on a machine offline): the
+  // client tries them in turn, and one it cannot reach fails at once.
   hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_ADDRCONFIG;
   addrinfo* list = nullptr;
   const int status = getaddrinfo(host.c_str(), nullptr, &hints, &list);
   if (status != 0) {

@@ -143,7 +143,7 @@ void NcidClient::Impl::OnLost() {
 void NcidClient::Impl::Read() {
   quietTimer.start(kQuietCheckMs);
   char buffer[4096];
-  for (;;) {
+  for (int turn = 0; turn < kReadsPerTurn; ++turn) {
     if (!socket) return;
     const std::size_t count = socket->Read(buffer, sizeof buffer);
     if (count == 0) return;

@@ -75,7 +75,9 @@ void NcidServer::Impl::Accept(int fd) {
 
 void NcidServer::Impl::ReadFrom(Client& client) {
   char buffer[4096];
-  while (const std::size_t count = client.socket->Read(buffer, sizeof buffer)) {
+  for (int turn = 0; turn < kReadsPerTurn; ++turn) {
+    const std::size_t count = client.socket->Read(buffer, sizeof buffer);
+    if (count == 0) return;
     client.lines.Feed(std::string_view(buffer, count), [&client](std::string_view line) {
       const int port = ParseHelloServePort(line);
       if (port >= 0) client.servePort = port;

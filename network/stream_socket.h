@@ -20,6 +20,11 @@ class QTimer;
 
 namespace network {
 
+// Reads at one wake of the loop, kReadsPerTurn times the owner's buffer at
+// most: a peer that sends without pause cannot keep the loop from the rest
+// of its work (what is left wakes it again).
+inline constexpr int kReadsPerTurn = 16;
+
 class StreamSocket {
  public:
   struct Events {
