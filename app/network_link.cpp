@@ -13,8 +13,6 @@
 #include "serial/modem_control.h"
 #include "settings/settings.h"
 
-#include <QHostAddress>
-
 #include <ctime>
 #include <deque>
 #include <memory>
@@ -203,7 +201,7 @@ void app::AnnounceCallToClients() {
   if (!Server) return;
   const network::NcidCall call = network::CallFromRecord(CallRecord);
   if (fromServer && Client)
-    Server->Announce(call, &Client->ServerAddress(), Client->ServerPort());
+    Server->Announce(call, &Client->ServerEndpoint());
   else
     Server->Announce(call);
 }

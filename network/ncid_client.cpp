@@ -1,10 +1,12 @@
 #include "network/ncid_client.h"
 
 #include "network/line_splitter.h"
+#include "network/name_lookup.h"
+#include "network/stream_socket.h"
 
-#include <QHostAddress>
-#include <QTcpSocket>
 #include <QTimer>
+
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <deque>
@@ -25,19 +27,26 @@ struct NcidClient::Impl {
   std::uint16_t port = 0;
   std::uint16_t servePort = 0;
   State state = State::kStopped;
-  std::unique_ptr<QTcpSocket> socket;
+  std::unique_ptr<NameLookup> lookup;
+  std::vector<Endpoint> addresses;  // the host's, each tried in turn
+  std::size_t nextAddress = 0;
+  std::unique_ptr<StreamSocket> socket;
   QTimer retryTimer;
   QTimer connectTimer;
   QTimer quietTimer;
   std::uint32_t retryDelay = kFirstRetryMs;
-  QHostAddress serverAddress;
+  Endpoint serverEndpoint;
   LineSplitter lines{kMaxServerLine};
   bool greeted = false;
   bool inLog = false;
   std::deque<NcidCall> history;
 
   void Connect();
+  void TryAddresses(std::vector<Endpoint> found);
+  void TryNextAddress();
+  void OnConnectDone();
   void OnConnected();
+  void OnActivity();
   void OnLost();
   void Read();
   void Handle(std::string_view line);
@@ -51,15 +60,14 @@ void NcidClient::Impl::SetState(State next) {
   if (events.stateChanged) events.stateChanged();
 }
 
-// Never called from inside the socket's own signals with the socket deleted
-// at once: it goes later.
+// Also called from the socket's or the lookup's own callback: each may be
+// destroyed there.
 void NcidClient::Impl::DropSocket() {
   connectTimer.stop();
   quietTimer.stop();
-  if (!socket) return;
-  socket->disconnect();
-  socket->abort();
-  socket.release()->deleteLater();
+  lookup.reset();
+  addresses.clear();
+  socket.reset();
 }
 
 void NcidClient::Impl::Connect() {
@@ -68,25 +76,55 @@ void NcidClient::Impl::Connect() {
   greeted = false;
   inLog = false;
   history.clear();
-  socket = std::make_unique<QTcpSocket>();
-  QTcpSocket* s = socket.get();
-  QObject::connect(s, &QTcpSocket::connected, s, [this] { OnConnected(); });
-  QObject::connect(s, &QTcpSocket::readyRead, s, [this] { Read(); });
-  QObject::connect(s, &QTcpSocket::disconnected, s, [this] { OnLost(); });
-  QObject::connect(s, &QAbstractSocket::errorOccurred, s, [this] { OnLost(); });
   connectTimer.start(static_cast<int>(kConnectTimeoutMs));
   SetState(State::kConnecting);
-  s->connectToHost(QString::fromStdString(host), port);
+  if (std::optional<Endpoint> numeric = ParseNumericAddress(host, port)) {
+    TryAddresses({*numeric});
+    return;
+  }
+  lookup = std::make_unique<NameLookup>(
+      host, port, [this](std::vector<Endpoint> found, const std::string&) { TryAddresses(std::move(found)); });
+}
+
+void NcidClient::Impl::TryAddresses(std::vector<Endpoint> found) {
+  addresses = std::move(found);
+  nextAddress = 0;
+  TryNextAddress();
+}
+
+void NcidClient::Impl::TryNextAddress() {
+  socket.reset();
+  while (nextAddress < addresses.size()) {
+    std::string error;
+    socket = ConnectTo(addresses[nextAddress++], {[this] { OnConnectDone(); }, [this] { OnActivity(); }}, &error);
+    if (socket) return;
+  }
+  // None left (or the name has none): lost, from the loop's next turn.
+  connectTimer.start(0);
+}
+
+void NcidClient::Impl::OnConnectDone() {
+  if (socket->IsConnected())
+    OnConnected();
+  else
+    TryNextAddress();
 }
 
 void NcidClient::Impl::OnConnected() {
   connectTimer.stop();
-  serverAddress = socket->peerAddress();
-  socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
-  const std::string hello = FormatHelloLine(servePort) + "\r\n";
-  socket->write(hello.data(), static_cast<qint64>(hello.size()));
+  addresses.clear();
+  serverEndpoint = socket->Peer();
+  const int on = 1;
+  setsockopt(socket->Descriptor(), SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+  socket->Write(FormatHelloLine(servePort) + "\r\n");
   quietTimer.start(kQuietCheckMs);
   SetState(State::kConnected);
+  if (socket && !socket->IsOpen()) OnLost();
+}
+
+void NcidClient::Impl::OnActivity() {
+  Read();
+  if (socket && !socket->IsOpen()) OnLost();
 }
 
 void NcidClient::Impl::OnLost() {
@@ -105,12 +143,12 @@ void NcidClient::Impl::OnLost() {
 void NcidClient::Impl::Read() {
   quietTimer.start(kQuietCheckMs);
   char buffer[4096];
-  for (;;) {
+  for (int turn = 0; turn < kReadsPerTurn; ++turn) {
     if (!socket) return;
-    const qint64 count = socket->read(buffer, sizeof buffer);
-    if (count <= 0) return;
+    const std::size_t count = socket->Read(buffer, sizeof buffer);
+    if (count == 0) return;
     const std::size_t droppedBefore = lines.DroppedLines();
-    lines.Feed(std::string_view(buffer, static_cast<std::size_t>(count)),
+    lines.Feed(std::string_view(buffer, count),
                [this](std::string_view line) { Handle(line); });
     if (lines.DroppedLines() != droppedBefore && events.notice)
       events.notice("Ignored an over-long line from " + host + ":" + std::to_string(port));
@@ -158,7 +196,9 @@ NcidClient::NcidClient(Events events) : impl_(std::make_unique<Impl>()) {
   QObject::connect(&impl_->connectTimer, &QTimer::timeout, &impl_->connectTimer,
                    [impl = impl_.get()] { impl->OnLost(); });
   QObject::connect(&impl_->quietTimer, &QTimer::timeout, &impl_->quietTimer, [impl = impl_.get()] {
-    if (impl->socket) impl->socket->write("\n", 1);
+    if (!impl->socket) return;
+    impl->socket->Write("\n");
+    if (!impl->socket->IsOpen()) impl->OnLost();
   });
 }
 
@@ -199,9 +239,7 @@ std::string NcidClient::StatusText() const {
   return "";
 }
 
-const QHostAddress& NcidClient::ServerAddress() const { return impl_->serverAddress; }
-
-std::uint16_t NcidClient::ServerPort() const { return impl_->port; }
+const Endpoint& NcidClient::ServerEndpoint() const { return impl_->serverEndpoint; }
 
 std::uint32_t NcidClient::RetryDelayMs() const {
   return impl_->state == State::kWaitingToRetry ? static_cast<std::uint32_t>(impl_->retryTimer.interval()) : 0;

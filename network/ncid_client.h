@@ -2,9 +2,12 @@
 // and hands on the calls; after a loss it connects again, waiting longer
 // after each failure (from kFirstRetryMs up to kLongestRetryMs), so a server
 // that is down or closes at once costs a connect now and then, never a busy
-// loop. On the program's one thread, woken by the loop's wait.
+// loop. On the program's one thread, woken by the loop's wait; a host name
+// is looked up on a thread of its own, so a slow resolver never holds up the
+// window.
 #pragma once
 
+#include "network/endpoint.h"
 #include "network/ncid_lines.h"
 
 #include <cstddef>
@@ -14,13 +17,12 @@
 #include <string>
 #include <vector>
 
-class QHostAddress;
-
 namespace network {
 
 inline constexpr std::uint32_t kFirstRetryMs = 1000;
 inline constexpr std::uint32_t kLongestRetryMs = 60000;
-// A connect that has not gone through in this time is given up and retried.
+// A connect (the name looked up, then each of its addresses tried) that has
+// not gone through in this time is given up and retried.
 inline constexpr std::uint32_t kConnectTimeoutMs = 10000;
 // The longest line read from the server; longer ones are dropped. The calls
 // kept from one connect's log, the most recent ones.
@@ -61,9 +63,9 @@ class NcidClient {
   std::string StatusText() const;
   // "host:port" as given to Start.
   std::string ServerName() const;
-  // The server's address once connected (for telling it among the clients).
-  const QHostAddress& ServerAddress() const;
-  std::uint16_t ServerPort() const;
+  // The server's address and port once connected (for telling it among the
+  // clients); the last server connected to after a loss.
+  const Endpoint& ServerEndpoint() const;
   // The wait before the next connect, while waiting to retry.
   std::uint32_t RetryDelayMs() const;
 

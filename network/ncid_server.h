@@ -1,6 +1,6 @@
 // Vantu as an NCID server: NCID clients connect over TCP and get Vantu's
 // recent calls, then each new call as it comes. On the program's one thread:
-// Qt's sockets are non-blocking and woken by the loop's wait, so an idle
+// the sockets are non-blocking and woken by the loop's wait, so an idle
 // server with clients costs nothing.
 //
 // A client cannot make Vantu do anything: what it sends is read, bounded and
@@ -9,6 +9,7 @@
 // gone without a word) is dropped once kMaxPendingOutput bytes wait for it.
 #pragma once
 
+#include "network/endpoint.h"
 #include "network/ncid_lines.h"
 
 #include <cstddef>
@@ -17,8 +18,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-class QHostAddress;
 
 namespace network {
 
@@ -49,11 +48,10 @@ class NcidServer {
   std::uint16_t Port() const;  // the port listened on, 0 when none
   std::size_t ClientCount() const;
 
-  // Sends the call as a CID: line to every client, except, when skipPeer is
+  // Sends the call as a CID: line to every client, except, when cameFrom is
   // given, a Vantu client that serves on that address and port: the server
   // the call came from.
-  void Announce(const NcidCall& call, const QHostAddress* skipPeer = nullptr,
-                std::uint16_t skipPort = 0);
+  void Announce(const NcidCall& call, const Endpoint* cameFrom = nullptr);
 
  private:
   struct Impl;

@@ -19,6 +19,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -192,8 +194,8 @@ TEST_F(NcidServerTest, NeverSendsACallBackToTheVantuItCameFrom) {
   upstream.Send(FormatHelloLine(4567) + "\r\n");
   ASSERT_TRUE(WaitUntil([&] { return other.Has("300 End of connection startup"); }));
   Settle(200);
-  const QHostAddress loopback(QHostAddress::LocalHost);
-  server_.Announce(Call("5551776", "RELAYED"), &loopback, 4567);
+  const Endpoint upstreamServer = *ParseNumericAddress("127.0.0.1", 4567);
+  server_.Announce(Call("5551776", "RELAYED"), &upstreamServer);
   server_.Announce(Call("5551777", "OWN"));
   ASSERT_TRUE(WaitUntil([&] { return other.Lines().size() == 8 && upstream.Lines().size() == 7; }));
   EXPECT_EQ(upstream.Lines().back(), FormatCallLine("CID", Call("5551777", "OWN")));
@@ -340,6 +342,48 @@ TEST(NcidClientTest, SurvivesGarbageAndStillReadsTheNextCall) {
   EXPECT_EQ(client.GetState(), NcidClient::State::kConnected);
 }
 
+// A name is looked up off the window's thread, and the connect waits for it.
+TEST(NcidClientTest, ConnectsToAServerGivenByName) {
+  TestServer server;
+  ClientLog log;
+  NcidClient client(Recorder(log));
+  client.Start("localhost", server.Port(), 0);
+  EXPECT_EQ(client.GetState(), NcidClient::State::kConnecting);
+  ASSERT_TRUE(WaitUntil([&] { return log.histories.size() == 1; }));
+  EXPECT_EQ(client.StatusText(), "Connected to localhost:" + std::to_string(server.Port()));
+  EXPECT_EQ(client.ServerEndpoint(), *ParseNumericAddress("127.0.0.1", server.Port()));
+}
+
+std::size_t OpenDescriptors() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
+// A lookup under way when the client stops or goes tells no one and leaves
+// no descriptor behind once its thread ends.
+TEST(NcidClientTest, StopOrDestructionDuringALookupLeavesNothing) {
+  TestServer server;
+  Settle(50);
+  const std::size_t before = OpenDescriptors();
+  ClientLog log;
+  {
+    NcidClient stopped(Recorder(log));
+    stopped.Start("localhost", server.Port(), 0);
+    stopped.Stop();
+    EXPECT_EQ(stopped.StatusText(), "");
+    auto destroyed = std::make_unique<NcidClient>(Recorder(log));
+    destroyed->Start("localhost", server.Port(), 0);
+    destroyed.reset();
+    const int changes = log.stateChanges;
+    Settle(500);
+    EXPECT_EQ(log.stateChanges, changes);
+    EXPECT_EQ(stopped.GetState(), NcidClient::State::kStopped);
+  }
+  EXPECT_EQ(server.connects_, 0);
+  EXPECT_TRUE(WaitUntil([&] { return OpenDescriptors() == before; })) << OpenDescriptors() << " open, " << before << " before";
+}
+
 TEST(NcidClientTest, KeepsTryingWhileNothingListens) {
   std::uint16_t port;
   {
@@ -353,6 +397,23 @@ TEST(NcidClientTest, KeepsTryingWhileNothingListens) {
   ASSERT_TRUE(WaitUntil([&] { return client.GetState() == NcidClient::State::kWaitingToRetry; }));
   client.Stop();
   EXPECT_EQ(client.StatusText(), "");
+}
+
+TEST(EndpointTest, ParsesNumericAddressesOnlyAndWritesThemBack) {
+  struct Case {
+    const char* text;
+    const char* written;  // "" for not an address
+  };
+  for (const Case& c : {Case{"127.0.0.1", "127.0.0.1:3333"}, Case{"::1", "[::1]:3333"},
+                        Case{"::ffff:192.168.1.2", "192.168.1.2:3333"}, Case{"fe80::1", "[fe80::1]:3333"},
+                        Case{"localhost", ""}, Case{"my.lan", ""}, Case{"", ""}, Case{"1.2.3.4.5", ""},
+                        Case{"127.0.0.1:80", ""}}) {
+    const std::optional<Endpoint> endpoint = ParseNumericAddress(c.text, 3333);
+    EXPECT_EQ(endpoint ? endpoint->Text() : "", c.written) << c.text;
+  }
+  // An IPv4 peer met on an IPv6 socket is the same peer.
+  EXPECT_EQ(ParseNumericAddress("::ffff:127.0.0.1", 1), ParseNumericAddress("127.0.0.1", 1));
+  EXPECT_FALSE(ParseNumericAddress("::1", 1)->SameAddress(*ParseNumericAddress("127.0.0.1", 1)));
 }
 
 }  // namespace
