@@ -10,6 +10,7 @@
 //                        the row is checked after the time is taken
 //   cpu_ms_per_call      vantu's CPU time (all threads, the process's CPU
 //                        clock) over 300 calls 20 ms apart, divided by 300
+//   cpu_kernel_percent   the kernel's share of that time (clock ticks)
 //   rss_mb               peak resident memory of vantu after those calls
 //   threads_after_calls  threads vantu has then (Qt's drawing pool among them)
 //   idle_cpu_percent     CPU used while the modem is silent
@@ -40,6 +41,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -86,6 +88,20 @@ std::optional<double> ProcessCpuMs(pid_t pid) {
   timespec used{};
   if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) return std::nullopt;
   return static_cast<double>(used.tv_sec) * 1000.0 + static_cast<double>(used.tv_nsec) / 1e6;
+}
+
+// User and kernel CPU time of the whole process, in clock ticks, from
+// /proc/PID/stat (after the command name, which may hold blanks).
+std::optional<std::pair<double, double>> UserAndKernelTicks(pid_t pid) {
+  const std::string text = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t end = text.rfind(')');
+  if (end == std::string::npos) return std::nullopt;
+  std::istringstream fields(text.substr(end + 2));  // from field 3, the state
+  std::string skipped;
+  for (int field = 3; field < 14; ++field) fields >> skipped;
+  double user = 0, kernel = 0;
+  if (!(fields >> user >> kernel)) return std::nullopt;
+  return std::make_pair(user, kernel);
 }
 
 // A number from /proc/PID/status, e.g. "VmHWM" in kB or "Threads".
@@ -302,12 +318,13 @@ int main(int argc, char** argv) {
 
   // CPU per call: each run a fresh vantu and log, 300 calls 20 ms apart.
   constexpr int kSpacedCalls = 300;
-  std::vector<double> cpuPerCall, rss, threads;
+  std::vector<double> cpuPerCall, kernelShare, rss, threads;
   std::string cpuWhyNot;
   for (int run = 0; run < cpuRuns; ++run) {
     if (!bench.start(30000, 0)) Fail("vantu did not start");
     bench.settle(500);
     const std::optional<double> before = ProcessCpuMs(bench.app->child.pid);
+    const auto ticksBefore = UserAndKernelTicks(bench.app->child.pid);
     std::int64_t next = NowUs();
     for (int i = 0; i < kSpacedCalls; ++i) {
       bench.modem.sendCall(CallNumber(5000 + i), "SPACED CALL");
@@ -317,11 +334,17 @@ int main(int argc, char** argv) {
     const std::size_t rows = bench.waitForRows("SPACED CALL", kSpacedCalls, 5000);
     bench.settle(300);
     const std::optional<double> after = ProcessCpuMs(bench.app->child.pid);
+    const auto ticksAfter = UserAndKernelTicks(bench.app->child.pid);
     if (rows != kSpacedCalls || !before || !after) {
       cpuWhyNot = std::to_string(rows) + " of " + std::to_string(kSpacedCalls) + " calls were logged";
       break;
     }
     cpuPerCall.push_back((*after - *before) / kSpacedCalls);
+    if (ticksBefore && ticksAfter) {
+      const double user = ticksAfter->first - ticksBefore->first;
+      const double kernel = ticksAfter->second - ticksBefore->second;
+      if (user + kernel > 0) kernelShare.push_back(kernel / (user + kernel) * 100.0);
+    }
     rss.push_back(StatusField(bench.app->child.pid, "VmHWM") / 1024.0);
     threads.push_back(StatusField(bench.app->child.pid, "Threads"));
   }
@@ -373,6 +396,8 @@ int main(int argc, char** argv) {
   Method("300 calls 20 ms apart per run, CPU of all of vantu's threads / 300");
   Print(Spread("cpu_ms_per_call", cpuPerCall, 3));
   if (cpuPerCall.empty()) std::fprintf(stderr, "vantu-bench-monitor: no cpu_ms_per_call: %s\n", cpuWhyNot.c_str());
+  Method("of that CPU, the share spent in the kernel (system calls: the save's fsync above all), in clock ticks");
+  Print(Spread("cpu_kernel_percent", kernelShare, 0));
   Print(Spread("rss_mb", rss, 1));
   Print(Spread("threads_after_calls", threads, 0));
   if (idlePercent) std::printf("idle_cpu_percent=%.3f (one run of %d s)\n", *idlePercent, idleSeconds);
