@@ -2,6 +2,7 @@
 // xdotool plays the user's mouse), with vantu-modem-sim on a pseudo-terminal
 // mapped as COM1. Waits are generous; nothing is timed.
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -349,6 +350,16 @@ TEST_F(EndToEndTest, ScaleFactorsScaleTheWholeWindow) {
     Child shown = test_support::Spawn({VANTU_PROGRAM, "--", root + "/scale.log"}, env, true, ErrorFile());
     int width = 0;
     const std::string window = ShownWindow("^Vantu - scale.log$|^Vantu$");
+    if (window.empty()) {
+      // Seen only rarely, on a loaded machine: say what there was instead.
+      int status = 0;
+      const bool ended = waitpid(shown.pid, &status, WNOHANG) == shown.pid;
+      if (ended) shown.pid = -1;
+      ADD_FAILURE() << "no window at scale factor " << factor << "; vantu "
+                    << (ended ? "ended with status " + std::to_string(status) : std::string("still runs"))
+                    << "; windows shown: " << XDo({"search", "--onlyvisible", "--name", "."})
+                    << "; its standard error: " << ReadFile(ErrorFile());
+    }
     std::istringstream shell(XDo({"getwindowgeometry", "--shell", window}));
     for (std::string line; std::getline(shell, line);)
       if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
