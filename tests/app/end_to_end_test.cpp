@@ -357,12 +357,13 @@ TEST_F(EndToEndTest, ScaleFactorsScaleTheWholeWindow) {
       if (ended) shown.pid = -1;
       ADD_FAILURE() << "no window at scale factor " << factor << "; vantu "
                     << (ended ? "ended with status " + std::to_string(status) : std::string("still runs"))
-                    << "; windows shown: " << XDo({"search", "--onlyvisible", "--name", "."})
+                    << "; windows shown: " << XDo({"search", "--onlyvisible", "--name", ".", "getwindowname", "%@"})
                     << "; its standard error: " << ReadFile(ErrorFile());
+    } else {
+      std::istringstream shell(XDo({"getwindowgeometry", "--shell", window}));
+      for (std::string line; std::getline(shell, line);)
+        if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
     }
-    std::istringstream shell(XDo({"getwindowgeometry", "--shell", window}));
-    for (std::string line; std::getline(shell, line);)
-      if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
     Kill(shown);
     TellModem("release");  // as the device's last close would
     return width;
