@@ -3,11 +3,11 @@
 // would from another process. What else comes on the socket brings nothing
 // to the front, and the socket is the user's alone.
 #include "desktop/single_instance.h"
+#include "tests/support/qt_loop_wait.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -21,18 +21,6 @@
 
 namespace desktop {
 namespace {
-
-// Generous: the tests must pass on a slow, loaded machine.
-template <typename Done>
-bool RunLoopUntil(Done done, int timeoutMs = 20000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-  }
-  return true;
-}
 
 // A peer that is no later start: it connects and sends what it is given.
 int ConnectAndSend(const std::string& path, const std::string& bytes) {
@@ -70,7 +58,7 @@ TEST_F(SingleInstanceTest, ALaterStartIsAnsweredOnceTheWindowIsInFront) {
   EXPECT_EQ(info.st_mode & 0777, 0600u) << "the socket is the user's alone";
 
   std::future<bool> asked = std::async(std::launch::async, [this] { return AskRunningVantuToShowItself(identity_); });
-  ASSERT_TRUE(RunLoopUntil([&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
   EXPECT_TRUE(asked.get());
   EXPECT_EQ(shown_, 1);
 
@@ -88,7 +76,7 @@ TEST_F(SingleInstanceTest, WhatIsNoRequestBringsNothingForward) {
     ASSERT_GE(fd, 0);
     if (bytes.size() < 64 && bytes.back() != '\n') shutdown(fd, SHUT_WR);  // a request cut short
     std::future<std::string> answer = std::async(std::launch::async, [fd] { return AnswerTo(fd); });
-    ASSERT_TRUE(RunLoopUntil([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }))
+    ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }))
         << bytes;
     EXPECT_EQ(answer.get(), "") << bytes;
   }
@@ -110,7 +98,7 @@ TEST_F(SingleInstanceTest, ASocketLeftByACrashIsTakenOver) {
   std::string error;
   ASSERT_TRUE(ListenForLaterStarts(identity_, [this] { ++shown_; }, &error)) << error;
   std::future<bool> asked = std::async(std::launch::async, [this] { return AskRunningVantuToShowItself(identity_); });
-  ASSERT_TRUE(RunLoopUntil([&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
   EXPECT_TRUE(asked.get());
 }
 

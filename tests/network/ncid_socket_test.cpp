@@ -4,6 +4,7 @@
 // client, garbage. Ports are the system's pick, never fixed ones.
 #include "network/ncid_client.h"
 #include "network/ncid_server.h"
+#include "tests/support/qt_loop_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -30,17 +31,6 @@ namespace network {
 namespace {
 
 using namespace std::string_literals;
-
-// Generous: the tests must pass on a slow, loaded machine.
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  }
-  return true;
-}
 
 void Settle(int ms) {
   QElapsedTimer timer;
@@ -117,26 +107,26 @@ TEST_F(NcidServerTest, GreetsSendsTheLogThenEachCallToEveryClient) {
       "CIDLOG: *DATE*12252026*TIME*0900*LINE*-*NMBR*4075551212*MESG*NONE*NAME*JOHN DOE*",
       "CIDLOG: *DATE*12252026*TIME*1000*LINE*-*NMBR*PRIVATE*MESG*NONE*NAME*PRIVATE*", "250 End of call log",
       "300 End of connection startup"};
-  ASSERT_TRUE(WaitUntil([&] { return first.Lines().size() == 6 && second.Lines().size() == 6; }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return first.Lines().size() == 6 && second.Lines().size() == 6; }));
   EXPECT_EQ(first.Lines(), startup);
   EXPECT_EQ(server_.ClientCount(), 2u);
 
   server_.Announce(Call("OUT-OF-AREA", "OUT-OF-AREA"));
   const std::string cid = "CID: *DATE*12252026*TIME*1930*LINE*-*NMBR*OUT-OF-AREA*MESG*NONE*NAME*OUT-OF-AREA*";
-  ASSERT_TRUE(WaitUntil([&] { return first.Has(cid) && second.Has(cid); }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return first.Has(cid) && second.Has(cid); }));
 
   // A client that leaves is forgotten; the others go on.
   second.Socket().disconnectFromHost();
-  ASSERT_TRUE(WaitUntil([&] { return server_.ClientCount() == 1; }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return server_.ClientCount() == 1; }));
   server_.Announce(Call("5551776", "SEVEN"));
-  ASSERT_TRUE(WaitUntil([&] { return first.Lines().size() == 8; }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return first.Lines().size() == 8; }));
 }
 
 TEST_F(NcidServerTest, SendsOnlyTheMostRecentCallsOfALongLogAndSaysWhenItIsEmpty) {
   history_.clear();
   for (int i = 0; i < 250; ++i) history_.push_back(Call(std::to_string(1000000 + i), "N"));
   TestClient client(server_.Port());
-  ASSERT_TRUE(WaitUntil([&] { return client.Has("300 End of connection startup"); }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return client.Has("300 End of connection startup"); }));
   const std::vector<std::string> lines = client.Lines();
   ASSERT_EQ(lines.size(), 2 + kMaxHistoryCalls + 2);
   EXPECT_EQ(lines[2], FormatCallLine("CIDLOG", history_[250 - kMaxHistoryCalls]));
@@ -144,7 +134,7 @@ TEST_F(NcidServerTest, SendsOnlyTheMostRecentCallsOfALongLogAndSaysWhenItIsEmpty
 
   history_.clear();
   TestClient late(server_.Port());
-  ASSERT_TRUE(WaitUntil([&] { return late.Has("300 End of connection startup"); }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return late.Has("300 End of connection startup"); }));
   EXPECT_TRUE(late.Has("252 Call log empty"));
 }
 
@@ -152,22 +142,22 @@ TEST_F(NcidServerTest, DropsAStalledClientWhileTheOthersGetEveryCall) {
   StalledClient stalled(server_.Port());
   ASSERT_TRUE(stalled.connected_);
   TestClient reader(server_.Port());
-  ASSERT_TRUE(WaitUntil([&] { return server_.ClientCount() == 2 && reader.Has("300 End of connection startup"); }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return server_.ClientCount() == 2 && reader.Has("300 End of connection startup"); }));
   const std::string name(60, 'N');
   int sent = 0;
   // Batches that a reading client keeps up with; the stalled one falls behind.
   for (int batch = 0; batch < 60 && server_.ClientCount() == 2; ++batch) {
     for (int i = 0; i < 100; ++i, ++sent) server_.Announce(Call(std::to_string(2000000 + sent), name));
-    ASSERT_TRUE(WaitUntil([&] { return reader.Lines().size() == static_cast<std::size_t>(6 + sent); }));
+    ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return reader.Lines().size() == static_cast<std::size_t>(6 + sent); }));
   }
-  ASSERT_TRUE(WaitUntil([&] { return server_.ClientCount() == 1; }))
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return server_.ClientCount() == 1; }))
       << "sent " << sent << " calls";
   EXPECT_EQ(reader.Lines().back(), FormatCallLine("CID", Call(std::to_string(2000000 + sent - 1), name)));
 }
 
 TEST_F(NcidServerTest, GarbageAndGatewayLinesFromClientsChangeNothing) {
   TestClient rogue(server_.Port()), watcher(server_.Port());
-  ASSERT_TRUE(WaitUntil([&] { return watcher.Has("300 End of connection startup"); }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return watcher.Has("300 End of connection startup"); }));
   std::string junk;
   for (int i = 0; i < 256; ++i) junk += static_cast<char>(i);
   rogue.Send(junk + "\n" + std::string(200000, 'x') + "\r\n");
@@ -175,16 +165,16 @@ TEST_F(NcidServerTest, GarbageAndGatewayLinesFromClientsChangeNothing) {
   rogue.Send("CID: *DATE*12252026*TIME*1930*LINE*-*NMBR*666*MESG*NONE*NAME*FAKE*\r\nMSG: hello all\r\n");
   Settle(300);
   server_.Announce(Call("5551776", "REAL"));
-  ASSERT_TRUE(WaitUntil([&] { return watcher.Lines().size() == 7 && rogue.Lines().size() == 7; }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return watcher.Lines().size() == 7 && rogue.Lines().size() == 7; }));
   EXPECT_EQ(watcher.Lines().back(), FormatCallLine("CID", Call("5551776", "REAL")));
 }
 
 TEST_F(NcidServerTest, TurnsAwayClientsBeyondTheBound) {
   std::vector<std::unique_ptr<TestClient>> clients;
   for (std::size_t i = 0; i < kMaxClients; ++i) clients.push_back(std::make_unique<TestClient>(server_.Port()));
-  ASSERT_TRUE(WaitUntil([&] { return server_.ClientCount() == kMaxClients; }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return server_.ClientCount() == kMaxClients; }));
   TestClient extra(server_.Port());
-  ASSERT_TRUE(WaitUntil([&] { return extra.Closed(); }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return extra.Closed(); }));
   EXPECT_TRUE(extra.Has("MSG: Too many clients connected"));
   EXPECT_EQ(server_.ClientCount(), kMaxClients);
 }
@@ -192,12 +182,12 @@ TEST_F(NcidServerTest, TurnsAwayClientsBeyondTheBound) {
 TEST_F(NcidServerTest, NeverSendsACallBackToTheVantuItCameFrom) {
   TestClient upstream(server_.Port()), other(server_.Port());
   upstream.Send(FormatHelloLine(4567) + "\r\n");
-  ASSERT_TRUE(WaitUntil([&] { return other.Has("300 End of connection startup"); }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return other.Has("300 End of connection startup"); }));
   Settle(200);
   const Endpoint upstreamServer = *ParseNumericAddress("127.0.0.1", 4567);
   server_.Announce(Call("5551776", "RELAYED"), &upstreamServer);
   server_.Announce(Call("5551777", "OWN"));
-  ASSERT_TRUE(WaitUntil([&] { return other.Lines().size() == 8 && upstream.Lines().size() == 7; }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return other.Lines().size() == 8 && upstream.Lines().size() == 7; }));
   EXPECT_EQ(upstream.Lines().back(), FormatCallLine("CID", Call("5551777", "OWN")));
 }
 
@@ -272,15 +262,15 @@ TEST(NcidClientTest, ReadsTheLogAndCallsIgnoringWhatItDoesNotKnow) {
   ClientLog log;
   NcidClient client(Recorder(log));
   client.Start("127.0.0.1", server.Port(), 3333);
-  ASSERT_TRUE(WaitUntil([&] { return log.histories.size() == 1; }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return log.histories.size() == 1; }));
   EXPECT_EQ(client.StatusText(), "Connected to 127.0.0.1:" + std::to_string(server.Port()));
   ASSERT_EQ(log.histories[0].size(), 2u);
   EXPECT_EQ(log.histories[0][1], (NcidCall{"08052002", "1726", "1122", "3215550890", "NONE", "Jesse James"}));
-  ASSERT_TRUE(WaitUntil([&] { return server.received_ == FormatHelloLine(3333) + "\r\n"; }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return server.received_ == FormatHelloLine(3333) + "\r\n"; }));
 
   server.Send("CIDINFO: *LINE*1*RING*1*TIME*16:20:05*\r\nMSG: hi\r\nHUP: *DATE*1*NMBR*2*\r\nXYZ: ?\r\n"
               "CID: *DATE*12252026*TIME*1930*NTYPE*CELL*LINE*POTS*NMBR*4075550000*MESG*NONE*NAME*CALL*\r\n");
-  ASSERT_TRUE(WaitUntil([&] { return log.calls.size() == 1; }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return log.calls.size() == 1; }));
   EXPECT_EQ(log.calls[0], (NcidCall{"12252026", "1930", "POTS", "4075550000", "NONE", "CALL"}));
   EXPECT_TRUE(log.notices.empty());
 }
@@ -290,15 +280,15 @@ TEST(NcidClientTest, ReconnectsAfterALossAndReadsTheLogAgain) {
   ClientLog log;
   NcidClient client(Recorder(log));
   client.Start("127.0.0.1", server.Port(), 0);
-  ASSERT_TRUE(WaitUntil([&] { return log.histories.size() == 1; }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return log.histories.size() == 1; }));
   // A call just before the loss still counts.
   server.Send("CID: *DATE*12252026*TIME*1931*LINE*-*NMBR*5551776*MESG*NONE*NAME*LAST*\r\n");
   Settle(100);
   server.Drop();
-  ASSERT_TRUE(WaitUntil([&] { return client.GetState() == NcidClient::State::kWaitingToRetry; }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return client.GetState() == NcidClient::State::kWaitingToRetry; }));
   EXPECT_EQ(client.StatusText(),
             "Disconnected from 127.0.0.1:" + std::to_string(server.Port()) + " - retrying");
-  ASSERT_TRUE(WaitUntil([&] { return log.histories.size() == 2; }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return log.histories.size() == 2; }));
   EXPECT_EQ(server.connects_, 2);
   EXPECT_EQ(client.GetState(), NcidClient::State::kConnected);
   ASSERT_EQ(log.calls.size(), 1u);
@@ -314,7 +304,7 @@ TEST(NcidClientTest, WaitsLongerAfterEachServerThatClosesAtOnce) {
   std::vector<std::uint32_t> delays;
   // Each wait lasts a second or more: long enough to be seen between connects.
   for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(test_support::RunQtLoopUntil([&] {
       return server.connects_ == i + 1 && client.GetState() == NcidClient::State::kWaitingToRetry;
     }));
     delays.push_back(client.RetryDelayMs());
@@ -330,12 +320,12 @@ TEST(NcidClientTest, SurvivesGarbageAndStillReadsTheNextCall) {
   ClientLog log;
   NcidClient client(Recorder(log));
   client.Start("127.0.0.1", server.Port(), 0);
-  ASSERT_TRUE(WaitUntil([&] { return client.GetState() == NcidClient::State::kConnected; }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return client.GetState() == NcidClient::State::kConnected; }));
   std::string junk;
   for (int i = 0; i < 256; ++i) junk += static_cast<char>(i);
   server.Send(junk + "\r\n" + std::string(50000, '*') + "\r\n" + "CID: \0\0*NMBR\r\n"s);
   server.Send("CID: *DATE*12252026*TIME*1930*LINE*-*NMBR*5551776*MESG*NONE*NAME*A\0B*\r\n"s);
-  ASSERT_TRUE(WaitUntil([&] { return log.calls.size() == 2; }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return log.calls.size() == 2; }));
   EXPECT_EQ(log.calls[1].name, std::string("A\0B", 3));
   ASSERT_EQ(log.notices.size(), 1u);
   EXPECT_EQ(log.notices[0], "Ignored an over-long line from 127.0.0.1:" + std::to_string(server.Port()));
@@ -349,7 +339,7 @@ TEST(NcidClientTest, ConnectsToAServerGivenByName) {
   NcidClient client(Recorder(log));
   client.Start("localhost", server.Port(), 0);
   EXPECT_EQ(client.GetState(), NcidClient::State::kConnecting);
-  ASSERT_TRUE(WaitUntil([&] { return log.histories.size() == 1; }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return log.histories.size() == 1; }));
   EXPECT_EQ(client.StatusText(), "Connected to localhost:" + std::to_string(server.Port()));
   EXPECT_EQ(client.ServerEndpoint(), *ParseNumericAddress("127.0.0.1", server.Port()));
 }
@@ -381,7 +371,7 @@ TEST(NcidClientTest, StopOrDestructionDuringALookupLeavesNothing) {
     EXPECT_EQ(stopped.GetState(), NcidClient::State::kStopped);
   }
   EXPECT_EQ(server.connects_, 0);
-  EXPECT_TRUE(WaitUntil([&] { return OpenDescriptors() == before; })) << OpenDescriptors() << " open, " << before << " before";
+  EXPECT_TRUE(test_support::RunQtLoopUntil([&] { return OpenDescriptors() == before; })) << OpenDescriptors() << " open, " << before << " before";
 }
 
 TEST(NcidClientTest, KeepsTryingWhileNothingListens) {
@@ -394,7 +384,7 @@ TEST(NcidClientTest, KeepsTryingWhileNothingListens) {
   ClientLog log;
   NcidClient client(Recorder(log));
   client.Start("127.0.0.1", port, 0);
-  ASSERT_TRUE(WaitUntil([&] { return client.GetState() == NcidClient::State::kWaitingToRetry; }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return client.GetState() == NcidClient::State::kWaitingToRetry; }));
   client.Stop();
   EXPECT_EQ(client.StatusText(), "");
 }
