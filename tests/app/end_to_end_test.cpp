@@ -112,8 +112,12 @@ class EndToEndTest : public testing::Test {
     ASSERT_TRUE(WaitFor([&] { return Count(Received(), "AT X4 V1 #cid=2\\r") > inits; })) << Received();
   }
   // An X server of the test's own, on a display number it picks itself.
+  // -noreset: by default the server resets when its last client leaves and
+  // drops any client still half-way through connecting, so a vantu starting
+  // while a polling xdotool exits would find "could not connect to display".
   void StartDisplay() {
-    display = test_support::Spawn({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"},
+    display = test_support::Spawn({"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0",
+                                   "1280x1024x24"},
                                test_support::ScratchUserFolders(root));
     const std::string number = ReadOutput(display, true, kHelperOutputSeconds);
     ASSERT_FALSE(number.empty()) << "no Xvfb display";
