@@ -91,6 +91,13 @@ bool WaitFor(int fd, short events, Clock::time_point deadline) {
   }
 }
 
+// After a send or receive failed: whether to try again (interrupted, or
+// nothing possible yet and fd became ready before the deadline).
+bool TryAgain(int fd, short events, Clock::time_point deadline) {
+  if (errno == EINTR) return true;
+  return (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(fd, events, deadline);
+}
+
 // The exchange with the running Vantu; at start-up, before any window, so it
 // may wait (a bounded time).
 bool Ask(int fd, const std::string& path, Clock::time_point deadline) {
@@ -109,7 +116,7 @@ bool Ask(int fd, const std::string& path, Clock::time_point deadline) {
     const ssize_t count = ::send(fd, kRequest.data() + sent, kRequest.size() - sent, MSG_NOSIGNAL);
     if (count >= 0)
       sent += static_cast<std::size_t>(count);
-    else if (errno != EINTR && !((errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(fd, POLLOUT, deadline)))
+    else if (!TryAgain(fd, POLLOUT, deadline))
       return false;
   }
   std::string answer;
@@ -118,7 +125,7 @@ bool Ask(int fd, const std::string& path, Clock::time_point deadline) {
     const ssize_t count = ::recv(fd, buffer, sizeof buffer, 0);
     if (count > 0)
       answer.append(buffer, static_cast<std::size_t>(count));
-    else if (count == 0 || (errno != EINTR && !((errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(fd, POLLIN, deadline))))
+    else if (count == 0 || !TryAgain(fd, POLLIN, deadline))
       return false;
   }
   return answer == kAnswer;

@@ -47,6 +47,7 @@ struct NcidClient::Impl {
   void OnConnectDone();
   void OnConnected();
   void OnActivity();
+  void LostIfClosed();
   void OnLost();
   void Read();
   void Handle(std::string_view line);
@@ -119,11 +120,16 @@ void NcidClient::Impl::OnConnected() {
   socket->Write(FormatHelloLine(servePort) + "\r\n");
   quietTimer.start(kQuietCheckMs);
   SetState(State::kConnected);
-  if (socket && !socket->IsOpen()) OnLost();
+  LostIfClosed();
 }
 
 void NcidClient::Impl::OnActivity() {
   Read();
+  LostIfClosed();
+}
+
+// A read or write that found the server gone closed the socket.
+void NcidClient::Impl::LostIfClosed() {
   if (socket && !socket->IsOpen()) OnLost();
 }
 
@@ -198,7 +204,7 @@ NcidClient::NcidClient(Events events) : impl_(std::make_unique<Impl>()) {
   QObject::connect(&impl_->quietTimer, &QTimer::timeout, &impl_->quietTimer, [impl = impl_.get()] {
     if (!impl->socket) return;
     impl->socket->Write("\n");
-    if (!impl->socket->IsOpen()) impl->OnLost();
+    impl->LostIfClosed();
   });
 }
 
