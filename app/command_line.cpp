@@ -11,8 +11,8 @@ namespace {
 // Options of Qt's own that a desktop may pass (with their value where they
 // take one); Qt reads them, in one dash or two.
 constexpr std::array<std::string_view, 9> kQtOptionsWithValue = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "display",
-    "style", "stylesheet", "session", "qwindowgeometry"};
+    "platform", "platformpluginpath", "platformtheme", "plugin",         "display",
+    "style",    "stylesheet",         "session",       "qwindowgeometry"};
 constexpr std::array<std::string_view, 3> kQtFlags = {"reverse", "nograb", "sync"};
 
 std::string_view OptionName(std::string_view arg) {
@@ -41,7 +41,8 @@ CommandLine app::ParseCommandLine(const std::vector<std::string>& args) {
     const std::string& arg = args[i];
     const bool option = !optionsEnded && arg.size() > 1 && arg[0] == '-';
     if (!option) {
-      if (named) return Mistake("only one log file can be named, not both \"" + c.logFile + "\" and \"" + arg + "\"");
+      if (named)
+        return Mistake("only one log file can be named, not both \"" + c.logFile + "\" and \"" + arg + "\"");
       c.logFile = arg;
       named = true;
       continue;
@@ -79,8 +80,12 @@ std::string app::UsageText(const std::string& configDir, const std::string& data
          "  --version    show the version and exit\n"
          "  --           end of options: a LOGFILE beginning with \"-\" follows\n"
          "\n"
-         "Settings: " + configDir + "/VANTU.INI (XDG_CONFIG_HOME moves it).\n"
-         "Logs and VANTUERR.TXT: " + dataDir + " (XDG_DATA_HOME moves it).\n"
+         "Settings: " +
+         configDir +
+         "/VANTU.INI (XDG_CONFIG_HOME moves it).\n"
+         "Logs and VANTUERR.TXT: " +
+         dataDir +
+         " (XDG_DATA_HOME moves it).\n"
          "\n"
          "Vantu names serial ports COM1 to COM9. Each name stands for the device set\n"
          "for it in VANTU.INI, for example\n"

@@ -127,10 +127,11 @@ void app::AnnounceCallOnDesktop() {
   if (!notifier || Settings.Notifications == 0) return;
   notifier->start();
   DialNumberFields fields{};
-  const bool dialable = dialer::ReadDialRow(calllog::Utf8ToLatin1(row), &fields) == dialer::DialRowVerdict::Dial;
-  notifier->announce(desktop::NoticeForCall(CallRecord.date, CallRecord.time, CallRecord.number,
-                                            CallRecord.name),
-                     dialable ? row : std::string());
+  const bool dialable =
+      dialer::ReadDialRow(calllog::Utf8ToLatin1(row), &fields) == dialer::DialRowVerdict::Dial;
+  notifier->announce(
+      desktop::NoticeForCall(CallRecord.date, CallRecord.time, CallRecord.number, CallRecord.name),
+      dialable ? row : std::string());
 }
 
 bool app::HideToTrayOnClose(HWND mainWindow) {

@@ -38,7 +38,8 @@ void WriteMainPosition(HWND window) {
 // Runs before the window's controls exist.
 void OnCreate(HWND window) {
   hMainWindow = window;
-  calls::RestoreWindowSize(window, "MainWidth", "MainHeight");  // first: the place keeps the whole window on a screen
+  calls::RestoreWindowSize(window, "MainWidth",
+                           "MainHeight");  // first: the place keeps the whole window on a screen
   calls::RestoreWindowPlace(window, "MainLeft", "MainTop", 366, 250);
   LoadSettings();
   InitLogFileDialog(window);
@@ -59,9 +60,9 @@ void OnDestroy(HWND window) {
 }
 
 void RunTestCall(HWND window) {
-  const int answer = MessageBox(
-      window, "Vantu will now simulate an incoming call - current settings will be used.",
-      "Message", MB_OKCANCEL | MB_ICONINFORMATION);
+  const int answer =
+      MessageBox(window, "Vantu will now simulate an incoming call - current settings will be used.",
+                 "Message", MB_OKCANCEL | MB_ICONINFORMATION);
   if (answer != IDOK) return;
   callerid::LoadTestCallMessage();
   PostMessage(window, UM_MDMF_READY, 0, 0);

@@ -19,9 +19,8 @@ using namespace app;
 // copies of these numbers; here, where both sides are seen, they must agree.
 static_assert(serial::MbOk == MB_OK && serial::MbIconStop == MB_ICONSTOP &&
               serial::MbIconExclamation == MB_ICONEXCLAMATION);
-static_assert(UM_MDMF_READY == WM_USER + 1 && UM_SDMF_READY == WM_USER + 2 &&
-              UM_CALL_READY == WM_USER + 3 && UM_FORMATTED_READY == WM_USER + 4 &&
-              UM_LABELLED_READY == WM_USER + 5);
+static_assert(UM_MDMF_READY == WM_USER + 1 && UM_SDMF_READY == WM_USER + 2 && UM_CALL_READY == WM_USER + 3 &&
+              UM_FORMATTED_READY == WM_USER + 4 && UM_LABELLED_READY == WM_USER + 5);
 
 namespace {
 
@@ -38,12 +37,11 @@ void PostToMain(unsigned message) { PostMessage(hMainWindow, message, 0, 0); }
 void SendCallReady() { SendMessage(hMainWindow, UM_CALL_READY, 0, 0); }
 void SetStatusText(const char* text) { SetDlgItemText(hMainWindow, IDC_STATUS, text); }
 void ShowOverflowBox() {
-  MessageBox(hMainWindow, "Input buffer overflow - flushing.", "Warning",
-             MB_OK | MB_ICONEXCLAMATION);
+  MessageBox(hMainWindow, "Input buffer overflow - flushing.", "Warning", MB_OK | MB_ICONEXCLAMATION);
 }
 
-int SerialMessageBox(serial::OwnerWindow owner, const std::string& text,
-                     const std::string& caption, unsigned flags) {
+int SerialMessageBox(serial::OwnerWindow owner, const std::string& text, const std::string& caption,
+                     unsigned flags) {
   return MessageBox(static_cast<HWND>(owner), text, caption, flags);
 }
 
@@ -148,7 +146,8 @@ bool app::IdleReadPrimaryPort() {
     return false;
   }
   // The modem's answer to the init string is caller-ID text like any other.
-  if (serial::NoteCallerIdPortText(bytes, static_cast<std::size_t>(count))) SetStatusText(serial::IdleStatusText());
+  if (serial::NoteCallerIdPortText(bytes, static_cast<std::size_t>(count)))
+    SetStatusText(serial::IdleStatusText());
   AppendReceivedText(bytes, count);
   NoteBytesReceived();
   return true;

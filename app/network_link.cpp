@@ -107,8 +107,8 @@ void RecoverMissedCalls(const std::vector<network::NcidCall>& calls) {
   for (const network::NcidCall& call : calls)
     history.push_back({RowOf(network::RecordFromCall(call, now)), network::CallTimeKey(call)});
   const std::unordered_set<std::string> rows = RecentRows();
-  const auto missed = network::CallsToRecover(history, LastFromServer,
-                                              [&rows](const std::string& row) { return rows.count(row) != 0; });
+  const auto missed = network::CallsToRecover(
+      history, LastFromServer, [&rows](const std::string& row) { return rows.count(row) != 0; });
   // As for a call: the rows of DEFAULT.LOG go above the ones added.
   if (!missed.empty() && LogPath.empty() && Settings.AutoSaveLog != 0) SaveLog(Window);
   for (std::size_t index : missed) AppendLogRow(Window, history[index].row);
@@ -127,8 +127,8 @@ void StartServer() {
   if (error.empty()) return;
   Server.reset();
   MessageBox(Window,
-             "Vantu cannot serve calls to NCID clients on " + std::string(Settings.ServeAddress) +
-                 " port " + std::to_string(PortOf(Settings.ServePort)) + ": " + error +
+             "Vantu cannot serve calls to NCID clients on " + std::string(Settings.ServeAddress) + " port " +
+                 std::to_string(PortOf(Settings.ServePort)) + ": " + error +
                  ". Choose another address or port under Settings > Network.",
              "Vantu", MB_OK | MB_ICONEXCLAMATION);
 }
@@ -173,7 +173,8 @@ void app::StartNetwork(HWND window) {
     RunningServe = serve;
     StartServer();
   }
-  const TakeChoice take{Settings.ServerHost, PortOf(Settings.ServerPort), Server ? Server->Port() : std::uint16_t{0}};
+  const TakeChoice take{Settings.ServerHost, PortOf(Settings.ServerPort),
+                        Server ? Server->Port() : std::uint16_t{0}};
   if (take == RunningTake) return;
   const bool hadClient = Client != nullptr;
   StopClient();

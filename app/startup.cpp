@@ -71,8 +71,7 @@ HWND app::StartVantu(const std::string& commandLine, int showState) {
   HWND list = GetDlgItem(window, IDC_LOG_LIST);
   ListBox_UseVariablePitchFont(list);
   SetAccessibleName(list, "Calls");
-  const int stops[3] = {Settings.TabStopValues[0], Settings.TabStopValues[1],
-                        Settings.TabStopValues[2]};
+  const int stops[3] = {Settings.TabStopValues[0], Settings.TabStopValues[1], Settings.TabStopValues[2]};
   ListBox_SetTabStops(list, stops);
   SetDlgItemText(window, IDC_STATUS, serial::IdleStatusText());
   OpenFirstLog(window);

@@ -3,8 +3,8 @@
 #include "calllog/call_log.h"
 #include "calllog/log_text.h"
 #include "calllog/recovery_file.h"
-#include "settings/atomic_file.h"
 #include "resources/resource_ids.h"
+#include "settings/atomic_file.h"
 #include "settings/paths.h"
 
 #include <fcntl.h>

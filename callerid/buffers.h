@@ -20,7 +20,6 @@ inline constexpr int kMaxReadSize = 128;
 
 }  // namespace callerid
 
-
 extern char cInBuf[kInBufSize];
 extern char szCallerData[kCallerDataSize];
 

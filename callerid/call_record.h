@@ -2,8 +2,8 @@
 #pragma once
 
 struct CallRecordData {
-  char date[9];      // MM/DD/YY
-  char time[10];     // 12-hour time, e.g. "  7:26 pm"
+  char date[9];   // MM/DD/YY
+  char time[10];  // 12-hour time, e.g. "  7:26 pm"
   // NNN-NNN-NNNN, NNN-NNNN, "PRIVATE" or "OUT OF AREA"; or, from a modem that
   // reports it as text, a number of another form (an extension, an
   // international number) as the modem sent it

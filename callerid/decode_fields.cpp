@@ -61,7 +61,8 @@ void DecodeDateTime(std::string_view text, std::size_t pos, int year, CallRecord
   WriteTwelveHourTime(SignedDecimal(code, 0), SignedDecimal(code, 2), record.time);
 }
 
-bool DecodeNumber(std::string_view text, std::size_t pos, int count, char (&number)[sizeof CallRecordData::number]) {
+bool DecodeNumber(std::string_view text, std::size_t pos, int count,
+                  char (&number)[sizeof CallRecordData::number]) {
   if (count == 11) {
     pos += 2;
   } else if (count != 10 && count != 7) {

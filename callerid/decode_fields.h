@@ -39,6 +39,7 @@ void DecodeDateTime(std::string_view text, std::size_t pos, int year, CallRecord
 
 // A number of 7, 10 or 11 bytes from pos into NNN-NNNN or NNN-NNN-NNNN (of 11,
 // the first is dropped). False, and number untouched, for any other count.
-bool DecodeNumber(std::string_view text, std::size_t pos, int count, char (&number)[sizeof CallRecordData::number]);
+bool DecodeNumber(std::string_view text, std::size_t pos, int count,
+                  char (&number)[sizeof CallRecordData::number]);
 
 }  // namespace callerid

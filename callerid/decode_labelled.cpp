@@ -115,8 +115,8 @@ DecodeOutcome callerid::DecodeLabelledText(std::string_view text, int year) {
     switch (item->tag) {
       case LabelledTag::Date:
         if (value.size() == 4 && AllDigits(value)) {
-          callerid::SetField(record.date, std::string(value.substr(0, 2)) + "/" + std::string(value.substr(2)) +
-                                    "/" + callerid::YearText(year));
+          callerid::SetField(record.date, std::string(value.substr(0, 2)) + "/" +
+                                              std::string(value.substr(2)) + "/" + callerid::YearText(year));
         } else {
           outcome.errors.push_back(kError02);
         }
@@ -135,7 +135,8 @@ DecodeOutcome callerid::DecodeLabelledText(std::string_view text, int year) {
       case LabelledTag::Number:
       case LabelledTag::DirectoryNumber:
         DecodeNumberItem(value, record);
-        nameDefault = nameDefault || item->tag == LabelledTag::DirectoryNumber || value == "P" || value == "O";
+        nameDefault =
+            nameDefault || item->tag == LabelledTag::DirectoryNumber || value == "P" || value == "O";
         anyItem = true;
         break;
       case LabelledTag::Name:

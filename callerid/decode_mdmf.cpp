@@ -9,14 +9,12 @@ using namespace callerid;
 
 namespace {
 
-constexpr int kPrivateByte = 0x50;     // "P"
-constexpr int kOutOfAreaByte = 0x4F;   // "O"
+constexpr int kPrivateByte = 0x50;    // "P"
+constexpr int kOutOfAreaByte = 0x4F;  // "O"
 
 // The one reason byte of parameters 04, 06 and 08; -1 when the parameter has
 // no data byte at all.
-int ReasonByte(std::string_view text, std::size_t p, int m) {
-  return m >= 1 ? HexPair(text, p + 4) : -1;
-}
+int ReasonByte(std::string_view text, std::size_t p, int m) { return m >= 1 ? HexPair(text, p + 4) : -1; }
 
 // Parameter 07: each byte is one character; a zero byte adds nothing. A name
 // parameter replaces whatever name an earlier parameter set, and only its
@@ -66,9 +64,8 @@ DecodeOutcome callerid::DecodeMdmfText(std::string_view text, int year) {
         callerid::SetField(record.name, callerid::kNameUnavailable);
       }
     } else if (type == "04") {
-      callerid::SetField(record.number, ReasonByte(text, p, m) == kPrivateByte
-                                            ? callerid::kPrivate
-                                            : callerid::kOutOfArea);
+      callerid::SetField(record.number,
+                         ReasonByte(text, p, m) == kPrivateByte ? callerid::kPrivate : callerid::kOutOfArea);
       // A reason for the number that ends the message stands for the name too.
       if (next == areaEnd && record.name[0] == '\0') {
         callerid::SetField(record.name, callerid::kNameUnavailable);

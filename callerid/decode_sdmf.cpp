@@ -16,8 +16,8 @@ DecodeOutcome callerid::DecodeSdmfText(std::string_view text, int year) {
   callerid::DecodeDateTime(text, 5, year, record);
   if (numberBytes == 1) {
     // One byte is the reason the number is missing.
-    callerid::SetField(record.number, callerid::HexPair(text, 21) == 0x50 ? callerid::kPrivate
-                                                                          : callerid::kOutOfArea);
+    callerid::SetField(record.number,
+                       callerid::HexPair(text, 21) == 0x50 ? callerid::kPrivate : callerid::kOutOfArea);
   } else if (!callerid::DecodeNumber(text, 21, numberBytes, record.number)) {
     outcome.errors.push_back(kError08);
     return outcome;

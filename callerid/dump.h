@@ -8,8 +8,7 @@
 namespace callerid {
 
 // The bytes of one record: banner, message, both buffers.
-std::string FormatDumpRecord(std::string_view message, std::string_view inBuf,
-                             std::string_view callerData);
+std::string FormatDumpRecord(std::string_view message, std::string_view inBuf, std::string_view callerData);
 
 }  // namespace callerid
 

@@ -45,8 +45,8 @@ void CopyToField(char (&field)[Width], std::string_view text, FieldBytes rule = 
 // copies as empty.
 template <std::size_t Width>
 void CopyToField(char (&field)[Width], const char* text, FieldBytes rule = FieldBytes::kAsGiven) {
-  CopyToField(field, Width, text == nullptr ? std::string_view() : std::string_view(text, strnlen(text, Width - 1)),
-              rule);
+  CopyToField(field, Width,
+              text == nullptr ? std::string_view() : std::string_view(text, strnlen(text, Width - 1)), rule);
 }
 
 }  // namespace callerid

@@ -149,8 +149,7 @@ void FrameBuffer(bool quiet) {
 void callerid::FrameBufferedText() { FrameBuffer(false); }
 
 bool callerid::ReportWaiting() {
-  return postedTexts.empty() &&
-         callerid::FindLabelledReport(cInBuf, std::string_view::npos, true).found;
+  return postedTexts.empty() && callerid::FindLabelledReport(cInBuf, std::string_view::npos, true).found;
 }
 
 void callerid::CompleteWaitingReport() { FrameBuffer(true); }

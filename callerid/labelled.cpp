@@ -12,9 +12,9 @@ struct TagName {
 };
 
 constexpr TagName kTags[] = {
-    {"DATE", LabelledTag::Date},         {"TIME", LabelledTag::Time},
-    {"NMBR", LabelledTag::Number},       {"DDN_NMBR", LabelledTag::DirectoryNumber},
-    {"NAME", LabelledTag::Name},         {"MESG", LabelledTag::Message},
+    {"DATE", LabelledTag::Date},   {"TIME", LabelledTag::Time},
+    {"NMBR", LabelledTag::Number}, {"DDN_NMBR", LabelledTag::DirectoryNumber},
+    {"NAME", LabelledTag::Name},   {"MESG", LabelledTag::Message},
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }

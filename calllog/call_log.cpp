@@ -12,9 +12,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <optional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 std::string LogPath;
@@ -135,8 +135,8 @@ bool MakeFolderFor(HWND window, const std::string& path, bool quiet) {
 SaveRefusal SaveCurrentLog(HWND window, bool overwriteConfirmed, long& fileLength) {
   HWND list = LogList(window);
   return calllog::SaveLogFile(
-      ListBox_GetCount(list), [list](int i) { return RowBytes(list, i); }, overwriteConfirmed,
-      fileLength, [window] { return MakeFolderFor(window, LogPath, true); });
+      ListBox_GetCount(list), [list](int i) { return RowBytes(list, i); }, overwriteConfirmed, fileLength,
+      [window] { return MakeFolderFor(window, LogPath, true); });
 }
 
 // The message of a refused or failed save; writeFailed is the operation's own
@@ -184,9 +184,7 @@ std::string CallsRecoveredText(std::size_t count) {
 void FollowCurrentLog(HWND window) {
   const calllog::Takeover takeover = calllog::SwitchRecoveryTo(LogPath);
   for (const std::string& path : takeover.unreadable) {
-    MessageBox(window,
-               "The unsaved calls kept in " + path +
-                   " cannot be read. The file is left as it is.",
+    MessageBox(window, "The unsaved calls kept in " + path + " cannot be read. The file is left as it is.",
                "Vantu", MB_OK | MB_ICONEXCLAMATION);
   }
   if (takeover.rows.empty()) return;
@@ -326,9 +324,8 @@ void AdoptDefaultLog(HWND window) {
 void InitLogFileDialog(HWND window) {
   LogFileDialog = FileDialogRecord{};
   LogFileDialog.owner = window;
-  LogFileDialog.filters = {{"Log Files (*.LOG)", "*.log"},
-                           {"Text Files (*.TXT)", "*.txt"},
-                           {"All Files (*.*)", "*.*"}};
+  LogFileDialog.filters = {
+      {"Log Files (*.LOG)", "*.log"}, {"Text Files (*.TXT)", "*.txt"}, {"All Files (*.*)", "*.*"}};
   LogFileDialog.filterIndex = 0;
   LogFileDialog.defaultExtension = "log";
   LogFileDialog.initialDirectory = settings::DataDir();  // where DEFAULT.LOG lives

@@ -62,8 +62,8 @@ int SaveLog(HWND window);    // the Save command; 1 saved, 0 not saved
 int SaveLogAs(HWND window);  // the Save As command; 1 saved, 0 not saved
 namespace calllog {
 
-void NewLog(HWND window);    // the New command
-void OpenLog(HWND window);   // the Open command
+void NewLog(HWND window);   // the New command
+void OpenLog(HWND window);  // the Open command
 // The main window's close request: true when the window may be destroyed.
 bool LogAllowsClose(HWND window);
 

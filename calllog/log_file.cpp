@@ -25,9 +25,7 @@ struct FileId {
   timespec mtime{};
 };
 
-FileId IdOf(const struct stat& info) {
-  return {info.st_dev, info.st_ino, info.st_size, info.st_mtim};
-}
+FileId IdOf(const struct stat& info) { return {info.st_dev, info.st_ino, info.st_size, info.st_mtim}; }
 
 bool SameFile(const FileId& a, const FileId& b) { return a.dev == b.dev && a.ino == b.ino; }
 bool Unchanged(const FileId& a, const FileId& b) {
@@ -49,7 +47,7 @@ struct CurrentFile {
   Knowledge knowledge = Knowledge::kUnknown;
   FileId id;
   std::optional<bool> endsWithLineFeed;  // of the file as id says; nothing: not looked at
-  int rowsInFile = -1;  // list rows [0, rowsInFile) are the file's rows; -1: not so
+  int rowsInFile = -1;                   // list rows [0, rowsInFile) are the file's rows; -1: not so
 };
 
 CurrentFile Current;
@@ -113,7 +111,8 @@ bool EndsWithLineFeed() {
 // the path now, holding rowCount of the list's rows.
 void NoteWritten(int rowCount, const struct stat* written, std::optional<bool> endsWithLineFeed) {
   struct stat info {};
-  if (written != nullptr) info = *written;
+  if (written != nullptr)
+    info = *written;
   else if (stat(Current.path.c_str(), &info) != 0) {
     Current.knowledge = Knowledge::kUnknown;
     Current.rowsInFile = -1;
@@ -151,8 +150,7 @@ SaveRefusal ReplaceWhole(int rowCount, const std::function<std::string(int)>& ro
 // replaced whole at once, so that it holds each row once. Should that fail
 // too, it is known to be this Vantu's own file but not which rows it holds,
 // so the next save replaces it whole.
-SaveRefusal ReplaceDamaged(int rowCount, const std::function<std::string(int)>& row,
-                           long& fileLength) {
+SaveRefusal ReplaceDamaged(int rowCount, const std::function<std::string(int)>& row, long& fileLength) {
   if (ReplaceWhole(rowCount, row, true, fileLength) == SaveRefusal::kNone) return SaveRefusal::kNone;
   NoteWritten(-1, nullptr, std::nullopt);
   return SaveRefusal::kWriteFailed;
@@ -221,9 +219,8 @@ void NoteLogFileRead(int fd, int firstRow, int rowsAfter, bool complete) {
   Current.rowsInFile = firstRow == 0 ? rowsAfter : -1;
 }
 
-SaveRefusal SaveLogFile(int rowCount, const std::function<std::string(int)>& row,
-                        bool overwriteConfirmed, long& fileLength,
-                        const std::function<bool()>& makeFolder) {
+SaveRefusal SaveLogFile(int rowCount, const std::function<std::string(int)>& row, bool overwriteConfirmed,
+                        long& fileLength, const std::function<bool()>& makeFolder) {
   if (Current.path.empty()) return SaveRefusal::kWriteFailed;
   struct stat info {};
   const bool exists = stat(Current.path.c_str(), &info) == 0;

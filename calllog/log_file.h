@@ -25,12 +25,12 @@ void NoteLogFileMissing();
 void NoteLogFileRead(int fd, int firstRow, int rowsAfter, bool complete);
 
 enum class SaveRefusal {
-  kNone,       // the save may go ahead
-  kInUse,      // another running Vantu holds the file
-  kNotRead,    // the file exists but its rows did not all reach the list
-  kChanged,    // the file changed since it was read or written here
-  kTooLarge,   // the file would be one that reading refuses
-  kNoFolder,   // the file is missing and makeFolder could not make its folder
+  kNone,      // the save may go ahead
+  kInUse,     // another running Vantu holds the file
+  kNotRead,   // the file exists but its rows did not all reach the list
+  kChanged,   // the file changed since it was read or written here
+  kTooLarge,  // the file would be one that reading refuses
+  kNoFolder,  // the file is missing and makeFolder could not make its folder
   kWriteFailed,
 };
 
@@ -41,9 +41,8 @@ enum class SaveRefusal {
 // may be replaced. fileLength receives the file's length afterwards.
 // makeFolder, when given, runs before a missing file is made (a file that is
 // there has its folder: a save then costs no look at the folder).
-SaveRefusal SaveLogFile(int rowCount, const std::function<std::string(int)>& row,
-                        bool overwriteConfirmed, long& fileLength,
-                        const std::function<bool()>& makeFolder = {});
+SaveRefusal SaveLogFile(int rowCount, const std::function<std::string(int)>& row, bool overwriteConfirmed,
+                        long& fileLength, const std::function<bool()>& makeFolder = {});
 
 // Forgets everything, releasing the lock: for a fresh start in tests.
 void ResetLogFile();

@@ -90,8 +90,7 @@ std::string Utf8ToLatin1(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     char32_t code = 0;
-    const std::size_t length =
-        static_cast<unsigned char>(text[i]) < 0x80 ? 0 : DecodeUtf8(text, i, code);
+    const std::size_t length = static_cast<unsigned char>(text[i]) < 0x80 ? 0 : DecodeUtf8(text, i, code);
     if (length == 0) {
       bytes += text[i];
       ++i;

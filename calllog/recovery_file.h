@@ -17,7 +17,7 @@
 namespace calllog {
 
 struct Takeover {
-  std::vector<std::string> rows;  // rows left by Vantus no longer running, oldest first
+  std::vector<std::string> rows;        // rows left by Vantus no longer running, oldest first
   std::vector<std::string> unreadable;  // recovery files that could not be read, left in place
 };
 

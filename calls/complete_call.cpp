@@ -29,15 +29,12 @@ using namespace calls;
 
 LRESULT CompleteCall(HWND mainWindow) {
   if (Settings.IncomingBoxOn != 0 && Settings.DisplayDelay != 0) {
-    ShowIncomingCallBox(mainWindow,
-                        IncomingCallTemplateName(Settings.BoxSize, Settings.BoxIncludes));
+    ShowIncomingCallBox(mainWindow, IncomingCallTemplateName(Settings.BoxSize, Settings.BoxIncludes));
   }
   // The rows of DEFAULT.LOG go above the new call.
   if (LogPath.empty() && Settings.AutoSaveLog != 0) SaveLog(mainWindow);
-  AppendLogRow(mainWindow,
-               CallLogRow(CallRecord.date, CallRecord.time, CallRecord.number, CallRecord.name));
-  if (ShouldForwardCall(CallRecord.number, Settings.FrwdLocal, Settings.FrwdOut,
-                        Settings.FrwdPrivate)) {
+  AppendLogRow(mainWindow, CallLogRow(CallRecord.date, CallRecord.time, CallRecord.number, CallRecord.name));
+  if (ShouldForwardCall(CallRecord.number, Settings.FrwdLocal, Settings.FrwdOut, Settings.FrwdPrivate)) {
     SchedulePage(mainWindow, CallRecord);
   }
   return 0;

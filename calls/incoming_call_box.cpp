@@ -25,10 +25,10 @@ void CloseBox(HWND box) {
 }  // namespace
 
 const char* calls::IncomingCallTemplateName(int boxSize, int boxIncludes) {
-  static constexpr const char* kMedium[] = {"IncomingCallBox10", "IncomingCallBox11",
-                                            "IncomingCallBox12", "IncomingCallBox13"};
-  static constexpr const char* kLarge[] = {"IncomingCallBox20", "IncomingCallBox21",
-                                           "IncomingCallBox22", "IncomingCallBox23"};
+  static constexpr const char* kMedium[] = {"IncomingCallBox10", "IncomingCallBox11", "IncomingCallBox12",
+                                            "IncomingCallBox13"};
+  static constexpr const char* kLarge[] = {"IncomingCallBox20", "IncomingCallBox21", "IncomingCallBox22",
+                                           "IncomingCallBox23"};
   if (boxSize == 0) return "IncomingCallBox00";
   const int column = boxIncludes >= 0 && boxIncludes <= 2 ? boxIncludes : 3;
   return boxSize == 1 ? kMedium[column] : kLarge[column];

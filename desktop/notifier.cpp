@@ -21,8 +21,7 @@ constexpr const char* kDialAction = "dial-back";
 // Servers that never say a notice closed must not make the list grow.
 constexpr std::size_t kMaxDialRows = 32;
 
-QDBusMessage NotifyCall(const std::string& summary, const std::string& body,
-                        const QStringList& actions) {
+QDBusMessage NotifyCall(const std::string& summary, const std::string& body, const QStringList& actions) {
   QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Notify");
   QVariantMap hints;
   hints.insert("desktop-entry", QString("vantu"));
@@ -52,10 +51,9 @@ void Notifier::start() {
   if (!SessionBusNamed()) return;
   bus_ = QDBusConnection::sessionBus();
   if (!bus_->isConnected()) return;
-  bus_->connect(kService, kPath, kInterface, "ActionInvoked", this,
-               SLOT(onActionInvoked(uint, QString)));
+  bus_->connect(kService, kPath, kInterface, "ActionInvoked", this, SLOT(onActionInvoked(uint, QString)));
   bus_->connect(kService, kPath, kInterface, "NotificationClosed", this,
-               SLOT(onNotificationClosed(uint, uint)));
+                SLOT(onNotificationClosed(uint, uint)));
   QDBusMessage ask = QDBusMessage::createMethodCall(kService, kPath, kInterface, "GetCapabilities");
   auto* watcher = new QDBusPendingCallWatcher(bus_->asyncCall(ask), this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {

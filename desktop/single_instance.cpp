@@ -62,7 +62,8 @@ struct InstanceServer {
       else
         break;
     const std::size_t end = one.line.find('\n');
-    if (end == std::string::npos && one.line.size() < kMaxRequest && one.socket->IsOpen()) return;  // more to come
+    if (end == std::string::npos && one.line.size() < kMaxRequest && one.socket->IsOpen())
+      return;  // more to come
     if (one.line.substr(0, end + 1) == kRequest) {
       bringToFront();
       // The asker has sent its all and waits: the socket's buffer takes the answer at once.
@@ -142,19 +143,24 @@ std::string LogIdentity(const std::string& logPath) {
 std::string InstanceSocketPath(const std::string& identity) {
   const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   const QByteArray hash =
-      QCryptographicHash::hash(QByteArray::fromStdString(identity), QCryptographicHash::Sha256).toHex().left(24);
-  return (runtime + QStringLiteral("/vantu-") + QString::fromLatin1(hash) + QStringLiteral(".socket")).toStdString();
+      QCryptographicHash::hash(QByteArray::fromStdString(identity), QCryptographicHash::Sha256)
+          .toHex()
+          .left(24);
+  return (runtime + QStringLiteral("/vantu-") + QString::fromLatin1(hash) + QStringLiteral(".socket"))
+      .toStdString();
 }
 
 bool AskRunningVantuToShowItself(const std::string& identity, int timeoutMs) {
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
-  const bool shown = Ask(fd, InstanceSocketPath(identity), Clock::now() + std::chrono::milliseconds(timeoutMs));
+  const bool shown =
+      Ask(fd, InstanceSocketPath(identity), Clock::now() + std::chrono::milliseconds(timeoutMs));
   ::close(fd);
   return shown;
 }
 
-bool ListenForLaterStarts(const std::string& identity, std::function<void()> bringToFront, std::string* error) {
+bool ListenForLaterStarts(const std::string& identity, std::function<void()> bringToFront,
+                          std::string* error) {
   const std::string path = InstanceSocketPath(identity);
   auto server = std::make_unique<InstanceServer>();
   server->bringToFront = std::move(bringToFront);

@@ -20,8 +20,7 @@ Tray::Tray(TrayActions actions) : actions_(std::move(actions)) {
   icon_.setContextMenu(&menu_);
   QObject::connect(&icon_, &QSystemTrayIcon::activated, &icon_,
                    [this](QSystemTrayIcon::ActivationReason reason) {
-                     if (reason == QSystemTrayIcon::Trigger && actions_.toggleWindow)
-                       actions_.toggleWindow();
+                     if (reason == QSystemTrayIcon::Trigger && actions_.toggleWindow) actions_.toggleWindow();
                    });
   buildMenu();
 }

@@ -19,7 +19,7 @@ inline constexpr int kTrayRecentCalls = 5;
 struct TrayActions {
   std::function<void()> toggleWindow;
   std::function<void(const std::string& row)> dialRow;  // a recent call chosen
-  std::function<bool()> pagingOn;                        // read as the menu opens
+  std::function<bool()> pagingOn;                       // read as the menu opens
   std::function<void()> togglePaging;
   std::function<void()> exit;
 };

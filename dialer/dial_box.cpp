@@ -43,8 +43,7 @@ DialForm FormOf(int button) {
       break;
     case IDC_DIAL_ONE_AREA:
       std::snprintf(caption, sizeof caption, "1-%3s-%3s-%4s", n.areaCode, n.exchange, n.lineNumber);
-      std::snprintf(command, sizeof command, "ATDT 1%3s%3s%4s;\r", n.areaCode, n.exchange,
-                    n.lineNumber);
+      std::snprintf(command, sizeof command, "ATDT 1%3s%3s%4s;\r", n.areaCode, n.exchange, n.lineNumber);
       break;
     default:
       std::snprintf(caption, sizeof caption, "%3s-%4s", n.exchange, n.lineNumber);

@@ -56,8 +56,9 @@ bool FocusWentToCancelOrHelp(HWND dlg) {
 
 bool CheckNotTooLarge(HWND dlg, int id, unsigned long smallest) {
   if (GetDlgItemNumber(dlg, id) <= kLargestSetting) return true;
-  WarnAboutField(dlg, id, "Enter a number from " + std::to_string(smallest) + " to " +
-                              std::to_string(kLargestSetting) + ".");
+  WarnAboutField(
+      dlg, id,
+      "Enter a number from " + std::to_string(smallest) + " to " + std::to_string(kLargestSetting) + ".");
   return false;
 }
 
@@ -65,10 +66,8 @@ void ShowDialogHelp(HWND dlg, unsigned topic) { WinHelp(dlg, "vantu.hlp", HELP_C
 
 void ReportFailedSave(HWND dlg) {
   const std::string path = settings::ConfigDir() + "/" + settings::kIniFile;
-  MessageBox(dlg,
-             "The settings could not be saved to " + path +
-                 ". They apply until Vantu ends.",
-             "Warning", MB_OK | MB_ICONEXCLAMATION);
+  MessageBox(dlg, "The settings could not be saved to " + path + ". They apply until Vantu ends.", "Warning",
+             MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace dialogs

@@ -95,14 +95,14 @@ void Apply(HWND dialog) {
   Settings.DisplayDelay = pendingDisplayDelay;
 }
 
-
 bool DelayPasses(HWND dialog) {
   checkedDelayText = GetDlgItemText(dialog, IDC_DISPLAY_DELAY);
   return CheckNotTooLarge(dialog, IDC_DISPLAY_DELAY, 0);
 }
 
 void DelayLeft(HWND dialog) {
-  if (FocusWentToCancelOrHelp(dialog) || GetDlgItemText(dialog, IDC_DISPLAY_DELAY) == checkedDelayText) return;
+  if (FocusWentToCancelOrHelp(dialog) || GetDlgItemText(dialog, IDC_DISPLAY_DELAY) == checkedDelayText)
+    return;
   DelayPasses(dialog);
 }
 

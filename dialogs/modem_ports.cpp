@@ -19,8 +19,7 @@ void dialogs::ReopenModemPorts(HWND dialog, const ModemChoices& choices, bool pr
   const bool secondaryOwn = SecondaryPort != PrimaryPort;
   const bool primaryTakesSecondary = primaryChanged && secondaryOwn && SecondaryPort >= 0 &&
                                      SamePort(choices.ComPort, Settings.SecondComPort);
-  const bool redoSecondary =
-      secondaryChanged || (primaryChanged && !secondaryOwn) || primaryTakesSecondary;
+  const bool redoSecondary = secondaryChanged || (primaryChanged && !secondaryOwn) || primaryTakesSecondary;
 
   if (redoSecondary && secondaryOwn) {
     CloseComm(SecondaryPort);
@@ -29,8 +28,8 @@ void dialogs::ReopenModemPorts(HWND dialog, const ModemChoices& choices, bool pr
   if (primaryChanged) {
     CloseComm(PrimaryPort);  // the outcome is not looked at: the port may never have opened
     PrimaryPort = -1;
-    OpenPrimaryPort(dialog, "Warning", choices.ComPort, choices.BaudRate, choices.Parity,
-                    choices.DataBits, choices.StopBits, choices.InitString);
+    OpenPrimaryPort(dialog, "Warning", choices.ComPort, choices.BaudRate, choices.Parity, choices.DataBits,
+                    choices.StopBits, choices.InitString);
   }
   if (redoSecondary) OpenSecondaryPort(choices.SecondComPort, choices.ComPort);
 }

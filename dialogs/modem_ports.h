@@ -25,7 +25,6 @@ namespace dialogs {
 // primary is the port it holds. A secondary about to be replaced lets go of
 // its port first, so two ports can swap roles in one OK. The new primary is
 // watched for caller-ID input again.
-void ReopenModemPorts(HWND dialog, const ModemChoices& choices, bool primaryChanged,
-                      bool secondaryChanged);
+void ReopenModemPorts(HWND dialog, const ModemChoices& choices, bool primaryChanged, bool secondaryChanged);
 
 }  // namespace dialogs

@@ -4,8 +4,8 @@
 #include "dialogs/dialog_fields.h"
 #include "dialogs/modem_ports.h"
 #include "resources/resource_ids.h"
-#include "serial/init_answer.h"
 #include "serial/device_list.h"
+#include "serial/init_answer.h"
 #include "serial/modem_control.h"
 #include "serial/port_names.h"
 #include "serial/port_presence.h"
@@ -32,10 +32,9 @@ constexpr UINT kAnswerPollMs = 250;
 constexpr const char* kSameAsPrimary = "Same as Primary";
 constexpr const char* kSpeeds[] = {"300",   "1200",  "2400",  "4800",  "9600",
                                    "14400", "19200", "38400", "57600", "115200"};
-constexpr const char* kPorts[] = {"COM1", "COM2", "COM3", "COM4", "COM5",
-                                  "COM6", "COM7", "COM8", "COM9"};
+constexpr const char* kPorts[] = {"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9"};
 constexpr const char* kSecondaryPorts[] = {kSameAsPrimary, "COM1", "COM2", "COM3", "COM4",
-                                           "COM5", "COM6", "COM7", "COM8", "COM9"};
+                                           "COM5",         "COM6", "COM7", "COM8", "COM9"};
 
 // Filled from Settings each time the dialog opens; Settings is not touched
 // before OK.
@@ -46,8 +45,7 @@ bool secondaryChanged = false;
 // Selects the entry that is the stored text (any letter case). A text that
 // is no entry (a hand-edited file) selects nothing rather than a look-alike:
 // the list never shows a value other than the one OK writes back.
-void FillList(HWND dialog, int id, const char* const* entries, std::size_t count,
-              const char* stored) {
+void FillList(HWND dialog, int id, const char* const* entries, std::size_t count, const char* stored) {
   HWND list = GetDlgItem(dialog, id);
   int selected = -1;
   for (std::size_t i = 0; i < count; ++i) {
@@ -78,8 +76,9 @@ std::string DeviceLine(const std::string& path) {
   for (const serial::SerialDevice& device : presentDevices) {
     if (device.path != path) continue;
     line = device.description;
-    const bool kernelPath = path.size() >= device.kernelName.size() &&
-                            path.compare(path.size() - device.kernelName.size(), std::string::npos, device.kernelName) == 0;
+    const bool kernelPath =
+        path.size() >= device.kernelName.size() &&
+        path.compare(path.size() - device.kernelName.size(), std::string::npos, device.kernelName) == 0;
     if (!kernelPath) line += (line.empty() ? "" : ", ") + device.kernelName;
   }
   const std::string problem = serial::DeviceProblem(path);
@@ -124,8 +123,8 @@ void ShowDevices(HWND dialog) {
   const ModemChoices& p = PendingModemSettings;
   FillDeviceList(dialog, IDC_PRIMARY_DEVICE_LIST, IDC_PRIMARY_DEVICE, p.ComPort, true);
   const bool shares = serial::SharesPrimary(p.SecondComPort, p.ComPort);
-  FillDeviceList(dialog, IDC_SECONDARY_DEVICE_LIST, IDC_SECONDARY_DEVICE, shares ? p.ComPort : p.SecondComPort,
-                 !shares);
+  FillDeviceList(dialog, IDC_SECONDARY_DEVICE_LIST, IDC_SECONDARY_DEVICE,
+                 shares ? p.ComPort : p.SecondComPort, !shares);
 }
 
 void OpenDevices(HWND dialog) {
@@ -189,8 +188,7 @@ void Open(HWND dialog) {
   FillList(dialog, IDC_PRIMARY_PORT, kPorts, std::size(kPorts), Settings.ComPort);
   CopyFieldText(p.ComPort, Settings.ComPort);
   primaryChanged = false;
-  FillList(dialog, IDC_SECONDARY_PORT, kSecondaryPorts, std::size(kSecondaryPorts),
-           Settings.SecondComPort);
+  FillList(dialog, IDC_SECONDARY_PORT, kSecondaryPorts, std::size(kSecondaryPorts), Settings.SecondComPort);
   CopyFieldText(p.SecondComPort, Settings.SecondComPort);
   secondaryChanged = false;
   CheckChoice(dialog, IDC_PARITY_NONE, IDC_PARITY_EVEN, 0, Settings.Parity);
@@ -269,8 +267,7 @@ void OnCommand(HWND dialog, int id, LPARAM notification) {
       if (notification == CBN_SELCHANGE) TakeDevice(dialog, id, p.SecondComPort, secondaryChanged);
       return;
     case IDC_BAUD_RATE:
-      if (notification == CBN_SELCHANGE && TakeSelection(dialog, id, p.BaudRate))
-        primaryChanged = true;
+      if (notification == CBN_SELCHANGE && TakeSelection(dialog, id, p.BaudRate)) primaryChanged = true;
       return;
     case IDC_INIT_STRING:
       CopyFieldText(p.InitString, GetDlgItemText(dialog, IDC_INIT_STRING));

@@ -59,8 +59,9 @@ bool Take(HWND dialog) {
   return true;
 }
 
-constexpr SettingsButtons kButtons{IDC_NETWORK_SAVE, kHelpTopic, Take,
-                                   [] { return settings::WriteSection(settings::kNetworkSection); }, nullptr, 1};
+constexpr SettingsButtons kButtons{
+    IDC_NETWORK_SAVE, kHelpTopic, Take, [] { return settings::WriteSection(settings::kNetworkSection); },
+    nullptr,          1};
 
 }  // namespace
 

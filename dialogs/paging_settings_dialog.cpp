@@ -117,7 +117,6 @@ bool TakeCode(HWND dialog, int id, char (&code)[N]) {
   return true;
 }
 
-
 // A number field acts on its setting as it is typed, but only with a value
 // the setting can hold: while the text is empty or too large the setting
 // keeps its last value, and the check says so when the field is left.
@@ -154,7 +153,8 @@ bool CheckPagingDelay(HWND dialog) {
   return WarnOnce(dialog, IDC_PAGING_DELAY, GetDlgItemText(dialog, IDC_PAGING_DELAY),
                   "Vantu waits at most " + bound +
                       " seconds between dialing the pager and keying in the digits, so a Paging "
-                      "Delay of " + std::to_string(seconds) + " seconds will wait " + bound + " seconds.");
+                      "Delay of " +
+                      std::to_string(seconds) + " seconds will wait " + bound + " seconds.");
 }
 
 // An empty number means no pager; any other text must have something to dial.
@@ -177,12 +177,18 @@ bool CheckPagerNumber(HWND dialog) {
 bool CheckField(HWND dialog, int id) {
   checkedText[id] = GetDlgItemText(dialog, id);
   switch (id) {
-    case IDC_PAGER_NUMBER: return CheckPagerNumber(dialog);
-    case IDC_NUMBER_OF_REDIALS: return CheckNotTooLarge(dialog, id, 0);
-    case IDC_REDIAL_DELAY: return CheckMinutes(dialog, id, Settings.RedialDelay);
-    case IDC_FORWARDING_DELAY: return CheckMinutes(dialog, id, Settings.ForwardingDelay);
-    case IDC_PAGING_DELAY: return CheckPagingDelay(dialog);
-    default: return true;
+    case IDC_PAGER_NUMBER:
+      return CheckPagerNumber(dialog);
+    case IDC_NUMBER_OF_REDIALS:
+      return CheckNotTooLarge(dialog, id, 0);
+    case IDC_REDIAL_DELAY:
+      return CheckMinutes(dialog, id, Settings.RedialDelay);
+    case IDC_FORWARDING_DELAY:
+      return CheckMinutes(dialog, id, Settings.ForwardingDelay);
+    case IDC_PAGING_DELAY:
+      return CheckPagingDelay(dialog);
+    default:
+      return true;
   }
 }
 
@@ -213,10 +219,10 @@ void TakeCheckBoxes(HWND dialog) {
 
 // The remembered copies FrwdLocalTemp and the others are not written here.
 bool WritePagingSettings() {
-  return settings::WriteSettings(settings::kPagingSection,
-                       {"PreOrPost", "AreaCodeOn", "DashesOn", "FrwdLocal", "FrwdOut", "FrwdPrivate",
-                        "PagingDelay", "ForwardingDelay", "NumberOfRedials", "RedialDelay", "PagerNo",
-                        "ForwardCode", "OutCode", "PrivateCode"});
+  return settings::WriteSettings(
+      settings::kPagingSection, {"PreOrPost", "AreaCodeOn", "DashesOn", "FrwdLocal", "FrwdOut", "FrwdPrivate",
+                                 "PagingDelay", "ForwardingDelay", "NumberOfRedials", "RedialDelay",
+                                 "PagerNo", "ForwardCode", "OutCode", "PrivateCode"});
 }
 
 void OnText(HWND dialog, int id) {

@@ -28,8 +28,7 @@ void CheckPostedFrame(unsigned message) {
     return;
   }
   if (message == UM_FORMATTED_READY) {
-    CHECK(frame.size() >= 45 && frame.substr(0, 3) == "\n01" && frame[10] == '/' &&
-          frame[20] == ':');
+    CHECK(frame.size() >= 45 && frame.substr(0, 3) == "\n01" && frame[10] == '/' && frame[20] == ':');
     return;
   }
   CHECK(frame.substr(0, 3) == (message == UM_MDMF_READY ? "\n80" : "\n04"));

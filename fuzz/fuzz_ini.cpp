@@ -54,8 +54,7 @@ void CheckOtherLinesKept(std::string_view before, std::string_view after) {
   std::size_t prefix = 0;
   while (prefix < in.size() && in[prefix] == out[prefix]) ++prefix;
   std::size_t suffix = 0;
-  while (prefix + suffix < in.size() && in[in.size() - 1 - suffix] == out[out.size() - 1 - suffix])
-    ++suffix;
+  while (prefix + suffix < in.size() && in[in.size() - 1 - suffix] == out[out.size() - 1 - suffix]) ++suffix;
   if (in.size() - prefix - suffix > 1) Fail("a write changed more than the key's line");
 }
 
@@ -92,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char* otherSection : kSections)
     for (const char* otherKey : kKeys) {
       if (SameName(otherSection, section) && SameName(otherKey, key)) continue;
-      if (settings::ini::FindValue(text, otherSection, otherKey) != settings::ini::FindValue(after, otherSection, otherKey))
+      if (settings::ini::FindValue(text, otherSection, otherKey) !=
+          settings::ini::FindValue(after, otherSection, otherKey))
         Fail("a write changed another key");
     }
   CheckOtherLinesKept(text, after);

@@ -24,8 +24,10 @@ constexpr std::size_t kMaxLine = 1024;
 void TakeLine(std::string_view text) {
   CHECK(text.size() <= kMaxLine);  // no line beyond the bound reaches the parser
   const network::ServerLine line = network::ParseServerLine(text);
-  if (line.kind != network::ServerLineKind::kCall && line.kind != network::ServerLineKind::kLoggedCall) return;
-  const CallRecordData record = network::RecordFromCall(line.call, network::ClockReading{2026, 12, 25, 9, 30});
+  if (line.kind != network::ServerLineKind::kCall && line.kind != network::ServerLineKind::kLoggedCall)
+    return;
+  const CallRecordData record =
+      network::RecordFromCall(line.call, network::ClockReading{2026, 12, 25, 9, 30});
   fuzz::CheckRecord(record);
   CHECK(std::strlen(record.date) == 8 && std::strlen(record.timeCode) == 4);  // a date and a time
 

@@ -58,8 +58,7 @@ std::string NumberForNcid(std::string_view number) {
 
 std::string NumberForVantu(std::string_view number) {
   if (number == kNcidOutOfArea || number == "O") return std::string(callerid::kOutOfArea);
-  if (number == "PRIVATE" || number == "ANONYMOUS" || number == "P")
-    return std::string(callerid::kPrivate);
+  if (number == "PRIVATE" || number == "ANONYMOUS" || number == "P") return std::string(callerid::kPrivate);
   if (number == kNcidNoNumber || number == "-") return "";
   if (AllDigits(number)) {
     if (number.size() == 11 && number[0] == '1') number.remove_prefix(1);

@@ -2,8 +2,7 @@
 
 namespace network {
 
-void LineSplitter::Feed(std::string_view bytes,
-                        const std::function<void(std::string_view)>& sink) {
+void LineSplitter::Feed(std::string_view bytes, const std::function<void(std::string_view)>& sink) {
   while (!bytes.empty()) {
     const std::size_t feed = bytes.find('\n');
     const std::string_view piece = bytes.substr(0, feed);

@@ -83,8 +83,9 @@ void NcidClient::Impl::Connect() {
     TryAddresses({*numeric});
     return;
   }
-  lookup = std::make_unique<NameLookup>(
-      host, port, [this](std::vector<Endpoint> found, const std::string&) { TryAddresses(std::move(found)); });
+  lookup = std::make_unique<NameLookup>(host, port, [this](std::vector<Endpoint> found, const std::string&) {
+    TryAddresses(std::move(found));
+  });
 }
 
 void NcidClient::Impl::TryAddresses(std::vector<Endpoint> found) {
@@ -97,7 +98,8 @@ void NcidClient::Impl::TryNextAddress() {
   socket.reset();
   while (nextAddress < addresses.size()) {
     std::string error;
-    socket = ConnectTo(addresses[nextAddress++], {[this] { OnConnectDone(); }, [this] { OnActivity(); }}, &error);
+    socket =
+        ConnectTo(addresses[nextAddress++], {[this] { OnConnectDone(); }, [this] { OnActivity(); }}, &error);
     if (socket) return;
   }
   // None left (or the name has none): lost, from the loop's next turn.
@@ -154,8 +156,7 @@ void NcidClient::Impl::Read() {
     const std::size_t count = socket->Read(buffer, sizeof buffer);
     if (count == 0) return;
     const std::size_t droppedBefore = lines.DroppedLines();
-    lines.Feed(std::string_view(buffer, count),
-               [this](std::string_view line) { Handle(line); });
+    lines.Feed(std::string_view(buffer, count), [this](std::string_view line) { Handle(line); });
     if (lines.DroppedLines() != droppedBefore && events.notice)
       events.notice("Ignored an over-long line from " + host + ":" + std::to_string(port));
   }
@@ -248,7 +249,8 @@ std::string NcidClient::StatusText() const {
 const Endpoint& NcidClient::ServerEndpoint() const { return impl_->serverEndpoint; }
 
 std::uint32_t NcidClient::RetryDelayMs() const {
-  return impl_->state == State::kWaitingToRetry ? static_cast<std::uint32_t>(impl_->retryTimer.interval()) : 0;
+  return impl_->state == State::kWaitingToRetry ? static_cast<std::uint32_t>(impl_->retryTimer.interval())
+                                                : 0;
 }
 
 }  // namespace network

@@ -30,12 +30,18 @@ NcidCall ReadFieldPairs(std::string_view text) {
   for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
     const std::string_view name = parts[i];
     const std::string value(parts[i + 1]);
-    if (name == "DATE") call.date = value;
-    else if (name == "TIME") call.time = value;
-    else if (name == "LINE") call.line = value;
-    else if (name == "NMBR") call.number = value;
-    else if (name == "MESG") call.mesg = value;
-    else if (name == "NAME") call.name = value;
+    if (name == "DATE")
+      call.date = value;
+    else if (name == "TIME")
+      call.time = value;
+    else if (name == "LINE")
+      call.line = value;
+    else if (name == "NMBR")
+      call.number = value;
+    else if (name == "MESG")
+      call.mesg = value;
+    else if (name == "NAME")
+      call.name = value;
   }
   return call;
 }
@@ -75,10 +81,9 @@ ServerLine ParseServerLine(std::string_view line) {
 
 std::string FormatCallLine(std::string_view label, const NcidCall& call) {
   std::string line(label);
-  line += ": *DATE*" + FieldValue(call.date, "") + "*TIME*" + FieldValue(call.time, "") +
-          "*LINE*" + FieldValue(call.line, "-") + "*NMBR*" + FieldValue(call.number, "NO NUMBER") +
-          "*MESG*" + FieldValue(call.mesg, "NONE") + "*NAME*" + FieldValue(call.name, "NO NAME") +
-          "*";
+  line += ": *DATE*" + FieldValue(call.date, "") + "*TIME*" + FieldValue(call.time, "") + "*LINE*" +
+          FieldValue(call.line, "-") + "*NMBR*" + FieldValue(call.number, "NO NUMBER") + "*MESG*" +
+          FieldValue(call.mesg, "NONE") + "*NAME*" + FieldValue(call.name, "NO NAME") + "*";
   return line;
 }
 

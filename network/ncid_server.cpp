@@ -60,7 +60,8 @@ void NcidServer::Impl::Accept(int fd) {
   DropClosed();
   auto client = std::make_unique<Client>();
   Client* raw = client.get();
-  client->socket = std::make_unique<StreamSocket>(fd, false, StreamSocket::Events{{}, [this, raw] { ReadFrom(*raw); }});
+  client->socket =
+      std::make_unique<StreamSocket>(fd, false, StreamSocket::Events{{}, [this, raw] { ReadFrom(*raw); }});
   client->peer = client->socket->Peer();
   if (clients.size() >= kMaxClients) {
     // A fresh socket takes these few bytes at once.
@@ -89,7 +90,9 @@ void NcidServer::Impl::DropClosed() {
   std::erase_if(clients, [](const std::unique_ptr<Client>& c) { return !c->socket->IsOpen(); });
 }
 
-NcidServer::NcidServer(History history) : impl_(std::make_unique<Impl>()) { impl_->history = std::move(history); }
+NcidServer::NcidServer(History history) : impl_(std::make_unique<Impl>()) {
+  impl_->history = std::move(history);
+}
 
 NcidServer::~NcidServer() { Close(); }
 
@@ -118,7 +121,8 @@ std::size_t NcidServer::ClientCount() const {
 void NcidServer::Announce(const NcidCall& call, const Endpoint* cameFrom) {
   const std::string line = FormatCallLine("CID", call);
   for (auto& client : impl_->clients) {
-    const bool fromIt = cameFrom && client->servePort == cameFrom->port && client->peer.SameAddress(*cameFrom);
+    const bool fromIt =
+        cameFrom && client->servePort == cameFrom->port && client->peer.SameAddress(*cameFrom);
     if (!fromIt) impl_->Send(*client, line);
   }
   impl_->DropClosed();

@@ -52,8 +52,8 @@ std::string ComposePageDigits(const SettingsRecord& settings, const std::string&
                               const std::string& timeCode, const std::string& separator) {
   const std::string forward = DialCode(settings.ForwardCode);
   const std::string caller = CallerPart(settings, number, separator);
-  std::string digits = settings.PreOrPost == 0 ? Join({forward, caller}, separator)
-                                               : Join({caller, forward}, separator);
+  std::string digits =
+      settings.PreOrPost == 0 ? Join({forward, caller}, separator) : Join({caller, forward}, separator);
   if (settings.IncludeTime != 0) digits = Join({digits, Digits(timeCode)}, separator);
   return digits;
 }

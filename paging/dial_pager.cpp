@@ -101,7 +101,8 @@ PageDial DialTwoStep(HWND mainWindow, const std::string& number, const char* dig
 std::string CommaCommand(const std::string& number, const char* digits) {
   const std::string head = "ATDT " + number;
   const std::string tail = std::string(digits) + "#\r";
-  const std::size_t room = kMaxCommand > head.size() + tail.size() ? kMaxCommand - head.size() - tail.size() : 0;
+  const std::size_t room =
+      kMaxCommand > head.size() + tail.size() ? kMaxCommand - head.size() - tail.size() : 0;
   const std::size_t commas = std::min<std::size_t>(PagingDelaySeconds() / 2, room);
   return head + std::string(commas, ',') + tail;
 }

@@ -13,8 +13,8 @@ struct PageSlot {
   // Ticks of the page timer until the next attempt. Wide enough for the
   // longest delay the settings allow (32767 minutes), so none is cut short.
   std::uint32_t secondsLeft;
-  char numberText[13];  // the caller's number, at most 12 characters
-  char timeCode[5];     // HHMM of the call
+  char numberText[13];        // the caller's number, at most 12 characters
+  char timeCode[5];           // HHMM of the call
   std::uint16_t redialsLeft;  // further attempts allowed after a failed one
   // In use: a call without a number is paged too (with the codes alone), so
   // an empty numberText cannot be what marks a slot free.

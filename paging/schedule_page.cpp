@@ -8,8 +8,8 @@
 #include "paging/page_queue.h"
 #include "paging/timer_retry.h"
 #include "resources/resource_ids.h"
-#include "serial/shared_line.h"
 #include "serial/modem_control.h"
+#include "serial/shared_line.h"
 #include "settings/settings.h"
 
 #include <algorithm>

@@ -78,7 +78,9 @@ class VirtualClock final : public Clock {
   bool isVirtual() const override { return true; }
   std::uint64_t now() const override { return now_; }
   void advanceTo(std::uint64_t ms) override { now_ = std::max(now_, ms); }
-  void wait(std::uint32_t ms, bool /*stopEndsIt*/) override { now_ += ms; }  // timers that fell due fire once, afterwards
+  void wait(std::uint32_t ms, bool /*stopEndsIt*/) override {
+    now_ += ms;
+  }  // timers that fell due fire once, afterwards
 
   void sleepUntilWork() override {
     if (!InModalLoop() && CheckWatched()) return;

@@ -1,6 +1,6 @@
 // The controls of a template, their own procedure and their helpers.
-#include "platform/internal.h"
 #include "platform/elided_controls.h"
+#include "platform/internal.h"
 #include "platform/keys.h"
 #include "platform/list_box_view.h"
 
@@ -25,7 +25,9 @@ namespace {
 
 HWND HandleOf(const QWidget* w) { return static_cast<HWND>(w->property("vantu_hwnd").value<void*>()); }
 
-bool Notifies(const WindowObject* control) { return control->kind != ControlKind::ListBox || (control->style & LBS_NOTIFY); }
+bool Notifies(const WindowObject* control) {
+  return control->kind != ControlKind::ListBox || (control->style & LBS_NOTIFY);
+}
 
 class CheckBox : public QCheckBox {
  public:
@@ -93,14 +95,14 @@ class EditField : public QLineEdit {
   }
 };
 
-
 void ReplayKey(WindowObject* control, WPARAM vk, LPARAM lParam) {
   State& s = S();
   const std::uint32_t serial = static_cast<std::uint32_t>(lParam >> 8) & 0xFFFFFF;
   int key = 0;
   Qt::KeyboardModifiers mods;
   QString text;
-  auto it = std::find_if(s.recentKeys.begin(), s.recentKeys.end(), [&](const KeyRecord& r) { return r.serial == serial; });
+  auto it = std::find_if(s.recentKeys.begin(), s.recentKeys.end(),
+                         [&](const KeyRecord& r) { return r.serial == serial; });
   if (it != s.recentKeys.end() && VirtualKeyOf(it->key) == vk) {
     key = it->key;
     mods = Qt::KeyboardModifiers(it->modifiers);
@@ -139,7 +141,8 @@ QWidget* MakeComboBox(QWidget* parent, unsigned st) {
   auto* combo = st & CBS_PATHELLIPSIS ? new PathComboBox(parent) : new QComboBox(parent);
   combo->setEditable(false);
   combo->setFocusPolicy(Qt::StrongFocus);
-  QObject::connect(combo, &QComboBox::activated, combo, [combo](int) { PostNotify(HandleOf(combo), CBN_SELCHANGE); });
+  QObject::connect(combo, &QComboBox::activated, combo,
+                   [combo](int) { PostNotify(HandleOf(combo), CBN_SELCHANGE); });
   return combo;
 }
 
@@ -148,7 +151,8 @@ QWidget* MakeEdit(QWidget* parent, unsigned st) {
   edit->setFrame(st & WS_BORDER);
   if (st & ES_RIGHT) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   edit->setMaxLength(30000);
-  QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString&) { PostNotify(HandleOf(edit), EN_CHANGE); });
+  QObject::connect(edit, &QLineEdit::textChanged, edit,
+                   [edit](const QString&) { PostNotify(HandleOf(edit), EN_CHANGE); });
   return edit;
 }
 
@@ -157,7 +161,8 @@ QWidget* MakePushButton(QWidget* parent, unsigned st) {
   button->setAutoDefault(false);
   button->setDefault(st & BS_DEFPUSHBUTTON);
   button->setFocusPolicy(Qt::StrongFocus);
-  QObject::connect(button, &QPushButton::clicked, button, [button] { PostNotify(HandleOf(button), BN_CLICKED); });
+  QObject::connect(button, &QPushButton::clicked, button,
+                   [button] { PostNotify(HandleOf(button), BN_CLICKED); });
   return button;
 }
 
@@ -165,7 +170,8 @@ template <typename Button>
 QWidget* MakeCheckable(QWidget* parent, unsigned) {
   auto* button = new Button(parent);
   button->setAutoExclusive(false);  // radio groups are ours (WS_GROUP)
-  QObject::connect(button, &QAbstractButton::clicked, button, [button] { PostNotify(HandleOf(button), BN_CLICKED); });
+  QObject::connect(button, &QAbstractButton::clicked, button,
+                   [button] { PostNotify(HandleOf(button), BN_CLICKED); });
   return button;
 }
 
@@ -329,9 +335,11 @@ void MakeControl(WindowObject* window, WindowObject* h, const ControlTemplate& c
     w->setAttribute(Qt::WA_TransparentForMouseEvents);
     w->setFocusPolicy(Qt::NoFocus);
   }
-  if (ct.style & SS_ENDELLIPSIS) w->setAttribute(Qt::WA_TransparentForMouseEvents, false);  // hover shows it whole
+  if (ct.style & SS_ENDELLIPSIS)
+    w->setAttribute(Qt::WA_TransparentForMouseEvents, false);  // hover shows it whole
   auto px = [](int du, double unit) { return DialogUnitsToPixels(du, unit); };
-  w->setGeometry(px(ct.x, window->unitX), px(ct.y, window->unitY), px(ct.cx, window->unitX), px(ct.cy, window->unitY));
+  w->setGeometry(px(ct.x, window->unitX), px(ct.y, window->unitY), px(ct.cx, window->unitX),
+                 px(ct.cy, window->unitY));
   h->templateRect = w->geometry();
   if (ct.kind == ControlKind::ComboBox) w->resize(w->width(), w->sizeHint().height());
   if (ct.kind == ControlKind::ListBox) {
@@ -350,7 +358,8 @@ void NameControlsByTheirLabels(WindowObject* window) {
     const WindowObject* label = Find(all[i]);
     WindowObject* next = Find(all[i + 1]);
     if (label->kind != ControlKind::Static || label->rawText.empty()) continue;
-    if (next->kind == ControlKind::Edit || next->kind == ControlKind::ComboBox || next->kind == ControlKind::ListBox)
+    if (next->kind == ControlKind::Edit || next->kind == ControlKind::ComboBox ||
+        next->kind == ControlKind::ListBox)
       next->widget->setAccessibleName(WithoutMnemonic(label->rawText).simplified());
   }
 }
@@ -420,13 +429,13 @@ Widget* ControlOf(HWND hwnd, ControlKind kind) {
   WindowObject* h = Find(hwnd);
   if (!h) return nullptr;
   if (h->isControl && h->kind == kind) return static_cast<Widget*>(h->widget.data());
-  ProgrammerError(std::string("a ") + KindName(kind) + " operation on window \"" + Find(TopLevelOf(hwnd))->templateName +
-                  "\" control " + std::to_string(h->id) + ", which is not one");
+  ProgrammerError(std::string("a ") + KindName(kind) + " operation on window \"" +
+                  Find(TopLevelOf(hwnd))->templateName + "\" control " + std::to_string(h->id) +
+                  ", which is not one");
   return nullptr;
 }
 ListBoxView* List(HWND h) { return ControlOf<ListBoxView>(h, ControlKind::ListBox); }
 QComboBox* Combo(HWND h) { return ControlOf<QComboBox>(h, ControlKind::ComboBox); }
-
 
 }  // namespace
 
@@ -540,7 +549,8 @@ int ComboBox_GetCount(HWND cb) {
 }
 
 void Edit_LimitText(HWND edit, int maxChars) {
-  if (QLineEdit* line = ControlOf<QLineEdit>(edit, ControlKind::Edit)) line->setMaxLength(maxChars > 0 ? maxChars : 30000);
+  if (QLineEdit* line = ControlOf<QLineEdit>(edit, ControlKind::Edit))
+    line->setMaxLength(maxChars > 0 ? maxChars : 30000);
 }
 
 void Button_SetPressedLook(HWND button, bool pressed) {

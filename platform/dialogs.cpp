@@ -38,7 +38,8 @@ bool IsPushButton(HWND hwnd) {
 
 int DefaultButtonId(HWND dlg) {
   for (HWND h : Find(dlg)->controls)
-    if (const WindowObject* c = Find(h); c->kind == ControlKind::PushButton && (c->style & BS_DEFPUSHBUTTON)) return c->id;
+    if (const WindowObject* c = Find(h); c->kind == ControlKind::PushButton && (c->style & BS_DEFPUSHBUTTON))
+      return c->id;
   return IDOK;
 }
 
@@ -130,7 +131,8 @@ bool HandleDialogKey(const Msg& msg) {
       break;
   }
   const bool letter = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
-  if (letter && !(msg.lParam & 4) && (alt || IsButton(focus) || !focus)) return Mnemonic(dlg, static_cast<char>(vk)) || alt;
+  if (letter && !(msg.lParam & 4) && (alt || IsButton(focus) || !focus))
+    return Mnemonic(dlg, static_cast<char>(vk)) || alt;
   return false;
 }
 

@@ -11,7 +11,9 @@ class Person : public DriverSeam {
                                                int) override {
     return std::nullopt;
   }
-  std::optional<ScriptedFile> FileDialogShown(bool, const std::string&, unsigned) override { return std::nullopt; }
+  std::optional<ScriptedFile> FileDialogShown(bool, const std::string&, unsigned) override {
+    return std::nullopt;
+  }
   std::function<void(HWND)> DialogShown(const std::string&) override { return {}; }
   bool TimerStartFails() override { return false; }
   void Beeped() override {}

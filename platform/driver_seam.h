@@ -42,6 +42,6 @@ class DriverSeam {
 };
 
 void InstallDriverSeam(DriverSeam* seam);  // nullptr: the person and the real screens
-DriverSeam& Seam();                         // the installed one, or the person's
+DriverSeam& Seam();                        // the installed one, or the person's
 
 }  // namespace platform::internal

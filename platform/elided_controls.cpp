@@ -18,8 +18,8 @@ QString ElidedLabel::shownText() const {
 
 void ElidedLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  style()->drawItemText(&painter, contentsRect(), static_cast<int>(alignment()), palette(), isEnabled(), shownText(),
-                        foregroundRole());
+  style()->drawItemText(&painter, contentsRect(), static_cast<int>(alignment()), palette(), isEnabled(),
+                        shownText(), foregroundRole());
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent* event) {

@@ -32,7 +32,8 @@ std::optional<QString> AskForFile(FileDialogRecord& rec, bool save) {
   for (const auto& [description, pattern] : rec.filters) labels << FilterLabel(description, pattern);
   if (!labels.isEmpty()) {
     dlg.setNameFilters(labels);
-    dlg.selectNameFilter(labels.value(rec.filterIndex >= 0 && rec.filterIndex < labels.size() ? rec.filterIndex : 0));
+    dlg.selectNameFilter(
+        labels.value(rec.filterIndex >= 0 && rec.filterIndex < labels.size() ? rec.filterIndex : 0));
   }
   // The proposed file's folder, else the one the program names; never the
   // folder the program happened to be started in.

@@ -6,14 +6,14 @@
 #include <QCollator>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -140,6 +140,7 @@ class HelpWindow : public QWidget {
     else
       QWidget::keyPressEvent(event);
   }
+
  private:
   QLineEdit* key_;
 

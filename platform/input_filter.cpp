@@ -66,7 +66,8 @@ class InputFilter : public QObject {
         if (!hwnd) return false;
         if (InputBlocked(hwnd)) return true;
         // Focus frames are for the keyboard: a click hides them until it is used again.
-        if (ev->type() == QEvent::MouseButtonPress) widget->window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        if (ev->type() == QEvent::MouseButtonPress)
+          widget->window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
         return false;
       }
       case QEvent::Close: {

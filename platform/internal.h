@@ -11,9 +11,9 @@
 #include <QFont>
 #include <QMenuBar>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
-#include <QPointer>
 #include <QSocketNotifier>
 #include <QString>
 #include <QWidget>
@@ -50,14 +50,14 @@ struct WindowObject {
   WindowProc proc = nullptr;
   DialogProc dialogProc = nullptr;
   std::string templateName;
-  std::string rawText;  // the text as set, "&" mnemonics included
+  std::string rawText;                                  // the text as set, "&" mnemonics included
   std::function<void(const std::string&)> textWatcher;  // WatchWindowText
 
-  QFont font;             // the template's font (top-level windows)
-  double unitX = 1.0;     // pixels per horizontal dialog unit
-  double unitY = 1.0;     // pixels per vertical dialog unit
+  QFont font;          // the template's font (top-level windows)
+  double unitX = 1.0;  // pixels per horizontal dialog unit
+  double unitY = 1.0;  // pixels per vertical dialog unit
 
-  bool enabled = true;    // top-level windows: input accepted
+  bool enabled = true;  // top-level windows: input accepted
   bool dialogEnded = false;
   bool destroying = false;  // DestroyWindow is under way: asking again does nothing
   LRESULT dialogResult = 0;
@@ -87,9 +87,9 @@ struct KeyRecord {  // a real key press, kept so the control's own procedure can
 struct State {
   bool initialized = false;
   std::unique_ptr<Clock> clock = MakeRealClock();
-  std::uintptr_t lastHandle = 0;  // never lowered, not even by a reset
+  std::uintptr_t lastHandle = 0;                          // never lowered, not even by a reset
   std::map<HWND, std::shared_ptr<WindowObject>> windows;  // the live ones
-  std::vector<HWND> topLevels;  // creation order
+  std::vector<HWND> topLevels;                            // creation order
   std::deque<Msg> queue;
   std::vector<Timer> timers;
   std::uint64_t timerOrder = 0;
@@ -97,14 +97,14 @@ struct State {
   int modalDepth = 0;
   std::vector<HWND> dialogStack;  // open modal dialogs, innermost last
   HWND focus = nullptr;
-  bool replayingKey = false;      // our own replay of a key passes the input filter
+  bool replayingKey = false;  // our own replay of a key passes the input filter
   std::uint32_t keySerial = 0;
   std::deque<KeyRecord> recentKeys;
   std::map<int, std::unique_ptr<QSocketNotifier>> watched;  // fd -> notifier (real clock) or none
   bool fdActivity = false;
-  bool stopRequested = false;              // RequestStop: every modal loop ends
+  bool stopRequested = false;                     // RequestStop: every modal loop ends
   std::unique_ptr<QSocketNotifier> stopNotifier;  // RequestStopWhenReadable's descriptor
-  bool internalChange = false;    // our own close, minimize or restore of a window
+  bool internalChange = false;                    // our own close, minimize or restore of a window
   // Set by the outermost RunMainLoop (or the test driver): what the loop of
   // the outermost level does with keys and idle turns.
   HWND accelTarget = nullptr;
@@ -211,7 +211,7 @@ WindowObject* FindControl(HWND parent, int id);  // nullptr, quietly, when it ha
 void ApplyControlText(WindowObject* control, const std::string& text);
 std::string ControlText(WindowObject* control);
 char MnemonicOf(const std::string& text);  // upper-case letter after '&', or 0
-void SetRadioChecked(HWND radio);           // checks it and clears its group
+void SetRadioChecked(HWND radio);          // checks it and clears its group
 std::vector<HWND> RadioGroupOf(HWND control);
 void PostNotify(HWND control, LPARAM code);
 QFont TemplateFont(const char* family, int pointSize);

@@ -23,7 +23,9 @@ class RowAccessible : public QAccessibleInterface {
   bool isValid() const override { return list_ && row_ < list_->count(); }
   QObject* object() const override { return nullptr; }
   QWindow* window() const override { return nullptr; }
-  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(list_.data()); }
+  QAccessibleInterface* parent() const override {
+    return QAccessible::queryAccessibleInterface(list_.data());
+  }
   QAccessibleInterface* child(int) const override { return nullptr; }
   int childCount() const override { return 0; }
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -69,7 +71,8 @@ class ListAccessible : public QAccessibleWidget {
     if (index < 0 || index >= list()->count()) return nullptr;
     auto it = rows_.find(index);
     if (it == rows_.end())
-      it = rows_.emplace(index, QAccessible::registerAccessibleInterface(new RowAccessible(list(), index))).first;
+      it = rows_.emplace(index, QAccessible::registerAccessibleInterface(new RowAccessible(list(), index)))
+               .first;
     return QAccessible::accessibleInterface(it->second);
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
@@ -88,7 +91,9 @@ class RadioAccessible : public QAccessibleWidget {
  public:
   explicit RadioAccessible(QRadioButton* radio) : QAccessibleWidget(radio, QAccessible::RadioButton) {}
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Name) return QAccessibleWidget::text(t).isEmpty() ? radio()->text().remove(QLatin1Char('&')) : QAccessibleWidget::text(t);
+    if (t == QAccessible::Name)
+      return QAccessibleWidget::text(t).isEmpty() ? radio()->text().remove(QLatin1Char('&'))
+                                                  : QAccessibleWidget::text(t);
     return QAccessibleWidget::text(t);
   }
   QAccessible::State state() const override {
@@ -104,9 +109,11 @@ class RadioAccessible : public QAccessibleWidget {
 
 QAccessibleInterface* Factory(const QString&, QObject* object) {
   if (auto* list = dynamic_cast<ListBoxView*>(object)) return new ListAccessible(list);
-  if (auto* radio = qobject_cast<QRadioButton*>(object); radio && FromWidget(radio)) return new RadioAccessible(radio);
+  if (auto* radio = qobject_cast<QRadioButton*>(object); radio && FromWidget(radio))
+    return new RadioAccessible(radio);
   // Our dialogs' frames are plain widgets: tell them as dialogs.
-  if (auto* w = qobject_cast<QWidget*>(object); w && w->isWindow() && w->windowType() == Qt::Dialog && FromWidget(w))
+  if (auto* w = qobject_cast<QWidget*>(object);
+      w && w->isWindow() && w->windowType() == Qt::Dialog && FromWidget(w))
     return new QAccessibleWidget(w, QAccessible::Dialog);
   return nullptr;
 }

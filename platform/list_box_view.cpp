@@ -145,8 +145,10 @@ void ListBoxView::select(int row, bool notify) {
 
 QRect ListBoxView::showRow(int row) {
   QScrollBar* bar = verticalScrollBar();
-  if (row < topRow()) bar->setValue(row);
-  else if (row >= topRow() + visibleRows()) bar->setValue(row - visibleRows() + 1);
+  if (row < topRow())
+    bar->setValue(row);
+  else if (row >= topRow() + visibleRows())
+    bar->setValue(row - visibleRows() + 1);
   return rowRect(row);
 }
 
@@ -202,14 +204,17 @@ const ListBoxView::Line& ListBoxView::line() const {
   QTextLine first = probe.createLine();
   first.setLeadingIncluded(true);
   probe.endLayout();
-  return line_.emplace(Line{probe.boundingRect().height(), first.ascent() + std::max<qreal>(0, first.leading())});
+  return line_.emplace(
+      Line{probe.boundingRect().height(), first.ascent() + std::max<qreal>(0, first.leading())});
 }
 
 void ListBoxView::trimLayouts() const {
   const int keep = visibleRows() + 2;
   if (static_cast<int>(layouts_.size()) <= 2 * keep) return;
   const int top = topRow();
-  std::erase_if(layouts_, [top, keep](const auto& entry) { return entry.first < top - 1 || entry.first >= top + keep; });
+  std::erase_if(layouts_, [top, keep](const auto& entry) {
+    return entry.first < top - 1 || entry.first >= top + keep;
+  });
 }
 
 void ListBoxView::paintRow(QPainter& painter, int row, const QRect& rect, int textLeft) const {
@@ -224,8 +229,10 @@ void ListBoxView::paintRow(QPainter& painter, int row, const QRect& rect, int te
     opt.state |= QStyle::State_Selected;
     if (hasFocus()) opt.state |= QStyle::State_HasFocus;
   }
-  if (const QImage* background = backgroundOf(opt)) painter.drawImage(rect.topLeft(), *background);
-  else style()->drawControl(QStyle::CE_ItemViewItem, &opt, &painter, this);
+  if (const QImage* background = backgroundOf(opt))
+    painter.drawImage(rect.topLeft(), *background);
+  else
+    style()->drawControl(QStyle::CE_ItemViewItem, &opt, &painter, this);
   painter.setPen(palette().color(row == current_ ? QPalette::HighlightedText : QPalette::Text));
   const RowLayout& layout = layoutOf(row);
   const qreal left = rect.x() + textLeft + kTextLeft;
@@ -246,7 +253,8 @@ const QImage* ListBoxView::backgroundOf(const QStyleOptionViewItem& opt) const {
   const int state = static_cast<int>(opt.state);
   const qint64 palette = opt.palette.cacheKey();
   for (const Background& b : backgrounds_)
-    if (b.size == opt.rect.size() && b.state == state && b.palette == palette && b.ratio == ratio) return &b.image;
+    if (b.size == opt.rect.size() && b.state == state && b.palette == palette && b.ratio == ratio)
+      return &b.image;
   // A few looks are in use at a time; a new size or palette makes new ones.
   if (backgrounds_.size() >= 8) backgrounds_.clear();
   QImage image(opt.rect.size() * ratio, QImage::Format_RGB32);
@@ -257,7 +265,8 @@ const QImage* ListBoxView::backgroundOf(const QStyleOptionViewItem& opt) const {
   QPainter painter(&image);
   style()->drawControl(QStyle::CE_ItemViewItem, &at, &painter, this);
   painter.end();
-  return &backgrounds_.emplace_back(Background{opt.rect.size(), state, palette, ratio, std::move(image)}).image;
+  return &backgrounds_.emplace_back(Background{opt.rect.size(), state, palette, ratio, std::move(image)})
+              .image;
 }
 
 void ListBoxView::paintEvent(QPaintEvent* event) {
@@ -298,12 +307,24 @@ void ListBoxView::keyPressEvent(QKeyEvent* event) {
   const int from = current_ < 0 ? topRow() : current_;
   int to = from;
   switch (event->key()) {
-    case Qt::Key_Up: to = current_ < 0 ? from : from - 1; break;
-    case Qt::Key_Down: to = current_ < 0 ? from : from + 1; break;
-    case Qt::Key_PageUp: to = from - page; break;
-    case Qt::Key_PageDown: to = from + page; break;
-    case Qt::Key_Home: to = 0; break;
-    case Qt::Key_End: to = count() - 1; break;
+    case Qt::Key_Up:
+      to = current_ < 0 ? from : from - 1;
+      break;
+    case Qt::Key_Down:
+      to = current_ < 0 ? from : from + 1;
+      break;
+    case Qt::Key_PageUp:
+      to = from - page;
+      break;
+    case Qt::Key_PageDown:
+      to = from + page;
+      break;
+    case Qt::Key_Home:
+      to = 0;
+      break;
+    case Qt::Key_End:
+      to = count() - 1;
+      break;
     default:
       QAbstractScrollArea::keyPressEvent(event);
       return;

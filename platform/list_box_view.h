@@ -17,8 +17,8 @@
 #include <QGlyphRun>
 #include <QImage>
 #include <QStaticText>
-#include <QStyleOptionViewItem>
 #include <QString>
+#include <QStyleOptionViewItem>
 
 #include <optional>
 #include <unordered_map>

@@ -21,8 +21,7 @@ bool DeliverMessage(const Msg& msg, bool outermost) {
 }
 
 ModalScope::ModalScope(HWND disabledOwner, HWND dialog)
-    : ownerTop_(TopLevelOf(disabledOwner)), dialog_(dialog),
-      programWasActive_(GetActiveWindow() != nullptr) {
+    : ownerTop_(TopLevelOf(disabledOwner)), dialog_(dialog), programWasActive_(GetActiveWindow() != nullptr) {
   State& s = S();
   if (WindowObject* top = Find(ownerTop_)) {
     ownerWasEnabled_ = top->enabled;
@@ -41,7 +40,8 @@ ModalScope::~ModalScope() {
     if (top->widget->isVisible() && programWasActive_) top->widget->activateWindow();
   }
   if (dialog_ != nullptr)
-    s.dialogStack.erase(std::remove(s.dialogStack.begin(), s.dialogStack.end(), dialog_), s.dialogStack.end());
+    s.dialogStack.erase(std::remove(s.dialogStack.begin(), s.dialogStack.end(), dialog_),
+                        s.dialogStack.end());
 }
 
 bool RunModalLoop(const std::function<bool()>& done, HWND disabledOwner, HWND dialog) {

@@ -42,7 +42,9 @@ bool Enter(std::map<std::string, T>& table, const char* what, const char* name, 
 }
 
 template <typename T>
-bool SameEntry(const T& a, const T& b) { return a == b; }
+bool SameEntry(const T& a, const T& b) {
+  return a == b;
+}
 
 // The entry under name; a name asked for but missing is said.
 template <typename T>
@@ -59,7 +61,9 @@ const T* Lookup(const std::map<std::string, T>& table, const char* what, const c
 void RegisterDialogTemplate(const DialogTemplate& tpl) {
   Enter(R().templates, "dialog template", tpl.name, &tpl, SameEntry<const DialogTemplate*>);
 }
-void RegisterMenu(const MenuBarTemplate& menu) { Enter(R().menus, "menu", menu.name, &menu, SameEntry<const MenuBarTemplate*>); }
+void RegisterMenu(const MenuBarTemplate& menu) {
+  Enter(R().menus, "menu", menu.name, &menu, SameEntry<const MenuBarTemplate*>);
+}
 void RegisterAccelerators(const AcceleratorTable& table) {
   Enter(R().accelerators, "accelerator table", table.name, &table, SameEntry<const AcceleratorTable*>);
 }

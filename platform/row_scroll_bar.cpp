@@ -15,7 +15,8 @@ RowScrollBar::RowScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
 // otherwise for every scroll bar).
 bool RowScrollBar::event(QEvent* event) {
   const bool handled = QScrollBar::event(event);
-  if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange) setAttribute(Qt::WA_OpaquePaintEvent);
+  if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+    setAttribute(Qt::WA_OpaquePaintEvent);
   return handled;
 }
 
@@ -63,10 +64,12 @@ void RowScrollBar::paintEvent(QPaintEvent* event) {
     initStyleOption(&opt);
     opt.subControls = QStyle::SC_ScrollBarGroove;  // beneath every other part
     opt.activeSubControls = QStyle::SC_None;
-    for (QStyle::SubControl part : {QStyle::SC_ScrollBarSlider, QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine,
-                                    QStyle::SC_ScrollBarAddPage, QStyle::SC_ScrollBarSubPage, QStyle::SC_ScrollBarFirst,
-                                    QStyle::SC_ScrollBarLast}) {
-      if (style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, this).intersects(event->rect())) opt.subControls |= part;
+    for (QStyle::SubControl part :
+         {QStyle::SC_ScrollBarSlider, QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine,
+          QStyle::SC_ScrollBarAddPage, QStyle::SC_ScrollBarSubPage, QStyle::SC_ScrollBarFirst,
+          QStyle::SC_ScrollBarLast}) {
+      if (style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, this).intersects(event->rect()))
+        opt.subControls |= part;
     }
     QPainter painter(this);
     style()->drawComplexControl(QStyle::CC_ScrollBar, &opt, &painter, this);

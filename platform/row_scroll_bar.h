@@ -32,8 +32,8 @@ class RowScrollBar : public QScrollBar {
   // Repaints the arrows when ends() is not what they show.
   void checkArrows();
 
-  QRect paintedSlider_;   // where the slider was drawn last
-  int shownEnds_ = -1;    // ends() as the arrows show it once painted; -1: not known
+  QRect paintedSlider_;  // where the slider was drawn last
+  int shownEnds_ = -1;   // ends() as the arrows show it once painted; -1: not known
   bool checkPosted_ = false;
 };
 

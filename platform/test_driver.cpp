@@ -39,8 +39,9 @@ namespace {
 // the platform's driver seam.
 class Script : public DriverSeam {
  public:
-  std::optional<ScriptedClick> MessageBoxShown(HWND owner, const std::string& text, const std::string& caption,
-                                               unsigned flags, int firstButton) override {
+  std::optional<ScriptedClick> MessageBoxShown(HWND owner, const std::string& text,
+                                               const std::string& caption, unsigned flags,
+                                               int firstButton) override {
     ScriptedClick click{firstButton, 0};
     if (!boxAnswers.empty()) {
       click = boxAnswers.front();
@@ -50,7 +51,8 @@ class Script : public DriverSeam {
     return click;
   }
 
-  std::optional<ScriptedFile> FileDialogShown(bool save, const std::string& proposedFile, unsigned flags) override {
+  std::optional<ScriptedFile> FileDialogShown(bool save, const std::string& proposedFile,
+                                              unsigned flags) override {
     ScriptedFile answer{std::nullopt, 0};
     if (!fileAnswers.empty()) {
       answer = fileAnswers.front();
@@ -204,7 +206,9 @@ void RunPending() {
   }
 }
 
-void AnswerMessageBox(int button, std::uint32_t afterMs) { TheScript().boxAnswers.push_back({button, afterMs}); }
+void AnswerMessageBox(int button, std::uint32_t afterMs) {
+  TheScript().boxAnswers.push_back({button, afterMs});
+}
 const std::vector<ShownMessageBox>& MessageBoxesShown() { return TheScript().boxesShown; }
 void ClearMessageBoxesShown() { TheScript().boxesShown.clear(); }
 
@@ -312,10 +316,12 @@ bool ShowsWhole(HWND edit, const std::string& text) {
   opt.lineWidth = line->hasFrame() ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, line) : 0;
   opt.midLineWidth = 0;
   opt.state |= QStyle::State_Sunken;
-  const QRect contents =
-      line->style()->subElementRect(QStyle::SE_LineEditContents, &opt, line).marginsRemoved(line->textMargins());
+  const QRect contents = line->style()
+                             ->subElementRect(QStyle::SE_LineEditContents, &opt, line)
+                             .marginsRemoved(line->textMargins());
   constexpr int kInnerMargin = 2;
-  return line->fontMetrics().horizontalAdvance(QString::fromStdString(text)) <= contents.width() - 2 * kInnerMargin;
+  return line->fontMetrics().horizontalAdvance(QString::fromStdString(text)) <=
+         contents.width() - 2 * kInnerMargin;
 }
 
 void CloseWindow(HWND window) {

@@ -70,8 +70,8 @@ void OnDialog(const std::string& templateName, std::function<void(HWND dlg)> act
 const std::vector<std::string>& DialogsOpened();
 
 // ---- User actions ----------------------------------------------------------
-void Click(HWND control);                  // push button, check box, radio button
-void ClickMenu(HWND window, int command);  // the menu item with that command
+void Click(HWND control);                           // push button, check box, radio button
+void ClickMenu(HWND window, int command);           // the menu item with that command
 void TypeText(HWND edit, const std::string& text);  // replaces the text, keystroke by keystroke
 void SelectComboEntry(HWND combo, int index);
 void SelectListRow(HWND list, int index);
@@ -80,8 +80,8 @@ enum Modifier : unsigned { NoModifier = 0, Alt = 1, Shift = 2, Control = 4 };
 // The key goes to target, or, when target is a top-level window, to the
 // control that has the focus in it.
 void PressKey(HWND target, WPARAM vk, unsigned modifiers = NoModifier);
-void CloseWindow(HWND window);             // the title bar's close box
-void MinimizeWindow(HWND window);          // the title bar's minimize box
+void CloseWindow(HWND window);     // the title bar's close box
+void MinimizeWindow(HWND window);  // the title bar's minimize box
 void MoveWindowByUser(HWND window, int left, int top);
 
 // ---- Reading what the user sees -------------------------------------------

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   g_previousHandler = qInstallMessageHandler(QuietOffscreen);
   InitPlatform(argc, argv, ClockKind::Virtual);
   platform::internal::SetStrictChecks(true);  // a programmer's mistake ends the test run
-  testing_driver::Reset();                   // the driver answers from the first test on
+  testing_driver::Reset();                    // the driver answers from the first test on
   testing::UnitTest::GetInstance()->listeners().Append(new ResetBetweenTests);
   const int result = RUN_ALL_TESTS();
   testing_driver::Reset();

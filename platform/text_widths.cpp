@@ -15,7 +15,8 @@ TextWidths::TextWidths(const QFont& font) : metrics_(font), raw_(QRawFont::fromF
     const QChar ch(c);
     quint32 glyph = 0;
     int glyphs = 1;
-    const bool found = raw_.isValid() && raw_.glyphIndexesForChars(&ch, 1, &glyph, &glyphs) && glyphs == 1 && glyph != 0;
+    const bool found =
+        raw_.isValid() && raw_.glyphIndexesForChars(&ch, 1, &glyph, &glyphs) && glyphs == 1 && glyph != 0;
     // Controls and the soft hyphen are not drawn as their glyphs.
     plain_[c] = found && ch.isPrint() && c != 0xAD;
     glyph_[c] = glyph;
@@ -34,7 +35,8 @@ qreal TextWidths::kerning(char16_t left, char16_t right) const {
     // Shaped as a pair, as Qt's layout kerns it (the font's kerning table
     // can differ from the positioning rules the layout follows).
     const QChar pair[2] = {QChar(left), QChar(right)};
-    known = static_cast<float>(metrics_.horizontalAdvance(QString(pair, 2)) - advance_[left] - advance_[right]);
+    known =
+        static_cast<float>(metrics_.horizontalAdvance(QString(pair, 2)) - advance_[left] - advance_[right]);
   }
   return known;
 }
@@ -56,7 +58,8 @@ qreal TextWidths::width(QStringView text) const {
   return x;
 }
 
-std::optional<QGlyphRun> TextWidths::glyphs(QStringView text, const std::function<qint64(qint64)>& tabTo) const {
+std::optional<QGlyphRun> TextWidths::glyphs(QStringView text,
+                                            const std::function<qint64(qint64)>& tabTo) const {
   if (!allPlain(text, true)) return std::nullopt;
   QList<quint32> indexes;
   QList<QPointF> positions;

@@ -20,8 +20,9 @@ bool TakeDueTimer(Msg* msg) {
 
 void KillTimersOf(HWND hwnd) {
   auto& timers = S().timers;
-  timers.erase(std::remove_if(timers.begin(), timers.end(), [hwnd](const Timer& t) { return t.hwnd == hwnd; }),
-               timers.end());
+  timers.erase(
+      std::remove_if(timers.begin(), timers.end(), [hwnd](const Timer& t) { return t.hwnd == hwnd; }),
+      timers.end());
 }
 
 }  // namespace platform::internal
@@ -48,7 +49,8 @@ UINT SetTimer(HWND hwnd, UINT id, UINT periodMs) {
 
 bool KillTimer(HWND hwnd, UINT id) {
   auto& timers = S().timers;
-  auto it = std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+  auto it = std::find_if(timers.begin(), timers.end(),
+                         [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
   if (it == timers.end()) return false;
   timers.erase(it);
   return true;

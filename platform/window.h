@@ -59,10 +59,22 @@ enum : UINT {
 enum : WPARAM { SC_MINIMIZE = 0xF020, SC_CLOSE = 0xF060, SC_RESTORE = 0xF120 };
 
 enum : WPARAM {
-  VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_ESCAPE = 0x1B, VK_SPACE = 0x20,
-  VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24,
-  VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_DELETE = 0x2E,
-  VK_F1 = 0x70, VK_F4 = 0x73,
+  VK_BACK = 0x08,
+  VK_TAB = 0x09,
+  VK_RETURN = 0x0D,
+  VK_ESCAPE = 0x1B,
+  VK_SPACE = 0x20,
+  VK_PRIOR = 0x21,
+  VK_NEXT = 0x22,
+  VK_END = 0x23,
+  VK_HOME = 0x24,
+  VK_LEFT = 0x25,
+  VK_UP = 0x26,
+  VK_RIGHT = 0x27,
+  VK_DOWN = 0x28,
+  VK_DELETE = 0x2E,
+  VK_F1 = 0x70,
+  VK_F4 = 0x73,
   // letters and digits are their upper-case ASCII codes ('P' = 0x50); other
   // keys (punctuation) come as 0 and still type their character
 };
@@ -85,7 +97,16 @@ enum : LPARAM {
 };
 
 // Standard command ids of dialogs.
-enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7, IDHELP = 43 };
+enum : int {
+  IDOK = 1,
+  IDCANCEL = 2,
+  IDABORT = 3,
+  IDRETRY = 4,
+  IDIGNORE = 5,
+  IDYES = 6,
+  IDNO = 7,
+  IDHELP = 43
+};
 
 struct Msg {
   HWND hwnd = nullptr;
@@ -133,7 +154,7 @@ enum : unsigned {
   SS_CENTER = 1u << 13,
   SS_RIGHT = 1u << 14,
   LBS_USETABSTOPS = 1u << 15,
-  LBS_NOTIFY = 1u << 16,           // the list sends LBN_* commands to its parent
+  LBS_NOTIFY = 1u << 16,  // the list sends LBN_* commands to its parent
   LBS_WANTKEYBOARDINPUT = 1u << 17,
   ES_RIGHT = 1u << 18,
   SS_ENDELLIPSIS = 1u << 19,    // one line, never wrapped: a text too long ends in "…"
@@ -150,13 +171,13 @@ struct ControlTemplate {
 };
 
 struct DialogTemplate {
-  const char* name;       // "MainWindow", "AboutBox", ...
+  const char* name;  // "MainWindow", "AboutBox", ...
   const char* caption;
   const char* className;  // window class for a main window; nullptr for a dialog
   const char* fontName;   // "MS Sans Serif" maps to a sans-serif face
   int pointSize;
-  int x, y, cx, cy;       // dialog units
-  unsigned style;         // WS_SYSMENU, WS_MINIMIZEBOX, DS_FIXEDFRAME
+  int x, y, cx, cy;  // dialog units
+  unsigned style;    // WS_SYSMENU, WS_MINIMIZEBOX, DS_FIXEDFRAME
   std::span<const ControlTemplate> controls;
 };
 
@@ -202,7 +223,7 @@ void InitPlatform(int& argc, char** argv, ClockKind clock = ClockKind::Real);
 void ShutdownPlatform();
 bool UsingVirtualClock();
 
-std::uint32_t GetTickCount();             // milliseconds, monotonic
+std::uint32_t GetTickCount();  // milliseconds, monotonic
 // Holds the thread for ms, handling none of our messages (the windows are
 // still drawn); returns at once when a stop is requested (RequestStop),
 // before or during the wait.
@@ -216,7 +237,7 @@ void ScheduleWakeAt(std::uint32_t tickMs);
 
 // ---- Windows ---------------------------------------------------------------
 struct WindowClass {
-  const char* name;      // "Vantu"
+  const char* name;  // "Vantu"
   WindowProc proc;
   const char* iconName;  // registered icon, or nullptr
   const char* menuName;  // registered menu bar, or nullptr
@@ -245,8 +266,13 @@ WindowProc SetWindowProc(HWND control, WindowProc proc);  // returns the previou
 LRESULT CallWindowProc(WindowProc proc, HWND, UINT, WPARAM, LPARAM);
 
 enum : int {
-  SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOWMAXIMIZED = 3, SW_SHOWNOACTIVATE = 4,
-  SW_SHOW = 5, SW_MINIMIZE = 6,
+  SW_HIDE = 0,
+  SW_SHOWNORMAL = 1,
+  SW_SHOWMINIMIZED = 2,
+  SW_SHOWMAXIMIZED = 3,
+  SW_SHOWNOACTIVATE = 4,
+  SW_SHOW = 5,
+  SW_MINIMIZE = 6,
 };
 // SW_SHOWMAXIMIZED on a fixed frame shows normal, on a WS_THICKFRAME one maximized. SW_SHOWNOACTIVATE shows a
 // top-level window above the other programs' windows without taking the
@@ -281,7 +307,7 @@ std::vector<Rect> GetScreenRects();
 // screens (a saved place on a monitor that is gone) goes onto the nearest
 // screen instead (see PlaceOnScreens in platform/screen_fit.h).
 bool MoveWindowOntoScreen(HWND hwnd, int left, int top);
-bool GetWindowRect(HWND hwnd, Rect* rect);         // screen pixels, frame included
+bool GetWindowRect(HWND hwnd, Rect* rect);  // screen pixels, frame included
 void SetWindowText(HWND hwnd, const std::string& text);
 // Calls onChange with the text each time SetWindowText sets hwnd's (one
 // watcher a window; nullptr removes it). For mirrors of a window's text
@@ -347,7 +373,7 @@ void Edit_LimitText(HWND edit, int maxChars);
 void Button_SetPressedLook(HWND button, bool pressed);
 
 // ---- Messages and loops ----------------------------------------------------
-bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);  // FIFO
+bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);     // FIFO
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);  // synchronous
 void PostQuitMessage(int exitCode);
 // Takes the next message without waiting; false when none is waiting.
@@ -407,8 +433,15 @@ void EndDialog(HWND dlg, LRESULT result);
 LRESULT DefDialogProc(HWND, UINT, WPARAM, LPARAM);
 
 enum : unsigned {
-  MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_YESNOCANCEL = 0x3, MB_YESNO = 0x4, MB_RETRYCANCEL = 0x5,
-  MB_ICONSTOP = 0x10, MB_ICONQUESTION = 0x20, MB_ICONEXCLAMATION = 0x30, MB_ICONINFORMATION = 0x40,
+  MB_OK = 0x0,
+  MB_OKCANCEL = 0x1,
+  MB_YESNOCANCEL = 0x3,
+  MB_YESNO = 0x4,
+  MB_RETRYCANCEL = 0x5,
+  MB_ICONSTOP = 0x10,
+  MB_ICONQUESTION = 0x20,
+  MB_ICONEXCLAMATION = 0x30,
+  MB_ICONINFORMATION = 0x40,
 };
 int MessageBox(HWND owner, const std::string& text, const std::string& caption, unsigned flags);
 
@@ -416,11 +449,11 @@ enum : unsigned { OFN_OVERWRITEPROMPT = 0x2, OFN_HIDEREADONLY = 0x4, OFN_CREATEP
 struct FileDialogRecord {
   HWND owner = nullptr;
   std::vector<std::pair<std::string, std::string>> filters;  // description, pattern
-  int filterIndex = 0;      // 0: the first; updated with the user's choice
-  std::string file;         // in: proposed full path; out: chosen full path
-  std::string fileTitle;    // out: name with extension
-  std::string defaultExtension;  // "log"
-  std::string initialDirectory;  // the folder shown when no file is proposed
+  int filterIndex = 0;                                       // 0: the first; updated with the user's choice
+  std::string file;                                          // in: proposed full path; out: chosen full path
+  std::string fileTitle;                                     // out: name with extension
+  std::string defaultExtension;                              // "log"
+  std::string initialDirectory;                              // the folder shown when no file is proposed
   unsigned flags = 0;
 };
 bool GetOpenFileName(FileDialogRecord& rec);  // false: cancelled

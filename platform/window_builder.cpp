@@ -20,7 +20,8 @@ QString MapFamily(const char* family) {
   if (f.isEmpty() || f.contains("sans") || f == "helv" || f == "system" || f == "arial")
     return QStringLiteral("DejaVu Sans");
   if (f.contains("courier") || f.contains("mono")) return QStringLiteral("DejaVu Sans Mono");
-  if (f.contains("roman") || f.contains("times") || f.contains("serif")) return QStringLiteral("DejaVu Serif");
+  if (f.contains("roman") || f.contains("times") || f.contains("serif"))
+    return QStringLiteral("DejaVu Serif");
   return QString::fromUtf8(family);
 }
 
@@ -79,7 +80,8 @@ namespace platform::internal {
 
 double AverageCharWidth(const QFont& font) {
   QFontMetrics fm(font);
-  const int letters = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  const int letters =
+      fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   return (letters / 26 + 1) / 2;
 }
 
@@ -113,7 +115,8 @@ HWND BuildWindow(const DialogTemplate& tpl, HWND owner, bool isDialog, WindowPro
   SetDialogUnits(h);
   s.topLevels.push_back(hwnd);
 
-  Qt::WindowFlags flags = isDialog ? DialogWindowFlags() : Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  Qt::WindowFlags flags =
+      isDialog ? DialogWindowFlags() : Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (tpl.style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (!isDialog && (tpl.style & WS_MINIMIZEBOX)) flags |= Qt::WindowMinimizeButtonHint;
   if (!isDialog && (tpl.style & WS_THICKFRAME)) flags |= Qt::WindowMaximizeButtonHint;
@@ -159,7 +162,8 @@ HWND BuildWindow(const DialogTemplate& tpl, HWND owner, bool isDialog, WindowPro
     o->widget->winId();
     frame->windowHandle()->setTransientParent(o->widget->windowHandle());
   }
-  PlaceFrameAt(frame, origin + QPoint(DialogUnitsToPixels(tpl.x, h->unitX), DialogUnitsToPixels(tpl.y, h->unitY)));
+  PlaceFrameAt(frame,
+               origin + QPoint(DialogUnitsToPixels(tpl.x, h->unitX), DialogUnitsToPixels(tpl.y, h->unitY)));
 
   if (!isDialog && SendMessage(hwnd, WM_CREATE, 0, 0) == -1) {
     DestroyWindow(hwnd);

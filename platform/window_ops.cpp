@@ -343,7 +343,8 @@ namespace {
 // programmer's mistake.
 HWND ItemOf(HWND dlg, int id) {
   WindowObject* c = FindControl(dlg, id);
-  if (!c && Live(dlg)) ProgrammerError("no control " + std::to_string(id) + " in \"" + Find(dlg)->templateName + "\"");
+  if (!c && Live(dlg))
+    ProgrammerError("no control " + std::to_string(id) + " in \"" + Find(dlg)->templateName + "\"");
   return c ? c->handle : nullptr;
 }
 
@@ -441,8 +442,10 @@ void CloseUpBand(HWND window, int top, int height) {
 bool GetNormalWindowSize(HWND hwnd, int* width, int* height) {
   WindowObject* h = Find(hwnd);
   if (!h || h->isControl) return false;
-  const bool normal = !(h->widget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
-  const QSize size = normal || !h->widget->normalGeometry().isValid() ? h->widget->size() : h->widget->normalGeometry().size();
+  const bool normal =
+      !(h->widget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+  const QSize size = normal || !h->widget->normalGeometry().isValid() ? h->widget->size()
+                                                                      : h->widget->normalGeometry().size();
   if (width) *width = size.width();
   if (height) *height = size.height();
   return true;
@@ -457,5 +460,6 @@ bool SizeWindowTo(HWND hwnd, int width, int height) {
 }
 
 void SetAccessibleName(HWND control, const std::string& name) {
-  if (WindowObject* c = Find(control); c && c->isControl) c->widget->setAccessibleName(QString::fromStdString(name));
+  if (WindowObject* c = Find(control); c && c->isControl)
+    c->widget->setAccessibleName(QString::fromStdString(name));
 }

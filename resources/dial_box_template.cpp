@@ -20,7 +20,7 @@ constexpr ControlTemplate kDialBoxControls[] = {
 }  // namespace
 
 const DialogTemplate kDialBoxTemplate = {
-    "DialBox", "Dial", nullptr, "MS Sans Serif", 8, 54, 3, 131, 131, WS_SYSMENU | DS_FIXEDFRAME,
+    "DialBox",       "Dial", nullptr, "MS Sans Serif", 8, 54, 3, 131, 131, WS_SYSMENU | DS_FIXEDFRAME,
     kDialBoxControls};
 
 }  // namespace resources

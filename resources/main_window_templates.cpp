@@ -17,8 +17,7 @@ constexpr ControlTemplate kMainWindowControls[] = {
     {ControlKind::Frame, -1, "", 2, 104, 165, 14, 0},
     {ControlKind::Static, IDC_STATUS, "Status Line", 5, 107, 159, 9, 0},
     {ControlKind::Static, -1, "&Paging is", 173, 107, 31, 10, 0},
-    {ControlKind::PushButton, IDC_PAGING_BUTTON, "ON", 205, 104, 30, 14,
-     BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {ControlKind::PushButton, IDC_PAGING_BUTTON, "ON", 205, 104, 30, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
 };
 
 constexpr ControlTemplate kAboutBoxControls[] = {
@@ -26,19 +25,20 @@ constexpr ControlTemplate kAboutBoxControls[] = {
     {ControlKind::Static, -1, "Vantu(TM)", 10, 14, 154, 10, SS_CENTER},
     {ControlKind::Static, -1, kVantuVersionText, 10, 28, 154, 8, SS_CENTER},
     {ControlKind::HLine, -1, "", 16, 42, 142, 1, 0},
-    {ControlKind::Static, -1, "Caller-ID monitor for one telephone line", 10, 50, 154, 8,
-     SS_CENTER},
+    {ControlKind::Static, -1, "Caller-ID monitor for one telephone line", 10, 50, 154, 8, SS_CENTER},
     {ControlKind::Static, -1, "with call log and pager forwarding", 10, 60, 154, 8, SS_CENTER},
     {ControlKind::PushButton, IDOK, "OK", 62, 88, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
 };
 
 constexpr MenuItemTemplate kFileMenu[] = {
-    {"&New", IDM_NEW},   {"&Open...", IDM_OPEN}, {"&Save", IDM_SAVE}, {"Save &As...", IDM_SAVE_AS},
-    {nullptr, 0},        {"E&xit", IDM_EXIT},
+    {"&New", IDM_NEW}, {"&Open...", IDM_OPEN}, {"&Save", IDM_SAVE}, {"Save &As...", IDM_SAVE_AS},
+    {nullptr, 0},      {"E&xit", IDM_EXIT},
 };
 constexpr MenuItemTemplate kSettingsMenu[] = {
-    {"&General...", IDM_GENERAL_SETTINGS}, {"&Modem...", IDM_MODEM_SETTINGS},
-    {"&Paging...", IDM_PAGING_SETTINGS},   {"&Network...", IDM_NETWORK_SETTINGS},
+    {"&General...", IDM_GENERAL_SETTINGS},
+    {"&Modem...", IDM_MODEM_SETTINGS},
+    {"&Paging...", IDM_PAGING_SETTINGS},
+    {"&Network...", IDM_NETWORK_SETTINGS},
     {nullptr, 0},
     {"&Test Settings", IDM_TEST_SETTINGS},
 };
@@ -61,13 +61,20 @@ constexpr AcceleratorEntry kAccelerators[] = {{'P', true, IDM_TOGGLE_PAGING}};
 
 }  // namespace
 
-const DialogTemplate kMainWindowTemplate = {
-    "MainWindow", "Vantu", "Vantu", "MS Sans Serif", 8, 0, 0, 239, 122,
-    WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME, kMainWindowControls};
+const DialogTemplate kMainWindowTemplate = {"MainWindow",
+                                            "Vantu",
+                                            "Vantu",
+                                            "MS Sans Serif",
+                                            8,
+                                            0,
+                                            0,
+                                            239,
+                                            122,
+                                            WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME,
+                                            kMainWindowControls};
 
-const DialogTemplate kAboutBoxTemplate = {
-    "AboutBox", "About Vantu", nullptr, "MS Sans Serif", 8, 0, 0, 174, 111, DS_FIXEDFRAME,
-    kAboutBoxControls};
+const DialogTemplate kAboutBoxTemplate = {"AboutBox", "About Vantu", nullptr,       "MS Sans Serif",  8, 0, 0,
+                                          174,        111,           DS_FIXEDFRAME, kAboutBoxControls};
 
 const MenuBarTemplate kVantuMenu = {"Vantu", kMenus};
 

@@ -21,7 +21,7 @@ constexpr ControlTemplate kPageAbortControls[] = {
 }  // namespace
 
 const DialogTemplate kPageAbortTemplate = {
-    "PageAbortBox", "Vantu", nullptr, "MS Sans Serif", 8, 0, 0, 155, 84, WS_SYSMENU | DS_FIXEDFRAME,
+    "PageAbortBox",    "Vantu", nullptr, "MS Sans Serif", 8, 0, 0, 155, 84, WS_SYSMENU | DS_FIXEDFRAME,
     kPageAbortControls};
 
 }  // namespace resources

@@ -58,12 +58,12 @@ enum : int {
   IDC_PARITY_ODD = 418,
   IDC_PARITY_EVEN = 419,
   IDC_SECONDARY_PORT = 420,
-  IDC_PRIMARY_DEVICE = 421,    // what the system says of the device chosen
+  IDC_PRIMARY_DEVICE = 421,  // what the system says of the device chosen
   IDC_SECONDARY_DEVICE = 422,
-  IDC_PRIMARY_DEVICE_LIST = 425,    // the device chosen for the primary port's name
+  IDC_PRIMARY_DEVICE_LIST = 425,  // the device chosen for the primary port's name
   IDC_SECONDARY_DEVICE_LIST = 426,
-  IDC_INIT_CHOICES = 430,      // the init strings a caller-ID modem may know
-  IDC_MODEM_ANSWER = 431,      // the modem's last answer to an init string
+  IDC_INIT_CHOICES = 430,  // the init strings a caller-ID modem may know
+  IDC_MODEM_ANSWER = 431,  // the modem's last answer to an init string
 
   IDC_PAGER_NUMBER = 501,
   IDC_DISPLAY_DELAY = 502,

@@ -36,14 +36,18 @@ constexpr ControlTemplate kGeneralControls[] = {
     {ControlKind::RadioButton, IDC_SIZE_MEDIUM, "Me&dium", 33, 118, 40, 10, kRadio},
     {ControlKind::RadioButton, IDC_SIZE_LARGE, "&Large", 33, 133, 32, 10, kRadio},
     {ControlKind::GroupBox, IDC_INCLUDE_GROUP, "Include", 96, 85, 129, 81, WS_GROUP},
-    {ControlKind::RadioButton, IDC_INCLUDE_ALL, "D&ate, Time, Number, and Name", 102, 103, 115, 10, kFirstRadio},
+    {ControlKind::RadioButton, IDC_INCLUDE_ALL, "D&ate, Time, Number, and Name", 102, 103, 115, 10,
+     kFirstRadio},
     {ControlKind::RadioButton, IDC_INCLUDE_NUMBER_NAME, "&Number and Name", 102, 118, 75, 10, kRadio},
     {ControlKind::RadioButton, IDC_INCLUDE_NUMBER, "Just Num&ber", 102, 133, 55, 10, kRadio},
     {ControlKind::RadioButton, IDC_INCLUDE_NAME, "&Just Name", 102, 148, 50, 10, kRadio},
     {ControlKind::GroupBox, -1, "Desktop", 12, 184, 228, 56, WS_GROUP},
-    {ControlKind::CheckBox, IDC_DESKTOP_NOTIFICATIONS, "Announce Calls as Desktop N&otifications", 20, 196, 150, 12, kCheck},
-    {ControlKind::CheckBox, IDC_KEEP_IN_TRAY, "&Keep Running in the Tray When Closed", 20, 209, 150, 12, kCheck},
-    {ControlKind::CheckBox, IDC_START_AT_LOGIN, "Start at Lo&gin, in the Tray or Minimized", 20, 222, 160, 12, kCheck},
+    {ControlKind::CheckBox, IDC_DESKTOP_NOTIFICATIONS, "Announce Calls as Desktop N&otifications", 20, 196,
+     150, 12, kCheck},
+    {ControlKind::CheckBox, IDC_KEEP_IN_TRAY, "&Keep Running in the Tray When Closed", 20, 209, 150, 12,
+     kCheck},
+    {ControlKind::CheckBox, IDC_START_AT_LOGIN, "Start at Lo&gin, in the Tray or Minimized", 20, 222, 160, 12,
+     kCheck},
     {ControlKind::PushButton, IDOK, "OK", 11, 250, 50, 14, kDefaultButton},
     {ControlKind::PushButton, IDCANCEL, "Cancel", 71, 250, 50, 14, kButton},
     {ControlKind::PushButton, IDC_GENERAL_SAVE, "Save", 131, 250, 50, 14, kButton},
@@ -135,11 +139,11 @@ constexpr ControlTemplate kPagingControls[] = {
 }  // namespace
 
 const DialogTemplate kGeneralSettingsTemplate = {
-    "GeneralSettingsBox", "General Settings", nullptr, "MS Sans Serif", 8, -6, -50, 252, 279,
+    "GeneralSettingsBox",       "General Settings", nullptr, "MS Sans Serif", 8, -6, -50, 252, 279,
     WS_SYSMENU | DS_FIXEDFRAME, kGeneralControls};
 
 const DialogTemplate kModemSettingsTemplate = {
-    "ModemSettingsBox", "Modem Settings", nullptr, "MS Sans Serif", 8, 0, 0, 240, 236,
+    "ModemSettingsBox",         "Modem Settings", nullptr, "MS Sans Serif", 8, 0, 0, 240, 236,
     WS_SYSMENU | DS_FIXEDFRAME, kModemControls};
 
 // Serving to NCID clients above, taking calls from an NCID server below.
@@ -165,11 +169,11 @@ constexpr ControlTemplate kNetworkControls[] = {
 };
 
 const DialogTemplate kPagingSettingsTemplate = {
-    "PagingSettingsBox", "Paging Settings", nullptr, "MS Sans Serif", 8, 0, 0, 268, 269,
+    "PagingSettingsBox",        "Paging Settings", nullptr, "MS Sans Serif", 8, 0, 0, 268, 269,
     WS_SYSMENU | DS_FIXEDFRAME, kPagingControls};
 
 const DialogTemplate kNetworkSettingsTemplate = {
-    "NetworkSettingsBox", "Network Settings", nullptr, "MS Sans Serif", 8, 0, 0, 252, 180,
+    "NetworkSettingsBox",       "Network Settings", nullptr, "MS Sans Serif", 8, 0, 0, 252, 180,
     WS_SYSMENU | DS_FIXEDFRAME, kNetworkControls};
 
 }  // namespace resources

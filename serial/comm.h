@@ -20,7 +20,7 @@ enum : int {
 
 // GetCommError flags.
 enum : int {
-  COMM_ERROR_IO = 0x0400,        // the device hung up or failed
+  COMM_ERROR_IO = 0x0400,          // the device hung up or failed
   COMM_ERROR_TX_REFUSED = 0x0100,  // a write could not be queued
 };
 
@@ -32,11 +32,11 @@ struct CommStatus {
 // A port's line settings. Fields the text did not give stay 0 and are left
 // as the port has them.
 struct DCB {
-  char portName[16] = {};   // the port the record belongs to, e.g. "COM1"
+  char portName[16] = {};  // the port the record belongs to, e.g. "COM1"
   std::uint32_t baudRate = 0;
-  char parity = 0;          // 'n', 'o' or 'e'
-  int dataBits = 0;         // 5 to 8
-  int stopBits = 0;         // 1 or 2
+  char parity = 0;   // 'n', 'o' or 'e'
+  int dataBits = 0;  // 5 to 8
+  int stopBits = 0;  // 1 or 2
 };
 
 // Opens "COM1".."COM9" (any letter case) for this program alone. The queue

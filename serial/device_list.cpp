@@ -24,7 +24,8 @@ constexpr std::string_view kSerialPrefixes[] = {"ttyUSB", "ttyACM", "rfcomm", "t
 // A name with a control character (a line break) could not be written as
 // one line of VANTU.INI; no device of the kernel's is named so.
 bool PrintableName(const std::string& name) {
-  return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7F; });
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7F; });
 }
 
 bool IsSerialName(const std::string& name) {
@@ -70,7 +71,8 @@ bool IsBuiltIn(const std::string& name) { return name.rfind("ttyS", 0) == 0 || n
 bool HasUart(const fs::path& sys, const std::string& name) {
   const fs::path type = sys / "class/tty" / name / "type";
   std::error_code error;
-  if (!fs::exists(type, error)) return name.rfind("ttyAMA", 0) == 0 && fs::exists(sys / "class/tty" / name, error);
+  if (!fs::exists(type, error))
+    return name.rfind("ttyAMA", 0) == 0 && fs::exists(sys / "class/tty" / name, error);
   const std::string value = ReadAttribute(type);
   return !value.empty() && value != "0";
 }

@@ -16,7 +16,7 @@ inline constexpr unsigned kInitAnswerMs = 5000;
 // after it, in this order: +VCID=2, #CID=1, +VCID=1.
 inline constexpr const char* kDefaultInitString = "AT X4 V1 #cid=2";
 inline constexpr const char* kFallbackInitStrings[] = {"AT X4 V1 +VCID=2", "AT X4 V1 #CID=1",
-                                                        "AT X4 V1 +VCID=1"};
+                                                       "AT X4 V1 +VCID=1"};
 // The string tried after sent when the modem refuses it: the next in the
 // order above, or "" after the last and for strings not in it.
 std::string NextInitString(std::string_view sent);

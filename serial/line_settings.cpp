@@ -31,8 +31,7 @@ int BuildCommDCB(const char* text, DCB* dcb) {
   *dcb = DCB{};
   if (text == nullptr) return -1;
   const char* colon = std::strchr(text, ':');
-  if (colon == nullptr || colon == text ||
-      static_cast<std::size_t>(colon - text) >= sizeof dcb->portName)
+  if (colon == nullptr || colon == text || static_cast<std::size_t>(colon - text) >= sizeof dcb->portName)
     return -1;
   std::memcpy(dcb->portName, text, colon - text);
 

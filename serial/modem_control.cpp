@@ -121,9 +121,9 @@ void ReportPrimaryOpen(serial::OwnerWindow owner, const char* caption, const cha
 // reportMissingModem. OpenComm's failure code, or 0.
 int OpenPrimaryFromSettings(serial::OwnerWindow owner, bool reportMissingModem) {
   bool initWritten = true;
-  const int failure = OpenAndInitPrimary(Settings.ComPort, Settings.BaudRate, Settings.Parity,
-                                         Settings.DataBits, Settings.StopBits, Settings.InitString,
-                                         &initWritten);
+  const int failure =
+      OpenAndInitPrimary(Settings.ComPort, Settings.BaudRate, Settings.Parity, Settings.DataBits,
+                         Settings.StopBits, Settings.InitString, &initWritten);
   ReportPrimaryOpen(owner, "Vantu", Settings.ComPort, reportMissingModem ? failure : 0, initWritten);
   return failure;
 }
@@ -150,8 +150,8 @@ void TakeOverEarlyPrimary(serial::OwnerWindow owner, bool reportMissingModem) {
     return;
   }
   WatchCommInput(PrimaryPort);
-  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now() - early.initWrittenAt);
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                            early.initWrittenAt);
   WatchInitAnswer(early.initSent, early.initFromDefault, early.initWritten,
                   static_cast<std::uint32_t>(std::max<std::int64_t>(0, waited.count())));
   ReportPrimaryOpen(owner, "Vantu", early.port.c_str(), 0, early.initWritten);
@@ -163,9 +163,8 @@ bool serial::SharesPrimary(const char* secondName, const char* primaryName) {
   return std::strcmp(secondName, kSameAsPrimary) == 0 || std::strcmp(secondName, primaryName) == 0;
 }
 
-void OpenPrimaryPort(serial::OwnerWindow owner, const char* caption, const char* port,
-                     const char* baud, int parity, int dataBits, int stopBits,
-                     const char* initString) {
+void OpenPrimaryPort(serial::OwnerWindow owner, const char* caption, const char* port, const char* baud,
+                     int parity, int dataBits, int stopBits, const char* initString) {
   bool initWritten = true;
   const int failure = OpenAndInitPrimary(port, baud, parity, dataBits, stopBits, initString, &initWritten);
   ReportPrimaryOpen(owner, caption, port, failure, initWritten);
@@ -194,8 +193,8 @@ void OpenSecondaryPort(const char* secondName, const char* primaryName) {
   if (SecondaryPort < 0) {
     const int failure = SecondaryPort;
     SecondaryPort = -1;
-    Show(serial::GetUi().mainWindow,
-         OpenFailureText(serial::kCouldNotOpenSecondary, secondName, failure), "Vantu", serial::MbIconStop);
+    Show(serial::GetUi().mainWindow, OpenFailureText(serial::kCouldNotOpenSecondary, secondName, failure),
+         "Vantu", serial::MbIconStop);
     return;
   }
   FlushComm(SecondaryPort, COMM_TRANSMIT_QUEUE);
@@ -204,8 +203,8 @@ void OpenSecondaryPort(const char* secondName, const char* primaryName) {
 }
 
 bool SendInitString(const char* text) {
-  const bool fromDefault = std::strcmp(text, serial::kDefaultInitString) == 0 ||
-                           (!RunInitString.empty() && text == RunInitString);
+  const bool fromDefault =
+      std::strcmp(text, serial::kDefaultInitString) == 0 || (!RunInitString.empty() && text == RunInitString);
   return WriteInitString(text, fromDefault);
 }
 
@@ -221,8 +220,7 @@ std::string serial::LastInitAnswerText() {
     case InitAnswer::Refused:
       return Watch.answerLine + " to " + Watch.sent;
     case InitAnswer::Silent:
-      return "none to " + Watch.sent + " within " + std::to_string(serial::kInitAnswerMs / 1000) +
-             " seconds";
+      return "none to " + Watch.sent + " within " + std::to_string(serial::kInitAnswerMs / 1000) + " seconds";
   }
   return "";
 }
@@ -294,9 +292,9 @@ EarlyPrimaryPort serial::OpenPrimaryPortEarly() {
   RunInitString.clear();
   EarlyPrimaryPort early;
   early.port = Settings.ComPort;
-  early.openFailure = OpenAndInitPrimary(Settings.ComPort, Settings.BaudRate, Settings.Parity,
-                                         Settings.DataBits, Settings.StopBits, Settings.InitString,
-                                         &early.initWritten);
+  early.openFailure =
+      OpenAndInitPrimary(Settings.ComPort, Settings.BaudRate, Settings.Parity, Settings.DataBits,
+                         Settings.StopBits, Settings.InitString, &early.initWritten);
   early.initWrittenAt = std::chrono::steady_clock::now();
   early.initSent = Watch.sent;
   early.initFromDefault = Watch.fromDefault;

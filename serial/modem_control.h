@@ -18,9 +18,8 @@ extern int SecondaryPort;
 // Opens the primary port with its line settings and sends the init string.
 // An open failure is reported with the given caption (owned by owner) and
 // nothing is sent; a failed init string gives "Error initializing modem.".
-void OpenPrimaryPort(serial::OwnerWindow owner, const char* caption, const char* port,
-                     const char* baud, int parity, int dataBits, int stopBits,
-                     const char* initString);
+void OpenPrimaryPort(serial::OwnerWindow owner, const char* caption, const char* port, const char* baud,
+                     int parity, int dataBits, int stopBits, const char* initString);
 // Shares the primary's handle, or opens a port of its own at 1200,n,8,1; an
 // open failure is reported in a box owned by the UI seam's main window.
 void OpenSecondaryPort(const char* secondName, const char* primaryName);
@@ -86,11 +85,11 @@ void OpenModemPortsAtStartup(serial::OwnerWindow mainWindow, bool reportMissingM
 // front, before the window program is loaded (which takes a good while), and
 // handed to the window side, which reports a failure once its window is up.
 struct EarlyPrimaryPort {
-  std::string port;      // Settings.ComPort as the front read it
-  int descriptor = -1;   // the open port, set up and initialised, or -1
-  int openFailure = 0;   // OpenComm's failure code when descriptor < 0
+  std::string port;     // Settings.ComPort as the front read it
+  int descriptor = -1;  // the open port, set up and initialised, or -1
+  int openFailure = 0;  // OpenComm's failure code when descriptor < 0
   bool initWritten = false;
-  std::string initSent;  // the init string written (without its carriage return)
+  std::string initSent;          // the init string written (without its carriage return)
   bool initFromDefault = false;  // initSent is the default init string
   std::chrono::steady_clock::time_point initWrittenAt;
 };

@@ -26,7 +26,8 @@ std::optional<std::string> DevicePathFor(const char* name) {
   const std::string key = "COM" + std::to_string(number);
   const std::string fallback = "/dev/ttyS" + std::to_string(number - 1);
   char path[256];  // by-id paths run long
-  GetPrivateProfileString(kSerialDevicesSection, key.c_str(), fallback.c_str(), path, sizeof path, settings::kIniFile);
+  GetPrivateProfileString(kSerialDevicesSection, key.c_str(), fallback.c_str(), path, sizeof path,
+                          settings::kIniFile);
   return std::string(path);
 }
 

@@ -102,8 +102,7 @@ int Replace(const std::string& path, std::string_view data, bool lock, bool must
   if (ok) {
     // renameat2 with RENAME_NOREPLACE: two writers that both found no file
     // cannot replace each other's new one.
-    ok = mustBeNew ? renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, target.c_str(),
-                               RENAME_NOREPLACE) == 0
+    ok = mustBeNew ? renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0
                    : rename(tempPath.c_str(), target.c_str()) == 0;
   }
   if (!ok) {

@@ -28,18 +28,17 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view data);
 int ReplaceFileAtomicallyLocked(const std::string& path, std::string_view data, bool mustBeNew);
 
 enum class AppendOutcome {
-  kAppended,     // data is in the file, flushed to the disk
-  kFileAsBefore, // nothing was added, or what was added was cut back again
-  kFileDamaged,  // the write failed and so did the cut-back: the file ends in
-                 // an unknown part of data
+  kAppended,      // data is in the file, flushed to the disk
+  kFileAsBefore,  // nothing was added, or what was added was cut back again
+  kFileDamaged,   // the write failed and so did the cut-back: the file ends in
+                  // an unknown part of data
 };
 
 // Adds data at the end of the file at path, then fsyncs it. On failure the
 // file is cut back to its old length, so it holds no part of data. A file
 // that may not be written (see FileMayBeWritten) is left alone. Once the
 // file was opened, after (when given) gets its state as the write left it.
-AppendOutcome AppendToFile(const std::string& path, std::string_view data,
-                           struct stat* after = nullptr);
+AppendOutcome AppendToFile(const std::string& path, std::string_view data, struct stat* after = nullptr);
 
 // False for an existing file that may not be written; true when it may, or
 // when there is no file at path.

@@ -134,10 +134,8 @@ std::optional<std::string_view> FindValue(std::string_view text, std::string_vie
 
 bool IsStorableName(std::string_view section, std::string_view key) {
   const auto oneLine = [](std::string_view s) { return s.find_first_of("\r\n") == s.npos; };
-  if (!oneLine(section) || TrimBlanks(section) != section || section.find(']') != section.npos)
-    return false;
-  if (key.empty() || !oneLine(key) || TrimBlanks(key) != key || key.find('=') != key.npos)
-    return false;
+  if (!oneLine(section) || TrimBlanks(section) != section || section.find(']') != section.npos) return false;
+  if (key.empty() || !oneLine(key) || TrimBlanks(key) != key || key.find('=') != key.npos) return false;
   return key.front() != '[' && key.front() != ';' && key.front() != '#';
 }
 

@@ -42,8 +42,7 @@ bool EnsureDirectory(const std::string& dir) {
   if (IsDirectory(dir)) return true;
   // Make every missing parent first; each step tolerates a folder that
   // appeared meanwhile.
-  for (std::size_t slash = dir.find('/', 1); slash != std::string::npos;
-       slash = dir.find('/', slash + 1)) {
+  for (std::size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1)) {
     const std::string parent = dir.substr(0, slash);
     if (mkdir(parent.c_str(), 0700) != 0 && errno != EEXIST) return false;
   }

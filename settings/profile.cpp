@@ -37,8 +37,7 @@ FileText ReadWholeFile(const std::string& path) {
 }
 
 // The stored value as a C string sees it: up to a NUL byte, if any.
-std::optional<std::string> LookUp(bool read, const std::string& text, const char* section,
-                                  const char* key) {
+std::optional<std::string> LookUp(bool read, const std::string& text, const char* section, const char* key) {
   if (!read || section == nullptr || key == nullptr) return std::nullopt;
   const std::optional<std::string_view> value = settings::ini::FindValue(text, section, key);
   if (!value) return std::nullopt;
@@ -72,19 +71,17 @@ int settings::ProfileFile::getString(const char* section, const char* key, const
   return static_cast<int>(length);
 }
 
-std::int16_t GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
-                                  const char* file) {
+std::int16_t GetPrivateProfileInt(const char* section, const char* key, int defaultValue, const char* file) {
   return ProfileFile(file).getInt(section, key, defaultValue);
 }
 
-int GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
-                            char* buffer, int width, const char* file) {
+int GetPrivateProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                            int width, const char* file) {
   if (buffer == nullptr || width < 1) return 0;
   return ProfileFile(file).getString(section, key, defaultValue, buffer, width);
 }
 
-bool WritePrivateProfileString(const char* section, const char* key, const char* value,
-                               const char* file) {
+bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file) {
   if (section == nullptr || key == nullptr || value == nullptr || file == nullptr) return false;
   if (!settings::ini::IsStorableName(section, key)) return false;
   if (std::strchr(file, '/') == nullptr && !settings::EnsureDirectory(settings::ConfigDir())) return false;

@@ -9,14 +9,13 @@
 // The stored number (its leading decimal number, wrapped to 16 bits), or
 // defaultValue (kept in 16 bits) when the file, section or key is missing or
 // the value does not start with a number.
-std::int16_t GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
-                                  const char* file);
+std::int16_t GetPrivateProfileInt(const char* section, const char* key, int defaultValue, const char* file);
 
 // Copies the stored text, or defaultValue when the file, section or key is
 // missing, into buffer: at most width - 1 characters, then a zero byte.
 // Returns the number of characters copied. Nothing is copied when width < 1.
-int GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
-                            char* buffer, int width, const char* file);
+int GetPrivateProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                            int width, const char* file);
 
 namespace settings {
 
@@ -42,5 +41,4 @@ class ProfileFile {
 // the file stays as it was. The file is replaced atomically: a failure leaves
 // the old file whole; a file that already holds the key so, byte for byte,
 // is left alone. Returns false when the value could not be stored.
-bool WritePrivateProfileString(const char* section, const char* key, const char* value,
-                               const char* file);
+bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file);

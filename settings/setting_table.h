@@ -30,13 +30,21 @@ struct Setting {
   // A number, read as 16 bits and written as "%d" (kSigned) or "%u" of its 16 bits.
   constexpr Setting(const char* section, const char* key, std::int16_t& field, int defaultValue,
                     SettingType form = SettingType::kSigned)
-      : section(section), key(key), type(form), width(sizeof field), defaultNumber(defaultValue),
+      : section(section),
+        key(key),
+        type(form),
+        width(sizeof field),
+        defaultNumber(defaultValue),
         number(&field) {}
   // A text of at most Width - 1 characters.
   template <std::size_t Width>
   constexpr Setting(const char* section, const char* key, char (&field)[Width], const char* defaultValue)
-      : section(section), key(key), type(SettingType::kText), width(static_cast<int>(Width)),
-        defaultText(defaultValue), text(field) {}
+      : section(section),
+        key(key),
+        type(SettingType::kText),
+        width(static_cast<int>(Width)),
+        defaultText(defaultValue),
+        text(field) {}
 
   const char* section;
   const char* key;

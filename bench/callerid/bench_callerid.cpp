@@ -89,8 +89,7 @@ void FrameAndDecode(benchmark::State& state) {
     callerid::ResetReceiveState();
     std::size_t at = 0;
     for (int size : sizes) {
-      int count = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(size),
-                                                         stream.size() - at));
+      int count = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(size), stream.size() - at));
       if (count <= 0) break;
       AppendReceivedText(stream.data() + at, count);
       Deliver();

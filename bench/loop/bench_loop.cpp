@@ -23,15 +23,18 @@ constexpr ControlTemplate kControls[] = {
     {ControlKind::ListBox, 200, "", 3, 4, 232, 106, WS_BORDER | WS_VSCROLL | LBS_NOTIFY},
     {ControlKind::Static, 201, "Waiting for Call", 5, 107, 159, 9, 0},
 };
-constexpr DialogTemplate kWindow{"BenchWindow", "Loop bench", "Bench", "MS Sans Serif", 8, 0, 0, 239, 122,
-                                 WS_SYSMENU | WS_MINIMIZEBOX, kControls};
+constexpr DialogTemplate kWindow{
+    "BenchWindow", "Loop bench", "Bench", "MS Sans Serif", 8, 0, 0, 239, 122, WS_SYSMENU | WS_MINIMIZEBOX,
+    kControls};
 
 int g_slave = -1;
 std::atomic<long long> g_writtenAt{0};  // ns on the steady clock, 0: nothing pending
 std::vector<double> g_latencies;
 int g_samples = 0;
 
-long long NowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
+long long NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
 
 bool IdleRead() {
   char buf[128];

@@ -164,7 +164,8 @@ struct Bench {
   // answering the modem; returns the time of a log event naming the log
   // that came (close after write, or a rename onto it), or 0.
   std::int64_t wait(int ms) {
-    pollfd fds[3] = {{modem.fd(), POLLIN, 0}, {watch, POLLIN, 0}, {app && !app->ended ? app->child.out : -1, POLLIN, 0}};
+    pollfd fds[3] = {
+        {modem.fd(), POLLIN, 0}, {watch, POLLIN, 0}, {app && !app->ended ? app->child.out : -1, POLLIN, 0}};
     if (poll(fds, 3, ms) <= 0) return 0;
     if (fds[0].revents & POLLIN) modem.pump();
     if (fds[2].revents & (POLLIN | POLLHUP)) app->readOutput();
@@ -268,11 +269,16 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; i += 2) {
     const std::string option = argv[i];
     if (i + 1 >= argc) Fail(option + " needs a value");
-    if (option == "--vantu") bench.vantu = argv[i + 1];
-    else if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
-    else if (option == "--cpu-runs") cpuRuns = std::max(1, std::atoi(argv[i + 1]));
-    else if (option == "--idle-seconds") idleSeconds = std::max(1, std::atoi(argv[i + 1]));
-    else Fail("unknown option " + option);
+    if (option == "--vantu")
+      bench.vantu = argv[i + 1];
+    else if (option == "--runs")
+      runs = std::max(1, std::atoi(argv[i + 1]));
+    else if (option == "--cpu-runs")
+      cpuRuns = std::max(1, std::atoi(argv[i + 1]));
+    else if (option == "--idle-seconds")
+      idleSeconds = std::max(1, std::atoi(argv[i + 1]));
+    else
+      Fail("unknown option " + option);
   }
   signal(SIGPIPE, SIG_IGN);
   if (!bench.modem.open()) Fail(std::string("no pseudo-terminal: ") + std::strerror(errno));
@@ -395,19 +401,25 @@ int main(int argc, char** argv) {
   Print(Spread("call_to_log_ms", latencies, 3));
   Method("300 calls 20 ms apart per run, CPU of all of vantu's threads / 300");
   Print(Spread("cpu_ms_per_call", cpuPerCall, 3));
-  if (cpuPerCall.empty()) std::fprintf(stderr, "vantu-bench-monitor: no cpu_ms_per_call: %s\n", cpuWhyNot.c_str());
-  Method("of that CPU, the share spent in the kernel (system calls: the save's fsync above all), in clock ticks");
+  if (cpuPerCall.empty())
+    std::fprintf(stderr, "vantu-bench-monitor: no cpu_ms_per_call: %s\n", cpuWhyNot.c_str());
+  Method(
+      "of that CPU, the share spent in the kernel (system calls: the save's fsync above all), in clock "
+      "ticks");
   Print(Spread("cpu_kernel_percent", kernelShare, 0));
   Print(Spread("rss_mb", rss, 1));
   Print(Spread("threads_after_calls", threads, 0));
-  if (idlePercent) std::printf("idle_cpu_percent=%.3f (one run of %d s)\n", *idlePercent, idleSeconds);
-  else Print("idle_cpu_percent=n/a");
+  if (idlePercent)
+    std::printf("idle_cpu_percent=%.3f (one run of %d s)\n", *idlePercent, idleSeconds);
+  else
+    Print("idle_cpu_percent=n/a");
   std::printf("burst_calls_logged=%zu of %d\n", burstRows, kBurstCalls);
   Method("the same with a log of 100 000 rows");
   Print(Spread("startup_to_init_ms_100k", bigInitMs, 2));
   Print(Spread("startup_to_window_ms_100k", bigWindowMs, 2));
   Print(Spread("call_to_log_ms_100k", bigLatencies, 3));
-  if (bigWindowMs.empty()) std::fprintf(stderr, "vantu-bench-monitor: vantu did not start with a log of 100000 rows\n");
+  if (bigWindowMs.empty())
+    std::fprintf(stderr, "vantu-bench-monitor: vantu did not start with a log of 100000 rows\n");
   if (!latencies.empty() && !bigLatencies.empty()) {
     std::printf("append_ratio_100k=%.2f (median with 100 000 rows / median with none)\n",
                 bench::Median(bigLatencies) / bench::Median(latencies));

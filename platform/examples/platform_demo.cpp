@@ -1,8 +1,8 @@
 // A small window from the sample template, for a person to try the window
 // services: the list takes rows, the button and Alt+P toggle, the menu opens
 // a dialog, the About item a message box, Help a help topic.
-#include "platform/window.h"
 #include "platform/examples/sample_templates.h"
+#include "platform/window.h"
 
 #include <cstdlib>
 #include <string>
@@ -13,7 +13,8 @@ HWND g_main;
 
 LRESULT SettingsProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
   if (msg == WM_INITDIALOG) {
-    for (const char* p : {"Same as Primary", "COM1", "COM2"}) ComboBox_AddString(GetDlgItem(dlg, IDC_SAMPLE_COMBO), p);
+    for (const char* p : {"Same as Primary", "COM1", "COM2"})
+      ComboBox_AddString(GetDlgItem(dlg, IDC_SAMPLE_COMBO), p);
     ComboBox_SetCurSel(GetDlgItem(dlg, IDC_SAMPLE_COMBO), 0);
     CheckRadioButton(dlg, IDC_SAMPLE_SMALL, IDC_SAMPLE_LARGE, IDC_SAMPLE_MEDIUM);
     CheckRadioButton(dlg, IDC_SAMPLE_ODD, IDC_SAMPLE_EVEN, IDC_SAMPLE_ODD);
@@ -70,8 +71,9 @@ int main(int argc, char** argv) {
   ListBox_UseVariablePitchFont(list);
   const int stops[] = {45, 90, 150};
   ListBox_SetTabStops(list, stops);
-  for (const char* row : {"12/24/99\t 9:05 am\t555-123-4567\tSMITH JOHN", "12/24/99\t10:17 am\t555-7654\tDOE JANE",
-                          "12/25/99\t 1:02 pm\tOUT OF AREA\tNAME UNAVAILABLE", "     Paged 555-1234 with 555 1234."})
+  for (const char* row :
+       {"12/24/99\t 9:05 am\t555-123-4567\tSMITH JOHN", "12/24/99\t10:17 am\t555-7654\tDOE JANE",
+        "12/25/99\t 1:02 pm\tOUT OF AREA\tNAME UNAVAILABLE", "     Paged 555-1234 with 555 1234."})
     ListBox_AddString(list, row);
   ListBox_SetCurSel(list, 1);
   SetDlgItemText(g_main, IDC_SAMPLE_STATUS, "Waiting for Call");

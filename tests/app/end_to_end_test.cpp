@@ -116,9 +116,9 @@ class EndToEndTest : public testing::Test {
   // drops any client still half-way through connecting, so a vantu starting
   // while a polling xdotool exits would find "could not connect to display".
   void StartDisplay() {
-    display = test_support::Spawn({"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0",
-                                   "1280x1024x24"},
-                               test_support::ScratchUserFolders(root));
+    display = test_support::Spawn(
+        {"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"},
+        test_support::ScratchUserFolders(root));
     const std::string number = ReadOutput(display, true, kHelperOutputSeconds);
     ASSERT_FALSE(number.empty()) << "no Xvfb display";
     displayName = ":" + number.substr(0, number.find('\n'));
@@ -139,10 +139,12 @@ class EndToEndTest : public testing::Test {
   // on a loaded machine (a sanitizer build beside other tests) takes long.
   std::string ShownWindow(const std::string& titlePattern) {
     std::string id;
-    WaitFor([&] {
-      id = XDo({"search", "--onlyvisible", "--name", titlePattern});
-      return !id.empty();
-    }, 90);
+    WaitFor(
+        [&] {
+          id = XDo({"search", "--onlyvisible", "--name", titlePattern});
+          return !id.empty();
+        },
+        90);
     return id.substr(0, id.find('\n'));
   }
   // Clicks the window at a point given as fractions of its width and height.
@@ -155,8 +157,8 @@ class EndToEndTest : public testing::Test {
     }
     ASSERT_GT(width, 0);
     XDo({"mousemove", "--window", window, std::to_string(static_cast<int>(width * x)),
-         std::to_string(static_cast<int>(height * y)), "click", "--repeat", std::to_string(clicks),
-         "--delay", "100", "1"});
+         std::to_string(static_cast<int>(height * y)), "click", "--repeat", std::to_string(clicks), "--delay",
+         "100", "1"});
   }
   void TellModem(const std::string& command) {
     const std::string line = command + "\n";
@@ -172,7 +174,9 @@ class EndToEndTest : public testing::Test {
     }
     return text;
   }
-  std::string Transcribed(const char* direction = " < ") const { return TranscribedIn(transcript, direction); }
+  std::string Transcribed(const char* direction = " < ") const {
+    return TranscribedIn(transcript, direction);
+  }
   std::string Received() const { return Transcribed(" < "); }
   std::string PagerTranscript() const { return root + "/pager.txt"; }
   std::string PagerReceived() const { return TranscribedIn(PagerTranscript(), " < "); }
@@ -187,7 +191,7 @@ class EndToEndTest : public testing::Test {
 
   std::string root, ini, transcript;
   std::vector<std::string> modemOptions;  // for StartModem
-  std::string displayName;  // empty: offscreen
+  std::string displayName;                // empty: offscreen
   Child modem, pager, app, display, windowManager;
 };
 
@@ -196,9 +200,8 @@ TEST_F(EndToEndTest, SimulatedCallShowsTheBoxAndIsSavedToTheDefaultLog) {
   StartModem();
   StartVantu();
   TellModem("call 0418 1926 5551234567 SMITH JOHN");
-  ASSERT_TRUE(WaitFor([&] {
-    return ReadFile(DataFile("DEFAULT.LOG")).find("04/18/") != std::string::npos;
-  })) << ReadFile(DataFile("DEFAULT.LOG"));
+  ASSERT_TRUE(WaitFor([&] { return ReadFile(DataFile("DEFAULT.LOG")).find("04/18/") != std::string::npos; }))
+      << ReadFile(DataFile("DEFAULT.LOG"));
   const std::string log = ReadFile(DataFile("DEFAULT.LOG"));
   EXPECT_NE(log.find("\t  7:26 pm\t555-123-4567\tSMITH JOHN\n"), std::string::npos) << log;
   // The box writes its place as it closes.
@@ -215,13 +218,15 @@ TEST_F(EndToEndTest, ModemThatKnowsOnlyVcidIsSetUpAndItsLabelledCallLogged) {
   modemOptions = {"--commands", "vcid", "--format", "labelled"};
   StartModem();
   StartVantu();
-  ASSERT_TRUE(WaitFor([&] { return Received().find("AT X4 V1 +VCID=2\\r") != std::string::npos; })) << Received();
-  ASSERT_TRUE(WaitFor([&] { return Transcribed(" > ").find("OK") != std::string::npos; })) << Transcribed(" > ");
+  ASSERT_TRUE(WaitFor([&] { return Received().find("AT X4 V1 +VCID=2\\r") != std::string::npos; }))
+      << Received();
+  ASSERT_TRUE(WaitFor([&] { return Transcribed(" > ").find("OK") != std::string::npos; }))
+      << Transcribed(" > ");
   TellModem("call 0321 1405 5045551234 A N OTHER");
-  ASSERT_TRUE(WaitFor([&] {
-    return ReadFile(DataFile("DEFAULT.LOG")).find("03/21/") != std::string::npos;
-  })) << ReadFile(DataFile("DEFAULT.LOG")) << Transcribed(" > ");
-  EXPECT_NE(ReadFile(DataFile("DEFAULT.LOG")).find("\t  2:05 pm\t504-555-1234\tA N OTHER\n"), std::string::npos);
+  ASSERT_TRUE(WaitFor([&] { return ReadFile(DataFile("DEFAULT.LOG")).find("03/21/") != std::string::npos; }))
+      << ReadFile(DataFile("DEFAULT.LOG")) << Transcribed(" > ");
+  EXPECT_NE(ReadFile(DataFile("DEFAULT.LOG")).find("\t  2:05 pm\t504-555-1234\tA N OTHER\n"),
+            std::string::npos);
   EXPECT_EQ(Received().find("AT X4 V1 #CID=1"), std::string::npos) << "the first fallback was taken";
   kill(app.pid, SIGTERM);
   EXPECT_EQ(WaitForExit(app), 0);
@@ -261,8 +266,7 @@ TEST_F(EndToEndTest, DoubleClickedCallIsDialedBackThenHungUp) {
   ClickInside(dialBox, 0.5, 0.3, 1);  // the first dialing button: exchange and line
   ASSERT_TRUE(WaitFor([&] { return Received().find("ATDT 1234567;\\r") != std::string::npos; }))
       << Received();
-  EXPECT_TRUE(WaitFor([&] { return Received().find("ATDT 1234567;\\rATH0\\r") != std::string::npos; },
-                      40))
+  EXPECT_TRUE(WaitFor([&] { return Received().find("ATDT 1234567;\\rATH0\\r") != std::string::npos; }, 40))
       << Received();
   EXPECT_TRUE(WaitFor([&] { return XDo({"search", "--onlyvisible", "--name", "^Dial$"}).empty(); }, 10));
   kill(app.pid, SIGTERM);
@@ -301,12 +305,18 @@ TEST_F(EndToEndTest, UnderAWindowManagerMenusAnswerArrowsAndSizeAndPlaceSurviveA
     XDo({"key", "Right"});  // from File to Settings
     std::this_thread::sleep_for(std::chrono::milliseconds(300 * attempt));
     XDo({"key", "g"});  // General...
-    opened = WaitFor([&] { return !XDo({"search", "--onlyvisible", "--name", "^General Settings$"}).empty(); }, 10);
+    opened = WaitFor(
+        [&] {
+          return !XDo({"search", "--onlyvisible", "--name", "^General Settings$"}).empty();
+        },
+        10);
     if (!opened) XDo({"key", "Escape", "Escape"});
   }
   ASSERT_TRUE(opened) << "Right did not open the Settings menu";
   XDo({"key", "Escape"});
-  ASSERT_TRUE(WaitFor([&] { return XDo({"search", "--onlyvisible", "--name", "^General Settings$"}).empty(); }));
+  ASSERT_TRUE(WaitFor([&] {
+    return XDo({"search", "--onlyvisible", "--name", "^General Settings$"}).empty();
+  }));
 
   XDo({"windowsize", "--sync", window, "700", "450"});
   XDo({"windowmove", "--sync", window, "120", "90"});
@@ -324,11 +334,14 @@ TEST_F(EndToEndTest, UnderAWindowManagerMenusAnswerArrowsAndSizeAndPlaceSurviveA
   window = ShownWindow("^Vantu - DEFAULT.LOG$");
   ASSERT_FALSE(window.empty());
   std::string again;
-  EXPECT_TRUE(WaitFor([&] {
-    again = XDo({"getwindowgeometry", window});
-    again = again.substr(again.find('\n') + 1);
-    return again == geometry;
-  }, 10)) << "before: " << geometry << "after: " << again;
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        again = XDo({"getwindowgeometry", window});
+        again = again.substr(again.find('\n') + 1);
+        return again == geometry;
+      },
+      10))
+      << "before: " << geometry << "after: " << again;
 
   XDo({"windowminimize", "--sync", window});
   ASSERT_TRUE(WaitFor([&] { return XDo({"search", "--onlyvisible", "--name", "^Vantu - "}).empty(); }));
@@ -361,7 +374,8 @@ TEST_F(EndToEndTest, ScaleFactorsScaleTheWholeWindow) {
       if (ended) shown.pid = -1;
       ADD_FAILURE() << "no window at scale factor " << factor << "; vantu "
                     << (ended ? "ended with status " + std::to_string(status) : std::string("still runs"))
-                    << "; windows shown: " << XDo({"search", "--onlyvisible", "--name", ".", "getwindowname", "%@"})
+                    << "; windows shown: "
+                    << XDo({"search", "--onlyvisible", "--name", ".", "getwindowname", "%@"})
                     << "; its standard error: " << ReadFile(ErrorFile());
     } else {
       std::istringstream shell(XDo({"getwindowgeometry", "--shell", window}));
@@ -454,7 +468,8 @@ TEST_F(EndToEndTest, SecondStartOnTheSameLogEndsAndAKilledOneLeavesNothingBehind
   std::vector<std::string> env = test_support::ScratchUserFolders(root);
   env.push_back("QT_QPA_PLATFORM=offscreen");
   for (const std::vector<std::string>& again :
-       {std::vector<std::string>{VANTU_PROGRAM}, std::vector<std::string>{VANTU_PROGRAM, root + "/data/vantu/DEFAULT.LOG"}}) {
+       {std::vector<std::string>{VANTU_PROGRAM},
+        std::vector<std::string>{VANTU_PROGRAM, root + "/data/vantu/DEFAULT.LOG"}}) {
     Child second = test_support::Spawn(again, env, false);
     ASSERT_GT(second.pid, 0);
     const std::string out = ReadOutput(second, false, 30);
@@ -499,8 +514,9 @@ TEST_P(ModemResetOnExitTest, ClosingResetsTheModemAsModemResetOnExitSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ModemResetOnExitTest,
-                         testing::Values(ResetCase{0, false}, ResetCase{2, true}),
-                         [](const auto& info) { return "ModemResetOnExit" + std::to_string(info.param.mode); });
+                         testing::Values(ResetCase{0, false}, ResetCase{2, true}), [](const auto& info) {
+                           return "ModemResetOnExit" + std::to_string(info.param.mode);
+                         });
 
 // A stop signal while the box about an unreadable log sits unanswered at
 // start-up: the box ends, the call that reached the port meanwhile is read
@@ -566,7 +582,8 @@ TEST_F(EndToEndTest, CallsOfAVantuKilledAtRandomComeBackAtTheNextStart) {
       }
     }
     // The last call may be read, decoded or kept when the kill comes.
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 300)(random)));
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 300)(random)));
     Kill(app);
     TellModem("release");  // as the device's last close would
     surely = std::max(surely, Kept());
@@ -644,9 +661,12 @@ TEST_F(EndToEndTest, BusyPagerLineIsRedialedThenGivenUp) {
   StartPager({"--dial-reply", "BUSY", "--dial-delay", "500"});
   StartVantu();
   TellModem("call 0418 1926 5551234567 SMITH JOHN");
-  ASSERT_TRUE(WaitFor([&] {
-    return ReadFile(DataFile("DEFAULT.LOG")).find("     Could not Page 5550100.\n") != std::string::npos;
-  }, 2 * kPageSeconds)) << ReadFile(DataFile("DEFAULT.LOG"));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        return ReadFile(DataFile("DEFAULT.LOG")).find("     Could not Page 5550100.\n") != std::string::npos;
+      },
+      2 * kPageSeconds))
+      << ReadFile(DataFile("DEFAULT.LOG"));
   const std::string dialed = PagerReceived();
   EXPECT_EQ(Count(dialed, "ATDT 5550100;"), 2u) << dialed;
   EXPECT_EQ(Count(dialed, "ATH0"), 0u) << dialed;
@@ -710,10 +730,14 @@ TEST_F(EndToEndTest, PagerOnTheCallerIdLineSwallowsNoCall) {
   ASSERT_TRUE(WaitFor([&] { return Received().find("ATDT 5550100;") != std::string::npos; }, kPageSeconds))
       << Received();
   TellModem("call 0418 1927 5559876543 JONES ANN");
-  ASSERT_TRUE(WaitFor([&] {
-    const std::string log = ReadFile(DataFile("DEFAULT.LOG"));
-    return log.find("JONES ANN") != std::string::npos && log.find("     Paged 5550100") != std::string::npos;
-  }, kPageSeconds)) << ReadFile(DataFile("DEFAULT.LOG"));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        const std::string log = ReadFile(DataFile("DEFAULT.LOG"));
+        return log.find("JONES ANN") != std::string::npos &&
+               log.find("     Paged 5550100") != std::string::npos;
+      },
+      kPageSeconds))
+      << ReadFile(DataFile("DEFAULT.LOG"));
   // The digits go out before the row is written, but the simulator may not
   // have read them yet.
   EXPECT_TRUE(WaitFor([&] { return Received().find("ATDT 000*123*4567#;\\r") != std::string::npos; }))

@@ -52,7 +52,8 @@ TEST(HelpTopicsTest, DialingBackIsReachedFromTheContentsAndTheKeywordSearch) {
   ASSERT_NE(dialBack, nullptr);
   EXPECT_NE(contents->body.find("<a href=\"500\">"), std::string::npos);
   for (const char* keyword : {"dial", "dial back", "call back"})
-    EXPECT_NE(std::find(dialBack->keywords.begin(), dialBack->keywords.end(), keyword), dialBack->keywords.end())
+    EXPECT_NE(std::find(dialBack->keywords.begin(), dialBack->keywords.end(), keyword),
+              dialBack->keywords.end())
         << keyword;
 }
 

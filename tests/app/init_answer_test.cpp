@@ -27,7 +27,7 @@ struct AnswerCase {
   std::string initString;  // "" for the default
   std::string written;     // every init string the modem got, in order
   std::string status;
-  int callerIdMode;        // what the modem was left set to
+  int callerIdMode;  // what the modem was left set to
 };
 
 void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.what; }
@@ -48,17 +48,19 @@ TEST_P(InitAnswerOrderTest, TheStatusLineSaysWhatTheModemTook) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modems, InitAnswerOrderTest,
-    testing::Values(
-        AnswerCase{"a modem of old takes the default", CommandSet::Any, "", "AT X4 V1 #cid=2\r", "Waiting for Call", 2},
-        AnswerCase{"a #CID modem takes the default", CommandSet::Cid, "", "AT X4 V1 #cid=2\r", "Waiting for Call", 2},
-        AnswerCase{"a +VCID modem takes the first fallback", CommandSet::Vcid, "",
-                   "AT X4 V1 #cid=2\rAT X4 V1 +VCID=2\r", "Waiting for Call (AT X4 V1 +VCID=2)", 2},
-        AnswerCase{"a typed string is never replaced", CommandSet::Vcid, "ATZ #CID=1", "ATZ #CID=1\r",
-                   "The modem on COM1 refused the init string", 0},
-        AnswerCase{"a typed fallback the modem takes", CommandSet::Vcid, "AT +VCID=1", "AT +VCID=1\r",
-                   "Waiting for Call", 1},
-        AnswerCase{"a modem that answers nothing", CommandSet::Silent, "", "AT X4 V1 #cid=2\r",
-                   "The modem on COM1 does not answer", 0}),
+    testing::Values(AnswerCase{"a modem of old takes the default", CommandSet::Any, "", "AT X4 V1 #cid=2\r",
+                               "Waiting for Call", 2},
+                    AnswerCase{"a #CID modem takes the default", CommandSet::Cid, "", "AT X4 V1 #cid=2\r",
+                               "Waiting for Call", 2},
+                    AnswerCase{"a +VCID modem takes the first fallback", CommandSet::Vcid, "",
+                               "AT X4 V1 #cid=2\rAT X4 V1 +VCID=2\r", "Waiting for Call (AT X4 V1 +VCID=2)",
+                               2},
+                    AnswerCase{"a typed string is never replaced", CommandSet::Vcid, "ATZ #CID=1",
+                               "ATZ #CID=1\r", "The modem on COM1 refused the init string", 0},
+                    AnswerCase{"a typed fallback the modem takes", CommandSet::Vcid, "AT +VCID=1",
+                               "AT +VCID=1\r", "Waiting for Call", 1},
+                    AnswerCase{"a modem that answers nothing", CommandSet::Silent, "", "AT X4 V1 #cid=2\r",
+                               "The modem on COM1 does not answer", 0}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 // Each ERROR moves on to the next string, in order, until one is taken.

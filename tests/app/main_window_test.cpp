@@ -43,7 +43,8 @@ TEST_F(MainWindowTest, TestSettingsRunsACompleteCallWithoutAnOpenPort) {
   EXPECT_EQ(question.flags, MB_OKCANCEL | MB_ICONINFORMATION);
   EXPECT_TRUE(boxShown);
   ASSERT_EQ(Rows().size(), 1u);
-  EXPECT_NE(Rows()[0].find(std::string("\t") + callerid::kTestCallNumber + "\t" + callerid::kTestCallName), std::string::npos)
+  EXPECT_NE(Rows()[0].find(std::string("\t") + callerid::kTestCallNumber + "\t" + callerid::kTestCallName),
+            std::string::npos)
       << Rows()[0];
   ASSERT_EQ(pendingPages, 1);
   EXPECT_STREQ(PageQueue[0].numberText, callerid::kTestCallNumber);
@@ -149,10 +150,12 @@ Rect RectOf(HWND hwnd) {
 // gains, and the status line and the paging switch keep to its edges.
 TEST_F(MainWindowTest, ResizedWindowGrowsTheListAndKeepsTheBottomLineToTheEdges) {
   Start();
-  for (int i = 0; i < 100; ++i) ListBox_AddString(GetDlgItem(main, IDC_LOG_LIST), "04/18/26\t 7:26 pm\t555-1234\tJONES");
+  for (int i = 0; i < 100; ++i)
+    ListBox_AddString(GetDlgItem(main, IDC_LOG_LIST), "04/18/26\t 7:26 pm\t555-1234\tJONES");
   td::RunPending();
   auto parts = [this] {
-    return std::vector<Rect>{RectOf(main), RectOf(GetDlgItem(main, IDC_LOG_LIST)), RectOf(GetDlgItem(main, IDC_STATUS)),
+    return std::vector<Rect>{RectOf(main), RectOf(GetDlgItem(main, IDC_LOG_LIST)),
+                             RectOf(GetDlgItem(main, IDC_STATUS)),
                              RectOf(GetDlgItem(main, IDC_PAGING_BUTTON))};
   };
   const std::vector<Rect> before = parts();
@@ -167,9 +170,11 @@ TEST_F(MainWindowTest, ResizedWindowGrowsTheListAndKeepsTheBottomLineToTheEdges)
   EXPECT_EQ(w(after[1]), w(before[1]) + 300) << "the list fills the width";
   EXPECT_GT(h(after[1]), h(before[1]) + 240 - 20) << "and the height, to whole rows";
   EXPECT_LE(after[1].bottom, after[2].top) << "above the status line";
-  EXPECT_EQ(after[0].bottom - after[2].bottom, before[0].bottom - before[2].bottom) << "status line to the bottom";
+  EXPECT_EQ(after[0].bottom - after[2].bottom, before[0].bottom - before[2].bottom)
+      << "status line to the bottom";
   EXPECT_EQ(w(after[2]), w(before[2]) + 300) << "the status line widens";
-  EXPECT_EQ(after[0].right - after[3].right, before[0].right - before[3].right) << "paging switch to the corner";
+  EXPECT_EQ(after[0].right - after[3].right, before[0].right - before[3].right)
+      << "paging switch to the corner";
   EXPECT_EQ(after[0].bottom - after[3].bottom, before[0].bottom - before[3].bottom);
 
   // Never smaller than the layout it was drawn for.
@@ -196,7 +201,8 @@ TEST_F(MainWindowTest, SizeIsRememberedWithThePlace) {
 
   TearDown();
   SetUp();
-  AddIni("[Positions]\nMainWidth=" + std::to_string(width + 111) + "\nMainHeight=" + std::to_string(height + 77));
+  AddIni("[Positions]\nMainWidth=" + std::to_string(width + 111) +
+         "\nMainHeight=" + std::to_string(height + 77));
   Start();
   int again = 0, againHeight = 0;
   GetNormalWindowSize(main, &again, &againHeight);

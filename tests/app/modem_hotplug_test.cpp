@@ -7,10 +7,10 @@
 #include "callerid/messages.h"
 #include "resources/resource_ids.h"
 #include "serial/modem_control.h"
-#include "tests/support/test_device.h"
 #include "settings/settings.h"
 #include "tests/app/monitor_fixture.h"
 #include "tests/serial/serial_test_support.h"
+#include "tests/support/test_device.h"
 #include "tools/modem-sim/cid_message.h"
 #include "tools/modem-sim/test_modem.h"
 
@@ -74,11 +74,14 @@ class ModemHotplugTest : public MonitorTest {
     Settings.IncomingBoxOn = 0;
   }
   std::string Status() const { return td::Text(GetDlgItem(main, IDC_STATUS)); }
-  bool RunUntilStatus(const char* text) { return td::RunUntil([&] { return Status() == text; }, 60000); }
+  bool RunUntilStatus(const char* text) {
+    return td::RunUntil([&] { return Status() == text; }, 60000);
+  }
   int OpenComplaints() const {
     int count = 0;
     for (const auto& box : td::MessageBoxesShown())
-      count += box.text.rfind("Could not open COM Port - Be sure correct COM port is selected.\n", 0) == 0 ? 1 : 0;
+      count +=
+          box.text.rfind("Could not open COM Port - Be sure correct COM port is selected.\n", 0) == 0 ? 1 : 0;
     return count;
   }
   std::string modemPath() const { return root + "/no-such-modem"; }  // COM1
@@ -162,7 +165,8 @@ TEST_F(ModemHotplugTest, ASecondPortOfItsOwnIsLeftAloneWhileTheCallerIdModemIsAw
 TEST_F(ModemHotplugTest, APageSentWhileTheModemIsAwayKeepsTheDisconnectedText) {
   auto pager = std::make_shared<modemsim::TestModem>();
   test_support::InstallTestDevice(root + "/pager", pager);
-  AddIni("COM2=" + root + "/pager\n[Modem Settings]\n2ndComPort=COM2\n"
+  AddIni("COM2=" + root +
+         "/pager\n[Modem Settings]\n2ndComPort=COM2\n"
          "[Paging Settings]\nPagerNo=5550100\nForwardingDelay=0");
   StartWithoutCallBox();
   ASSERT_LT(PrimaryPort, 0);

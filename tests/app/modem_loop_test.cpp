@@ -4,11 +4,11 @@
 
 #include "calllog/call_log.h"
 #include "resources/resource_ids.h"
-#include "settings/settings.h"
 #include "serial/modem_control.h"
 #include "serial/shared_line.h"
-#include "tests/support/test_device.h"
+#include "settings/settings.h"
 #include "tests/app/modem_fixture.h"
+#include "tests/support/test_device.h"
 #include "tools/modem-sim/cid_message.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, ModemResetTest,
                          testing::Values(ResetCase{0, {"close"}}, ResetCase{1, {"dtr off", "close"}},
                                          ResetCase{2, {"dtr off", "write ATZ\r", "close"}},
                                          ResetCase{3, {"close"}}),
-                         [](const auto& info) { return "ModemResetOnExit" + std::to_string(info.param.mode); });
+                         [](const auto& info) {
+                           return "ModemResetOnExit" + std::to_string(info.param.mode);
+                         });
 
 }  // namespace

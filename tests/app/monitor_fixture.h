@@ -23,8 +23,8 @@ class MonitorTest : public testing::Test {
   // on the way stay recorded.
   HWND Start(const std::string& commandLine = "", int showState = SW_SHOWNORMAL);
 
-  std::string DataFile(const char* name) const;  // in the per-user data folder
-  std::string TempFile(const char* name) const;  // in the test's own folder
+  std::string DataFile(const char* name) const;                      // in the per-user data folder
+  std::string TempFile(const char* name) const;                      // in the test's own folder
   std::string IniValue(const char* section, const char* key) const;  // "" when missing
 
   std::vector<std::string> Rows() const;  // the call log list, top to bottom

@@ -19,7 +19,8 @@ TEST_F(StartupTest, WithoutCommandLineAndWithoutDefaultLog) {
   EXPECT_TRUE(Rows().empty());
   EXPECT_EQ(Caption(), "Vantu - DEFAULT.LOG");
   EXPECT_EQ(LogPath, DataFile("DEFAULT.LOG"));
-  EXPECT_EQ(td::Text(GetDlgItem(main, IDC_STATUS)), "Modem disconnected - waiting for it");  // COM1 is missing
+  EXPECT_EQ(td::Text(GetDlgItem(main, IDC_STATUS)),
+            "Modem disconnected - waiting for it");  // COM1 is missing
   EXPECT_EQ(td::Text(GetDlgItem(main, IDC_PAGING_BUTTON)), "ON");
   EXPECT_TRUE(td::Visible(main));
   EXPECT_EQ(GetFocus(), GetDlgItem(main, IDC_LOG_LIST));

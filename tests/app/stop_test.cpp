@@ -8,9 +8,9 @@
 #include "calllog/call_log.h"
 #include "calllog/log_text.h"
 #include "resources/resource_ids.h"
-#include "tests/support/test_device.h"
 #include "settings/settings.h"
 #include "tests/app/monitor_fixture.h"
+#include "tests/support/test_device.h"
 #include "tools/modem-sim/cid_message.h"
 #include "tools/modem-sim/test_modem.h"
 
@@ -88,7 +88,9 @@ TEST_F(StopTest, ACallWaitingInThePortWhenTheStopCameIsLoggedAndSaved) {
 
 enum class UnsafeLog { Unreadable, Untitled };
 
-void PrintTo(UnsafeLog log, std::ostream* os) { *os << (log == UnsafeLog::Unreadable ? "Unreadable" : "Untitled"); }
+void PrintTo(UnsafeLog log, std::ostream* os) {
+  *os << (log == UnsafeLog::Unreadable ? "Unreadable" : "Untitled");
+}
 
 class StopWithoutASafeLogTest : public StopTest, public testing::WithParamInterface<UnsafeLog> {};
 

@@ -20,9 +20,16 @@ TEST(FixedText, CutToTheFieldAfterTheRuleAndAlwaysEnded) {
       {"exactly five", "abcde", FieldBytes::kAsGiven, "abcde"},
       {"cut", "abcdefgh", FieldBytes::kAsGiven, "abcde"},
       {"controls kept", "a\tb\x7f", FieldBytes::kAsGiven, "a\tb\x7f"},
-      {"controls blanked in place", "a\tb\r\n\x85" "z", FieldBytes::kControlsBlanked, "a b  "},
+      {"controls blanked in place",
+       "a\tb\r\n\x85"
+       "z",
+       FieldBytes::kControlsBlanked, "a b  "},
       {"high letters kept when blanking", "\xe9t\xe9", FieldBytes::kControlsBlanked, "\xe9t\xe9"},
-      {"unprintable left out before the cut", "\ta\x01" "b\xe9" "cdef", FieldBytes::kPrintableOnly, "abcde"},
+      {"unprintable left out before the cut",
+       "\ta\x01"
+       "b\xe9"
+       "cdef",
+       FieldBytes::kPrintableOnly, "abcde"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

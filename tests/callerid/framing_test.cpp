@@ -21,9 +21,8 @@ using Events = std::vector<std::string>;
 
 namespace {
 
-const std::string kCall = "\n" + Frame(0x80, Param(1, Hex("04181926")) +
-                                               Param(2, Hex("5551234567")) +
-                                               Param(7, Hex("JOHN SMITH")));
+const std::string kCall =
+    "\n" + Frame(0x80, Param(1, Hex("04181926")) + Param(2, Hex("5551234567")) + Param(7, Hex("JOHN SMITH")));
 const std::string kCallRow = "call: 04/18/25|  7:26 pm|555-123-4567|JOHN SMITH";
 const std::string kSdmf = "\n" + Frame(0x04, Hex("05060830") + Hex("4155550199"));
 // "\n01", month/day with "/" at 10, hour:minute with ":" at 20, P at 24, the
@@ -57,33 +56,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FrameCase{"ring reports only", "\r\nRING\r\n\r\nRING\r\n", 0, false, ""},
         FrameCase{"frame start without its length", "\r\n80", 0, false, ""},
-        FrameCase{"frame start with length is copied while incomplete", "OK\r\n8003AB", 0,
-                  true, "\n8003AB"},
-        FrameCase{"length 00 is a seven-character frame", "RING\r\n800012\r\n", UM_MDMF_READY,
-                  true, "\n800012"},
-        FrameCase{"length not hex reads as 0", "\n80\r\n\r\nRING", UM_MDMF_READY, true,
-                  "\n80\r\n\r\n"},
-        FrameCase{"text after the frame is not taken", "\n8001AABBCC\r\n\n80", UM_MDMF_READY,
-                  true, "\n8001AABB"},
+        FrameCase{"frame start with length is copied while incomplete", "OK\r\n8003AB", 0, true, "\n8003AB"},
+        FrameCase{"length 00 is a seven-character frame", "RING\r\n800012\r\n", UM_MDMF_READY, true,
+                  "\n800012"},
+        FrameCase{"length not hex reads as 0", "\n80\r\n\r\nRING", UM_MDMF_READY, true, "\n80\r\n\r\n"},
+        FrameCase{"text after the frame is not taken", "\n8001AABBCC\r\n\n80", UM_MDMF_READY, true,
+                  "\n8001AABB"},
         FrameCase{"lower-case length", "\n800a" + std::string(22, '3'), UM_MDMF_READY, true,
                   "\n800a" + std::string(22, '3')},
-        FrameCase{"incomplete MDMF loses to a complete SDMF", "\n80203031\r\n\n040100AA",
-                  UM_SDMF_READY, true, "\n040100AA"},
-        FrameCase{"incomplete SDMF after incomplete MDMF leaves the SDMF copy", "\n8020\n0420",
-                  0, true, "\n0420"},
-        FrameCase{"the complete message that starts first goes first", "\n040000\n800000",
-                  UM_SDMF_READY, true, "\n040000"},
-        FrameCase{"formatted line of 45 characters", "RING" + kFormatted, UM_FORMATTED_READY,
-                  true, kFormatted},
-        FrameCase{"formatted line ends with its line", kFormatted + "\r\nRING",
-                  UM_FORMATTED_READY, true, kFormatted + "\r"},
-        FrameCase{"formatted line without a line end takes the rest", kFormatted + " 12",
-                  UM_FORMATTED_READY, true, kFormatted + " 12"},
+        FrameCase{"incomplete MDMF loses to a complete SDMF", "\n80203031\r\n\n040100AA", UM_SDMF_READY, true,
+                  "\n040100AA"},
+        FrameCase{"incomplete SDMF after incomplete MDMF leaves the SDMF copy", "\n8020\n0420", 0, true,
+                  "\n0420"},
+        FrameCase{"the complete message that starts first goes first", "\n040000\n800000", UM_SDMF_READY,
+                  true, "\n040000"},
+        FrameCase{"formatted line of 45 characters", "RING" + kFormatted, UM_FORMATTED_READY, true,
+                  kFormatted},
+        FrameCase{"formatted line ends with its line", kFormatted + "\r\nRING", UM_FORMATTED_READY, true,
+                  kFormatted + "\r"},
+        FrameCase{"formatted line without a line end takes the rest", kFormatted + " 12", UM_FORMATTED_READY,
+                  true, kFormatted + " 12"},
         FrameCase{"formatted line one short", kFormatted.substr(0, 44), 0, false, ""},
-        FrameCase{"formatted line without slash", "\n01     06-02     07:26 P        800-555-0100",
-                  0, false, ""},
-        FrameCase{"formatted line without colon", "\n01     06/02     07.26 P        800-555-0100",
-                  0, false, ""},
+        FrameCase{"formatted line without slash", "\n01     06-02     07:26 P        800-555-0100", 0, false,
+                  ""},
+        FrameCase{"formatted line without colon", "\n01     06/02     07.26 P        800-555-0100", 0, false,
+                  ""},
         FrameCase{"longest length value", "\n80FF" + std::string(512, '4'), UM_MDMF_READY, true,
                   "\n80FF" + std::string(512, '4')}),
     [](const auto& info) { return test_support::Readable(info.index, info.param.what); });
@@ -108,7 +105,8 @@ Framed FrameAll(std::string text) {
 }
 
 void PrintTo(const Framed& framed, std::ostream* os) {
-  for (const auto& [message, text] : framed.messages) *os << message << ":" << testing::PrintToString(text) << " ";
+  for (const auto& [message, text] : framed.messages)
+    *os << message << ":" << testing::PrintToString(text) << " ";
   *os << "rest " << testing::PrintToString(framed.rest);
 }
 
@@ -119,20 +117,19 @@ TEST(FrameReceivedText, EveryMessageOfOneReadInTurn) {
     Framed framed;
   };
   const std::vector<Case> cases = {
-      {"two MDMF calls back to back", kCall + "\r\n" + kCall + "\r\n",
+      {"two MDMF calls back to back",
+       kCall + "\r\n" + kCall + "\r\n",
        {{{UM_MDMF_READY, kCall}, {UM_MDMF_READY, kCall}}, "\r\n"}},
       {"three kinds, SDMF first, with replies between",
        "\r\nRING\r\n" + kSdmf + "\r\n" + kCall + "\r\nRING" + kFormatted + "\r\n",
-       {{{UM_SDMF_READY, kSdmf}, {UM_MDMF_READY, kCall}, {UM_FORMATTED_READY, kFormatted + "\r"}},
-        "\n"}},
+       {{{UM_SDMF_READY, kSdmf}, {UM_MDMF_READY, kCall}, {UM_FORMATTED_READY, kFormatted + "\r"}}, "\n"}},
       {"a formatted line, then an MDMF call and the start of the next",
        kFormatted + "\r\n" + kCall + "\r\n" + kCall.substr(0, 20),
-       {{{UM_FORMATTED_READY, kFormatted + "\r"}, {UM_MDMF_READY, kCall}},
-        "\r\n" + kCall.substr(0, 20)}},
+       {{{UM_FORMATTED_READY, kFormatted + "\r"}, {UM_MDMF_READY, kCall}}, "\r\n" + kCall.substr(0, 20)}},
       {"an SDMF call after an MDMF one that is cut short is taken into it",
        kCall.substr(0, 30) + "\r\n" + kSdmf + std::string(60, '0'),
-       {{{UM_MDMF_READY, (kCall.substr(0, 30) + "\r\n" + kSdmf + std::string(60, '0'))
-                             .substr(0, kCall.size())}},
+       {{{UM_MDMF_READY,
+          (kCall.substr(0, 30) + "\r\n" + kSdmf + std::string(60, '0')).substr(0, kCall.size())}},
         (kCall.substr(0, 30) + "\r\n" + kSdmf + std::string(60, '0')).substr(kCall.size())}},
   };
   for (const Case& c : cases) {
@@ -173,23 +170,18 @@ TEST(AppendReceivedText, MessagesInTheMonitorsOrder) {
         "posted FORMATTED", "call: 06/02/25| 7:26 pm|800-555-0100|NAME UNAVAILABLE"}},
       {"a second frame in the same read is posted once the first is decoded",
        {kCall + "\r\n" + kSdmf + "\r\n"},
-       {"posted MDMF", kCallRow, "posted SDMF",
-        "call: 05/06/25|  8:30 am|415-555-0199|NAME UNAVAILABLE"}},
+       {"posted MDMF", kCallRow, "posted SDMF", "call: 05/06/25|  8:30 am|415-555-0199|NAME UNAVAILABLE"}},
       {"three calls in one read, then the end of a fourth in the next",
        {kCall + kCall + "\r\n" + kCall + kCall.substr(0, 9), kCall.substr(9)},
-       {"posted MDMF", kCallRow, "posted MDMF", kCallRow, "posted MDMF", kCallRow, "posted MDMF",
-        kCallRow}},
+       {"posted MDMF", kCallRow, "posted MDMF", kCallRow, "posted MDMF", kCallRow, "posted MDMF", kCallRow}},
       {"a malformed message between two calls is reported in its turn",
        {kCall + "\n80070205353535313270" + kCall},
        {"posted MDMF", kCallRow, "posted MDMF", "status: Error 03 in Caller ID Data", "posted MDMF",
         kCallRow}},
       {"the second frame is found when it comes in a read of its own",
        {kCall + "\r\n", kSdmf + "\r\n"},
-       {"posted MDMF", kCallRow, "posted SDMF",
-        "call: 05/06/25|  8:30 am|415-555-0199|NAME UNAVAILABLE"}},
-      {"a frame whose line feed was lost is never found",
-       {kCall.substr(1) + "\r\n", "RING\r\n"},
-       {}},
+       {"posted MDMF", kCallRow, "posted SDMF", "call: 05/06/25|  8:30 am|415-555-0199|NAME UNAVAILABLE"}},
+      {"a frame whose line feed was lost is never found", {kCall.substr(1) + "\r\n", "RING\r\n"}, {}},
       {"a frame cut short is completed by what follows",
        {kCall.substr(0, 27) + "\r\n", "\r\nRING\r\n" + std::string(60, '0')},
        {"posted MDMF", "status: Error 03 in Caller ID Data"}},
@@ -214,10 +206,10 @@ TEST(AppendReceivedText, NextMessageWaitsForTheDecodingOfTheOneBefore) {
   callerid::LoadTestCallMessage();
   callerid::GetHost().postToMain(UM_MDMF_READY);
   replay.Deliver();
-  EXPECT_EQ(test_support::Events(),
-            (Events{"posted MDMF", "posted MDMF", kCallRow,
-                    std::string("call: 04/18/25|  7:26 pm|") + callerid::kTestCallNumber + "|" + callerid::kTestCallName,
-                    "posted MDMF", "call: ||555-0142|SECOND"}));
+  EXPECT_EQ(test_support::Events(), (Events{"posted MDMF", "posted MDMF", kCallRow,
+                                            std::string("call: 04/18/25|  7:26 pm|") +
+                                                callerid::kTestCallNumber + "|" + callerid::kTestCallName,
+                                            "posted MDMF", "call: ||555-0142|SECOND"}));
   EXPECT_STREQ(cInBuf, "\r\n");
 }
 
@@ -230,10 +222,10 @@ TEST(AppendReceivedText, ZeroByteEndsTheRead) {
 
 TEST(AppendReceivedText, OverflowShowsTheBoxDumpsTheFullBufferAndFlushes) {
   Replay replay;
-  const std::string ring = "\r\nRING\r\n";  // 8 characters
+  const std::string ring = "\r\nRING\r\n";   // 8 characters
   std::vector<std::string> reads(63, ring);  // 504 characters: room for more
-  reads.push_back("\r\nRING");                // 510
-  reads.push_back(std::string(2, 'x'));       // 512: the next read overflows
+  reads.push_back("\r\nRING");               // 510
+  reads.push_back(std::string(2, 'x'));      // 512: the next read overflows
   EXPECT_EQ(replay.Feed(reads), Events{});
   ASSERT_EQ(std::strlen(cInBuf), 512u);
   std::string full = cInBuf;
@@ -251,8 +243,7 @@ TEST(AppendReceivedText, OverflowShowsTheBoxDumpsTheFullBufferAndFlushes) {
 TEST(AppendReceivedText, BufferHoldsAFullReadOn511Characters) {
   Replay replay;
   std::string filler(511, 'R');
-  replay.Feed({filler.substr(0, 128), filler.substr(128, 128), filler.substr(256, 128),
-               filler.substr(384)});
+  replay.Feed({filler.substr(0, 128), filler.substr(128, 128), filler.substr(256, 128), filler.substr(384)});
   ASSERT_EQ(std::strlen(cInBuf), 511u);
   EXPECT_EQ(replay.Feed({std::string(128, 'G')}), Events{});
   EXPECT_EQ(std::strlen(cInBuf), 639u);

@@ -35,14 +35,16 @@ TEST(DecodeLabelled, ItemsGiveWhatTheMdmfParametersOfTheSameMeaningGive) {
     std::string mdmfParams;
   };
   const std::vector<Case> cases = {
-      {"date, time, ten digits, name", "DATE = 0418\r\nTIME = 1926\r\nNMBR = 5551234567\r\nNAME = JOHN Q SMITH",
+      {"date, time, ten digits, name",
+       "DATE = 0418\r\nTIME = 1926\r\nNMBR = 5551234567\r\nNAME = JOHN Q SMITH",
        Param(1, Hex("04181926")) + Param(2, Hex("5551234567")) + Param(7, Hex("JOHN Q SMITH"))},
       {"seven digits", "NMBR = 5551234", Param(2, Hex("5551234"))},
       {"eleven digits lose the first", "NMBR = 15045551234", Param(2, Hex("15045551234"))},
       {"private number, no name", "NMBR = P", Param(4, Hex("P"))},
       {"out-of-area number, no name", "NMBR = O", Param(4, Hex("O"))},
       {"directory number without a name", "DDN_NMBR = 5045551234", Param(3, Hex("5045551234"))},
-      {"directory number with a name", "DDN_NMBR = 5045551234\nNAME = ACME", Param(3, Hex("5045551234")) + Param(7, Hex("ACME"))},
+      {"directory number with a name", "DDN_NMBR = 5045551234\nNAME = ACME",
+       Param(3, Hex("5045551234")) + Param(7, Hex("ACME"))},
       {"private name", "NMBR = 5045551234\nNAME = P", Param(2, Hex("5045551234")) + Param(8, Hex("P"))},
       {"out-of-area name", "NMBR = 5045551234\nNAME = O", Param(2, Hex("5045551234")) + Param(8, Hex("O"))},
       {"number without a name leaves the name empty", "NMBR = 5045551234", Param(2, Hex("5045551234"))},
@@ -51,7 +53,8 @@ TEST(DecodeLabelled, ItemsGiveWhatTheMdmfParametersOfTheSameMeaningGive) {
       {"name cut to the field", "NAME = ABCDEFGHIJKLMNOPQRSTU", Param(7, Hex("ABCDEFGHIJKLMNOPQRSTU"))},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Row(callerid::DecodeLabelledText(c.labelled, kYear)), Row(callerid::DecodeMdmfText("\n" + Frame(0x80, c.mdmfParams), kYear)))
+    EXPECT_EQ(Row(callerid::DecodeLabelledText(c.labelled, kYear)),
+              Row(callerid::DecodeMdmfText("\n" + Frame(0x80, c.mdmfParams), kYear)))
         << c.what;
   }
 }
@@ -69,23 +72,33 @@ TEST(DecodeLabelled, VariantsRealModemsSend) {
        "03/21/25|  2:05 pm|504-555-1234|A N OTHER|1405"},
       {"no blanks around =, LF only, another order", "NAME=A N OTHER\nNMBR=5045551234\nTIME=1405\nDATE=0321",
        "03/21/25|  2:05 pm|504-555-1234|A N OTHER|1405"},
-      {"CR only, blanks and tabs about, lower-case tags", "  date\t=  0321 \rtime= 1405\rnmbr =5045551234  \r",
-       "03/21/25|  2:05 pm|504-555-1234||1405"},
+      {"CR only, blanks and tabs about, lower-case tags",
+       "  date\t=  0321 \rtime= 1405\rnmbr =5045551234  \r", "03/21/25|  2:05 pm|504-555-1234||1405"},
       {"number of another length kept as sent", "NMBR = 12345", "||12345||"},
-      {"international number kept whole", "NMBR = +441632960961\nNAME = J BLOGGS", "||+441632960961|J BLOGGS|"},
+      {"international number kept whole", "NMBR = +441632960961\nNAME = J BLOGGS",
+       "||+441632960961|J BLOGGS|"},
       {"a number that is not digits", "NMBR = Restricted", "||Restricted||"},
-      {"control bytes leave the number", "NMBR = 555\x01" "01\x7f" "23", "||5550123||"},
-      {"control bytes in a name become blanks", "NAME = A\x02" "B", "|||A B|"},
+      {"control bytes leave the number",
+       "NMBR = 555\x01"
+       "01\x7f"
+       "23",
+       "||5550123||"},
+      {"control bytes in a name become blanks",
+       "NAME = A\x02"
+       "B",
+       "|||A B|"},
       {"empty values are no items", "NMBR =\r\nNAME =   ", "no call: ||||"},
       {"a date that is not MMDD", "DATE = 3/21\nTIME = 1405\nNMBR = 5551234",
        "|  2:05 pm|555-1234||1405 [Error 02 in Caller ID Data]"},
-      {"a time that is not HHMM", "TIME = 14:05\nNMBR = 5551234", "||555-1234|| [Error 02 in Caller ID Data]"},
+      {"a time that is not HHMM", "TIME = 14:05\nNMBR = 5551234",
+       "||555-1234|| [Error 02 in Caller ID Data]"},
       {"MESG with a parameter only is dumped, the call stays",
        "DATE = 0321\nTIME = 1405\nNMBR = 5045551234\nMESG = 06034242431",
        "03/21/25|  2:05 pm|504-555-1234||1405 [MESG item not used in Caller ID Data]"},
       {"MESG alone and not a whole message: no call", "MESG = 06034242431",
        "no call: |||| [MESG item not used in Caller ID Data]"},
-      {"MESG with a whole MDMF message", "MESG = " + mdmfInMesg, "03/21/25|  2:05 pm|504-555-1234|A N OTHER|1405"},
+      {"MESG with a whole MDMF message", "MESG = " + mdmfInMesg,
+       "03/21/25|  2:05 pm|504-555-1234|A N OTHER|1405"},
       {"MESG with a whole SDMF message beside a name",
        "NAME = A N OTHER\nMESG = " + Frame(0x04, Hex("03211405") + Hex("5045551234")),
        "03/21/25|  2:05 pm|504-555-1234|NAME UNAVAILABLE|1405"},
@@ -99,8 +112,8 @@ TEST(DecodeLabelled, VariantsRealModemsSend) {
 
 const std::string kReport = "DATE = 0321\r\nTIME = 1405\r\nNMBR = 5045551234\r\nNAME = A N OTHER\r\n";
 const std::string kReportRow = "call: 03/21/25|  2:05 pm|504-555-1234|A N OTHER";
-const std::string kMdmf = "\n" + Frame(0x80, Param(1, Hex("04181926")) + Param(2, Hex("5551234567")) +
-                                                 Param(7, Hex("JOHN SMITH")));
+const std::string kMdmf =
+    "\n" + Frame(0x80, Param(1, Hex("04181926")) + Param(2, Hex("5551234567")) + Param(7, Hex("JOHN SMITH")));
 const std::string kMdmfRow = "call: 04/18/25|  7:26 pm|555-123-4567|JOHN SMITH";
 
 // Feeds text in reads of n bytes, decoding what is posted after each read.
@@ -121,7 +134,8 @@ TEST(FrameLabelled, AWholeReportIsPostedOnceWhateverTheReads) {
 
 TEST(FrameLabelled, AReportIsPostedWhenItsLastItemArrives) {
   Replay replay;
-  EXPECT_EQ(replay.Feed({"RING\r\nDATE = 0321\r\nTIME = 1405\r\nNMBR = 5045551234\r\nNAME = A N OT"}), Events{});
+  EXPECT_EQ(replay.Feed({"RING\r\nDATE = 0321\r\nTIME = 1405\r\nNMBR = 5045551234\r\nNAME = A N OT"}),
+            Events{});
   EXPECT_TRUE(callerid::ReportWaiting());
   EXPECT_EQ(replay.Feed({"HER\r"}), (Events{"posted LABELLED", kReportRow}))
       << "a date, a time, a number and a name: nothing more can come";
@@ -137,26 +151,33 @@ TEST(FrameLabelled, WhatEndsAReportThatLacksAnItem) {
     Events events;
   };
   const std::vector<Case> cases = {
-      {"the next RING, as soon as it cannot be an item", {partial, "\r\nRI"}, {"posted LABELLED", partialRow}},
+      {"the next RING, as soon as it cannot be an item",
+       {partial, "\r\nRI"},
+       {"posted LABELLED", partialRow}},
       {"a modem reply", {partial + "OK\r\n"}, {"posted LABELLED", partialRow}},
       {"the number and name first, then the date and time still belong to it",
        {"NMBR = 5045551234\r\nNAME = A N OTHER\r\n", "DATE = 0321\r\nTIME = 1405\r\n"},
        {"posted LABELLED", kReportRow}},
-      {"a second item of a tag begins the next report", {partial + "DATE = 0322\r\nNMBR = 5551234\r\nRING\r\n"},
+      {"a second item of a tag begins the next report",
+       {partial + "DATE = 0322\r\nNMBR = 5551234\r\nRING\r\n"},
        {"posted LABELLED", partialRow, "posted LABELLED", "call: 03/22/25||555-1234|"}},
       {"line noise between items is passed over",
-       {"DATE = 0321\r\n\xff\r\n\r\n", "TIME = 1405\r\n--\x01\r\nNMBR = 5045551234\r\n\x7f\r\nNAME = A N OTHER\r\n"},
+       {"DATE = 0321\r\n\xff\r\n\r\n",
+        "TIME = 1405\r\n--\x01\r\nNMBR = 5045551234\r\n\x7f\r\nNAME = A N OTHER\r\n"},
        {"posted LABELLED", kReportRow}},
       {"a line of something else ends it, a call on each side",
        {"DATE = 0321\r\nTIME = 1405\r\nx#4Z\r\nNMBR = 5045551234\r\nNAME = A N OTHER\r\nRING\r\n"},
-       {"posted LABELLED", "call: 03/21/25|  2:05 pm||", "posted LABELLED", "call: ||504-555-1234|A N OTHER"}},
+       {"posted LABELLED", "call: 03/21/25|  2:05 pm||", "posted LABELLED",
+        "call: ||504-555-1234|A N OTHER"}},
       {"an MDMF call interrupts it: both, in the order they came",
        {partial + "\r" + kMdmf.substr(0, 30), kMdmf.substr(30) + "\r\nNAME = LATE\r\nRING\r\n"},
        {"posted LABELLED", partialRow, "posted MDMF", kMdmfRow, "posted LABELLED", "call: |||LATE"}},
-      {"an MDMF call in the same read as an unfinished report", {"NMBR = 5551234\r\n" + kMdmf + "\r\n"},
+      {"an MDMF call in the same read as an unfinished report",
+       {"NMBR = 5551234\r\n" + kMdmf + "\r\n"},
        {"posted LABELLED", "call: ||555-1234|", "posted MDMF", kMdmfRow}},
       {"RING reports and replies before it are passed over",
-       {"AT X4 V1 +VCID=1\r\r\nOK\r\n\r\nRING\r\n\r\n", kReport}, {"posted LABELLED", kReportRow}},
+       {"AT X4 V1 +VCID=1\r\r\nOK\r\n\r\nRING\r\n\r\n", kReport},
+       {"posted LABELLED", kReportRow}},
   };
   for (const Case& c : cases) {
     Replay replay;

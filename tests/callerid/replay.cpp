@@ -24,11 +24,16 @@ int dumpCounter = 0;
 
 const char* MessageName(unsigned message) {
   switch (message) {
-    case UM_MDMF_READY: return "MDMF";
-    case UM_SDMF_READY: return "SDMF";
-    case UM_FORMATTED_READY: return "FORMATTED";
-    case UM_LABELLED_READY: return "LABELLED";
-    default: return "?";
+    case UM_MDMF_READY:
+      return "MDMF";
+    case UM_SDMF_READY:
+      return "SDMF";
+    case UM_FORMATTED_READY:
+      return "FORMATTED";
+    case UM_LABELLED_READY:
+      return "LABELLED";
+    default:
+      return "?";
   }
 }
 
@@ -66,8 +71,8 @@ Replay::Replay() {
   posted.clear();
   callerid::ResetReceiveState();
   const char* tmp = std::getenv("TMPDIR");
-  dumpPath_ = std::string(tmp ? tmp : "/tmp") + "/vantu-cid-test-" + std::to_string(getpid()) +
-              "-" + std::to_string(++dumpCounter) + ".txt";
+  dumpPath_ = std::string(tmp ? tmp : "/tmp") + "/vantu-cid-test-" + std::to_string(getpid()) + "-" +
+              std::to_string(++dumpCounter) + ".txt";
   std::remove(dumpPath_.c_str());
   callerid::SetDumpFilePath(dumpPath_);
 

@@ -43,7 +43,7 @@ TEST_F(CallLogTest, WrittenLogReadsBackWithTheSameRowsAndBytes) {
   StartOn("calls.log", file);
   EXPECT_EQ(Rows(), (Lines{"01/02/26\t 9:05 am\t555-1234\tM\xC3\x9CLLER", kRowB}));
   EXPECT_EQ(SelectedRow(), 1);
-  td::AnswerFileDialog(path);  // the whole list, written over the file
+  td::AnswerFileDialog(path);   // the whole list, written over the file
   td::AnswerMessageBox(IDYES);  // "... already exists. Do you want to replace it?"
   ASSERT_EQ(SaveLogAs(main), 1);
   // Only the empty row is lost; the name's byte is written as it came.
@@ -134,7 +134,7 @@ TEST_F(CallLogTest, EverySaveWarnsOnceTheFileReachesTheWarningLength) {
   AppendLogRow(main, "0123456789");  // 11 bytes more: past the line
   AppendLogRow(main, "x");
   EXPECT_EQ(BoxTexts(), (Lines{"Your log file is approaching the maximum length.",
-                              "Your log file is approaching the maximum length."}));
+                               "Your log file is approaching the maximum length."}));
   EXPECT_EQ(ReadBytes(path).size(), static_cast<std::size_t>(calllog::kLogWarnLength) + 3);
 }
 
@@ -156,13 +156,12 @@ TEST_P(AppendLogRowTest, SavesOnlyWithAutoSaveLogOne) {
   EXPECT_EQ(Rows(), (Lines{kRowA, kRowB}));
   EXPECT_EQ(SelectedRow(), 1);
   EXPECT_EQ(LogDirty, GetParam().savedAtOnce ? 0 : 1);
-  EXPECT_EQ(ReadBytes(path), std::string(kRowA) + "\n" +
-                                 (GetParam().savedAtOnce ? std::string(kRowB) + "\n" : ""));
+  EXPECT_EQ(ReadBytes(path),
+            std::string(kRowA) + "\n" + (GetParam().savedAtOnce ? std::string(kRowB) + "\n" : ""));
 }
 
 INSTANTIATE_TEST_SUITE_P(AutoSaveLog, AppendLogRowTest,
-                         testing::Values(AppendCase{0, false}, AppendCase{1, true},
-                                         AppendCase{2, false}));
+                         testing::Values(AppendCase{0, false}, AppendCase{1, true}, AppendCase{2, false}));
 
 TEST_F(CallLogTest, AutoSaveToAnUnwritableLogReportsEachRowAndKeepsItUnsaved) {
   AddIni("[General Settings]\nAutoSaveLog=1");
@@ -262,7 +261,10 @@ struct QuestionCase {
 };
 
 void PrintTo(const QuestionCase& c, std::ostream* os) {
-  *os << (c.answer == IDYES ? "Yes" : c.answer == IDNO ? "No" : c.answer == IDCANCEL ? "Cancel" : "other answer");
+  *os << (c.answer == IDYES      ? "Yes"
+          : c.answer == IDNO     ? "No"
+          : c.answer == IDCANCEL ? "Cancel"
+                                 : "other answer");
 }
 
 class SaveQuestionTest : public CallLogTest, public testing::WithParamInterface<QuestionCase> {};
@@ -281,13 +283,11 @@ TEST_P(SaveQuestionTest, NewAsksAboutUnsavedRows) {
   EXPECT_EQ(Rows().empty(), GetParam().listEmptied);
   EXPECT_EQ(Caption(), GetParam().listEmptied ? "Vantu - (Untitled)" : "Vantu - log.log");
   EXPECT_EQ(LogDirty, GetParam().listEmptied ? 0 : 1);
-  EXPECT_EQ(ReadBytes(path), std::string(kRowA) + "\n" +
-                                 (GetParam().saved ? std::string(kRowB) + "\n" : ""));
+  EXPECT_EQ(ReadBytes(path), std::string(kRowA) + "\n" + (GetParam().saved ? std::string(kRowB) + "\n" : ""));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, SaveQuestionTest,
-                         testing::Values(QuestionCase{IDYES, true, true},
-                                         QuestionCase{IDNO, true, false},
+                         testing::Values(QuestionCase{IDYES, true, true}, QuestionCase{IDNO, true, false},
                                          QuestionCase{IDCANCEL, false, false}));
 
 TEST_F(CallLogTest, ClosingWithYesThenCancelledSaveAsKeepsTheWindowOpen) {
@@ -395,8 +395,7 @@ TEST_F(CallLogTest, FailedSaveLeavesThePreviousFileWhole) {
   EXPECT_EQ(LogDirty, 1);
   // No temporary file is left behind beside the log.
   for (const auto& entry : std::filesystem::directory_iterator(root)) {
-    EXPECT_EQ(entry.path().filename().string().rfind("kept.log.tmp-", 0), std::string::npos)
-        << entry.path();
+    EXPECT_EQ(entry.path().filename().string().rfind("kept.log.tmp-", 0), std::string::npos) << entry.path();
   }
 }
 

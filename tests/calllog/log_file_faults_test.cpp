@@ -112,13 +112,11 @@ TEST_P(FailedCutBackTest, EachRowEndsUpInTheFileOnceAndWhole) {
   EXPECT_EQ(ReadAll(path), "a\nb\nc\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, FailedCutBackTest,
-    testing::Values(
-        FaultCase{"FsyncRefusedOnce", {-1, 1, true}, true},
-        FaultCase{"FsyncRefusedAlways", {-1, 100, true}, false},
-        FaultCase{"HalfARowOnAFullDisk", {1, 0, true}, false}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Faults, FailedCutBackTest,
+                         testing::Values(FaultCase{"FsyncRefusedOnce", {-1, 1, true}, true},
+                                         FaultCase{"FsyncRefusedAlways", {-1, 100, true}, false},
+                                         FaultCase{"HalfARowOnAFullDisk", {1, 0, true}, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // A cut-back that works leaves the file as it was, and the rows are appended
 // by the next save.

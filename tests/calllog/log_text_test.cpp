@@ -27,18 +27,16 @@ TEST_P(SplitLogTextTest, CutsRowsAtLineFeeds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SplitLogTextTest,
-    testing::Values(
-        SplitCase{"line feeds", "a\tb\nc\n", {"a\tb", "c"}},
-        SplitCase{"last line without end", "a\nb", {"a", "b"}},
-        SplitCase{"CR LF ends", "a\r\nb\r\n", {"a", "b"}},
-        // In a CR LF file a blank line is a lone CR, which becomes an empty row;
-        // in a line-feed file two line feeds in a row give no row at all.
-        SplitCase{"blank line CR LF", "a\r\n\r\nb\r\n", {"a", "", "b"}},
-        SplitCase{"blank line LF", "a\n\n\nb\n", {"a", "b"}},
-        SplitCase{"leading line feeds", "\n\na\n", {"a"}},
-        SplitCase{"only one CR removed", "a\r\r\nb\rc\n", {"a\r", "b\rc"}},
-        SplitCase{"only line feeds", "\n\n\n", {}},
-        SplitCase{"empty", "", {}}),
+    testing::Values(SplitCase{"line feeds", "a\tb\nc\n", {"a\tb", "c"}},
+                    SplitCase{"last line without end", "a\nb", {"a", "b"}},
+                    SplitCase{"CR LF ends", "a\r\nb\r\n", {"a", "b"}},
+                    // In a CR LF file a blank line is a lone CR, which becomes an empty row;
+                    // in a line-feed file two line feeds in a row give no row at all.
+                    SplitCase{"blank line CR LF", "a\r\n\r\nb\r\n", {"a", "", "b"}},
+                    SplitCase{"blank line LF", "a\n\n\nb\n", {"a", "b"}},
+                    SplitCase{"leading line feeds", "\n\na\n", {"a"}},
+                    SplitCase{"only one CR removed", "a\r\r\nb\rc\n", {"a\r", "b\rc"}},
+                    SplitCase{"only line feeds", "\n\n\n", {}}, SplitCase{"empty", "", {}}),
     [](const testing::TestParamInfo<SplitCase>& info) {
       std::string name = info.param.what;
       for (char& c : name) {
@@ -62,8 +60,8 @@ TEST(JoinLogRows, WritesEachRowWithOneLineFeed) {
 // Whatever rows a file gives, writing them and reading the result gives the
 // same rows again.
 TEST(JoinLogRows, WritingWhatWasReadReadsBackTheSameRows) {
-  for (const std::string bytes : {"x\n\r\n", "a\r\n\r\n\r\nb", "a\r\r\nb\r\r\r\n", "\r\n", "\r",
-                                  "a\rb\n\n\nc\r\n"}) {
+  for (const std::string bytes :
+       {"x\n\r\n", "a\r\n\r\n\r\nb", "a\r\r\nb\r\r\r\n", "\r\n", "\r", "a\rb\n\n\nc\r\n"}) {
     SCOPED_TRACE(testing::PrintToString(bytes));
     const Lines rows = calllog::SplitLogText(bytes).rows;
     EXPECT_EQ(calllog::SplitLogText(calllog::JoinLogRows(rows)).rows, rows);
@@ -80,8 +78,8 @@ TEST(Latin1Text, EveryByteSurvivesTheRoundTripThroughTheList) {
 }
 
 TEST(Latin1Text, CharactersBeyondLatin1AndBrokenUtf8) {
-  EXPECT_EQ(calllog::Utf8ToLatin1("\xE2\x82\xAC 5"), "? 5");   // euro sign
-  EXPECT_EQ(calllog::Utf8ToLatin1("\xF0\x9F\x93\x9E"), "?");   // telephone receiver
+  EXPECT_EQ(calllog::Utf8ToLatin1("\xE2\x82\xAC 5"), "? 5");  // euro sign
+  EXPECT_EQ(calllog::Utf8ToLatin1("\xF0\x9F\x93\x9E"), "?");  // telephone receiver
   EXPECT_EQ(calllog::Utf8ToLatin1("a\xC3"), "a\xC3");         // cut sequence kept as bytes
   EXPECT_EQ(calllog::Utf8ToLatin1("\xC0\x80"), "\xC0\x80");   // overlong form kept as bytes
 }

@@ -5,8 +5,8 @@
 #include "resources/resource_ids.h"
 #include "tests/app/monitor_fixture.h"
 
-#include <sys/file.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -23,9 +23,7 @@ const char* kRowB = "04/18/26\t 8:02 pm\tPRIVATE\tPRIVATE";
 
 class RecoveryTest : public MonitorTest {
  protected:
-  std::string Recovery(const char* suffix = ".recover") const {
-    return DataFile("DEFAULT.LOG") + suffix;
-  }
+  std::string Recovery(const char* suffix = ".recover") const { return DataFile("DEFAULT.LOG") + suffix; }
   std::string Status() const { return td::Text(GetDlgItem(main, IDC_STATUS)); }
   // What a crash leaves: the window gone without its shutdown, the files as
   // they were.

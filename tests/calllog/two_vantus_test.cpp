@@ -43,9 +43,9 @@ class TwoVantusTest : public MonitorTest {
     WriteBytes(config + "/vantu/VANTU.INI", "[Serial Devices]\nCOM1=" + modem_.DevicePath() +
                                                 "\n[General Settings]\nAutoSaveLog=1\nIncomingBoxOn=0\n");
     other_ = test_support::Spawn({VANTU_PROGRAM},
-                              {"HOME=" + root, "XDG_CONFIG_HOME=" + config,
-                               "XDG_DATA_HOME=" + root + "/data", "QT_QPA_PLATFORM=offscreen"},
-                              false);
+                                 {"HOME=" + root, "XDG_CONFIG_HOME=" + config,
+                                  "XDG_DATA_HOME=" + root + "/data", "QT_QPA_PLATFORM=offscreen"},
+                                 false);
     ASSERT_GT(other_.pid, 0);
     // The port is open once the modem hears the init string.
     std::string heard;

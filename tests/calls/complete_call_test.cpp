@@ -108,9 +108,9 @@ class ForwardingTest : public CompleteCallTest, public testing::WithParamInterfa
 
 TEST_P(ForwardingTest, SwitchesDecideWhichCallsArePaged) {
   const ForwardCase c = GetParam();
-  AddIni("[General Settings]\nIncomingBoxOn=0\n[Paging Settings]\nFrwdLocal=" +
-         std::to_string(c.local) + "\nFrwdOut=" + std::to_string(c.out) +
-         "\nFrwdPrivate=" + std::to_string(c.priv) + "\nPagerNo=5550100");
+  AddIni("[General Settings]\nIncomingBoxOn=0\n[Paging Settings]\nFrwdLocal=" + std::to_string(c.local) +
+         "\nFrwdOut=" + std::to_string(c.out) + "\nFrwdPrivate=" + std::to_string(c.priv) +
+         "\nPagerNo=5550100");
   Start();
   Call(c.number, "X");
   EXPECT_EQ(Rows().size(), 1u);  // the row is added whatever the decision
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ForwardCase{"OUT OF AREA", 1, 0, 1, false}, ForwardCase{"OUT OF AREA", 0, 1, 0, true},
                     ForwardCase{"PRIVATE", 1, 1, 0, false}, ForwardCase{"PRIVATE", 0, 0, 1, true},
                     ForwardCase{"555-1234", 1, 0, 0, true}, ForwardCase{"555-1234", 0, 1, 1, false},
-                    ForwardCase{"", 1, 0, 0, true},  // no number counts as local
+                    ForwardCase{"", 1, 0, 0, true},         // no number counts as local
                     ForwardCase{"private", 1, 0, 0, true},  // compared exactly, case and all
                     ForwardCase{"OUT OF AREA", 0, 0, 0, false}));
 

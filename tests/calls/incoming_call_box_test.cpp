@@ -20,11 +20,11 @@ TEST(IncomingCallTemplateName, SizeAndFieldsChooseOneOfNine) {
     const char* name;
   };
   const Case cases[] = {
-      {0, 0, "IncomingCallBox00"},  {0, 2, "IncomingCallBox00"},  {0, 3, "IncomingCallBox00"},
-      {0, -5, "IncomingCallBox00"}, {1, 0, "IncomingCallBox10"},  {1, 1, "IncomingCallBox11"},
-      {1, 2, "IncomingCallBox12"},  {1, 3, "IncomingCallBox13"},  {1, 9, "IncomingCallBox13"},
-      {1, -1, "IncomingCallBox13"}, {2, 0, "IncomingCallBox20"},  {2, 1, "IncomingCallBox21"},
-      {2, 2, "IncomingCallBox22"},  {2, 3, "IncomingCallBox23"},  {7, 0, "IncomingCallBox20"},
+      {0, 0, "IncomingCallBox00"},  {0, 2, "IncomingCallBox00"}, {0, 3, "IncomingCallBox00"},
+      {0, -5, "IncomingCallBox00"}, {1, 0, "IncomingCallBox10"}, {1, 1, "IncomingCallBox11"},
+      {1, 2, "IncomingCallBox12"},  {1, 3, "IncomingCallBox13"}, {1, 9, "IncomingCallBox13"},
+      {1, -1, "IncomingCallBox13"}, {2, 0, "IncomingCallBox20"}, {2, 1, "IncomingCallBox21"},
+      {2, 2, "IncomingCallBox22"},  {2, 3, "IncomingCallBox23"}, {7, 0, "IncomingCallBox20"},
       {-1, 3, "IncomingCallBox23"},
   };
   for (const Case& c : cases) {
@@ -56,8 +56,7 @@ struct FieldsCase {
 
 void PrintTo(const FieldsCase& c, std::ostream* os) { *os << c.templateName; }
 
-class IncomingCallFieldsTest : public IncomingCallBoxTest,
-                               public testing::WithParamInterface<FieldsCase> {};
+class IncomingCallFieldsTest : public IncomingCallBoxTest, public testing::WithParamInterface<FieldsCase> {};
 
 TEST_P(IncomingCallFieldsTest, ShowsJustTheFieldsOfItsTemplate) {
   const FieldsCase c = GetParam();
@@ -88,18 +87,19 @@ TEST_P(IncomingCallFieldsTest, ShowsJustTheFieldsOfItsTemplate) {
   EXPECT_EQ(td::ActiveModalDialog(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Templates, IncomingCallFieldsTest,
-    testing::Values(FieldsCase{"IncomingCallBox00", true, true, true, true},
-                    FieldsCase{"IncomingCallBox10", true, true, true, true},
-                    FieldsCase{"IncomingCallBox11", false, false, true, true},
-                    FieldsCase{"IncomingCallBox12", false, false, true, false},
-                    FieldsCase{"IncomingCallBox13", false, false, false, true},
-                    FieldsCase{"IncomingCallBox20", true, true, true, true},
-                    FieldsCase{"IncomingCallBox21", false, false, true, true},
-                    FieldsCase{"IncomingCallBox22", false, false, true, false},
-                    FieldsCase{"IncomingCallBox23", false, false, false, true}),
-    [](const testing::TestParamInfo<FieldsCase>& info) { return std::string(info.param.templateName); });
+INSTANTIATE_TEST_SUITE_P(Templates, IncomingCallFieldsTest,
+                         testing::Values(FieldsCase{"IncomingCallBox00", true, true, true, true},
+                                         FieldsCase{"IncomingCallBox10", true, true, true, true},
+                                         FieldsCase{"IncomingCallBox11", false, false, true, true},
+                                         FieldsCase{"IncomingCallBox12", false, false, true, false},
+                                         FieldsCase{"IncomingCallBox13", false, false, false, true},
+                                         FieldsCase{"IncomingCallBox20", true, true, true, true},
+                                         FieldsCase{"IncomingCallBox21", false, false, true, true},
+                                         FieldsCase{"IncomingCallBox22", false, false, true, false},
+                                         FieldsCase{"IncomingCallBox23", false, false, false, true}),
+                         [](const testing::TestParamInfo<FieldsCase>& info) {
+                           return std::string(info.param.templateName);
+                         });
 
 // The font size scales the whole box: large boxes (36 point) are about three
 // times their medium twins (12 point), the small box (10 point) is below the

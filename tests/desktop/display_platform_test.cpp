@@ -20,14 +20,21 @@ TEST(DisplayPlatformTest, WaylandWithXWaylandRunsThroughX) {
   const Case cases[] = {
       {"X11 session", {{"DISPLAY", ":0"}}, false, std::nullopt},
       {"Wayland with XWayland", {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}}, false, "xcb"},
-      {"Wayland named by the session type", {{"XDG_SESSION_TYPE", "wayland"}, {"DISPLAY", ":1"}}, false, "xcb"},
+      {"Wayland named by the session type",
+       {{"XDG_SESSION_TYPE", "wayland"}, {"DISPLAY", ":1"}},
+       false,
+       "xcb"},
       {"Wayland without XWayland", {{"WAYLAND_DISPLAY", "wayland-0"}}, false, std::nullopt},
       {"empty DISPLAY is none", {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ""}}, false, std::nullopt},
       {"the user chose by variable",
-       {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", "wayland"}}, false, std::nullopt},
+       {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", "wayland"}},
+       false,
+       std::nullopt},
       {"the user chose by option", {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}}, true, std::nullopt},
       {"an empty choice is none",
-       {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", ""}}, false, "xcb"},
+       {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", ""}},
+       false,
+       "xcb"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -23,7 +23,8 @@ namespace {
 constexpr const char* kService = "org.freedesktop.Notifications";
 constexpr const char* kPath = "/org/freedesktop/Notifications";
 
-bool SpinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+bool SpinUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds limit = std::chrono::seconds(20)) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
@@ -64,9 +65,9 @@ class PrivateBus : public testing::Environment {
   void SetUp() override {
     char pattern[] = "/tmp/vantu-bus-XXXXXX";
     dir_ = mkdtemp(pattern);
-    daemon_ = test_support::Spawn({"dbus-daemon", "--session", "--nofork", "--print-address=1",
-                                "--address=unix:dir=" + dir_},
-                               {}, false);
+    daemon_ = test_support::Spawn(
+        {"dbus-daemon", "--session", "--nofork", "--print-address=1", "--address=unix:dir=" + dir_}, {},
+        false);
     if (daemon_.pid > 0) address = test_support::ReadOutput(daemon_, true, 20);
     while (!address.empty() && (address.back() == '\n')) address.pop_back();
     if (!address.empty()) setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
@@ -145,8 +146,7 @@ TEST_F(NotifierTest, DialBackIsOfferedOnlyWhereTheServerShowsActionsAndTheRowDia
     QStringList capabilities;
     std::string row;
   };
-  for (const Case& c : {Case{{"body"}, "12/23/26\t11:45 pm\t555-0142\tX"},
-                        Case{{"body", "actions"}, ""}}) {
+  for (const Case& c : {Case{{"body"}, "12/23/26\t11:45 pm\t555-0142\tX"}, Case{{"body", "actions"}, ""}}) {
     server_.capabilities = c.capabilities;
     server_.notifies.clear();
     desktop::Notifier notifier([](const std::string&) {});
@@ -188,7 +188,10 @@ TEST_F(NotifierTest, SessionWithoutABusSendsNothingAndStartsNoBus) {
   EXPECT_EQ(server_.capabilityQuestions, 0);
 
   setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), 1);
-  if (keptRuntime.empty()) unsetenv("XDG_RUNTIME_DIR"); else setenv("XDG_RUNTIME_DIR", keptRuntime.c_str(), 1);
+  if (keptRuntime.empty())
+    unsetenv("XDG_RUNTIME_DIR");
+  else
+    setenv("XDG_RUNTIME_DIR", keptRuntime.c_str(), 1);
   std::filesystem::remove_all(runtime);
 }
 

@@ -37,7 +37,8 @@ int ConnectAndSend(const std::string& path, const std::string& bytes) {
 std::string AnswerTo(int fd) {
   std::string answer;
   char buffer[256];
-  for (ssize_t count; (count = read(fd, buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<std::size_t>(count));
+  for (ssize_t count; (count = read(fd, buffer, sizeof buffer)) > 0;)
+    answer.append(buffer, static_cast<std::size_t>(count));
   close(fd);
   return answer;
 }
@@ -52,13 +53,17 @@ class SingleInstanceTest : public ::testing::Test {
 
 TEST_F(SingleInstanceTest, ALaterStartIsAnsweredOnceTheWindowIsInFront) {
   std::string error;
-  ASSERT_TRUE(ListenForLaterStarts(identity_, [this] { ++shown_; }, &error)) << error;
+  ASSERT_TRUE(ListenForLaterStarts(
+      identity_, [this] { ++shown_; }, &error))
+      << error;
   struct stat info {};
   ASSERT_EQ(stat(path_.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u) << "the socket is the user's alone";
 
-  std::future<bool> asked = std::async(std::launch::async, [this] { return AskRunningVantuToShowItself(identity_); });
-  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+  std::future<bool> asked =
+      std::async(std::launch::async, [this] { return AskRunningVantuToShowItself(identity_); });
+  ASSERT_TRUE(test_support::RunQtLoopUntil(
+      [&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
   EXPECT_TRUE(asked.get());
   EXPECT_EQ(shown_, 1);
 
@@ -69,15 +74,18 @@ TEST_F(SingleInstanceTest, ALaterStartIsAnsweredOnceTheWindowIsInFront) {
 
 TEST_F(SingleInstanceTest, WhatIsNoRequestBringsNothingForward) {
   std::string error;
-  ASSERT_TRUE(ListenForLaterStarts(identity_, [this] { ++shown_; }, &error)) << error;
+  ASSERT_TRUE(ListenForLaterStarts(
+      identity_, [this] { ++shown_; }, &error))
+      << error;
   for (const std::string& bytes : {std::string("hello\n"), std::string("show"), std::string(100, 's'),
                                    std::string("show\0\n", 6), std::string("SHOW\n")}) {
     const int fd = ConnectAndSend(path_, bytes);
     ASSERT_GE(fd, 0);
     if (bytes.size() < 64 && bytes.back() != '\n') shutdown(fd, SHUT_WR);  // a request cut short
     std::future<std::string> answer = std::async(std::launch::async, [fd] { return AnswerTo(fd); });
-    ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }))
-        << bytes;
+    ASSERT_TRUE(test_support::RunQtLoopUntil([&] {
+      return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    })) << bytes;
     EXPECT_EQ(answer.get(), "") << bytes;
   }
   EXPECT_EQ(shown_, 0);
@@ -96,9 +104,13 @@ TEST_F(SingleInstanceTest, ASocketLeftByACrashIsTakenOver) {
   EXPECT_FALSE(AskRunningVantuToShowItself(identity_, 1000));
 
   std::string error;
-  ASSERT_TRUE(ListenForLaterStarts(identity_, [this] { ++shown_; }, &error)) << error;
-  std::future<bool> asked = std::async(std::launch::async, [this] { return AskRunningVantuToShowItself(identity_); });
-  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+  ASSERT_TRUE(ListenForLaterStarts(
+      identity_, [this] { ++shown_; }, &error))
+      << error;
+  std::future<bool> asked =
+      std::async(std::launch::async, [this] { return AskRunningVantuToShowItself(identity_); });
+  ASSERT_TRUE(test_support::RunQtLoopUntil(
+      [&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
   EXPECT_TRUE(asked.get());
 }
 

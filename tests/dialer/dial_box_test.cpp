@@ -6,9 +6,9 @@
 #include "resources/resource_ids.h"
 #include "serial/modem_control.h"
 #include "serial/shared_line.h"
-#include "tests/support/test_device.h"
 #include "settings/settings.h"
 #include "tests/app/modem_fixture.h"
+#include "tests/support/test_device.h"
 #include "tools/modem-sim/cid_message.h"
 #include "tools/modem-sim/test_modem.h"
 
@@ -34,7 +34,6 @@ constexpr const char* kNotAvailable = "Could not dial - line not available.";
 // The test modem on COM1 is also the second port.
 class DialTest : public ModemMonitorTest {
  protected:
-
   // Starts Vantu with these rows in its list.
   void StartWithRows(const std::vector<std::string>& rows) {
     Start();
@@ -122,7 +121,8 @@ TEST_P(DialRowTest, RefusesOrShowsTheFormsAndDialsThenHangsUp) {
     // The beep is not all: many desktops sound no bell.
     const std::string status = GetDlgItemText(main, IDC_STATUS);
     if (c.beeps > 0) {
-      EXPECT_TRUE(status.rfind("Nothing to dial: ", 0) == 0 || status.rfind("Cannot dial: ", 0) == 0) << status;
+      EXPECT_TRUE(status.rfind("Nothing to dial: ", 0) == 0 || status.rfind("Cannot dial: ", 0) == 0)
+          << status;
     }
     return;
   }
@@ -146,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "ATDT 1234567;\r"},
         RowCase{"TenDigitsWithArea", kTenDigitRow, true, 0, kTenDigitCaptions, IDC_DIAL_AREA,
                 "ATDT 5551234567;\r"},
-        RowCase{"TenDigitsWithOneAndArea", kTenDigitRow, true, 0, kTenDigitCaptions,
-                IDC_DIAL_ONE_AREA, "ATDT 15551234567;\r"},
+        RowCase{"TenDigitsWithOneAndArea", kTenDigitRow, true, 0, kTenDigitCaptions, IDC_DIAL_ONE_AREA,
+                "ATDT 15551234567;\r"},
         RowCase{"Characters4And8NotChecked", "04/18/26\t 7:26 pm\t555x123/4567\tX", true, 0,
                 kTenDigitCaptions, IDC_DIAL_AREA, "ATDT 5551234567;\r"},
         RowCase{"RunsOfTabsAreOneSeparator", "\t\t04/18/26\t\t\t 7:26 pm\t\t555-1234", true, 0,
@@ -165,7 +165,13 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"ShorterThanEightCharacters", "04/18/26\t 7:26 pm\t555-123\tX", true, 1, {}, 0, ""},
         RowCase{"DialModifierInTheNumber", "04/18/26\t 7:26 pm\t555-12;4\tX", true, 1, {}, 0, ""},
         RowCase{"CommandInTheNumber", "04/18/26\t 7:26 pm\t555-1234;ATH\tX", true, 1, {}, 0, ""},
-        RowCase{"ControlByteInTheNumber", "04/18/26\t 7:26 pm\t555-1\x1b" "3-4567\tX", true, 1, {}, 0,
+        RowCase{"ControlByteInTheNumber",
+                "04/18/26\t 7:26 pm\t555-1\x1b"
+                "3-4567\tX",
+                true,
+                1,
+                {},
+                0,
                 ""},
         RowCase{"OnlyTabsIsRefusedSilently", "\t\t\t", true, 0, {}, 0, ""},
         RowCase{"EmptyRowIsRefusedSilently", "", true, 0, {}, 0, ""}),
@@ -277,7 +283,9 @@ TEST_F(DialTest, ReplyAfterFiveSecondsIsNotSeenAndTheDialGoesOn) {
   });
   EXPECT_TRUE(closedByItself);
   EXPECT_TRUE(BoxTexts().empty());
-  EXPECT_EQ(WrittenSinceDial(), "ATDT 5551234;\r" "ATH0\r");
+  EXPECT_EQ(WrittenSinceDial(),
+            "ATDT 5551234;\r"
+            "ATH0\r");
 }
 
 TEST_F(DialTest, HelpShowsTheDialBackTopicAndTheBoxStaysOpen) {
@@ -324,9 +332,13 @@ TEST_F(DialTest, CancelAfterADialHangsUpAtOnceAndOnlyOnce) {
       EXPECT_FALSE(IsWindow(box) && td::Visible(box));
       EXPECT_FALSE(dialInProgress);
     });
-    EXPECT_EQ(WrittenSinceDial(), "ATDT 1234567;\r" "ATH0\r");
+    EXPECT_EQ(WrittenSinceDial(),
+              "ATDT 1234567;\r"
+              "ATH0\r");
     td::RunFor(20000);  // the hang-up timer went with the box
-    EXPECT_EQ(WrittenSinceDial(), "ATDT 1234567;\r" "ATH0\r");
+    EXPECT_EQ(WrittenSinceDial(),
+              "ATDT 1234567;\r"
+              "ATH0\r");
   }
   EXPECT_TRUE(BoxTexts().empty());
 }
@@ -337,7 +349,9 @@ TEST_F(DialTest, StopWhileTheLineIsHeldStillHangsUp) {
     ClickDial(box, IDC_DIAL_LOCAL);
     RequestStop();  // a stop signal: every modal loop ends as cancelled
   });
-  EXPECT_EQ(WrittenSinceDial(), "ATDT 5551234;\r" "ATH0\r");
+  EXPECT_EQ(WrittenSinceDial(),
+            "ATDT 5551234;\r"
+            "ATH0\r");
   EXPECT_FALSE(dialInProgress);
 }
 
@@ -354,7 +368,9 @@ TEST_F(DialTest, NoTimerRetryWaitsForTheHangUpAndCancelHangsUpAtOnce) {
     closedByItself = RunUntilClosed(box, 16000);
   });
   EXPECT_TRUE(closedByItself);
-  EXPECT_EQ(WrittenSinceDial(), "ATDT 5551234;\r" "ATH0\r");
+  EXPECT_EQ(WrittenSinceDial(),
+            "ATDT 5551234;\r"
+            "ATH0\r");
   ASSERT_EQ(td::MessageBoxesShown().size(), 1u);
   const auto& box = td::MessageBoxesShown()[0];
   EXPECT_EQ(box.text, "No Timers Available.  Close another application that is using a timer and Retry.");
@@ -372,7 +388,9 @@ TEST_F(DialTest, NoTimerRetryWaitsForTheHangUpAndCancelHangsUpAtOnce) {
   });
   EXPECT_TRUE(closedAtOnce);
   EXPECT_FALSE(dialInProgress);
-  EXPECT_EQ(WrittenSinceDial(), "ATDT 5551234;\r" "ATH0\r");
+  EXPECT_EQ(WrittenSinceDial(),
+            "ATDT 5551234;\r"
+            "ATH0\r");
   EXPECT_EQ(td::MessageBoxesShown().size(), 3u);
 }
 
@@ -471,7 +489,9 @@ TEST_F(DialTest, ACallReadWithTheDialReplyIsLoggedAfterTheBoxCloses) {
     EXPECT_TRUE(RunUntilClosed(box, 16000));
     EXPECT_EQ(Rows().size(), 1u);  // not read by caller ID while the box is open
   });
-  EXPECT_EQ(WrittenSinceDial(), "ATDT 5551234;\r" "ATH0\r");
+  EXPECT_EQ(WrittenSinceDial(),
+            "ATDT 5551234;\r"
+            "ATH0\r");
   EXPECT_TRUE(td::RunUntil([&] { return Rows().size() == 2; }, 10000));
   EXPECT_NE(Rows().back().find("555-9876\tGREEN"), std::string::npos) << Rows().back();
 }
@@ -489,7 +509,9 @@ TEST_F(DialTest, CallerIdTextHoldingNoDoesNotFailTheDial) {
   });
   EXPECT_TRUE(dialed);
   EXPECT_TRUE(BoxTexts().empty());
-  EXPECT_EQ(WrittenSinceDial(), "ATDT 5551234;\r" "ATH0\r");
+  EXPECT_EQ(WrittenSinceDial(),
+            "ATDT 5551234;\r"
+            "ATH0\r");
 }
 
 TEST_F(DialTest, StaleOutputOnAPortOfItsOwnIsNotTakenForTheReply) {
@@ -508,7 +530,9 @@ TEST_F(DialTest, StaleOutputOnAPortOfItsOwnIsNotTakenForTheReply) {
   });
   EXPECT_TRUE(dialed);
   EXPECT_TRUE(BoxTexts().empty());
-  EXPECT_EQ(second->written(), "ATDT 5551234;\r" "ATH0\r");
+  EXPECT_EQ(second->written(),
+            "ATDT 5551234;\r"
+            "ATH0\r");
   EXPECT_EQ(modem->written().find("ATDT"), std::string::npos);
 }
 

@@ -42,10 +42,20 @@ std::string SettingsDialogTest::IniPath() const { return root + "/config/vantu/V
 
 void CloseDialogBy(HWND dialog, Way way, int saveId) {
   switch (way) {
-    case Way::Ok: testing_driver::Click(Item(dialog, IDOK)); break;
-    case Way::Save: testing_driver::Click(Item(dialog, saveId)); break;
-    case Way::Cancel: testing_driver::Click(Item(dialog, IDCANCEL)); break;
-    case Way::Escape: testing_driver::PressKey(dialog, VK_ESCAPE); break;
-    case Way::CloseBox: testing_driver::CloseWindow(dialog); break;
+    case Way::Ok:
+      testing_driver::Click(Item(dialog, IDOK));
+      break;
+    case Way::Save:
+      testing_driver::Click(Item(dialog, saveId));
+      break;
+    case Way::Cancel:
+      testing_driver::Click(Item(dialog, IDCANCEL));
+      break;
+    case Way::Escape:
+      testing_driver::PressKey(dialog, VK_ESCAPE);
+      break;
+    case Way::CloseBox:
+      testing_driver::CloseWindow(dialog);
+      break;
   }
 }

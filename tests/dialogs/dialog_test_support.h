@@ -37,8 +37,10 @@ struct CloseCase {
 inline void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
 inline const CloseCase kCloseCases[] = {
-    {"Ok", Way::Ok, true, false},           {"Save", Way::Save, true, true},
-    {"Cancel", Way::Cancel, false, false},  {"Escape", Way::Escape, false, false},
+    {"Ok", Way::Ok, true, false},
+    {"Save", Way::Save, true, true},
+    {"Cancel", Way::Cancel, false, false},
+    {"Escape", Way::Escape, false, false},
     {"CloseBox", Way::CloseBox, false, false},
 };
 

@@ -17,8 +17,7 @@ using Lines = std::vector<std::string>;
 namespace {
 
 constexpr int kSizes[] = {IDC_SIZE_SMALL, IDC_SIZE_MEDIUM, IDC_SIZE_LARGE};
-constexpr int kContents[] = {IDC_INCLUDE_ALL, IDC_INCLUDE_NUMBER_NAME, IDC_INCLUDE_NUMBER,
-                             IDC_INCLUDE_NAME};
+constexpr int kContents[] = {IDC_INCLUDE_ALL, IDC_INCLUDE_NUMBER_NAME, IDC_INCLUDE_NUMBER, IDC_INCLUDE_NAME};
 
 // Which button of a group is checked ("-" for none), and which are enabled.
 std::string Checked(HWND dialog, const int* ids, int count) {
@@ -34,7 +33,7 @@ std::string Enabled(HWND dialog, const int* ids, int count) {
 
 struct OpeningCase {
   const char* name;
-  const char* ini;  // lines of [General Settings]
+  const char* ini;     // lines of [General Settings]
   const char* checks;  // IncomingBoxOn, AutoSaveLog, LogPagingEvents
   const char* delay;
   const char* sizes;
@@ -46,16 +45,15 @@ void PrintTo(const OpeningCase& c, std::ostream* os) { *os << c.name; }
 
 const OpeningCase kOpenings[] = {
     {"Defaults", "", "x.x", "20", ".x.", "x...", "eeee"},
-    {"AllOff", "IncomingBoxOn=0\nLogPagingEvents=0\nAutoSaveLog=1\nBoxSize=2\nBoxIncludes=3",
-     ".x.", "20", "..x", "...x", "eeee"},
+    {"AllOff", "IncomingBoxOn=0\nLogPagingEvents=0\nAutoSaveLog=1\nBoxSize=2\nBoxIncludes=3", ".x.", "20",
+     "..x", "...x", "eeee"},
     // Small shows everything; the stored content choice still shows and is kept.
     {"SmallWithStoredChoice", "BoxSize=0\nBoxIncludes=2", "x.x", "20", "x..", "..x.", "e---"},
     {"DelayAbove32767", "DisplayDelay=40000", "x.x", "40000", ".x.", "x...", "eeee"},
     {"OutOfRange", "BoxSize=7\nBoxIncludes=-1", "x.x", "20", "...", "....", "eeee"},
 };
 
-class GeneralOpeningTest : public SettingsDialogTest,
-                           public testing::WithParamInterface<OpeningCase> {};
+class GeneralOpeningTest : public SettingsDialogTest, public testing::WithParamInterface<OpeningCase> {};
 
 TEST_P(GeneralOpeningTest, ShowsTheStoredSettings) {
   const OpeningCase& c = GetParam();
@@ -200,7 +198,7 @@ TEST_P(GeneralCloseTest, ChangesApplyAndReachTheFileOnlyAsTheButtonSays) {
     EXPECT_EQ(Settings.BoxSize, 1);
     EXPECT_EQ(Settings.BoxIncludes, 0);
   }
-  const Lines stored = c.written ? Lines{"BoxSize=2", "Unrelated=kept", "LogPagingEvents=0",
+  const Lines stored = c.written ? Lines{"BoxSize=2",     "Unrelated=kept",  "LogPagingEvents=0",
                                          "AutoSaveLog=1", "IncomingBoxOn=0", "DisplayDelay=40000",
                                          "BoxIncludes=3", "Notifications=1", "KeepInTray=0"}
                                  : Lines{"BoxSize=1", "Unrelated=kept"};
@@ -237,8 +235,7 @@ TEST_F(SettingsDialogTest, DesktopChoicesApplyAndStartAtLoginWritesAndRemovesThe
   EXPECT_FALSE(desktop::AutostartEntryExists());
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, GeneralCloseTest,
-                         testing::ValuesIn(kCloseCases),
+INSTANTIATE_TEST_SUITE_P(Ways, GeneralCloseTest, testing::ValuesIn(kCloseCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsDialogTest, AGeneralSaveThatCannotWriteSaysSoAndStillApplies) {
@@ -251,8 +248,7 @@ TEST_F(SettingsDialogTest, AGeneralSaveThatCannotWriteSaysSoAndStillApplies) {
   EXPECT_EQ(Settings.BoxSize, 2);
   ASSERT_EQ(BoxTexts().size(), 1u);
   const auto& box = td::MessageBoxesShown().back();
-  EXPECT_EQ(box.text, "The settings could not be saved to " + IniPath() +
-                          ". They apply until Vantu ends.");
+  EXPECT_EQ(box.text, "The settings could not be saved to " + IniPath() + ". They apply until Vantu ends.");
   EXPECT_EQ(box.caption, "Warning");
   EXPECT_EQ(box.flags, MB_OK | MB_ICONEXCLAMATION);
 }

@@ -5,10 +5,10 @@
 #include "serial/comm.h"
 #include "serial/device_list.h"
 #include "serial/modem_control.h"
-#include "tests/support/test_device.h"
 #include "settings/settings.h"
 #include "tests/dialogs/dialog_test_support.h"
 #include "tests/support/fake_device_tree.h"
+#include "tests/support/test_device.h"
 #include "tools/modem-sim/cid_message.h"
 #include "tools/modem-sim/test_modem.h"
 
@@ -29,8 +29,8 @@ constexpr const char* kOpenFailure = "Could not open COM Port - Be sure correct 
 
 // Indexes of the entries in the three lists.
 enum : int { kSame = 0 };
-int Com(int n) { return n - 1; }         // in the primary list
-int SecondCom(int n) { return n; }       // in the secondary list, after "Same as Primary"
+int Com(int n) { return n - 1; }    // in the primary list
+int SecondCom(int n) { return n; }  // in the secondary list, after "Same as Primary"
 constexpr int k1200 = 1, k9600 = 4, k14400 = 5;
 
 class ModemSettingsTest : public SettingsDialogTest {
@@ -68,10 +68,10 @@ class ModemSettingsTest : public SettingsDialogTest {
 
 struct OpeningCase {
   const char* name;
-  const char* ini;  // lines of [Modem Settings]
+  const char* ini;                // lines of [Modem Settings]
   int primary, secondary, speed;  // selected entries, -1 none
-  const char* radios;  // None Odd Even, 7 8, 1 2
-  const char* primaryDevice;  // the device chosen | what is said of it, the root folder cut
+  const char* radios;             // None Odd Even, 7 8, 1 2
+  const char* primaryDevice;      // the device chosen | what is said of it, the root folder cut
   const char* secondaryDevice;
 };
 
@@ -131,7 +131,8 @@ TEST_P(ModemOpeningTest, ShowsTheStoredSettingsAndOkWritesThemBackUnchanged) {
   for (int n = 1; n <= 3; ++n) EXPECT_TRUE(EventsOf(n).empty()) << "COM" << n;
   const Lines after = SectionLines("Modem Settings");
   ASSERT_EQ(after.size(), 7u);
-  for (const std::string& line : before) EXPECT_NE(std::find(after.begin(), after.end(), line), after.end()) << line;
+  for (const std::string& line : before)
+    EXPECT_NE(std::find(after.begin(), after.end(), line), after.end()) << line;
   // Keys new to the file come in the order they are written.
   if (!before.empty()) return;
   const Lines keys = {"ComPort", "2ndComPort", "InitString", "BaudRate", "Parity", "DataBits", "StopBits"};
@@ -146,9 +147,9 @@ struct PortCase {
   const char* name;
   const char* ini;
   std::function<void(HWND)> choose;
-  Lines events[3];       // seen by COM1, COM2, COM3 during OK
-  int primaryModem;      // 1..3, 0 not open
-  int secondaryModem;    // 0 not open; equal to primaryModem when shared
+  Lines events[3];     // seen by COM1, COM2, COM3 during OK
+  int primaryModem;    // 1..3, 0 not open
+  int secondaryModem;  // 0 not open; equal to primaryModem when shared
   Lines boxes;
 };
 
@@ -170,48 +171,98 @@ Lines Then(Lines a, const Lines& b) {
 }
 
 const PortCase kPortCases[] = {
-    {"SpeedOnly", "", [](HWND d) { td::SelectComboEntry(Item(d, IDC_BAUD_RATE), k9600); },
-     {{"close", "open", "flush transmit", "flush receive", "line 9600,n,8,1", "write AT X4 V1 #cid=2\r"}, {}, {}},
-     1, 1, {}},
-    {"OddThenNoneStillReopens", "",
+    {"SpeedOnly",
+     "",
+     [](HWND d) { td::SelectComboEntry(Item(d, IDC_BAUD_RATE), k9600); },
+     {{"close", "open", "flush transmit", "flush receive", "line 9600,n,8,1", "write AT X4 V1 #cid=2\r"},
+      {},
+      {}},
+     1,
+     1,
+     {}},
+    {"OddThenNoneStillReopens",
+     "",
      [](HWND d) {
        td::Click(Item(d, IDC_PARITY_ODD));
        td::Click(Item(d, IDC_PARITY_NONE));
      },
-     {Then({"close"}, kReopened), {}, {}}, 1, 1, {}},
-    {"FourteenFourHundred", "", [](HWND d) { td::SelectComboEntry(Item(d, IDC_BAUD_RATE), k14400); },
-     {{"close", "open", "flush transmit", "flush receive", "line 14400,n,8,1", "write AT X4 V1 #cid=2\r"}, {}, {}},
-     1, 1, {}},
-    {"PrimaryMovesAndTheSharedSecondaryFollows", "",
+     {Then({"close"}, kReopened), {}, {}},
+     1,
+     1,
+     {}},
+    {"FourteenFourHundred",
+     "",
+     [](HWND d) { td::SelectComboEntry(Item(d, IDC_BAUD_RATE), k14400); },
+     {{"close", "open", "flush transmit", "flush receive", "line 14400,n,8,1", "write AT X4 V1 #cid=2\r"},
+      {},
+      {}},
+     1,
+     1,
+     {}},
+    {"PrimaryMovesAndTheSharedSecondaryFollows",
+     "",
      [](HWND d) { td::SelectComboEntry(Item(d, IDC_PRIMARY_PORT), Com(2)); },
-     {{"close"}, kReopened, {}}, 2, 2, {}},
-    {"BothToTheSamePortShare", "",
+     {{"close"}, kReopened, {}},
+     2,
+     2,
+     {}},
+    {"BothToTheSamePortShare",
+     "",
      [](HWND d) {
        td::SelectComboEntry(Item(d, IDC_PRIMARY_PORT), Com(2));
        td::SelectComboEntry(Item(d, IDC_SECONDARY_PORT), SecondCom(2));
      },
-     {{"close"}, kReopened, {}}, 2, 2, {}},
-    {"OwnSecondPortChanged", "[Modem Settings]\n2ndComPort=COM2",
+     {{"close"}, kReopened, {}},
+     2,
+     2,
+     {}},
+    {"OwnSecondPortChanged",
+     "[Modem Settings]\n2ndComPort=COM2",
      [](HWND d) { td::SelectComboEntry(Item(d, IDC_SECONDARY_PORT), SecondCom(3)); },
-     {{}, {"close"}, kOpenedOwn}, 1, 3, {}},
-    {"OwnSecondPortBackToSame", "[Modem Settings]\n2ndComPort=COM2",
-     [](HWND d) { td::SelectComboEntry(Item(d, IDC_SECONDARY_PORT), kSame); }, {{}, {"close"}, {}}, 1, 1, {}},
-    {"Swap", "[Modem Settings]\n2ndComPort=COM2",
+     {{}, {"close"}, kOpenedOwn},
+     1,
+     3,
+     {}},
+    {"OwnSecondPortBackToSame",
+     "[Modem Settings]\n2ndComPort=COM2",
+     [](HWND d) { td::SelectComboEntry(Item(d, IDC_SECONDARY_PORT), kSame); },
+     {{}, {"close"}, {}},
+     1,
+     1,
+     {}},
+    {"Swap",
+     "[Modem Settings]\n2ndComPort=COM2",
      [](HWND d) {
        td::SelectComboEntry(Item(d, IDC_PRIMARY_PORT), Com(2));
        td::SelectComboEntry(Item(d, IDC_SECONDARY_PORT), SecondCom(1));
      },
-     {Then({"close"}, kOpenedOwn), Then({"close"}, kReopened), {}}, 2, 1, {}},
+     {Then({"close"}, kOpenedOwn), Then({"close"}, kReopened), {}},
+     2,
+     1,
+     {}},
     // The secondary still names COM2, which is now the primary: they share.
-    {"PrimaryTakesTheSecondarysPort", "[Modem Settings]\n2ndComPort=COM2",
+    {"PrimaryTakesTheSecondarysPort",
+     "[Modem Settings]\n2ndComPort=COM2",
      [](HWND d) { td::SelectComboEntry(Item(d, IDC_PRIMARY_PORT), Com(2)); },
-     {{"close"}, Then({"close"}, kReopened), {}}, 2, 2, {}},
-    {"PrimaryFailsToOpen", "",
-     [](HWND d) { td::SelectComboEntry(Item(d, IDC_PRIMARY_PORT), Com(4)); }, {{"close"}, {}, {}}, 0, 0,
+     {{"close"}, Then({"close"}, kReopened), {}},
+     2,
+     2,
+     {}},
+    {"PrimaryFailsToOpen",
+     "",
+     [](HWND d) { td::SelectComboEntry(Item(d, IDC_PRIMARY_PORT), Com(4)); },
+     {{"close"}, {}, {}},
+     0,
+     0,
      {kOpenFailure}},
     // Picking the same port again reopens it: how a re-plugged modem comes back.
-    {"SamePortPickedAgain", "", [](HWND d) { td::SelectComboEntry(Item(d, IDC_PRIMARY_PORT), Com(1)); },
-     {Then({"close"}, kReopened), {}, {}}, 1, 1, {}},
+    {"SamePortPickedAgain",
+     "",
+     [](HWND d) { td::SelectComboEntry(Item(d, IDC_PRIMARY_PORT), Com(1)); },
+     {Then({"close"}, kReopened), {}, {}},
+     1,
+     1,
+     {}},
 };
 
 class ModemPortTest : public ModemSettingsTest, public testing::WithParamInterface<PortCase> {
@@ -286,7 +337,8 @@ TEST_F(ModemSettingsTest, APortNameIsGivenADeviceChosenFromThosePresent) {
   StartAndMark();
   RunDialog("ModemSettingsBox", IDM_MODEM_SETTINGS, [&](HWND dialog) {
     const HWND list = Item(dialog, IDC_PRIMARY_DEVICE_LIST);
-    EXPECT_EQ(Entries(list), (Lines{root + "/no-such-modem", devices.root() + kById, devices.root() + "/dev/ttyACM0"}));
+    EXPECT_EQ(Entries(list),
+              (Lines{root + "/no-such-modem", devices.root() + kById, devices.root() + "/dev/ttyACM0"}));
     EXPECT_EQ(ComboBox_GetCurSel(list), 0);
     EXPECT_FALSE(td::Enabled(Item(dialog, IDC_SECONDARY_DEVICE_LIST)));  // it shares the primary's
 
@@ -419,8 +471,8 @@ TEST_F(ModemSettingsTest, AnOkThatCannotWriteSaysSoAndTheSettingsStillApply) {
     td::Click(Item(dialog, IDOK));
   });
   EXPECT_STREQ(Settings.BaudRate, "9600");
-  EXPECT_EQ(BoxTexts(), (Lines{"The settings could not be saved to " + IniPath() +
-                               ". They apply until Vantu ends."}));
+  EXPECT_EQ(BoxTexts(),
+            (Lines{"The settings could not be saved to " + IniPath() + ". They apply until Vantu ends."}));
 }
 
 TEST_F(ModemSettingsTest, ModemHelpShowsItsTopicAndTheDialogStaysOpen) {

@@ -36,26 +36,50 @@ void PrintTo(const SampleCase& c, std::ostream* os) { *os << c.name; }
 
 const SampleCase kSampleCases[] = {
     {"Defaults", "", [](HWND) {}, {"000-123-4567", "000-111", "000-999"}, true},
-    {"NoForwardCode", "", [](HWND d) { td::TypeText(Item(d, IDC_FORWARD_CODE), ""); },
-     {"123-4567", "111", "999"}, false},
-    {"CodeTypedAgain", "[Paging Settings]\nForwardCode=", [](HWND d) { td::TypeText(Item(d, IDC_FORWARD_CODE), "42"); },
-     {"42-123-4567", "42-111", "42-999"}, true},
-    {"Postscript", "", [](HWND d) { td::Click(Item(d, IDC_POSTSCRIPT)); },
-     {"123-4567-000", "111-000", "999-000"}, true},
-    {"NoDashes", "", [](HWND d) { td::Click(Item(d, IDC_DASHES_ON)); }, {"0001234567", "000111", "000999"}, true},
-    {"AreaCodeChangesOnlyTheNormalSample", "", [](HWND d) { td::Click(Item(d, IDC_AREA_CODE_ON)); },
-     {"000-555-123-4567", "000-111", "000-999"}, true},
-    {"OwnCodes", "",
+    {"NoForwardCode",
+     "",
+     [](HWND d) { td::TypeText(Item(d, IDC_FORWARD_CODE), ""); },
+     {"123-4567", "111", "999"},
+     false},
+    {"CodeTypedAgain",
+     "[Paging Settings]\nForwardCode=",
+     [](HWND d) { td::TypeText(Item(d, IDC_FORWARD_CODE), "42"); },
+     {"42-123-4567", "42-111", "42-999"},
+     true},
+    {"Postscript",
+     "",
+     [](HWND d) { td::Click(Item(d, IDC_POSTSCRIPT)); },
+     {"123-4567-000", "111-000", "999-000"},
+     true},
+    {"NoDashes",
+     "",
+     [](HWND d) { td::Click(Item(d, IDC_DASHES_ON)); },
+     {"0001234567", "000111", "000999"},
+     true},
+    {"AreaCodeChangesOnlyTheNormalSample",
+     "",
+     [](HWND d) { td::Click(Item(d, IDC_AREA_CODE_ON)); },
+     {"000-555-123-4567", "000-111", "000-999"},
+     true},
+    {"OwnCodes",
+     "",
      [](HWND d) {
        td::TypeText(Item(d, IDC_OUT_CODE), "7");
        td::TypeText(Item(d, IDC_PRIVATE_CODE), "86");
      },
-     {"000-123-4567", "000-7", "000-86"}, true},
-    {"TimeCodeFromThePrivateSection", "[Private]\nIncludeTime=1", [](HWND) {},
-     {"000-123-4567-1926", "000-111-1926", "000-999-1926"}, true},
+     {"000-123-4567", "000-7", "000-86"},
+     true},
+    {"TimeCodeFromThePrivateSection",
+     "[Private]\nIncludeTime=1",
+     [](HWND) {},
+     {"000-123-4567-1926", "000-111-1926", "000-999-1926"},
+     true},
     // Neither button checked; the digits are laid out as a postscript.
-    {"PlacementOutOfRange", "[Paging Settings]\nPreOrPost=2", [](HWND) {},
-     {"123-4567-000", "111-000", "999-000"}, true},
+    {"PlacementOutOfRange",
+     "[Paging Settings]\nPreOrPost=2",
+     [](HWND) {},
+     {"123-4567-000", "111-000", "999-000"},
+     true},
 };
 
 class PagingSampleTest : public SettingsDialogTest, public testing::WithParamInterface<SampleCase> {};
@@ -78,8 +102,9 @@ INSTANTIATE_TEST_SUITE_P(Changes, PagingSampleTest, testing::ValuesIn(kSampleCas
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsDialogTest, PagingOpensWithTheStoredValuesShownUnsigned) {
-  AddIni("[Paging Settings]\nPagerNo=555-0100,,#\nPreOrPost=1\nAreaCodeOn=1\nDashesOn=0\nFrwdOut=0\n"
-         "PagingDelay=45\nForwardingDelay=65535\nNumberOfRedials=32768\nRedialDelay=9");
+  AddIni(
+      "[Paging Settings]\nPagerNo=555-0100,,#\nPreOrPost=1\nAreaCodeOn=1\nDashesOn=0\nFrwdOut=0\n"
+      "PagingDelay=45\nForwardingDelay=65535\nNumberOfRedials=32768\nRedialDelay=9");
   Start();
   RunDialog("PagingSettingsBox", IDM_PAGING_SETTINGS, [&](HWND dialog) {
     EXPECT_EQ(td::Text(Item(dialog, IDC_PAGER_NUMBER)), "555-0100,,#");
@@ -117,13 +142,19 @@ struct CheckCase {
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
 const CheckCase kChecks[] = {
-    {"LetterInForwardCode", IDC_FORWARD_CODE, "1x", kDigitsOnly, "", [] { return std::string(Settings.ForwardCode); }, ""},
+    {"LetterInForwardCode", IDC_FORWARD_CODE, "1x", kDigitsOnly, "",
+     [] { return std::string(Settings.ForwardCode); }, ""},
     {"LetterInOutCode", IDC_OUT_CODE, "a", kDigitsOnly, "", [] { return std::string(Settings.OutCode); }, ""},
-    {"SpaceInPrivateCode", IDC_PRIVATE_CODE, "9 9", kDigitsOnly, "", [] { return std::string(Settings.PrivateCode); }, ""},
-    {"CodeLongerThanThree", IDC_FORWARD_CODE, "12345", nullptr, "123", [] { return std::string(Settings.ForwardCode); }, "123"},
-    {"PagingDelayMayBeZero", IDC_PAGING_DELAY, "", nullptr, "", [] { return std::to_string(Settings.PagingDelay); }, "0"},
-    {"RedialsMayBeZero", IDC_NUMBER_OF_REDIALS, "0", nullptr, "0", [] { return std::to_string(Settings.NumberOfRedials); }, "0"},
-    {"PagerNumber", IDC_PAGER_NUMBER, "9,555-0100", nullptr, "9,555-0100", [] { return std::string(Settings.PagerNo); }, "9,555-0100"},
+    {"SpaceInPrivateCode", IDC_PRIVATE_CODE, "9 9", kDigitsOnly, "",
+     [] { return std::string(Settings.PrivateCode); }, ""},
+    {"CodeLongerThanThree", IDC_FORWARD_CODE, "12345", nullptr, "123",
+     [] { return std::string(Settings.ForwardCode); }, "123"},
+    {"PagingDelayMayBeZero", IDC_PAGING_DELAY, "", nullptr, "",
+     [] { return std::to_string(Settings.PagingDelay); }, "0"},
+    {"RedialsMayBeZero", IDC_NUMBER_OF_REDIALS, "0", nullptr, "0",
+     [] { return std::to_string(Settings.NumberOfRedials); }, "0"},
+    {"PagerNumber", IDC_PAGER_NUMBER, "9,555-0100", nullptr, "9,555-0100",
+     [] { return std::string(Settings.PagerNo); }, "9,555-0100"},
 };
 
 class PagingCheckTest : public SettingsDialogTest, public testing::WithParamInterface<CheckCase> {};
@@ -197,11 +228,11 @@ TEST_P(AtLeastOneTest, IsCheckedWhenTheFieldIsLeftNotAtEachKeystroke) {
   EXPECT_EQ(box.caption, "Warning");
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, AtLeastOneTest,
-                         testing::Values(MinuteField{"RedialDelay", IDC_REDIAL_DELAY, &SettingsRecord::RedialDelay},
-                                         MinuteField{"ForwardingDelay", IDC_FORWARDING_DELAY,
-                                                     &SettingsRecord::ForwardingDelay}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Fields, AtLeastOneTest,
+    testing::Values(MinuteField{"RedialDelay", IDC_REDIAL_DELAY, &SettingsRecord::RedialDelay},
+                    MinuteField{"ForwardingDelay", IDC_FORWARDING_DELAY, &SettingsRecord::ForwardingDelay}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct TooLargeCase {
   const char* name;
@@ -242,14 +273,16 @@ TEST_P(TooLargeTest, IsRefusedWithTheRangeAndTheTextKept) {
 constexpr const char* kFromZero = "Enter a number from 0 to 65535.";
 constexpr const char* kFromOne = "Enter a number from 1 to 65535.";
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, TooLargeTest,
-    testing::Values(TooLargeCase{"RedialTimes", IDC_NUMBER_OF_REDIALS, &SettingsRecord::NumberOfRedials, kFromZero, "65535"},
-                    TooLargeCase{"RedialDelay", IDC_REDIAL_DELAY, &SettingsRecord::RedialDelay, kFromOne, "65535"},
-                    TooLargeCase{"ForwardingDelay", IDC_FORWARDING_DELAY, &SettingsRecord::ForwardingDelay, kFromOne,
-                                 "65535"},
-                    TooLargeCase{"PagingDelay", IDC_PAGING_DELAY, &SettingsRecord::PagingDelay, kFromZero, "30"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fields, TooLargeTest,
+                         testing::Values(TooLargeCase{"RedialTimes", IDC_NUMBER_OF_REDIALS,
+                                                      &SettingsRecord::NumberOfRedials, kFromZero, "65535"},
+                                         TooLargeCase{"RedialDelay", IDC_REDIAL_DELAY,
+                                                      &SettingsRecord::RedialDelay, kFromOne, "65535"},
+                                         TooLargeCase{"ForwardingDelay", IDC_FORWARDING_DELAY,
+                                                      &SettingsRecord::ForwardingDelay, kFromOne, "65535"},
+                                         TooLargeCase{"PagingDelay", IDC_PAGING_DELAY,
+                                                      &SettingsRecord::PagingDelay, kFromZero, "30"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 constexpr const char* kBoundNote =
     "Vantu waits at most 60 seconds between dialing the pager and keying in the digits, so a Paging "
@@ -305,11 +338,14 @@ TEST_P(PagerNumberTest, IsWarnedAboutOnceWhenItWillNotDialAsShown) {
 INSTANTIATE_TEST_SUITE_P(
     Numbers, PagerNumberTest,
     testing::Values(
-        PagerNumberCase{"Letters", "abc", "The pager number \"abc\" has no digit to dial, so no page can be sent."},
-        PagerNumberCase{"PunctuationOnly", "--#", "The pager number \"--#\" has no digit to dial, so no page can be sent."},
-        PagerNumberCase{"DroppedCharacters", "555-0100;x;",
-                        "These characters of the pager number will not be dialed: ;x\nOnly digits, spaces, * # , ( ) "
-                        "- and the dial modifiers W P T @ ! are dialed."},
+        PagerNumberCase{"Letters", "abc",
+                        "The pager number \"abc\" has no digit to dial, so no page can be sent."},
+        PagerNumberCase{"PunctuationOnly", "--#",
+                        "The pager number \"--#\" has no digit to dial, so no page can be sent."},
+        PagerNumberCase{
+            "DroppedCharacters", "555-0100;x;",
+            "These characters of the pager number will not be dialed: ;x\nOnly digits, spaces, * # , ( ) "
+            "- and the dial modifiers W P T @ ! are dialed."},
         PagerNumberCase{"DialString", "9W(555) 010-0,,#", nullptr}, PagerNumberCase{"Empty", "", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -377,27 +413,28 @@ TEST_P(PagingCloseTest, ChangesAreKeptWrittenOrPutBackAsTheButtonSays) {
     EXPECT_EQ(Settings.FrwdOut, 1);  // the forward boxes wait for OK or Save
     CloseDialogBy(dialog, c.way, IDC_PAGING_SAVE);
   });
-  const std::string values = std::string(Settings.PagerNo) + " " +
-                             std::to_string(static_cast<std::uint16_t>(Settings.NumberOfRedials)) + " " +
-                             std::to_string(Settings.RedialDelay) + " " + std::to_string(Settings.ForwardingDelay) +
-                             " " + std::to_string(Settings.PagingDelay) + " " + Settings.ForwardCode + " " +
-                             Settings.OutCode + " " + Settings.PrivateCode + " " +
-                             std::to_string(Settings.PreOrPost) + std::to_string(Settings.AreaCodeOn) +
-                             std::to_string(Settings.DashesOn) + std::to_string(Settings.FrwdOut);
+  const std::string values =
+      std::string(Settings.PagerNo) + " " +
+      std::to_string(static_cast<std::uint16_t>(Settings.NumberOfRedials)) + " " +
+      std::to_string(Settings.RedialDelay) + " " + std::to_string(Settings.ForwardingDelay) + " " +
+      std::to_string(Settings.PagingDelay) + " " + Settings.ForwardCode + " " + Settings.OutCode + " " +
+      Settings.PrivateCode + " " + std::to_string(Settings.PreOrPost) + std::to_string(Settings.AreaCodeOn) +
+      std::to_string(Settings.DashesOn) + std::to_string(Settings.FrwdOut);
   EXPECT_EQ(values, c.applied ? "5559999 40000 7 8 2 12 3 4 1100" : "5550100 3 3 3 4 000 111 999 0011");
-  const Lines stored =
-      c.written ? Lines{"PagerNo=5559999", "PreOrPost=1", "AreaCodeOn=1", "DashesOn=0", "FrwdLocal=1",
-                        "FrwdOut=0", "FrwdPrivate=1", "PagingDelay=2", "ForwardingDelay=8",
-                        "NumberOfRedials=40000", "RedialDelay=7", "ForwardCode=12", "OutCode=3",
-                        "PrivateCode=4"}
-                : Lines{"PagerNo=5550100"};
+  const Lines stored = c.written ? Lines{"PagerNo=5559999",   "PreOrPost=1",
+                                         "AreaCodeOn=1",      "DashesOn=0",
+                                         "FrwdLocal=1",       "FrwdOut=0",
+                                         "FrwdPrivate=1",     "PagingDelay=2",
+                                         "ForwardingDelay=8", "NumberOfRedials=40000",
+                                         "RedialDelay=7",     "ForwardCode=12",
+                                         "OutCode=3",         "PrivateCode=4"}
+                                 : Lines{"PagerNo=5550100"};
   EXPECT_EQ(SectionLines("Paging Settings"), stored);
   EXPECT_EQ(td::Text(GetDlgItem(main, IDC_PAGING_BUTTON)), "ON");
   EXPECT_TRUE(BoxTexts().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, PagingCloseTest,
-                         testing::ValuesIn(kCloseCases),
+INSTANTIATE_TEST_SUITE_P(Ways, PagingCloseTest, testing::ValuesIn(kCloseCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsDialogTest, ThePagingButtonShowsTheForwardFlagsAfterTheDialog) {
@@ -436,8 +473,8 @@ TEST_F(SettingsDialogTest, APagingSaveThatCannotWriteSaysSoAndStillApplies) {
     td::Click(Item(dialog, IDC_PAGING_SAVE));
   });
   EXPECT_STREQ(Settings.PagerNo, "5550100");
-  EXPECT_EQ(BoxTexts(), (Lines{"The settings could not be saved to " + IniPath() +
-                               ". They apply until Vantu ends."}));
+  EXPECT_EQ(BoxTexts(),
+            (Lines{"The settings could not be saved to " + IniPath() + ". They apply until Vantu ends."}));
 }
 
 TEST_F(SettingsDialogTest, PagingHelpShowsItsTopicAndTheDialogStaysOpen) {

@@ -1,9 +1,9 @@
 // NCID's lines, Vantu's fields and the calls missed while disconnected, as
 // tables of cases.
+#include "network/ncid_lines.h"
 #include "callerid/decode_fields.h"
 #include "network/call_fields.h"
 #include "network/line_splitter.h"
-#include "network/ncid_lines.h"
 #include "network/recover_calls.h"
 
 #include <gtest/gtest.h>
@@ -35,17 +35,28 @@ TEST_P(ParseServerLineTest, ReadsKindAndFieldsByName) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ParseServerLineTest,
     ::testing::Values(
-        ParseCase{"Call", "CID: *DATE*12252026*TIME*1930*LINE*POTS*NMBR*4075551212*MESG*NONE*NAME*JOHN DOE*",
-                  ServerLineKind::kCall, {"12252026", "1930", "POTS", "4075551212", "NONE", "JOHN DOE"}},
-        ParseCase{"LoggedCall", "CIDLOG: *DATE*06022002*TIME*0923*LINE*-*NMBR*4075551212*MESG*NONE*NAME*WIRELESS CALL*",
-                  ServerLineKind::kLoggedCall, {"06022002", "0923", "-", "4075551212", "NONE", "WIRELESS CALL"}},
+        ParseCase{"Call",
+                  "CID: *DATE*12252026*TIME*1930*LINE*POTS*NMBR*4075551212*MESG*NONE*NAME*JOHN DOE*",
+                  ServerLineKind::kCall,
+                  {"12252026", "1930", "POTS", "4075551212", "NONE", "JOHN DOE"}},
+        ParseCase{"LoggedCall",
+                  "CIDLOG: *DATE*06022002*TIME*0923*LINE*-*NMBR*4075551212*MESG*NONE*NAME*WIRELESS CALL*",
+                  ServerLineKind::kLoggedCall,
+                  {"06022002", "0923", "-", "4075551212", "NONE", "WIRELESS CALL"}},
         // Later servers add fields and change their order.
         ParseCase{"ReorderedWithNewFields",
-                  "CID: *DATE*01032003*TIME*1254*NTYPE*CELL*LINE*-*NMBR*9415557218*FNMBR*941-555-7218*MESG*NONE*NAME*SARASOTA, FL*CTRY*US*",
-                  ServerLineKind::kCall, {"01032003", "1254", "-", "9415557218", "NONE", "SARASOTA, FL"}},
-        ParseCase{"OldLineWithoutLabel", "CID: *DATE*01032003*TIME*1254*NMBR*9415557218*MESG*NONE*NAME*SARASOTA*",
-                  ServerLineKind::kCall, {"01032003", "1254", "", "9415557218", "NONE", "SARASOTA"}},
-        ParseCase{"MissingFieldsAndNoClosingStar", "CID: *NMBR*5551776*NAME*SEVEN", ServerLineKind::kCall,
+                  "CID: "
+                  "*DATE*01032003*TIME*1254*NTYPE*CELL*LINE*-*NMBR*9415557218*FNMBR*941-555-7218*MESG*NONE*"
+                  "NAME*SARASOTA, FL*CTRY*US*",
+                  ServerLineKind::kCall,
+                  {"01032003", "1254", "-", "9415557218", "NONE", "SARASOTA, FL"}},
+        ParseCase{"OldLineWithoutLabel",
+                  "CID: *DATE*01032003*TIME*1254*NMBR*9415557218*MESG*NONE*NAME*SARASOTA*",
+                  ServerLineKind::kCall,
+                  {"01032003", "1254", "", "9415557218", "NONE", "SARASOTA"}},
+        ParseCase{"MissingFieldsAndNoClosingStar",
+                  "CID: *NMBR*5551776*NAME*SEVEN",
+                  ServerLineKind::kCall,
                   {"", "", "", "5551776", "", "SEVEN"}},
         ParseCase{"NoFieldsAtAll", "CID: garbage", ServerLineKind::kCall, {}},
         ParseCase{"Greeting", "200 Server: ncidd (NCID) 1.0", ServerLineKind::kGreeting, {}},
@@ -54,8 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"EndOfStartup", "300 End of connection startup", ServerLineKind::kEndOfStartup, {}},
         ParseCase{"Message", "MSG: Too many clients connected: 25", ServerLineKind::kOther, {}},
         ParseCase{"RingInfo", "CIDINFO: *LINE*1*RING*4*TIME*16:20:05*", ServerLineKind::kOther, {}},
-        ParseCase{"HangUpIsNoCall", "HUP: *DATE*07142011*TIME*0915*LINE*VOIP*NMBR*1407*MESG*NONE*NAME*X*",
-                  ServerLineKind::kOther, {}},
+        ParseCase{"HangUpIsNoCall",
+                  "HUP: *DATE*07142011*TIME*0915*LINE*VOIP*NMBR*1407*MESG*NONE*NAME*X*",
+                  ServerLineKind::kOther,
+                  {}},
         ParseCase{"LowerCaseLabel", "cid: *NMBR*1*", ServerLineKind::kOther, {}},
         ParseCase{"Empty", "", ServerLineKind::kOther, {}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -82,9 +95,9 @@ TEST(FormatCallLineTest, NoValueCanBreakItsFieldOrTheLine) {
 TEST(HelloLineTest, CarriesTheServePortAndNothingElseIsTakenForIt) {
   EXPECT_EQ(ParseHelloServePort(FormatHelloLine(3333)), 3333);
   EXPECT_EQ(ParseHelloServePort(FormatHelloLine(0)), 0);
-  for (const char* line : {"HELLO: IDENT: client ncid 1.11", "HELLO: IDENT: client vantu 1.0 ",
-                           "HELLO: IDENT: client vantu 1.0 99999", "HELLO: IDENT: client vantu 1.0 12x",
-                           "MSG: hello"})
+  for (const char* line :
+       {"HELLO: IDENT: client ncid 1.11", "HELLO: IDENT: client vantu 1.0 ",
+        "HELLO: IDENT: client vantu 1.0 99999", "HELLO: IDENT: client vantu 1.0 12x", "MSG: hello"})
     EXPECT_EQ(ParseHelloServePort(line), -1) << line;
 }
 
@@ -114,20 +127,25 @@ TEST_P(CallFromRecordTest, MapsVantuFieldsAsNcidWritesThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Records, CallFromRecordTest,
-    ::testing::Values(
-        ToNcidCase{"Local", Record("12/25/26", "  7:26 pm", "407-555-1212", "JOHN DOE", "1926"),
-                   {"12252026", "1926", "-", "4075551212", "NONE", "JOHN DOE"}},
-        ToNcidCase{"SevenDigits", Record("01/02/26", "12:05 am", "555-1776", "X", "0005"),
-                   {"01022026", "0005", "-", "5551776", "NONE", "X"}},
-        ToNcidCase{"Private", Record("01/02/26", "12:05 pm", "PRIVATE", "PRIVATE", "1205"),
-                   {"01022026", "1205", "-", "PRIVATE", "NONE", "PRIVATE"}},
-        ToNcidCase{"OutOfArea", Record("01/02/26", " 9:00 am", "OUT OF AREA", "OUT OF AREA", ""),
-                   {"01022026", "0900", "-", "OUT-OF-AREA", "NONE", "OUT-OF-AREA"}},
-        ToNcidCase{"NoName", Record("01/02/26", " 9:00 am", "", "NAME UNAVAILABLE", "0900"),
-                   {"01022026", "0900", "-", "NO NUMBER", "NONE", "NO NAME"}},
-        // The modem's bytes are Latin-1; NCID's lines are UTF-8.
-        ToNcidCase{"Latin1Name", Record("01/02/26", " 9:00 am", "555-1776", "V\xE4h\xE4l\xE4", "0900"),
-                   {"01022026", "0900", "-", "5551776", "NONE", "Vähälä"}}),
+    ::testing::Values(ToNcidCase{"Local",
+                                 Record("12/25/26", "  7:26 pm", "407-555-1212", "JOHN DOE", "1926"),
+                                 {"12252026", "1926", "-", "4075551212", "NONE", "JOHN DOE"}},
+                      ToNcidCase{"SevenDigits",
+                                 Record("01/02/26", "12:05 am", "555-1776", "X", "0005"),
+                                 {"01022026", "0005", "-", "5551776", "NONE", "X"}},
+                      ToNcidCase{"Private",
+                                 Record("01/02/26", "12:05 pm", "PRIVATE", "PRIVATE", "1205"),
+                                 {"01022026", "1205", "-", "PRIVATE", "NONE", "PRIVATE"}},
+                      ToNcidCase{"OutOfArea",
+                                 Record("01/02/26", " 9:00 am", "OUT OF AREA", "OUT OF AREA", ""),
+                                 {"01022026", "0900", "-", "OUT-OF-AREA", "NONE", "OUT-OF-AREA"}},
+                      ToNcidCase{"NoName",
+                                 Record("01/02/26", " 9:00 am", "", "NAME UNAVAILABLE", "0900"),
+                                 {"01022026", "0900", "-", "NO NUMBER", "NONE", "NO NAME"}},
+                      // The modem's bytes are Latin-1; NCID's lines are UTF-8.
+                      ToNcidCase{"Latin1Name",
+                                 Record("01/02/26", " 9:00 am", "555-1776", "V\xE4h\xE4l\xE4", "0900"),
+                                 {"01022026", "0900", "-", "5551776", "NONE", "Vähälä"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CallFromLogRowTest, ReadsCallRowsAndRefusesOthers) {
@@ -166,25 +184,70 @@ TEST_P(RecordFromCallTest, FillsVantuRecord) {
 INSTANTIATE_TEST_SUITE_P(
     Calls, RecordFromCallTest,
     ::testing::Values(
-        ToVantuCase{"TenDigits", {"12252026", "1926", "-", "4075551212", "NONE", "JOHN DOE"},
-                    "12/25/26", "  7:26 pm", "1926", "407-555-1212", "JOHN DOE"},
-        ToVantuCase{"ElevenDigitsLoseTheOne", {"12012008", "0001", "-", "14075552120", "NONE", "NO NAME"},
-                    "12/01/08", "12:01 am", "0001", "407-555-2120", "NAME UNAVAILABLE"},
-        ToVantuCase{"SevenDigits", {"07142005", "2020", "1212", "5551776", "NONE", "SEVEN"},
-                    "07/14/05", "  8:20 pm", "2020", "555-1776", "SEVEN"},
-        ToVantuCase{"OtherLengthsAsSent", {"12012008", "1200", "-", "075552120", "NONE", "NINE"},
-                    "12/01/08", "12:00 pm", "1200", "075552120", "NINE"},
-        ToVantuCase{"OutOfArea", {"08012002", "1025", "-", "OUT-OF-AREA", "NONE", "OUT-OF-AREA"},
-                    "08/01/02", "10:25 am", "1025", "OUT OF AREA", "OUT OF AREA"},
-        ToVantuCase{"Anonymous", {"08012002", "1025", "-", "ANONYMOUS", "NONE", "Unavailable"},
-                    "08/01/02", "10:25 am", "1025", "PRIVATE", "Unavailable"},
+        ToVantuCase{"TenDigits",
+                    {"12252026", "1926", "-", "4075551212", "NONE", "JOHN DOE"},
+                    "12/25/26",
+                    "  7:26 pm",
+                    "1926",
+                    "407-555-1212",
+                    "JOHN DOE"},
+        ToVantuCase{"ElevenDigitsLoseTheOne",
+                    {"12012008", "0001", "-", "14075552120", "NONE", "NO NAME"},
+                    "12/01/08",
+                    "12:01 am",
+                    "0001",
+                    "407-555-2120",
+                    "NAME UNAVAILABLE"},
+        ToVantuCase{"SevenDigits",
+                    {"07142005", "2020", "1212", "5551776", "NONE", "SEVEN"},
+                    "07/14/05",
+                    "  8:20 pm",
+                    "2020",
+                    "555-1776",
+                    "SEVEN"},
+        ToVantuCase{"OtherLengthsAsSent",
+                    {"12012008", "1200", "-", "075552120", "NONE", "NINE"},
+                    "12/01/08",
+                    "12:00 pm",
+                    "1200",
+                    "075552120",
+                    "NINE"},
+        ToVantuCase{"OutOfArea",
+                    {"08012002", "1025", "-", "OUT-OF-AREA", "NONE", "OUT-OF-AREA"},
+                    "08/01/02",
+                    "10:25 am",
+                    "1025",
+                    "OUT OF AREA",
+                    "OUT OF AREA"},
+        ToVantuCase{"Anonymous",
+                    {"08012002", "1025", "-", "ANONYMOUS", "NONE", "Unavailable"},
+                    "08/01/02",
+                    "10:25 am",
+                    "1025",
+                    "PRIVATE",
+                    "Unavailable"},
         // A date or time that is none takes the clock's: the call is still logged.
-        ToVantuCase{"BadDateAndTime", {"MMDDYYYY", "2423", "-", "Restricted", "NONE", "1234567890123456789012345"},
-                    "12/24/26", "11:59 pm", "2359", "Restricted", "1234567890123456"},
-        ToVantuCase{"NothingButANumber", {"", "", "", "5551776", "", ""},
-                    "12/24/26", "11:59 pm", "2359", "555-1776", "NAME UNAVAILABLE"},
-        ToVantuCase{"Utf8NameAndControlBytes", {"01282008", "1509", "VOIP", "9085555002", "NONE", "V\xC3\xA4h\x01l\xC3\xA4"},
-                    "01/28/08", "  3:09 pm", "1509", "908-555-5002", "V\xE4h l\xE4"}),
+        ToVantuCase{"BadDateAndTime",
+                    {"MMDDYYYY", "2423", "-", "Restricted", "NONE", "1234567890123456789012345"},
+                    "12/24/26",
+                    "11:59 pm",
+                    "2359",
+                    "Restricted",
+                    "1234567890123456"},
+        ToVantuCase{"NothingButANumber",
+                    {"", "", "", "5551776", "", ""},
+                    "12/24/26",
+                    "11:59 pm",
+                    "2359",
+                    "555-1776",
+                    "NAME UNAVAILABLE"},
+        ToVantuCase{"Utf8NameAndControlBytes",
+                    {"01282008", "1509", "VOIP", "9085555002", "NONE", "V\xC3\xA4h\x01l\xC3\xA4"},
+                    "01/28/08",
+                    "  3:09 pm",
+                    "1509",
+                    "908-555-5002",
+                    "V\xE4h l\xE4"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LineSplitterTest, CutsLinesAcrossReadsAndDropsOverLongOnes) {
@@ -225,10 +288,12 @@ const std::vector<HistoryCall> kHistory = {At("a", "202612240900"), At("b", "202
 INSTANTIATE_TEST_SUITE_P(
     Histories, CallsToRecoverTest,
     ::testing::Values(
-        RecoverCase{"AfterTheLastCallFromTheServer", kHistory, LastCall{"b", "202612241000"}, {"a", "b"}, {2, 3}},
+        RecoverCase{
+            "AfterTheLastCallFromTheServer", kHistory, LastCall{"b", "202612241000"}, {"a", "b"}, {2, 3}},
         RecoverCase{"NothingMissed", kHistory, LastCall{"d", "202612241200"}, {"a", "b", "c", "d"}, {}},
         RecoverCase{"NeverTwice", kHistory, LastCall{"b", "202612241000"}, {"a", "b", "c"}, {3}},
-        RecoverCase{"LastRolledOutOfTheServerLogGoesByTime", kHistory, LastCall{"x", "202612241030"}, {}, {2, 3}},
+        RecoverCase{
+            "LastRolledOutOfTheServerLogGoesByTime", kHistory, LastCall{"x", "202612241030"}, {}, {2, 3}},
         RecoverCase{"LastRolledOutAndNothingNewer", kHistory, LastCall{"x", "202701010000"}, {}, {}},
         RecoverCase{"FirstConnectAfterNewestLogged", kHistory, std::nullopt, {"a", "b"}, {2, 3}},
         RecoverCase{"FirstConnectKnowsNoneOfThem", kHistory, std::nullopt, {}, {}},

@@ -11,8 +11,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
-#include <QTcpServer>
 #include <QPointer>
+#include <QTcpServer>
 #include <QTcpSocket>
 
 #include <arpa/inet.h>
@@ -96,18 +96,22 @@ class StalledClient {
 class NcidServerTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(server_.Listen("127.0.0.1", 0), ""); }
-  std::vector<NcidCall> history_ = {Call("4075551212", "JOHN DOE", "0900"), Call("PRIVATE", "PRIVATE", "1000")};
+  std::vector<NcidCall> history_ = {Call("4075551212", "JOHN DOE", "0900"),
+                                    Call("PRIVATE", "PRIVATE", "1000")};
   NcidServer server_{[this] { return history_; }};
 };
 
 TEST_F(NcidServerTest, GreetsSendsTheLogThenEachCallToEveryClient) {
   TestClient first(server_.Port()), second(server_.Port());
   const std::vector<std::string> startup = {
-      "200 Server: Vantu 1.0", "210 API 1.0 Feature Set 1",
+      "200 Server: Vantu 1.0",
+      "210 API 1.0 Feature Set 1",
       "CIDLOG: *DATE*12252026*TIME*0900*LINE*-*NMBR*4075551212*MESG*NONE*NAME*JOHN DOE*",
-      "CIDLOG: *DATE*12252026*TIME*1000*LINE*-*NMBR*PRIVATE*MESG*NONE*NAME*PRIVATE*", "250 End of call log",
+      "CIDLOG: *DATE*12252026*TIME*1000*LINE*-*NMBR*PRIVATE*MESG*NONE*NAME*PRIVATE*",
+      "250 End of call log",
       "300 End of connection startup"};
-  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return first.Lines().size() == 6 && second.Lines().size() == 6; }));
+  ASSERT_TRUE(
+      test_support::RunQtLoopUntil([&] { return first.Lines().size() == 6 && second.Lines().size() == 6; }));
   EXPECT_EQ(first.Lines(), startup);
   EXPECT_EQ(server_.ClientCount(), 2u);
 
@@ -142,13 +146,15 @@ TEST_F(NcidServerTest, DropsAStalledClientWhileTheOthersGetEveryCall) {
   StalledClient stalled(server_.Port());
   ASSERT_TRUE(stalled.connected_);
   TestClient reader(server_.Port());
-  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return server_.ClientCount() == 2 && reader.Has("300 End of connection startup"); }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil(
+      [&] { return server_.ClientCount() == 2 && reader.Has("300 End of connection startup"); }));
   const std::string name(60, 'N');
   int sent = 0;
   // Batches that a reading client keeps up with; the stalled one falls behind.
   for (int batch = 0; batch < 60 && server_.ClientCount() == 2; ++batch) {
     for (int i = 0; i < 100; ++i, ++sent) server_.Announce(Call(std::to_string(2000000 + sent), name));
-    ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return reader.Lines().size() == static_cast<std::size_t>(6 + sent); }));
+    ASSERT_TRUE(test_support::RunQtLoopUntil(
+        [&] { return reader.Lines().size() == static_cast<std::size_t>(6 + sent); }));
   }
   ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return server_.ClientCount() == 1; }))
       << "sent " << sent << " calls";
@@ -165,13 +171,15 @@ TEST_F(NcidServerTest, GarbageAndGatewayLinesFromClientsChangeNothing) {
   rogue.Send("CID: *DATE*12252026*TIME*1930*LINE*-*NMBR*666*MESG*NONE*NAME*FAKE*\r\nMSG: hello all\r\n");
   Settle(300);
   server_.Announce(Call("5551776", "REAL"));
-  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return watcher.Lines().size() == 7 && rogue.Lines().size() == 7; }));
+  ASSERT_TRUE(
+      test_support::RunQtLoopUntil([&] { return watcher.Lines().size() == 7 && rogue.Lines().size() == 7; }));
   EXPECT_EQ(watcher.Lines().back(), FormatCallLine("CID", Call("5551776", "REAL")));
 }
 
 TEST_F(NcidServerTest, TurnsAwayClientsBeyondTheBound) {
   std::vector<std::unique_ptr<TestClient>> clients;
-  for (std::size_t i = 0; i < kMaxClients; ++i) clients.push_back(std::make_unique<TestClient>(server_.Port()));
+  for (std::size_t i = 0; i < kMaxClients; ++i)
+    clients.push_back(std::make_unique<TestClient>(server_.Port()));
   ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return server_.ClientCount() == kMaxClients; }));
   TestClient extra(server_.Port());
   ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return extra.Closed(); }));
@@ -187,7 +195,8 @@ TEST_F(NcidServerTest, NeverSendsACallBackToTheVantuItCameFrom) {
   const Endpoint upstreamServer = *ParseNumericAddress("127.0.0.1", 4567);
   server_.Announce(Call("5551776", "RELAYED"), &upstreamServer);
   server_.Announce(Call("5551777", "OWN"));
-  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return other.Lines().size() == 8 && upstream.Lines().size() == 7; }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil(
+      [&] { return other.Lines().size() == 8 && upstream.Lines().size() == 7; }));
   EXPECT_EQ(upstream.Lines().back(), FormatCallLine("CID", Call("5551777", "OWN")));
 }
 
@@ -213,7 +222,8 @@ class TestServer {
           continue;
         }
         peer_ = s;
-        QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { received_ += s->readAll().toStdString(); });
+        QObject::connect(s, &QTcpSocket::readyRead, s,
+                         [this, s] { received_ += s->readAll().toStdString(); });
         Send(startup_);
       }
     });
@@ -266,10 +276,12 @@ TEST(NcidClientTest, ReadsTheLogAndCallsIgnoringWhatItDoesNotKnow) {
   EXPECT_EQ(client.StatusText(), "Connected to 127.0.0.1:" + std::to_string(server.Port()));
   ASSERT_EQ(log.histories[0].size(), 2u);
   EXPECT_EQ(log.histories[0][1], (NcidCall{"08052002", "1726", "1122", "3215550890", "NONE", "Jesse James"}));
-  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return server.received_ == FormatHelloLine(3333) + "\r\n"; }));
+  ASSERT_TRUE(
+      test_support::RunQtLoopUntil([&] { return server.received_ == FormatHelloLine(3333) + "\r\n"; }));
 
-  server.Send("CIDINFO: *LINE*1*RING*1*TIME*16:20:05*\r\nMSG: hi\r\nHUP: *DATE*1*NMBR*2*\r\nXYZ: ?\r\n"
-              "CID: *DATE*12252026*TIME*1930*NTYPE*CELL*LINE*POTS*NMBR*4075550000*MESG*NONE*NAME*CALL*\r\n");
+  server.Send(
+      "CIDINFO: *LINE*1*RING*1*TIME*16:20:05*\r\nMSG: hi\r\nHUP: *DATE*1*NMBR*2*\r\nXYZ: ?\r\n"
+      "CID: *DATE*12252026*TIME*1930*NTYPE*CELL*LINE*POTS*NMBR*4075550000*MESG*NONE*NAME*CALL*\r\n");
   ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return log.calls.size() == 1; }));
   EXPECT_EQ(log.calls[0], (NcidCall{"12252026", "1930", "POTS", "4075550000", "NONE", "CALL"}));
   EXPECT_TRUE(log.notices.empty());
@@ -285,7 +297,8 @@ TEST(NcidClientTest, ReconnectsAfterALossAndReadsTheLogAgain) {
   server.Send("CID: *DATE*12252026*TIME*1931*LINE*-*NMBR*5551776*MESG*NONE*NAME*LAST*\r\n");
   Settle(100);
   server.Drop();
-  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return client.GetState() == NcidClient::State::kWaitingToRetry; }));
+  ASSERT_TRUE(
+      test_support::RunQtLoopUntil([&] { return client.GetState() == NcidClient::State::kWaitingToRetry; }));
   EXPECT_EQ(client.StatusText(),
             "Disconnected from 127.0.0.1:" + std::to_string(server.Port()) + " - retrying");
   ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return log.histories.size() == 2; }));
@@ -320,7 +333,8 @@ TEST(NcidClientTest, SurvivesGarbageAndStillReadsTheNextCall) {
   ClientLog log;
   NcidClient client(Recorder(log));
   client.Start("127.0.0.1", server.Port(), 0);
-  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return client.GetState() == NcidClient::State::kConnected; }));
+  ASSERT_TRUE(
+      test_support::RunQtLoopUntil([&] { return client.GetState() == NcidClient::State::kConnected; }));
   std::string junk;
   for (int i = 0; i < 256; ++i) junk += static_cast<char>(i);
   server.Send(junk + "\r\n" + std::string(50000, '*') + "\r\n" + "CID: \0\0*NMBR\r\n"s);
@@ -371,7 +385,8 @@ TEST(NcidClientTest, StopOrDestructionDuringALookupLeavesNothing) {
     EXPECT_EQ(stopped.GetState(), NcidClient::State::kStopped);
   }
   EXPECT_EQ(server.connects_, 0);
-  EXPECT_TRUE(test_support::RunQtLoopUntil([&] { return OpenDescriptors() == before; })) << OpenDescriptors() << " open, " << before << " before";
+  EXPECT_TRUE(test_support::RunQtLoopUntil([&] { return OpenDescriptors() == before; }))
+      << OpenDescriptors() << " open, " << before << " before";
 }
 
 TEST(NcidClientTest, KeepsTryingWhileNothingListens) {
@@ -384,7 +399,8 @@ TEST(NcidClientTest, KeepsTryingWhileNothingListens) {
   ClientLog log;
   NcidClient client(Recorder(log));
   client.Start("127.0.0.1", port, 0);
-  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return client.GetState() == NcidClient::State::kWaitingToRetry; }));
+  ASSERT_TRUE(
+      test_support::RunQtLoopUntil([&] { return client.GetState() == NcidClient::State::kWaitingToRetry; }));
   client.Stop();
   EXPECT_EQ(client.StatusText(), "");
 }

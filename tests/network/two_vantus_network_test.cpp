@@ -88,17 +88,16 @@ class TwoVantusNetworkTest : public ::testing::Test {
 
   test_support::Child StartVantu(const std::string& name, const std::string& ini) {
     const fs::path home = root_ / name;
-    Write(home / "config/vantu/VANTU.INI",
-          "[General Settings]\nAutoSaveLog=1\nIncomingBoxOn=0\n" + ini);
+    Write(home / "config/vantu/VANTU.INI", "[General Settings]\nAutoSaveLog=1\nIncomingBoxOn=0\n" + ini);
     std::vector<std::string> settings = test_support::ScratchUserFolders(home.string());
     settings.push_back("QT_QPA_PLATFORM=offscreen");
     return test_support::Spawn({VANTU_PROGRAM}, settings, false, (root_ / (name + ".err")).string());
   }
 
   void StartServingVantu() {
-    serving_ = StartVantu("serving", "[Serial Devices]\nCOM1=" + modem_.DevicePath() +
-                                         "\n[Network Settings]\nServeCalls=1\nServePort=" +
-                                         std::to_string(port_) + "\n");
+    serving_ = StartVantu(
+        "serving", "[Serial Devices]\nCOM1=" + modem_.DevicePath() +
+                       "\n[Network Settings]\nServeCalls=1\nServePort=" + std::to_string(port_) + "\n");
     ASSERT_GT(serving_.pid, 0);
     std::string heard;
     ASSERT_TRUE(modem_.WaitForInitString(heard)) << heard;

@@ -5,9 +5,9 @@
 #include "calllog/call_log.h"
 #include "serial/modem_control.h"
 #include "serial/shared_line.h"
-#include "tests/support/test_device.h"
 #include "settings/settings.h"
 #include "tests/paging/paging_fixture.h"
+#include "tests/support/test_device.h"
 #include "tools/modem-sim/cid_message.h"
 
 #include <gtest/gtest.h>
@@ -88,19 +88,32 @@ TEST_P(StopTest, AStopDialsNothingFurther) {
   EXPECT_EQ(Now() - t0, c.tookMs);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moments, StopTest,
-    testing::Values(StopCase{"BeforeTheDial", 0, "", {}, PageDial::Stopped, {}, 0},
-                    StopCase{"WhileThePagerIsDialed", 0, "ATDT 5550100;\r", {"ATDT 5550100;\r", "ATH0\r"},
-                             PageDial::Stopped, {}, 0},
-                    // The tones are keyed in before the hang-up: HangUpDelay is served.
-                    StopCase{"AfterTheDigits", 0, "ATDT 000*555*0142#;\r",
-                             {"ATDT 5550100;\r", "ATDT 000*555*0142#;\r", "ATH0\r"}, PageDial::Sent,
-                             {"     Paged 5550100 with 000*555*0142."}, 5000 + 60000 + 3000},
-                    StopCase{"DuringTheCommaDial", 1, "ATDT 5550100" + std::string(30, ',') + "000*555*0142#\r",
-                             {"ATDT 5550100" + std::string(30, ',') + "000*555*0142#\r", "ATH0\r"},
-                             PageDial::Stopped, {}, 0}),
-    [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Moments, StopTest,
+                         testing::Values(StopCase{"BeforeTheDial", 0, "", {}, PageDial::Stopped, {}, 0},
+                                         StopCase{"WhileThePagerIsDialed",
+                                                  0,
+                                                  "ATDT 5550100;\r",
+                                                  {"ATDT 5550100;\r", "ATH0\r"},
+                                                  PageDial::Stopped,
+                                                  {},
+                                                  0},
+                                         // The tones are keyed in before the hang-up: HangUpDelay is served.
+                                         StopCase{"AfterTheDigits",
+                                                  0,
+                                                  "ATDT 000*555*0142#;\r",
+                                                  {"ATDT 5550100;\r", "ATDT 000*555*0142#;\r", "ATH0\r"},
+                                                  PageDial::Sent,
+                                                  {"     Paged 5550100 with 000*555*0142."},
+                                                  5000 + 60000 + 3000},
+                                         StopCase{"DuringTheCommaDial",
+                                                  1,
+                                                  "ATDT 5550100" + std::string(30, ',') + "000*555*0142#\r",
+                                                  {"ATDT 5550100" + std::string(30, ',') + "000*555*0142#\r",
+                                                   "ATH0\r"},
+                                                  PageDial::Stopped,
+                                                  {},
+                                                  0}),
+                         [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
 struct CommaCase {
   std::string pagingDelay;
@@ -136,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // The bound of 60 seconds: 30 commas, however large the setting.
                     CommaCase{"3000", "5550100", "ATDT 5550100" + std::string(30, ',') + "000*555*0142#\r"},
                     // 81 characters at most: 5 + 30 + 21 + 2 leave room for 23 commas.
-                    CommaCase{"60", kLongPager, "ATDT " + kLongPager + std::string(23, ',') + kLongestDigits + "#\r",
+                    CommaCase{"60", kLongPager,
+                              "ATDT " + kLongPager + std::string(23, ',') + kLongestDigits + "#\r",
                               kLongestDigits}));
 
 struct AnswerCase {
@@ -164,13 +178,15 @@ TEST_P(AnswerTest, OnlyNoAndBusyFailThePage) {
   EXPECT_EQ(Rows().size(), c.sent ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Replies, AnswerTest,
-    testing::Values(AnswerCase{"NoDialtone", "NO DIALTONE", 0, false}, AnswerCase{"Busy", "BUSY", 0, false},
-                    AnswerCase{"NoCarrier", "NO CARRIER", 0, false}, AnswerCase{"Ok", "OK", 0, true},
-                    AnswerCase{"Silence", "", 0, true}, AnswerCase{"BusyCommas", "BUSY", 1, false},
-                    AnswerCase{"OkCommas", "OK", 1, true}, AnswerCase{"LowerCaseIsNoFailure", "busy", 0, true}),
-    [](const testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Replies, AnswerTest,
+                         testing::Values(AnswerCase{"NoDialtone", "NO DIALTONE", 0, false},
+                                         AnswerCase{"Busy", "BUSY", 0, false},
+                                         AnswerCase{"NoCarrier", "NO CARRIER", 0, false},
+                                         AnswerCase{"Ok", "OK", 0, true}, AnswerCase{"Silence", "", 0, true},
+                                         AnswerCase{"BusyCommas", "BUSY", 1, false},
+                                         AnswerCase{"OkCommas", "OK", 1, true},
+                                         AnswerCase{"LowerCaseIsNoFailure", "busy", 0, true}),
+                         [](const testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
 
 TEST_F(DialPagerTest, FailedAnswerEndsTheTwoStepDialingAfterFiveSeconds) {
   StartPaging();
@@ -244,7 +260,8 @@ TEST_F(DialPagerTest, LongWaitsAreNotWrapped) {
 // between the dial and the digits, not an hour; 60 itself is served exactly.
 TEST_F(DialPagerTest, APagingDelayAboveTheBoundWaitsTheBound) {
   StartPaging();
-  for (const auto& [seconds, waitMs] : {std::pair{3000u, 60000u}, {40000u, 60000u}, {60u, 60000u}, {59u, 59000u}}) {
+  for (const auto& [seconds, waitMs] :
+       {std::pair{3000u, 60000u}, {40000u, 60000u}, {60u, 60000u}, {59u, 59000u}}) {
     Settings.PagingDelay = static_cast<std::int16_t>(static_cast<std::uint16_t>(seconds));
     const std::size_t first = pager->writes().size();
     EXPECT_EQ(DialPager(main, "5550100", kDigits), PageDial::Sent);

@@ -1,7 +1,7 @@
 // The life of a page: queued by a call, counted down by the page timer, the
 // countdown box, the dial, redials and giving up, and the timer's own end.
-#include "paging/page_abort_box.h"
 #include "paging/page_queue.h"
+#include "paging/page_abort_box.h"
 #include "paging/schedule_page.h"
 
 #include "calllog/call_log.h"
@@ -46,8 +46,9 @@ class PageQueueTest : public PagingTest {
   void WatchBoxes(std::function<void(HWND)> action = nullptr, int count = 8) {
     for (int i = 0; i < count; ++i)
       td::OnDialog("PageAbortBox", [this, action](HWND box) {
-        boxes.push_back({static_cast<std::uint32_t>(PageTicks), Now(), td::Text(GetDlgItem(box, IDC_PAGE_TARGET)),
-                         td::Text(GetDlgItem(box, IDC_PAGE_DIGITS)), td::Text(GetDlgItem(box, IDC_PAGE_SECONDS))});
+        boxes.push_back(
+            {static_cast<std::uint32_t>(PageTicks), Now(), td::Text(GetDlgItem(box, IDC_PAGE_TARGET)),
+             td::Text(GetDlgItem(box, IDC_PAGE_DIGITS)), td::Text(GetDlgItem(box, IDC_PAGE_SECONDS))});
         if (action) action(box);
       });
   }
@@ -60,7 +61,8 @@ TEST_F(PageQueueTest, PageWaitsForwardingDelayCountsDownTenSecondsAndIsDialed) {
   WatchBoxes([&](HWND box) {
     for (int i = 0; i < 10 && IsWindow(box) && td::Visible(box); ++i) {
       td::RunFor(1000);
-      if (IsWindow(box) && td::Visible(box)) secondsShown.push_back(td::Text(GetDlgItem(box, IDC_PAGE_SECONDS)));
+      if (IsWindow(box) && td::Visible(box))
+        secondsShown.push_back(td::Text(GetDlgItem(box, IDC_PAGE_SECONDS)));
     }
   });
   const std::uint32_t t0 = Now();
@@ -73,9 +75,9 @@ TEST_F(PageQueueTest, PageWaitsForwardingDelayCountsDownTenSecondsAndIsDialed) {
   EXPECT_EQ(boxes[0].target, "Vantu will page 5550100");
   EXPECT_EQ(boxes[0].digits, "with 000*555*0142");
   EXPECT_EQ(boxes[0].seconds, "in 10 seconds.");
-  EXPECT_EQ(secondsShown, (Lines{"in 9 seconds.", "in 8 seconds.", "in 7 seconds.", "in 6 seconds.",
-                                 "in 5 seconds.", "in 4 seconds.", "in 3 seconds.", "in 2 seconds.",
-                                 "in 1 seconds."}));
+  EXPECT_EQ(secondsShown,
+            (Lines{"in 9 seconds.", "in 8 seconds.", "in 7 seconds.", "in 6 seconds.", "in 5 seconds.",
+                   "in 4 seconds.", "in 3 seconds.", "in 2 seconds.", "in 1 seconds."}));
   EXPECT_EQ(pager->writes()[0].tick, boxes[0].time + 10000);  // closed on its tenth tick
   td::RunFor(kMinute);
   EXPECT_EQ(PagerCommands(), (Lines{"ATDT 5550100;\r", "ATDT 000*555*0142#;\r", "ATH0\r"}));
@@ -149,7 +151,7 @@ TEST_P(RedialTest, FailedAttemptsAreRetriedRedialDelayApartThenGivenUp) {
   EXPECT_EQ(boxes[0].at, 60u);
   for (std::size_t i = 1; i < boxes.size(); ++i) {
     EXPECT_EQ(boxes[i].at - boxes[i - 1].at, 120u);  // RedialDelay x 60 ticks
-    EXPECT_EQ(boxes[i].seconds, "in 10 seconds.");  // every attempt has its own full box
+    EXPECT_EQ(boxes[i].seconds, "in 10 seconds.");   // every attempt has its own full box
   }
   std::size_t dials = 0;
   for (const std::string& command : PagerCommands()) dials += command == "ATDT 5550100;\r";
@@ -235,7 +237,8 @@ TEST_P(StopDuringAPageTest, NothingMoreIsDialedAndNoPagingRowWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Moments, StopDuringAPageTest,
                          testing::Values(StopCase{"InTheCountdownBox", false, {}},
-                                         StopCase{"WhileDialingAfterOk", true, {"ATDT 5550100;\r", "ATH0\r"}}),
+                                         StopCase{
+                                             "WhileDialingAfterOk", true, {"ATDT 5550100;\r", "ATH0\r"}}),
                          [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
 TEST_F(PageQueueTest, EleventhPageIsLostWithAWarning) {
@@ -379,7 +382,8 @@ TEST_F(PageQueueTest, TickArrivingDuringATickIsIgnored) {
   const int ticksBefore = PageTicks;
   td::RunFor(kMinute + 30000);
   EXPECT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(BoxTexts(), (Lines{"Error writing to Secondary COM port.", "Error writing to Secondary COM port."}));
+  EXPECT_EQ(BoxTexts(),
+            (Lines{"Error writing to Secondary COM port.", "Error writing to Secondary COM port."}));
   EXPECT_EQ(Rows().back(), kCouldNotPage);
   EXPECT_EQ(pendingPages, 0);
   EXPECT_GT(PageTicks - ticksBefore, 61);  // ticks did come while the error boxes were open
@@ -410,10 +414,13 @@ TEST_F(PageQueueTest, PageWaitsWhileADialBackHoldsTheLine) {
   td::RunFor(1000);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].at, static_cast<std::uint32_t>(hungUpAt) + 1);
-  EXPECT_EQ(pager->written(), "ATDT 5550142;\r" "ATH0\r");  // the dial-back, and no page
+  EXPECT_EQ(pager->written(),
+            "ATDT 5550142;\r"
+            "ATH0\r");  // the dial-back, and no page
 }
 
-const std::string kNoTimers = "No Timers Available.  Close another application that is using a timer and Retry.";
+const std::string kNoTimers =
+    "No Timers Available.  Close another application that is using a timer and Retry.";
 
 TEST_F(PageQueueTest, NoTimerForTheQueueAsksRetryOrCancel) {
   StartPaging();

@@ -44,7 +44,8 @@ TEST_F(PagingSwitchTest, OffThenOnBringsBackExactlyTheKindsThatWereOn) {
 }
 
 TEST_F(PagingSwitchTest, NothingRememberedSwitchesOnToNothing) {
-  for (const char* key : {"FrwdLocal", "FrwdOut", "FrwdPrivate", "FrwdLocalTemp", "FrwdOutTemp", "FrwdPrivateTemp"})
+  for (const char* key :
+       {"FrwdLocal", "FrwdOut", "FrwdPrivate", "FrwdLocalTemp", "FrwdOutTemp", "FrwdPrivateTemp"})
     Set("Paging Settings", key, "0");
   StartPaging();
   EXPECT_EQ(td::Text(Button()), "OFF");

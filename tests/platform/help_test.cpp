@@ -87,7 +87,8 @@ TEST_F(HelpViewerTest, EscapeAndCtrlWCloseTheHelpWindow) {
   for (const auto& [key, mods] : keys) {
     for (unsigned command : {HELP_CONTEXT, HELP_PARTIALKEY}) {
       SCOPED_TRACE(std::to_string(key) + (command == HELP_CONTEXT ? " on a topic" : " in the search"));
-      ASSERT_TRUE(WinHelp(main_, "vantu.hlp", command, command == HELP_CONTEXT ? 1 : reinterpret_cast<std::uintptr_t>("")));
+      ASSERT_TRUE(WinHelp(main_, "vantu.hlp", command,
+                          command == HELP_CONTEXT ? 1 : reinterpret_cast<std::uintptr_t>("")));
       ASSERT_TRUE(td::HelpVisible());
       QWidget* focus = HelpWindow()->focusWidget();
       ASSERT_NE(focus, nullptr);
@@ -107,7 +108,8 @@ TEST_F(HelpViewerTest, SearchTakesTypingSortsAsReadAndOpensOnEnter) {
   ASSERT_NE(list, nullptr);
   std::vector<std::string> shown;
   for (int i = 0; i < list->count(); ++i) shown.push_back(list->item(i)->text().toStdString());
-  EXPECT_EQ(shown, (std::vector<std::string>{"contents", "overview", "serial port", "settings", "Settings again"}));
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"contents", "overview", "serial port", "settings", "Settings again"}));
 
   QTest::keyClicks(field, "set");
   EXPECT_EQ(list->count(), 2);

@@ -256,11 +256,14 @@ TEST_F(LoopTest, ModalLoopsTwoDeepDeliverEveryWindowsMessagesAndTimers) {
   EXPECT_EQ(td::MessageBoxesShown()[0].flags, MB_RETRYCANCEL | MB_ICONSTOP);
   EXPECT_NE(td::MessageBoxesShown()[0].owner, main_);
   // 1000 ms in the dialog (2 ticks), then 2000 ms in the box over it (5 ticks).
-  EXPECT_EQ(depths, (std::vector<std::string>{"dialog", "dialog", "posted", "box", "box", "box", "box", "box"}));
+  EXPECT_EQ(depths,
+            (std::vector<std::string>{"dialog", "dialog", "posted", "box", "box", "box", "box", "box"}));
 }
 
 TEST_F(LoopTest, UnscriptedBoxTakesItsFirstButtonAndIsRecorded) {
-  EXPECT_EQ(MessageBox(main_, "Save current changes in (Untitled)?", "Vantu", MB_YESNOCANCEL | MB_ICONQUESTION), IDYES);
+  EXPECT_EQ(
+      MessageBox(main_, "Save current changes in (Untitled)?", "Vantu", MB_YESNOCANCEL | MB_ICONQUESTION),
+      IDYES);
   td::AnswerMessageBox(IDNO);
   EXPECT_EQ(MessageBox(nullptr, "Again?", "Vantu", MB_YESNO), IDNO);
   ASSERT_EQ(td::MessageBoxesShown().size(), 2u);
@@ -276,7 +279,8 @@ class FileDialogTest : public LoopTest {
     dir_ = std::filesystem::temp_directory_path() / ("vantu-fd-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
     rec_.owner = main_;
-    rec_.filters = {{"Log Files (*.LOG)", "*.log"}, {"Text Files (*.TXT)", "*.txt"}, {"All Files (*.*)", "*.*"}};
+    rec_.filters = {
+        {"Log Files (*.LOG)", "*.log"}, {"Text Files (*.TXT)", "*.txt"}, {"All Files (*.*)", "*.*"}};
     rec_.defaultExtension = "log";
     rec_.file = (dir_ / "DEFAULT.LOG").string();
   }

@@ -33,15 +33,14 @@ TEST_P(PlaceOnScreensTest, MovesOnlyWindowsMostlyOffTheScreens) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, PlaceOnScreensTest,
-    testing::Values(
-        FitCase{"OnTheFirstScreen", {366, 250, 766, 550}, {366, 250, 766, 550}},
-        FitCase{"AcrossBothScreens", {1800, 300, 2200, 600}, {1800, 300, 2200, 600}},
-        FitCase{"HalfOffTheLeftEdge", {-200, 100, 200, 400}, {-200, 100, 200, 400}},
-        FitCase{"MostlyOffTheLeftEdge", {-300, 100, 100, 400}, {0, 100, 400, 400}},
-        FitCase{"OnAThirdMonitorThatIsGone", {3500, 300, 3900, 600}, {2800, 300, 3200, 600}},
-        FitCase{"FarBelowEverything", {100, 5000, 500, 5300}, {100, 780, 500, 1080}},
-        FitCase{"AboveTheLowerScreen", {2500, -400, 2900, 100}, {2500, 200, 2900, 500}},
-        FitCase{"LargerThanTheNearestScreen", {4000, 300, 5500, 1300}, {1920, 200, 3420, 1200}}),
+    testing::Values(FitCase{"OnTheFirstScreen", {366, 250, 766, 550}, {366, 250, 766, 550}},
+                    FitCase{"AcrossBothScreens", {1800, 300, 2200, 600}, {1800, 300, 2200, 600}},
+                    FitCase{"HalfOffTheLeftEdge", {-200, 100, 200, 400}, {-200, 100, 200, 400}},
+                    FitCase{"MostlyOffTheLeftEdge", {-300, 100, 100, 400}, {0, 100, 400, 400}},
+                    FitCase{"OnAThirdMonitorThatIsGone", {3500, 300, 3900, 600}, {2800, 300, 3200, 600}},
+                    FitCase{"FarBelowEverything", {100, 5000, 500, 5300}, {100, 780, 500, 1080}},
+                    FitCase{"AboveTheLowerScreen", {2500, -400, 2900, 100}, {2500, 200, 2900, 500}},
+                    FitCase{"LargerThanTheNearestScreen", {4000, 300, 5500, 1300}, {1920, 200, 3420, 1200}}),
     [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.what); });
 
 TEST(PlaceOnScreensNoLayoutTest, WithoutScreensNothingMoves) {

@@ -88,7 +88,8 @@ TEST_F(ProgrammerErrorTest, UnknownNamesAndIdsAndNamesTakenTwiceEndTheRun) {
       "no menu \"NoSuchMenu\"");
 }
 
-const DialogTemplate kTwiceBox{"TwiceBox", "Twice", nullptr, "MS Sans Serif", 8, 0, 0, 40, 20, WS_SYSMENU, {}};
+const DialogTemplate kTwiceBox{"TwiceBox", "Twice", nullptr, "MS Sans Serif", 8, 0,
+                               0,          40,      20,      WS_SYSMENU,      {}};
 
 TEST_F(ProgrammerErrorTest, WhatTheProgramReliesOnStaysQuiet) {
   SetDlgItemText(main_, 999, "nothing");  // a template without that field

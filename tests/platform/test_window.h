@@ -1,9 +1,9 @@
 // A main window whose procedure each test fills in, and a log of what it got.
 #pragma once
 
+#include "platform/examples/sample_templates.h"
 #include "platform/test_driver.h"
 #include "platform/window.h"
-#include "platform/examples/sample_templates.h"
 
 #include <functional>
 #include <vector>

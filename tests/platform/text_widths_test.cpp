@@ -30,23 +30,25 @@ TEST(TextWidthsTest, MatchQtsLayoutOfTheSameText) {
       "01/02/99",
       " 9:05 am",
       "555-123-4567",
-      "AVATAR TOYOTA WAVY",              // kerned pairs
-      "To Yo Te",                        // kerned otherwise by the font's table
+      "AVATAR TOYOTA WAVY",  // kerned pairs
+      "To Yo Te",            // kerned otherwise by the font's table
       "LT. YVONNE P. FAWKES",
       "O'REILLY, T.J.",
       "     Paged 555-123-4567 with 000*555*4567*0102*0905*1234567890#.",
-      QString::fromUtf8("JOS\u00c9 N\u00da\u00d1EZ \u00c5S"),   // Latin-1 letters
-      QString::fromUtf8("CAFE\u0301"),                         // a combining accent
+      QString::fromUtf8("JOS\u00c9 N\u00da\u00d1EZ \u00c5S"),     // Latin-1 letters
+      QString::fromUtf8("CAFE\u0301"),                            // a combining accent
       QString::fromUtf8("\u041f\u0415\u0422\u0420\u041e\u0412"),  // Cyrillic
-      QString::fromUtf8("\u5c71\u7530"),                       // not in the font
-      QString::fromUtf8("AB\u00adCD"),                         // a soft hyphen
-      QString("A\x01" "B"),                                   // a control byte
+      QString::fromUtf8("\u5c71\u7530"),                          // not in the font
+      QString::fromUtf8("AB\u00adCD"),                            // a soft hyphen
+      QString("A\x01"
+              "B"),  // a control byte
   };
   for (const QFont& font : {Font(8, false), Font(13, true)}) {
     const platform::internal::TextWidths widths(font);
     const QFontMetricsF metrics(font);
     for (const QString& text : texts) {
-      EXPECT_EQ(widths.width(text), metrics.horizontalAdvance(text)) << text.toStdString() << " at " << font.pointSize();
+      EXPECT_EQ(widths.width(text), metrics.horizontalAdvance(text))
+          << text.toStdString() << " at " << font.pointSize();
     }
   }
 }
@@ -90,8 +92,9 @@ TEST(TextWidthsTest, RowGlyphsAreWhereQtPutsThemAndDrawTheSame) {
   const QString rows[] = {
       "01/02/99\t 9:05 am\t555-123-4567\tAVATAR TOYOTA WAVY",
       "12/31/26\t11:59 pm\tOUT OF AREA\tLT. YVONNE P. FAWKES",
-      QString::fromUtf8("01/02/99\t\t\tJOS\u00c9 N\u00da\u00d1EZ \u00c5S"),  // empty fields
-      "     Paged 555-123-4567 with 000*555*4567*0102*0905*1234567890#.\tAV\tWA\tTo\tend",  // past the last stop
+      QString::fromUtf8("01/02/99\t\t\tJOS\u00c9 N\u00da\u00d1EZ \u00c5S"),                 // empty fields
+      "     Paged 555-123-4567 with 000*555*4567*0102*0905*1234567890#.\tAV\tWA\tTo\tend",  // past the last
+                                                                                            // stop
   };
   for (const QFont& font : {Font(8, false), Font(13, true)}) {
     const platform::internal::TextWidths widths(font);
@@ -100,7 +103,8 @@ TEST(TextWidthsTest, RowGlyphsAreWhereQtPutsThemAndDrawTheSame) {
       const std::optional<QGlyphRun> run = widths.glyphs(text, TabTo);
       ASSERT_TRUE(run.has_value());
       std::vector<std::pair<quint32, QPointF>> ours;
-      for (qsizetype i = 0; i < run->glyphIndexes().size(); ++i) ours.push_back({run->glyphIndexes()[i], run->positions()[i]});
+      for (qsizetype i = 0; i < run->glyphIndexes().size(); ++i)
+        ours.push_back({run->glyphIndexes()[i], run->positions()[i]});
       EXPECT_EQ(ours, LaidOutByQt(text, font));  // Qt draws no glyph for a tab either
       QImage drawn(600, 40, QImage::Format_RGB32), byQt(600, 40, QImage::Format_RGB32);
       drawn.fill(Qt::white);
@@ -121,7 +125,10 @@ TEST(TextWidthsTest, RowGlyphsAreWhereQtPutsThemAndDrawTheSame) {
     }
   }
   EXPECT_FALSE(platform::internal::TextWidths(Font(8, false)).glyphs(QString::fromUtf8("CAFE\u0301"), TabTo));
-  EXPECT_FALSE(platform::internal::TextWidths(Font(8, false)).glyphs(QString("A\x01" "B"), TabTo));
+  EXPECT_FALSE(platform::internal::TextWidths(Font(8, false))
+                   .glyphs(QString("A\x01"
+                                   "B"),
+                           TabTo));
 }
 
 }  // namespace

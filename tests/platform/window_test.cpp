@@ -6,17 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFont>
 #include <QFontMetrics>
-#include <QFileDialog>
 #include <QImage>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
-#include <QStaticText>
-#include <QPainter>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QStyleOptionSlider>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -53,7 +53,8 @@ int ClientWidth(HWND w) {
 
 TEST_F(WindowTest, SizesFollowTheTemplateFontsDialogUnits) {
   QFontMetrics fm(QFont("DejaVu Sans", 8));
-  const int baseX = (fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+  const int baseX =
+      (fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
   Rect panel;  // the shaded panel covers the whole client area
   GetWindowRect(GetDlgItem(main_, -1), &panel);
   EXPECT_NEAR(panel.right - panel.left, 239 * baseX / 4.0, 1.0);
@@ -83,7 +84,8 @@ TEST_F(WindowTest, SizesFollowTheTemplateFontsDialogUnits) {
 
 platform::internal::ListBoxView* ListWidgetOf(HWND list) {
   for (QWidget* w : QApplication::allWidgets())
-    if (w->property("vantu_hwnd").value<void*>() == list) return dynamic_cast<platform::internal::ListBoxView*>(w);
+    if (w->property("vantu_hwnd").value<void*>() == list)
+      return dynamic_cast<platform::internal::ListBoxView*>(w);
   return nullptr;
 }
 
@@ -105,7 +107,8 @@ TEST_F(WindowTest, VariablePitchListShowsWholeRowsAboveTheStatusFrame) {
   const int row = widget->showRow(0).height();
   EXPECT_GE(row, px(10));
   EXPECT_EQ(widget->showRow(1).top(), row);
-  EXPECT_EQ(widget->viewport()->height() % row, 0) << "viewport " << widget->viewport()->height() << ", row " << row;
+  EXPECT_EQ(widget->viewport()->height() % row, 0)
+      << "viewport " << widget->viewport()->height() << ", row " << row;
   EXPECT_LT(panel.top + px(4) + px(106) - list.bottom, row);  // as many rows as the template's height holds
 }
 
@@ -191,7 +194,8 @@ LRESULT ListSubclass(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 TEST_F(WindowTest, SubclassedListSeesKeysAndKeepsItsNativeKeyboard) {
-  for (const char* row : {"01/02/99\t 9:05 am\t555-1234\tSMITH JOHN", "row 2", "row 3"}) ListBox_AddString(list_, row);
+  for (const char* row : {"01/02/99\t 9:05 am\t555-1234\tSMITH JOHN", "row 2", "row 3"})
+    ListBox_AddString(list_, row);
   ListBox_SetCurSel(list_, 0);
   g_listKeys.clear();
   g_listOriginal = SetWindowProc(list_, ListSubclass);
@@ -216,7 +220,8 @@ TEST_F(WindowTest, SubclassedListSeesKeysAndKeepsItsNativeKeyboard) {
   td::DoubleClickListRow(list_, 1);
   EXPECT_EQ(ListBox_GetCurSel(list_), 1);
   bool dblclk = false;
-  for (const Received& r : Of(WM_COMMAND)) dblclk = dblclk || (r.wParam == IDC_SAMPLE_LIST && r.lParam == LBN_DBLCLK);
+  for (const Received& r : Of(WM_COMMAND))
+    dblclk = dblclk || (r.wParam == IDC_SAMPLE_LIST && r.lParam == LBN_DBLCLK);
   EXPECT_TRUE(dblclk);
   EXPECT_EQ(ListBox_GetText(list_, 0), "01/02/99\t 9:05 am\t555-1234\tSMITH JOHN");
 }
@@ -323,7 +328,9 @@ TEST_F(WindowTest, WideRowsScrollSidewaysToTheirEnd) {
 QImage OnScreen(QWidget* widget) {
   QWidget* window = widget->window();
   const QPoint at = widget->mapTo(window, QPoint(0, 0));
-  return window->screen()->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height()).toImage();
+  return window->screen()
+      ->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height())
+      .toImage();
 }
 
 // The same list painted whole, every row laid out afresh.
@@ -352,7 +359,8 @@ TEST_F(WindowTest, ListRepaintsOfChangesMatchAFreshPaint) {
   };
   // Calls arriving, each selected as it is logged, until the list scrolls.
   for (int i = 0; i < 40; ++i) {
-    ListBox_AddString(list_, "01/02/99\t 9:05 am\t555-" + std::to_string(1000 + i) + "\tCALLER " + std::to_string(i));
+    ListBox_AddString(
+        list_, "01/02/99\t 9:05 am\t555-" + std::to_string(1000 + i) + "\tCALLER " + std::to_string(i));
     ListBox_SetCurSel(list_, i);
     expectAsAfresh("row " + std::to_string(i));
   }
@@ -366,7 +374,8 @@ TEST_F(WindowTest, ListRepaintsOfChangesMatchAFreshPaint) {
 
   // Other rows at the same places, shorter and longer.
   ListBox_ResetContent(list_);
-  for (const char* row : {"x", "01/02/99\t 9:05 am\t555-1234\tOTHER NAME", "     Paged 555-123-4567 with 000*555*4567*0102*0905*1234567890#."})
+  for (const char* row : {"x", "01/02/99\t 9:05 am\t555-1234\tOTHER NAME",
+                          "     Paged 555-123-4567 with 000*555*4567*0102*0905*1234567890#."})
     ListBox_AddString(list_, row);
   expectAsAfresh("emptying and refilling");
   const int farStops[] = {20, 60, 200};
@@ -386,7 +395,8 @@ QImage StyleDrawnRow(platform::internal::ListBoxView* widget, const QRect& rect,
   opt.rect = QRect(QPoint(0, 0), rect.size());
   opt.showDecorationSelected = true;
   opt.features = QStyleOptionViewItem::HasDisplay;
-  opt.state = (opt.state & ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver)) | state;
+  opt.state =
+      (opt.state & ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver)) | state;
   QPainter painter(&image);
   widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, &painter, widget);
   return image;
@@ -416,7 +426,8 @@ TEST_F(WindowTest, RowBackgroundsAreWhatTheStyleDraws) {
     SetFocus(c.focus);
     td::RunPending();
     const QRect rect = widget->showRow(c.row);
-    const QImage shown = OnScreen(widget).copy(rect.translated(widget->viewport()->mapTo(widget, QPoint(0, 0))));
+    const QImage shown =
+        OnScreen(widget).copy(rect.translated(widget->viewport()->mapTo(widget, QPoint(0, 0))));
     EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) == StyleDrawnRow(widget, rect, c.state));
   }
 
@@ -426,7 +437,8 @@ TEST_F(WindowTest, RowBackgroundsAreWhatTheStyleDraws) {
   SetFocus(list_);
   td::RunPending();
   const QRect rect = widget->showRow(3);
-  const QImage shown = OnScreen(widget).copy(rect.translated(widget->viewport()->mapTo(widget, QPoint(0, 0))));
+  const QImage shown =
+      OnScreen(widget).copy(rect.translated(widget->viewport()->mapTo(widget, QPoint(0, 0))));
   QImage expected = StyleDrawnRow(widget, rect, QStyle::State_Selected | QStyle::State_HasFocus);
   QStaticText text("AVATAR TOYOTA Yo");
   text.prepare(QTransform(), widget->font());
@@ -486,7 +498,8 @@ TEST_F(WindowTest, LabelWatcherHearsOnlyChangedTexts) {
   HWND status = GetDlgItem(main_, IDC_SAMPLE_STATUS);
   std::vector<std::string> heard;
   WatchWindowText(status, [&heard](const std::string& text) { heard.push_back(text); });
-  for (const char* text : {"Waiting for Call", "Waiting for Call", "1 page(s) pending.", "1 page(s) pending.", "Waiting for Call"})
+  for (const char* text : {"Waiting for Call", "Waiting for Call", "1 page(s) pending.", "1 page(s) pending.",
+                           "Waiting for Call"})
     SetWindowText(status, text);
   EXPECT_EQ(heard, (std::vector<std::string>{"Waiting for Call", "1 page(s) pending.", "Waiting for Call"}));
   EXPECT_EQ(GetWindowText(status), "Waiting for Call");
@@ -523,7 +536,8 @@ LRESULT SampleBoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_INITDIALOG:
       ComboBox_AddString(GetDlgItem(dlg, IDC_SAMPLE_COMBO), "Same as Primary");
-      for (const char* port : {"COM1", "COM2", "COM3"}) ComboBox_AddString(GetDlgItem(dlg, IDC_SAMPLE_COMBO), port);
+      for (const char* port : {"COM1", "COM2", "COM3"})
+        ComboBox_AddString(GetDlgItem(dlg, IDC_SAMPLE_COMBO), port);
       CheckRadioButton(dlg, IDC_SAMPLE_SMALL, IDC_SAMPLE_LARGE, IDC_SAMPLE_SMALL);
       CheckRadioButton(dlg, IDC_SAMPLE_ODD, IDC_SAMPLE_EVEN, IDC_SAMPLE_EVEN);
       return 1;
@@ -568,7 +582,8 @@ TEST_F(DialogTest, EnterEscapeAndCloseBoxGiveTheirCommands) {
        IDC_SAMPLE_SAVE},
       {"Escape cancels", [](HWND d) { td::PressKey(d, VK_ESCAPE); }, IDCANCEL},
       {"the close box cancels", [](HWND d) { td::CloseWindow(d); }, IDCANCEL},
-      {"Alt+F4 cancels", [](HWND d) { td::PressKey(GetDlgItem(d, IDC_SAMPLE_CHECK), VK_F4, td::Alt); }, IDCANCEL},
+      {"Alt+F4 cancels", [](HWND d) { td::PressKey(GetDlgItem(d, IDC_SAMPLE_CHECK), VK_F4, td::Alt); },
+       IDCANCEL},
       {"Alt+mnemonic presses a button", [](HWND d) { td::PressKey(d, 'S', td::Alt); }, -1},
   };
   for (const Case& c : cases) {
@@ -631,7 +646,8 @@ TEST_F(DialogTest, TabArrowsAndMnemonicsMoveAmongControls) {
   });
   // Keyboard and mouse choices notify the dialog.
   auto clicked = [](int id) {
-    return std::count(g_dialogCommands.begin(), g_dialogCommands.end(), std::pair<WPARAM, LPARAM>(id, BN_CLICKED));
+    return std::count(g_dialogCommands.begin(), g_dialogCommands.end(),
+                      std::pair<WPARAM, LPARAM>(id, BN_CLICKED));
   };
   EXPECT_EQ(clicked(IDC_SAMPLE_LARGE), 1);
   EXPECT_EQ(clicked(IDC_SAMPLE_CHECK), 1);
@@ -641,8 +657,8 @@ TEST_F(DialogTest, TabArrowsAndMnemonicsMoveAmongControls) {
 TEST_F(DialogTest, EditFieldTypesNotifiesAndReadsAsUnsigned) {
   Run([](HWND d) {
     HWND edit = GetDlgItem(d, IDC_SAMPLE_EDIT);
-    const std::pair<const char*, unsigned> cases[] = {
-        {"30", 30}, {"", 0}, {"12a", 0}, {"-5", 0}, {"65535", 65535}, {"70000", 0}, {"  7 ", 7}};
+    const std::pair<const char*, unsigned> cases[] = {{"30", 30},       {"", 0},      {"12a", 0}, {"-5", 0},
+                                                      {"65535", 65535}, {"70000", 0}, {"  7 ", 7}};
     for (auto [text, value] : cases) {
       td::TypeText(edit, text);
       EXPECT_EQ(td::Text(edit), text);
@@ -712,7 +728,8 @@ QImage Look(HWND control) { return WidgetOf(control)->grab().toImage(); }
 TEST_F(DialogTest, ControlsReachedByTheKeyboardShowTheirFocusFrame) {
   Run([](HWND d) {
     HWND check = GetDlgItem(d, IDC_SAMPLE_CHECK), combo = GetDlgItem(d, IDC_SAMPLE_COMBO);
-    HWND medium = GetDlgItem(d, IDC_SAMPLE_MEDIUM), ok = GetDlgItem(d, IDOK), save = GetDlgItem(d, IDC_SAMPLE_SAVE);
+    HWND medium = GetDlgItem(d, IDC_SAMPLE_MEDIUM), ok = GetDlgItem(d, IDOK),
+         save = GetDlgItem(d, IDC_SAMPLE_SAVE);
     ASSERT_EQ(GetFocus(), check);  // by the dialog's opening
     td::RunPending();
     const QImage checkFocused = Look(check);
@@ -784,7 +801,8 @@ TEST_F(DialogTest, DialogsAndBoxesAreDialogWindowsTransientForTheirOwner) {
 TEST_F(WindowTest, LeftAndRightInAnOpenMenuMoveAlongTheMenuBar) {
   QWidget* window = WidgetOf(main_);
   window->activateWindow();
-  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_F, Qt::AltModifier);
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_F,
+                  Qt::AltModifier);
   auto openMenu = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
   ASSERT_NE(openMenu(), nullptr);
   EXPECT_EQ(openMenu()->title(), "&File");
@@ -798,7 +816,8 @@ TEST_F(WindowTest, LeftAndRightInAnOpenMenuMoveAlongTheMenuBar) {
   ASSERT_NE(openMenu(), nullptr);
   EXPECT_EQ(openMenu()->title(), "&Help");
   QTest::keyClick(openMenu(), Qt::Key_Escape);
-  QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : window, Qt::Key_Escape);
+  QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : window,
+                  Qt::Key_Escape);
   td::RunPending();
 }
 

@@ -1,10 +1,10 @@
 // The simulator's caller-ID messages, checked by the program's own decoders.
+#include "tools/modem-sim/cid_message.h"
 #include "callerid/buffers.h"
 #include "callerid/decoders.h"
 #include "callerid/messages.h"
-#include "tools/modem-sim/cid_message.h"
-#include "tools/modem-sim/sim_options.h"
 #include "tests/support/readable_name.h"
+#include "tools/modem-sim/sim_options.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,8 @@ TEST_P(CidMessageTest, DecodesToTheCallItWasBuiltFrom) {
     EXPECT_EQ(std::accumulate(message.begin(), message.end(), 0u) % 256, 0u);
     EXPECT_EQ(*line, modemsim::HexText(message));
     const std::string text = "\n" + *line;
-    outcome = c.format == Format::Mdmf ? callerid::DecodeMdmfText(text, 2026) : callerid::DecodeSdmfText(text, 2026);
+    outcome = c.format == Format::Mdmf ? callerid::DecodeMdmfText(text, 2026)
+                                       : callerid::DecodeSdmfText(text, 2026);
   }
   EXPECT_TRUE(outcome.callReady);
   EXPECT_TRUE(outcome.errors.empty());
@@ -70,21 +71,34 @@ TEST_P(CidMessageTest, DecodesToTheCallItWasBuiltFrom) {
 INSTANTIATE_TEST_SUITE_P(
     Calls, CidMessageTest,
     ::testing::Values(
-        MessageCase{"0418 1926 5551234567 JOHN SMITH", Format::Mdmf,
+        MessageCase{"0418 1926 5551234567 JOHN SMITH",
+                    Format::Mdmf,
                     {"04/18/26", "  7:26 pm", "555-123-4567", "JOHN SMITH", "1926"}},
-        MessageCase{"0101 1200 5550142 ACME", Format::Mdmf, {"01/01/26", "12:00 pm", "555-0142", "ACME", "1200"}},
-        MessageCase{"0418 1926 15551234567 A VERY LONG NAME HERE", Format::Mdmf,
+        MessageCase{
+            "0101 1200 5550142 ACME", Format::Mdmf, {"01/01/26", "12:00 pm", "555-0142", "ACME", "1200"}},
+        MessageCase{"0418 1926 15551234567 A VERY LONG NAME HERE",
+                    Format::Mdmf,
                     {"04/18/26", "  7:26 pm", "555-123-4567", "A VERY LONG NAM", "1926"}},
         MessageCase{"0418 0905 P", Format::Mdmf, {"04/18/26", "  9:05 am", "PRIVATE", "PRIVATE", "0905"}},
-        MessageCase{"1231 0000 O", Format::Mdmf, {"12/31/26", "12:00 am", "OUT OF AREA", "OUT OF AREA", "0000"}},
-        MessageCase{"0418 1926 5551234567", Format::Sdmf,
+        MessageCase{
+            "1231 0000 O", Format::Mdmf, {"12/31/26", "12:00 am", "OUT OF AREA", "OUT OF AREA", "0000"}},
+        MessageCase{"0418 1926 5551234567",
+                    Format::Sdmf,
                     {"04/18/26", "  7:26 pm", "555-123-4567", "NAME UNAVAILABLE", "1926"}},
-        MessageCase{"0418 2205 5550142", Format::Sdmf, {"04/18/26", "10:05 pm", "555-0142", "NAME UNAVAILABLE", "2205"}},
-        MessageCase{"0418 1926 P", Format::Sdmf, {"04/18/26", "  7:26 pm", "PRIVATE", "NAME UNAVAILABLE", "1926"}},
-        MessageCase{"0418 1926 5551234567", Format::Formatted,
+        MessageCase{"0418 2205 5550142",
+                    Format::Sdmf,
+                    {"04/18/26", "10:05 pm", "555-0142", "NAME UNAVAILABLE", "2205"}},
+        MessageCase{
+            "0418 1926 P", Format::Sdmf, {"04/18/26", "  7:26 pm", "PRIVATE", "NAME UNAVAILABLE", "1926"}},
+        MessageCase{"0418 1926 5551234567",
+                    Format::Formatted,
                     {"04/18/26", " 7:26 pm", "555-123-4567", "NAME UNAVAILABLE", "1926"}},
-        MessageCase{"0418 0026 O", Format::Formatted, {"04/18/26", "12:26 am", "OUT OF AREA", "NAME UNAVAILABLE", "0026"}},
-        MessageCase{"0418 1226 P", Format::Formatted, {"04/18/26", "12:26 pm", "PRIVATE", "NAME UNAVAILABLE", "1226"}}),
+        MessageCase{"0418 0026 O",
+                    Format::Formatted,
+                    {"04/18/26", "12:26 am", "OUT OF AREA", "NAME UNAVAILABLE", "0026"}},
+        MessageCase{"0418 1226 P",
+                    Format::Formatted,
+                    {"04/18/26", "12:26 pm", "PRIVATE", "NAME UNAVAILABLE", "1226"}}),
     [](const auto& info) {
       return test_support::Readable(info.index, FormatName(info.param.format) + " " + info.param.call);
     });
@@ -99,7 +113,8 @@ TEST(CidMessage, TextsThatAreNoCallAreRefused) {
   }
   const auto sevenDigits = modemsim::ParseCall("0418 1926 5550142", nullptr);
   ASSERT_TRUE(sevenDigits);
-  EXPECT_FALSE(modemsim::MessageLine(*sevenDigits, Format::Formatted)) << "the line has room for ten digits only";
+  EXPECT_FALSE(modemsim::MessageLine(*sevenDigits, Format::Formatted))
+      << "the line has room for ten digits only";
 }
 
 TEST(CidMessage, HexTextRoundTripsAndRejectsOddOrForeignText) {
@@ -123,8 +138,12 @@ TEST(CidMessage, LabelledReportsInEveryStyleDecodeToTheirCall) {
   };
   const std::vector<Case> cases = {
       {"0321 1405 5045551234 A N OTHER", {}, "03/21/26|  2:05 pm|504-555-1234|A N OTHER"},
-      {"0321 1405 5045551234 A N OTHER", {true, false, false, false}, "03/21/26|  2:05 pm|504-555-1234|A N OTHER"},
-      {"0321 1405 5045551234", {false, true, false, false}, "03/21/26|  2:05 pm|504-555-1234|NAME UNAVAILABLE"},
+      {"0321 1405 5045551234 A N OTHER",
+       {true, false, false, false},
+       "03/21/26|  2:05 pm|504-555-1234|A N OTHER"},
+      {"0321 1405 5045551234",
+       {false, true, false, false},
+       "03/21/26|  2:05 pm|504-555-1234|NAME UNAVAILABLE"},
       {"0321 1405 5551234", {false, false, true, false}, "03/21/26|  2:05 pm|555-1234|"},
       {"0321 0905 P", {false, false, false, true}, "03/21/26|  9:05 am|PRIVATE|PRIVATE"},
       {"0321 0000 O", {true, true, true, true}, "03/21/26|12:00 am|OUT OF AREA|OUT OF AREA"},
@@ -139,7 +158,8 @@ TEST(CidMessage, LabelledReportsInEveryStyleDecodeToTheirCall) {
     EXPECT_TRUE(outcome.callReady);
     const CallRecordData& r = outcome.record;
     EXPECT_EQ(std::string(r.date) + "|" + r.time + "|" + r.number + "|" + r.name, c.row) << c.call;
-    EXPECT_EQ(callerid::FrameReceivedText(text.substr(framed.consumed), true).message, c.style.message ? UM_LABELLED_READY : 0u)
+    EXPECT_EQ(callerid::FrameReceivedText(text.substr(framed.consumed), true).message,
+              c.style.message ? UM_LABELLED_READY : 0u)
         << "only the MESG item is left";
   }
 }

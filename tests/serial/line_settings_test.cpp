@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <termios.h>
+#include <cstring>
 
 using namespace test_support;
 
@@ -39,24 +39,25 @@ TEST_P(BuildCommDcbTest, FillsWhatTheTextGives) {
   EXPECT_EQ(dcb.stopBits, c.stopBits);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, BuildCommDcbTest,
-    ::testing::Values(TextCase{"COM1:1200,n,8,1", 0, "COM1", 1200, 'n', 8, 1},
-                      TextCase{"COM2:9600,e,7,2", 0, "COM2", 9600, 'e', 7, 2},
-                      TextCase{"com3:115200,O,8,1", 0, "com3", 115200, 'o', 8, 1},
-                      TextCase{"COM1: 2400 , n , 8 , 1", 0, "COM1", 2400, 'n', 8, 1},
-                      // an unknown parity value ends the text after the speed
-                      TextCase{"COM1:1200,", 0, "COM1", 1200, 0, 0, 0},
-                      TextCase{"COM1:1200", 0, "COM1", 1200, 0, 0, 0},
-                      TextCase{"COM1:1200,x,8,1", -1, "COM1", 1200, 0, 0, 0},
-                      TextCase{"COM1:1200,n,9,1", -1, "COM1", 1200, 'n', 0, 0},
-                      TextCase{"COM1:1200,n,8,3", -1, "COM1", 1200, 'n', 8, 0},
-                      TextCase{"COM1:fast,n,8,1", -1, "COM1", 0, 0, 0, 0},
-                      TextCase{"COM1:12345678901,n,8,1", -1, "COM1", 0, 0, 0, 0},
-                      TextCase{"COM1", -1, "", 0, 0, 0, 0},
-                      TextCase{":1200,n,8,1", -1, "", 0, 0, 0, 0},
-                      TextCase{"", -1, "", 0, 0, 0, 0}),
-    [](const auto& info) { return test_support::Readable(info.index, info.param.text); });
+INSTANTIATE_TEST_SUITE_P(Texts, BuildCommDcbTest,
+                         ::testing::Values(TextCase{"COM1:1200,n,8,1", 0, "COM1", 1200, 'n', 8, 1},
+                                           TextCase{"COM2:9600,e,7,2", 0, "COM2", 9600, 'e', 7, 2},
+                                           TextCase{"com3:115200,O,8,1", 0, "com3", 115200, 'o', 8, 1},
+                                           TextCase{"COM1: 2400 , n , 8 , 1", 0, "COM1", 2400, 'n', 8, 1},
+                                           // an unknown parity value ends the text after the speed
+                                           TextCase{"COM1:1200,", 0, "COM1", 1200, 0, 0, 0},
+                                           TextCase{"COM1:1200", 0, "COM1", 1200, 0, 0, 0},
+                                           TextCase{"COM1:1200,x,8,1", -1, "COM1", 1200, 0, 0, 0},
+                                           TextCase{"COM1:1200,n,9,1", -1, "COM1", 1200, 'n', 0, 0},
+                                           TextCase{"COM1:1200,n,8,3", -1, "COM1", 1200, 'n', 8, 0},
+                                           TextCase{"COM1:fast,n,8,1", -1, "COM1", 0, 0, 0, 0},
+                                           TextCase{"COM1:12345678901,n,8,1", -1, "COM1", 0, 0, 0, 0},
+                                           TextCase{"COM1", -1, "", 0, 0, 0, 0},
+                                           TextCase{":1200,n,8,1", -1, "", 0, 0, 0, 0},
+                                           TextCase{"", -1, "", 0, 0, 0, 0}),
+                         [](const auto& info) {
+                           return test_support::Readable(info.index, info.param.text);
+                         });
 
 // A pseudo-terminal keeps the speed and the stop bits it is given; its driver
 // always reports 8 data bits and no parity, so those are seen through the

@@ -1,18 +1,18 @@
 // Opening, initialising, resetting and closing the modem ports.
+#include "serial/modem_control.h"
 #include "serial/comm.h"
 #include "serial/message_box_flags.h"
-#include "serial/modem_control.h"
-#include "tests/support/test_device.h"
 #include "serial_test_support.h"
 #include "settings/settings.h"
+#include "tests/support/test_device.h"
 #include "tools/modem-sim/test_modem.h"
 
 #include <gtest/gtest.h>
 
+#include <termios.h>
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <termios.h>
 
 using namespace test_support;
 using modemsim::TestModem;
@@ -24,7 +24,8 @@ const std::string kCouldNotOpen = "Could not open COM Port - Be sure correct COM
 const std::string kCouldNotOpenSecondary =
     "Could not open Secondary COM Port - Be sure correct COM port is selected.";
 const std::string kMissingDevice =
-    "\n\nPort: COM1\nDevice: /dev/vantu-no-such-device\nReason: the device is missing. Is the modem plugged in and "
+    "\n\nPort: COM1\nDevice: /dev/vantu-no-such-device\nReason: the device is missing. Is the modem plugged "
+    "in and "
     "switched on?";
 
 class ModemControlTest : public ::testing::Test {
@@ -104,7 +105,8 @@ TEST_F(ModemControlTest, SecondaryDifferingOnlyInLetterCaseIsOpenedAsAPortOfItsO
   ASSERT_GE(PrimaryPort, 0);
   // Its own open of the same device meets the primary's exclusive hold.
   EXPECT_LT(SecondaryPort, 0);
-  const std::string held = "\n\nPort: COM1\nDevice: " + pty.slavePath() + "\nReason: it is in use by this Vantu.";
+  const std::string held =
+      "\n\nPort: COM1\nDevice: " + pty.slavePath() + "\nReason: it is in use by this Vantu.";
   EXPECT_EQ(UiRecorder::boxes, (std::vector<ShownBox>{{kMainWindow, kCouldNotOpenSecondary + held, "Vantu",
                                                        serial::MbOk | serial::MbIconStop}}));
   UiRecorder::boxes.clear();
@@ -114,15 +116,15 @@ TEST_F(ModemControlTest, SecondaryDifferingOnlyInLetterCaseIsOpenedAsAPortOfItsO
 
 TEST_F(ModemControlTest, SecondaryOfItsOwnOpensAt1200N81WithoutInitStringWhenThePrimaryFails) {
   auto secondary = modemAt("/vantu-test/modem2");
-  load("[Serial Devices]\nCOM1=/dev/vantu-no-such-device\nCOM2=/vantu-test/modem2\n"
-       "[Modem Settings]\n2ndComPort=COM2\nBaudRate=9600\nParity=2\n");
+  load(
+      "[Serial Devices]\nCOM1=/dev/vantu-no-such-device\nCOM2=/vantu-test/modem2\n"
+      "[Modem Settings]\n2ndComPort=COM2\nBaudRate=9600\nParity=2\n");
   serial::OpenModemPortsAtStartup(kMainWindow);
   EXPECT_LT(PrimaryPort, 0);
   ASSERT_GE(SecondaryPort, 0);
   EXPECT_EQ(secondary->events(), (Events{"open", "flush transmit", "flush receive", "line 1200,n,8,1"}));
-  EXPECT_EQ(UiRecorder::boxes,
-            (std::vector<ShownBox>{{kMainWindow, kCouldNotOpen + kMissingDevice, "Vantu",
-                                    serial::MbOk | serial::MbIconStop}}));
+  EXPECT_EQ(UiRecorder::boxes, (std::vector<ShownBox>{{kMainWindow, kCouldNotOpen + kMissingDevice, "Vantu",
+                                                       serial::MbOk | serial::MbIconStop}}));
   EXPECT_EQ(WriteComm(SecondaryPort, "ATDT 5551234;\r", 14), 14);
 }
 
@@ -131,11 +133,8 @@ TEST_F(ModemControlTest, ShutdownResetsTheModemAsModemResetOnExitSays) {
     int reset;
     Events expected;
   } cases[] = {
-      {0, {"close"}},
-      {1, {"dtr off", "close"}},
-      {2, {"dtr off", "write ATZ\r", "close"}},
-      {3, {"close"}},
-      {-1, {"close"}},
+      {0, {"close"}}, {1, {"dtr off", "close"}}, {2, {"dtr off", "write ATZ\r", "close"}},
+      {3, {"close"}}, {-1, {"close"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reset);
@@ -172,7 +171,8 @@ TEST_F(ModemControlTest, EachFailureShowsItsMessageCaptionAndIcon) {
   OpenSecondaryPort("Same as Primary", "COM1");
   EXPECT_LT(SecondaryPort, 0);
   CloseModemPorts(kMainWindow);
-  EXPECT_EQ(UiRecorder::boxes, (std::vector<ShownBox>{{kDialog, kCouldNotOpen + kMissingDevice, "Warning", stop}}));
+  EXPECT_EQ(UiRecorder::boxes,
+            (std::vector<ShownBox>{{kDialog, kCouldNotOpen + kMissingDevice, "Warning", stop}}));
 
   // The init string refused: reported, the port stays open.
   UiRecorder::boxes.clear();
@@ -181,7 +181,8 @@ TEST_F(ModemControlTest, EachFailureShowsItsMessageCaptionAndIcon) {
   load("");
   OpenPrimaryPort(kDialog, "Warning", "COM1", "1200", 0, 8, 1, "AT X4 V1 #cid=2");
   EXPECT_GE(PrimaryPort, 0);
-  EXPECT_EQ(UiRecorder::boxes, (std::vector<ShownBox>{{kDialog, "Error initializing modem.", "Error", stop}}));
+  EXPECT_EQ(UiRecorder::boxes,
+            (std::vector<ShownBox>{{kDialog, "Error initializing modem.", "Error", stop}}));
   CloseComm(PrimaryPort);
 
   // A secondary port of its own that does not open: reported at the open,
@@ -194,9 +195,10 @@ TEST_F(ModemControlTest, EachFailureShowsItsMessageCaptionAndIcon) {
   CloseModemPorts(kDialog);
   EXPECT_EQ(UiRecorder::boxes,
             (std::vector<ShownBox>{{kMainWindow,
-                                    kCouldNotOpenSecondary + "\n\nPort: COM2\nDevice: /dev/vantu-no-such-device\n"
-                                                             "Reason: the device is missing. Is the modem plugged in "
-                                                             "and switched on?",
+                                    kCouldNotOpenSecondary +
+                                        "\n\nPort: COM2\nDevice: /dev/vantu-no-such-device\n"
+                                        "Reason: the device is missing. Is the modem plugged in "
+                                        "and switched on?",
                                     "Vantu", stop}}));
 
   // Handles that the serial layer no longer knows: real failed closes.

@@ -11,8 +11,8 @@ struct ReplyCase {
   std::vector<std::string> writes;  // delivered one after another at tick 1000
   std::string dialReply;
   std::uint32_t dialDelay;
-  std::string atOnce;               // due at tick 1000
-  std::string later;                // due at tick 1000 + dialDelay only
+  std::string atOnce;  // due at tick 1000
+  std::string later;   // due at tick 1000 + dialDelay only
 };
 
 std::string Writes(const ReplyCase& c) {
@@ -110,16 +110,11 @@ TEST(ModemLogic, CommandSetsAnswerTheCallerIdCommandsTheyKnow) {
   };
   const std::string kError = "\r\nERROR\r\n";
   const std::vector<Case> cases = {
-      {CommandSet::Vcid, "AT X4 V1 #cid=2\r", kError, 0},
-      {CommandSet::Vcid, "AT X4 V1 +VCID=2\r", kOk, 2},
-      {CommandSet::Vcid, "at+vcid=1\r", kOk, 1},
-      {CommandSet::Vcid, "AT+VCID=3\r", kError, 0},
-      {CommandSet::Cid, "AT X4 V1 +VCID=2\r", kError, 0},
-      {CommandSet::Cid, "AT#CID=1\r", kOk, 1},
-      {CommandSet::Both, "AT#CID=2\r", kOk, 2},
-      {CommandSet::Both, "ATZ\r", kOk, 0},
-      {CommandSet::Silent, "AT X4 V1 +VCID=2\r", "", 0},
-      {CommandSet::Any, "AT X4 V1 #cid=7\r", kOk, 2},
+      {CommandSet::Vcid, "AT X4 V1 #cid=2\r", kError, 0}, {CommandSet::Vcid, "AT X4 V1 +VCID=2\r", kOk, 2},
+      {CommandSet::Vcid, "at+vcid=1\r", kOk, 1},          {CommandSet::Vcid, "AT+VCID=3\r", kError, 0},
+      {CommandSet::Cid, "AT X4 V1 +VCID=2\r", kError, 0}, {CommandSet::Cid, "AT#CID=1\r", kOk, 1},
+      {CommandSet::Both, "AT#CID=2\r", kOk, 2},           {CommandSet::Both, "ATZ\r", kOk, 0},
+      {CommandSet::Silent, "AT X4 V1 +VCID=2\r", "", 0},  {CommandSet::Any, "AT X4 V1 #cid=7\r", kOk, 2},
   };
   for (const Case& c : cases) {
     modemsim::ModemLogic modem;

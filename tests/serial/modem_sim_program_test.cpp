@@ -12,14 +12,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <fstream>
 #include <signal.h>
 #include <spawn.h>
-#include <sstream>
-#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <utility>
 
 extern char** environ;
 
@@ -180,7 +180,8 @@ TEST(ModemSimProgram, HelpGoesToStandardOutput) {
   ASSERT_GT(sim.pid, 0);
   std::string out;
   char buffer[512];
-  for (ssize_t n; (n = ::read(sim.out, buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(sim.out, buffer, sizeof buffer)) > 0;)
+    out.append(buffer, static_cast<std::size_t>(n));
   EXPECT_EQ(test_support::WaitForExit(sim, 30), 0);
   test_support::Stop(sim);
   EXPECT_EQ(out.rfind("usage: vantu-modem-sim", 0), 0u) << out;

@@ -95,21 +95,28 @@ std::string ReasonAsOrdinaryUser(const std::string& path, int failure) {
   close(out[1]);
   std::string reason;
   char chunk[256];
-  for (ssize_t n; (n = read(out[0], chunk, sizeof chunk)) > 0;) reason.append(chunk, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(out[0], chunk, sizeof chunk)) > 0;)
+    reason.append(chunk, static_cast<std::size_t>(n));
   close(out[0]);
   waitpid(child, nullptr, 0);
   return reason;
 }
 
 TEST_F(PortReasonTest, DeviceWithoutPermissionGivesTheDialoutHint) {
-  const std::string path = std::filesystem::temp_directory_path() / ("vantu-locked-" + std::to_string(getpid()));
-  { FILE* f = fopen(path.c_str(), "w"); ASSERT_NE(f, nullptr); fclose(f); }
+  const std::string path =
+      std::filesystem::temp_directory_path() / ("vantu-locked-" + std::to_string(getpid()));
+  {
+    FILE* f = fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+  }
   chmod(path.c_str(), 0600);
   if (geteuid() != 0) chmod(path.c_str(), 0);
   const std::string reason = ReasonAsOrdinaryUser(path, COMM_OPEN_FAILED);
   std::filesystem::remove(path);
-  EXPECT_EQ(reason, "no permission to use it. Serial devices belong to "
-                    "the dialout group: join it with\n    sudo usermod -aG dialout $USER\nthen log out and back in.");
+  EXPECT_EQ(reason,
+            "no permission to use it. Serial devices belong to "
+            "the dialout group: join it with\n    sudo usermod -aG dialout $USER\nthen log out and back in.");
 }
 
 TEST_F(PortReasonTest, DeviceInUseNamesTheProgramAndAnotherVantu) {
@@ -122,8 +129,9 @@ TEST_F(PortReasonTest, DeviceInUseNamesTheProgramAndAnotherVantu) {
     Pty pty;
     Holder holder(pty.slavePath(), c.holder);
     ASSERT_TRUE(holder.held());
-    EXPECT_EQ(reasonFor(pty.slavePath()), "Port: COM3\nDevice: " + pty.slavePath() + "\nReason: it is in use by " +
-                                              c.named + " (process " + std::to_string(holder.pid()) + ").");
+    EXPECT_EQ(reasonFor(pty.slavePath()), "Port: COM3\nDevice: " + pty.slavePath() +
+                                              "\nReason: it is in use by " + c.named + " (process " +
+                                              std::to_string(holder.pid()) + ").");
   }
 }
 

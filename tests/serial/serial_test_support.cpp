@@ -1,12 +1,12 @@
 #include "serial_test_support.h"
 
-#include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace test_support {
 
@@ -55,8 +55,10 @@ TempConfig::TempConfig() {
 }
 
 TempConfig::~TempConfig() {
-  if (hadOldValue_) setenv("XDG_CONFIG_HOME", oldValue_.c_str(), 1);
-  else unsetenv("XDG_CONFIG_HOME");
+  if (hadOldValue_)
+    setenv("XDG_CONFIG_HOME", oldValue_.c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
   std::error_code ignored;
   std::filesystem::remove_all(dir_, ignored);
 }

@@ -44,8 +44,8 @@ TEST(SimOptions, FormatsWithoutANameSayTheyDropIt) {
             "the formatted line carries no name, so \"JOHN SMITH\" is not sent");
   EXPECT_EQ(modemsim::DroppedNameNote(*nameless, Format::Sdmf), "");
 
-  const auto options = modemsim::ParseOptions(
-      {"--format", "sdmf", "--call", "0418 1926 5551234567 JOHN SMITH"}, &error);
+  const auto options =
+      modemsim::ParseOptions({"--format", "sdmf", "--call", "0418 1926 5551234567 JOHN SMITH"}, &error);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->callNote, modemsim::DroppedNameNote(*named, Format::Sdmf));
 }

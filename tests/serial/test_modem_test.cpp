@@ -1,8 +1,8 @@
 // The in-process test modem behind the serial operations, on the seam's clock.
-#include "serial/comm.h"
-#include "tests/support/test_device.h"
-#include "serial_test_support.h"
 #include "tools/modem-sim/test_modem.h"
+#include "serial/comm.h"
+#include "serial_test_support.h"
+#include "tests/support/test_device.h"
 
 #include <gtest/gtest.h>
 

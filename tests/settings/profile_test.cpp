@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 using namespace std::string_literals;
@@ -62,17 +62,16 @@ TEST_F(ProfileTest, StoredTextIsCutToWidthMinusOne) {
     int width;
     std::string expected;
   } const cases[] = {
-      {"ComPort", "", 5, "COM1"},
-      {"InitString", "", 30, forty.substr(0, 29)},
-      {"BaudRate", "", 5, "9600"},               // exactly width - 1 is kept whole
-      {"BaudRate", "", 1, ""},
-      {"Missing", "Same as Primary", 5, "Same"},  // a default is cut too
+      {"ComPort", "", 5, "COM1"},  {"InitString", "", 30, forty.substr(0, 29)},
+      {"BaudRate", "", 5, "9600"},  // exactly width - 1 is kept whole
+      {"BaudRate", "", 1, ""},     {"Missing", "Same as Primary", 5, "Same"},  // a default is cut too
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     char buffer[64];
     std::memset(buffer, '#', sizeof buffer);
-    const int copied = GetPrivateProfileString("Modem Settings", c.key, c.defaultValue, buffer, c.width, "VANTU.INI");
+    const int copied =
+        GetPrivateProfileString("Modem Settings", c.key, c.defaultValue, buffer, c.width, "VANTU.INI");
     EXPECT_EQ(copied, static_cast<int>(c.expected.size()));
     EXPECT_EQ(std::string(buffer), c.expected);
     EXPECT_EQ(buffer[c.width], '#') << "wrote past the buffer's width";
@@ -174,8 +173,7 @@ TEST_F(ProfileTest, WriteThatCannotBeDoneChangesNothing) {
   fs::permissions(iniPath(), fs::perms::none);
   const std::string folder = configDir().string();
   EXPECT_TRUE(AsOrdinaryUser(root(), [&folder] {
-    return access(folder.c_str(), W_OK | X_OK) == 0 &&
-           !WritePrivateProfileString("A", "k", "v", "VANTU.INI");
+    return access(folder.c_str(), W_OK | X_OK) == 0 && !WritePrivateProfileString("A", "k", "v", "VANTU.INI");
   }));
   fs::permissions(iniPath(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(readIni(), "[A]\nk=1\nsecret=2\n");

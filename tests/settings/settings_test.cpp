@@ -1,8 +1,8 @@
 #include "settings/settings.h"
 
+#include "scratch_home.h"
 #include "settings/profile.h"
 #include "settings/setting_table.h"
-#include "scratch_home.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +20,9 @@ TEST(TabStops, PiecesAndFallbacks) {
     const char* text;
     std::array<std::int16_t, 3> expected;
   } const cases[] = {
-      {"47,92,156", {47, 92, 156}},
-      {"100", {100, 92, 156}},
-      {",,80", {80, 92, 156}},
-      {"a,b,c", {0, 0, 0}},
-      {"", {47, 92, 156}},
-      {",,,", {47, 92, 156}},
-      {"1,,2,", {1, 2, 156}},
-      {"10,20,30,40", {10, 20, 30}},
-      {" 5x, -3,+7", {5, -3, 7}},
+      {"47,92,156", {47, 92, 156}},  {"100", {100, 92, 156}},       {",,80", {80, 92, 156}},
+      {"a,b,c", {0, 0, 0}},          {"", {47, 92, 156}},           {",,,", {47, 92, 156}},
+      {"1,,2,", {1, 2, 156}},        {"10,20,30,40", {10, 20, 30}}, {" 5x, -3,+7", {5, -3, 7}},
       {"70000,-1", {4464, -1, 156}},
   };
   for (const Case& c : cases) {
@@ -50,7 +44,9 @@ std::vector<std::string> Sections() {
   return sections;
 }
 
-std::string TextOf(const settings::Setting& row) { return row.type == settings::SettingType::kText ? row.text : ""; }
+std::string TextOf(const settings::Setting& row) {
+  return row.type == settings::SettingType::kText ? row.text : "";
+}
 
 TEST_F(SettingTableTest, WithoutAFileEveryFieldHoldsItsDefault) {
   std::memset(&Settings, 0x5a, sizeof Settings);
@@ -100,13 +96,14 @@ TEST_F(SettingTableTest, EveryKeyReadsFromItsSectionAndWritesBackTheSame) {
       if (row.section != section) continue;
       ++n;
       // Unsigned keys hold values past 32767 as the same 16 bits.
-      const std::string value = row.type == settings::SettingType::kText ? std::string(row.width + 2, 'a' + n % 26)
+      const std::string value = row.type == settings::SettingType::kText
+                                    ? std::string(row.width + 2, 'a' + n % 26)
                                 : row.type == settings::SettingType::kUnsigned ? std::to_string(65536 - n)
-                                                                     : std::to_string(1000 + n);
+                                                                               : std::to_string(1000 + n);
       file += std::string(row.key) + "=" + value + "\n";
-      expected.push_back(row.type == settings::SettingType::kText ? value.substr(0, row.width - 1)
+      expected.push_back(row.type == settings::SettingType::kText       ? value.substr(0, row.width - 1)
                          : row.type == settings::SettingType::kUnsigned ? std::to_string(-n)
-                                                              : value);
+                                                                        : value);
     }
   }
   const auto loaded = [] {

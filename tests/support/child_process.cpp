@@ -9,8 +9,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <utility>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -41,9 +41,12 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& setting
 }
 
 std::vector<std::string> ScratchUserFolders(const std::string& root) {
-  const std::pair<const char*, const char*> folders[] = {
-      {"HOME", "home"},           {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
-      {"XDG_STATE_HOME", "state"}, {"XDG_CACHE_HOME", "cache"},  {"XDG_RUNTIME_DIR", "runtime"}};
+  const std::pair<const char*, const char*> folders[] = {{"HOME", "home"},
+                                                         {"XDG_CONFIG_HOME", "config"},
+                                                         {"XDG_DATA_HOME", "data"},
+                                                         {"XDG_STATE_HOME", "state"},
+                                                         {"XDG_CACHE_HOME", "cache"},
+                                                         {"XDG_RUNTIME_DIR", "runtime"}};
   std::vector<std::string> settings;
   for (const auto& [name, folder] : folders) {
     const std::string path = root + "/" + folder;
@@ -57,8 +60,8 @@ std::vector<std::string> ScratchUserFolders(const std::string& root) {
   return settings;
 }
 
-Child Spawn(const std::vector<std::string>& args, const std::vector<std::string>& settings,
-            bool wantInput, const std::string& errorFile) {
+Child Spawn(const std::vector<std::string>& args, const std::vector<std::string>& settings, bool wantInput,
+            const std::string& errorFile) {
   Child child;
   int outPipe[2];
   int inPipe[2] = {-1, -1};
@@ -77,8 +80,8 @@ Child Spawn(const std::vector<std::string>& args, const std::vector<std::string>
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   }
   if (!errorFile.empty()) {
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
   }
   const std::vector<std::string> env = EnvironmentWith(settings);
   std::vector<char*> argv, envp;

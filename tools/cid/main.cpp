@@ -40,8 +40,7 @@ int replayYear = 0;
 std::deque<unsigned> postedMessages;
 
 void PrintCallRow() {
-  std::printf("%s\t%s\t%s\t%s\n", CallRecord.date, CallRecord.time, CallRecord.number,
-              CallRecord.name);
+  std::printf("%s\t%s\t%s\t%s\n", CallRecord.date, CallRecord.time, CallRecord.number, CallRecord.name);
 }
 
 void PrintLine(const char* text) { std::printf("%s\n", text); }
@@ -57,8 +56,8 @@ int ParseNumber(const char* option, const char* text, int low, int high) {
   errno = 0;
   long value = std::strtol(text, &end, 10);
   if (*text == '\0' || *end != '\0' || errno != 0 || value < low || value > high) {
-    Fail(std::string(option) + " wants a number from " + std::to_string(low) + " to " +
-         std::to_string(high) + ", not \"" + text + "\"");
+    Fail(std::string(option) + " wants a number from " + std::to_string(low) + " to " + std::to_string(high) +
+         ", not \"" + text + "\"");
   }
   return static_cast<int>(value);
 }

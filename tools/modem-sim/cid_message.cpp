@@ -29,8 +29,8 @@ void AppendText(std::vector<std::uint8_t>& bytes, const std::string& text) {
 
 std::string DateTimeDigits(const Call& call) {
   char text[24];
-  std::snprintf(text, sizeof text, "%02d%02d%02d%02d", call.month % 100, call.day % 100,
-                call.hour % 100, call.minute % 100);
+  std::snprintf(text, sizeof text, "%02d%02d%02d%02d", call.month % 100, call.day % 100, call.hour % 100,
+                call.minute % 100);
   return text;
 }
 
@@ -122,8 +122,7 @@ std::optional<std::string> BuildFormattedLine(const Call& call) {
   char line[64];
   // Characters 8-12 the date, 18-22 the time, 24 A or P, 33-44 the number.
   std::snprintf(line, sizeof line, "01 DATE%02d/%02d TIME%02d:%02d %cM NBR   %s", call.month % 100,
-                call.day % 100, hour12, call.minute % 100, call.hour < 12 ? 'A' : 'P',
-                number.c_str());
+                call.day % 100, hour12, call.minute % 100, call.hour < 12 ? 'A' : 'P', number.c_str());
   return std::string(line);
 }
 
@@ -131,7 +130,8 @@ std::string BuildLabelledReport(const Call& call, const LabelledStyle& style) {
   const std::string equals = style.compact ? "=" : " = ";
   const std::string digits = DateTimeDigits(call);
   const std::string dateTime = "DATE" + equals + digits.substr(0, 4) + "\r\nTIME" + equals + digits.substr(4);
-  const std::string number = call.kind == Call::Number::Digits ? call.digits : std::string(1, ReasonByte(call.kind));
+  const std::string number =
+      call.kind == Call::Number::Digits ? call.digits : std::string(1, ReasonByte(call.kind));
   std::string caller = (style.directoryNumber ? "DDN_NMBR" : "NMBR") + equals + number;
   std::string name;
   if (!call.name.empty())

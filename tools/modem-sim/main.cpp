@@ -7,6 +7,11 @@
 #include "tools/modem-sim/modem_logic.h"
 #include "tools/modem-sim/sim_options.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -14,13 +19,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <poll.h>
 #include <sstream>
 #include <string>
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
 #include <vector>
 
 using modemsim::ModemLogic;
@@ -70,11 +70,16 @@ class Transcript {
     std::fprintf(file_, "%s.%03ld %s ", stamp, now.tv_nsec / 1000000, direction);
     for (std::size_t i = 0; i < count; ++i) {
       const unsigned char c = static_cast<unsigned char>(data[i]);
-      if (c == '\r') std::fputs("\\r", file_);
-      else if (c == '\n') std::fputs("\\n", file_);
-      else if (c == '\\') std::fputs("\\\\", file_);
-      else if (c < 0x20 || c >= 0x7F) std::fprintf(file_, "\\x%02X", c);
-      else std::fputc(c, file_);
+      if (c == '\r')
+        std::fputs("\\r", file_);
+      else if (c == '\n')
+        std::fputs("\\n", file_);
+      else if (c == '\\')
+        std::fputs("\\\\", file_);
+      else if (c < 0x20 || c >= 0x7F)
+        std::fprintf(file_, "\\x%02X", c);
+      else
+        std::fputc(c, file_);
     }
     std::fputc('\n', file_);
     std::fflush(file_);
@@ -137,7 +142,9 @@ class Simulator {
   void pump(std::uint32_t now) {
     if (callDue_ && static_cast<std::int32_t>(now - *callDue_) >= 0) {
       if (options_.commands != modemsim::CommandSet::Any && options_.call)
-        logic_.send(modemsim::CallOutputFor(*options_.call, options_.format, options_.style, logic_.callerIdMode()), Tick());
+        logic_.send(
+            modemsim::CallOutputFor(*options_.call, options_.format, options_.style, logic_.callerIdMode()),
+            Tick());
       else
         sendCall(options_.callLine);
       callDue_.reset();
@@ -208,8 +215,10 @@ class Simulator {
       logic_.send("\r\nRING\r\n", Tick());
     } else if (word == "raw") {
       const auto bytes = modemsim::ParseHex(rest);
-      if (bytes) sendCall(modemsim::HexText(*bytes));
-      else std::fprintf(stderr, "vantu-modem-sim: raw takes hex text, two digits a byte\n");
+      if (bytes)
+        sendCall(modemsim::HexText(*bytes));
+      else
+        std::fprintf(stderr, "vantu-modem-sim: raw takes hex text, two digits a byte\n");
     } else if (word == "dial-reply") {
       // The replies ("NO CARRIER", "BUSY,OK"), then the delay if one is given.
       std::string reply = rest;
@@ -226,8 +235,11 @@ class Simulator {
     } else if (word == "call" && options_.commands != modemsim::CommandSet::Any) {
       std::string why;
       const auto call = modemsim::ParseCall(rest, &why);
-      if (call) logic_.send(modemsim::CallOutputFor(*call, options_.format, options_.style, logic_.callerIdMode()), Tick());
-      else std::fprintf(stderr, "vantu-modem-sim: %s\n", why.c_str());
+      if (call)
+        logic_.send(modemsim::CallOutputFor(*call, options_.format, options_.style, logic_.callerIdMode()),
+                    Tick());
+      else
+        std::fprintf(stderr, "vantu-modem-sim: %s\n", why.c_str());
     } else if (const auto format = word == "call" ? modemsim::Format::Mdmf : modemsim::ParseFormat(word)) {
       std::string why;
       const auto call = modemsim::ParseCall(rest, &why);
@@ -236,8 +248,9 @@ class Simulator {
         const std::string note = modemsim::DroppedNameNote(*call, *format);
         if (!note.empty()) std::fprintf(stderr, "vantu-modem-sim: %s\n", note.c_str());
         sendCall(*messageLine);
-      }
-      else std::fprintf(stderr, "vantu-modem-sim: %s\n", call ? "that format needs a 10- or 11-digit number" : why.c_str());
+      } else
+        std::fprintf(stderr, "vantu-modem-sim: %s\n",
+                     call ? "that format needs a 10- or 11-digit number" : why.c_str());
     } else {
       std::fprintf(stderr, "vantu-modem-sim: unknown command %s\n", word.c_str());
     }
@@ -273,7 +286,8 @@ int main(int argc, char** argv) {
   if (!options->callNote.empty()) std::fprintf(stderr, "vantu-modem-sim: %s\n", options->callNote.c_str());
   Transcript transcript(options->transcript);
   if (transcript.failed(options->transcript)) {
-    std::fprintf(stderr, "vantu-modem-sim: cannot write %s: %s\n", options->transcript.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "vantu-modem-sim: cannot write %s: %s\n", options->transcript.c_str(),
+                 std::strerror(errno));
     return 1;
   }
   Pty pty;
@@ -284,7 +298,8 @@ int main(int argc, char** argv) {
   if (!options->link.empty()) {
     unlink(options->link.c_str());  // a link left by an earlier run
     if (symlink(pty.path.c_str(), options->link.c_str()) != 0) {
-      std::fprintf(stderr, "vantu-modem-sim: cannot link %s: %s\n", options->link.c_str(), std::strerror(errno));
+      std::fprintf(stderr, "vantu-modem-sim: cannot link %s: %s\n", options->link.c_str(),
+                   std::strerror(errno));
       return 1;
     }
   }
@@ -295,7 +310,7 @@ int main(int argc, char** argv) {
   sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
   sigdelset(&waitMask, SIGINT);
   sigdelset(&waitMask, SIGTERM);
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = RequestStop;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);

@@ -67,8 +67,9 @@ bool ModemLogic::acceptCallerIdCommands(const std::string& line) {
   std::string upper;
   for (const char c : line) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   int mode = -1;
-  for (const auto& [command, known] : {std::pair<const char*, bool>{"+VCID=", commandSet_ != CommandSet::Cid},
-                                       std::pair<const char*, bool>{"#CID=", commandSet_ != CommandSet::Vcid}}) {
+  for (const auto& [command, known] :
+       {std::pair<const char*, bool>{"+VCID=", commandSet_ != CommandSet::Cid},
+        std::pair<const char*, bool>{"#CID=", commandSet_ != CommandSet::Vcid}}) {
     const std::size_t at = upper.find(command);
     if (at == std::string::npos) continue;
     const char value = at + std::strlen(command) < upper.size() ? upper[at + std::strlen(command)] : '\0';
@@ -102,8 +103,9 @@ void ModemLogic::answer(const std::string& line, std::uint32_t now) {
 void ModemLogic::send(std::string text, std::uint32_t due) { queue(std::move(text), due, false); }
 
 void ModemLogic::queue(std::string text, std::uint32_t due, bool dialReply) {
-  const auto later = std::find_if(pending_.begin(), pending_.end(),
-                                  [due](const Pending& p) { return static_cast<std::int32_t>(p.due - due) > 0; });
+  const auto later = std::find_if(pending_.begin(), pending_.end(), [due](const Pending& p) {
+    return static_cast<std::int32_t>(p.due - due) > 0;
+  });
   pending_.insert(later, Pending{due, std::move(text), dialReply});
   if (onQueued_) onQueued_(due);
 }

@@ -63,12 +63,18 @@ std::optional<LabelledStyle> ParseLabelledStyle(const std::string& list) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = list.find(',', start);
-    const std::string word = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    if (word == "name-first") style.nameFirst = true;
-    else if (word == "ddn") style.directoryNumber = true;
-    else if (word == "compact") style.compact = true;
-    else if (word == "mesg") style.message = true;
-    else return std::nullopt;
+    const std::string word =
+        list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (word == "name-first")
+      style.nameFirst = true;
+    else if (word == "ddn")
+      style.directoryNumber = true;
+    else if (word == "compact")
+      style.compact = true;
+    else if (word == "mesg")
+      style.message = true;
+    else
+      return std::nullopt;
     if (comma == std::string::npos) return style;
     start = comma + 1;
   }
@@ -100,10 +106,14 @@ std::string DialReplyFromOption(const std::string& text) { return text == "none"
 
 std::optional<std::string> MessageLine(const Call& call, Format format, const LabelledStyle& style) {
   switch (format) {
-    case Format::Labelled: return BuildLabelledReport(call, style);
-    case Format::Mdmf: return HexText(BuildMdmf(call));
-    case Format::Sdmf: return HexText(BuildSdmf(call));
-    case Format::Formatted: return BuildFormattedLine(call);
+    case Format::Labelled:
+      return BuildLabelledReport(call, style);
+    case Format::Mdmf:
+      return HexText(BuildMdmf(call));
+    case Format::Sdmf:
+      return HexText(BuildSdmf(call));
+    case Format::Formatted:
+      return BuildFormattedLine(call);
   }
   return std::nullopt;
 }

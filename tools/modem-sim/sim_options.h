@@ -14,12 +14,12 @@ namespace modemsim {
 enum class Format { Mdmf, Sdmf, Formatted, Labelled };
 
 struct Options {
-  std::string link;            // symlink to the pseudo-terminal, or empty
-  std::string transcript;      // transcript file, or empty
+  std::string link;        // symlink to the pseudo-terminal, or empty
+  std::string transcript;  // transcript file, or empty
   std::string dialReply = "OK";
   std::uint32_t dialDelayMs = 2000;
-  bool echo = false;           // send every received byte back
-  std::string callLine;        // the message line of the scheduled call, or empty
+  bool echo = false;                 // send every received byte back
+  std::string callLine;              // the message line of the scheduled call, or empty
   std::uint32_t callDelayMs = 2000;  // after the modem first hears from the program
   std::uint32_t everySeconds = 0;    // 0: the call goes out once
   std::string callNote;              // what the scheduled call leaves out, or empty
