@@ -1,7 +1,9 @@
 #include "app/desktop_link.h"
 
 #include "callerid/call_record.h"
+#include "calllog/find_bar.h"
 #include "calllog/log_text.h"
+#include "calllog/log_view.h"
 #include "calls/complete_call.h"
 #include "desktop/notifier.h"
 #include "desktop/tray.h"
@@ -42,11 +44,16 @@ std::string OneLine(const std::string& text) {
 // Selects the newest row that reads row, and dials it as a double-click would.
 void DialRow(const std::string& row) {
   if (!IsWindow(linkedWindow)) return;
-  HWND list = GetDlgItem(linkedWindow, IDC_LOG_LIST);
-  for (int i = ListBox_GetCount(list) - 1; i >= 0; --i) {
-    if (ListBox_GetText(list, i) != row) continue;
+  const calllog::CallStore& log = calllog::LogCalls();
+  const std::string bytes = calllog::Utf8ToLatin1(row);
+  for (int i = log.Count() - 1; i >= 0; --i) {
+    if (log.Text(i) != bytes) continue;
     ShowWindow(linkedWindow, IsIconic(linkedWindow) ? SW_SHOWNORMAL : SW_SHOW);
-    ListBox_SetCurSel(list, i);
+    // A row the search hides is shown again to be dialed.
+    if (!calllog::SelectLogRow(linkedWindow, i)) {
+      calllog::ClearFind(linkedWindow);
+      calllog::SelectLogRow(linkedWindow, i);
+    }
     PostMessage(linkedWindow, WM_COMMAND, IDM_DIAL, 0);
     return;
   }

@@ -8,6 +8,7 @@
 #include "callerid/messages.h"
 #include "callerid/test_call.h"
 #include "calllog/call_log.h"
+#include "calllog/find_bar.h"
 #include "calllog/recovery_file.h"
 #include "calls/complete_call.h"
 #include "calls/window_place.h"
@@ -123,6 +124,15 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
       return 0;
     case IDC_LOG_LIST:
       if (notification == LBN_DBLCLK) SendMessage(window, WM_COMMAND, IDM_DIAL, 0);
+      return 0;
+    case IDM_FIND:
+      calllog::FocusFind(window);
+      return 0;
+    case IDC_FIND_TEXT:
+      if (notification == EN_CHANGE) calllog::ApplyFind(window);
+      return 0;
+    case IDC_FIND_QUICK:
+      if (notification == CBN_SELCHANGE) calllog::ApplyFind(window);
       return 0;
     default:
       return DefWindowProc(window, WM_COMMAND, command, notification);

@@ -7,7 +7,9 @@
 #include "app/network_link.h"
 #include "callerid/buffers.h"
 #include "calllog/call_log.h"
+#include "calllog/find_bar.h"
 #include "calllog/log_list.h"
+#include "calllog/log_view.h"
 #include "calls/incoming_call_box.h"
 #include "dialer/dial_number.h"
 #include "dialogs/dialogs_state.h"
@@ -69,6 +71,7 @@ HWND app::StartVantu(const std::string& commandLine, int showState) {
   ShowWindow(window, showState == SW_SHOWMAXIMIZED ? SW_SHOWNORMAL : showState);
 
   HWND list = GetDlgItem(window, IDC_LOG_LIST);
+  calllog::ShowLogInList(window);
   ListBox_UseVariablePitchFont(list);
   SetAccessibleName(list, "Calls");
   const int stops[3] = {Settings.TabStopValues[0], Settings.TabStopValues[1], Settings.TabStopValues[2]};
@@ -78,6 +81,7 @@ HWND app::StartVantu(const std::string& commandLine, int showState) {
   StartNetwork(window);  // its clients get the log's rows
   paging::ShowPagingState(window);
   calllog::SubclassLogList(list);
+  calllog::SetUpFind(window);
   paging::SubclassPagingButton(GetDlgItem(window, IDC_PAGING_BUTTON));
   Accelerators = LoadAccelerators("Vantu");
   SetFocus(list);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -198,6 +199,7 @@ struct AcceleratorEntry {
   WPARAM key;  // VK_* or upper-case letter
   bool alt;
   int command;
+  bool control = false;
 };
 struct AcceleratorTable {
   const char* name;
@@ -355,6 +357,27 @@ int ListBox_GetCurSel(HWND lb);              // -1 when none
 std::string ListBox_GetText(HWND lb, int index);
 void ListBox_ResetContent(HWND lb);
 void ListBox_SetTabStops(HWND lb, std::span<const int> stopsInDialogUnits);
+
+// Rows a list box shows without keeping them: the list asks for the count and
+// for the text of the rows it draws or is asked for (ListBox_GetText).
+class ListRows {
+ public:
+  virtual int Count() const = 0;
+  // The row's text in single-byte Latin-1; valid until the rows change.
+  virtual std::string_view Latin1Text(int row) const = 0;
+
+ protected:
+  ~ListRows() = default;
+};
+// The list shows rows (nullptr: rows of its own again, none yet), which must
+// stay alive while it does; nothing is selected. Adding rows of its own to
+// such a list is a programmer's mistake.
+void ListBox_ShowRows(HWND lb, const ListRows* rows);
+// The shown rows grew at their end; the others and the selection stay.
+void ListBox_RowsAdded(HWND lb);
+// The shown rows are now others (another choice of the same rows): nothing
+// is selected and the list is drawn again.
+void ListBox_RowsReplaced(HWND lb);
 void ListBox_UseVariablePitchFont(HWND lb);
 
 // Drop-down list

@@ -150,8 +150,7 @@ Rect RectOf(HWND hwnd) {
 // gains, and the status line and the paging switch keep to its edges.
 TEST_F(MainWindowTest, ResizedWindowGrowsTheListAndKeepsTheBottomLineToTheEdges) {
   Start();
-  for (int i = 0; i < 100; ++i)
-    ListBox_AddString(GetDlgItem(main, IDC_LOG_LIST), "04/18/26\t 7:26 pm\t555-1234\tJONES");
+  AddLogRows(std::vector<std::string>(100, "04/18/26\t 7:26 pm\t555-1234\tJONES"));
   td::RunPending();
   auto parts = [this] {
     return std::vector<Rect>{RectOf(main), RectOf(GetDlgItem(main, IDC_LOG_LIST)),

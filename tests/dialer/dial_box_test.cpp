@@ -37,7 +37,7 @@ class DialTest : public ModemMonitorTest {
   // Starts Vantu with these rows in its list.
   void StartWithRows(const std::vector<std::string>& rows) {
     Start();
-    for (const std::string& row : rows) ListBox_AddString(List(), row);
+    AddLogRows(rows);
   }
   HWND List() const { return GetDlgItem(main, IDC_LOG_LIST); }
 
