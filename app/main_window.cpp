@@ -8,6 +8,7 @@
 #include "callerid/messages.h"
 #include "callerid/test_call.h"
 #include "calllog/call_log.h"
+#include "calllog/export_calls.h"
 #include "calllog/find_bar.h"
 #include "calllog/recovery_file.h"
 #include "calls/complete_call.h"
@@ -22,6 +23,7 @@
 #include "resources/resource_ids.h"
 #include "settings/setting_table.h"
 #include "settings/settings.h"
+#include "statistics/statistics_window.h"
 
 using namespace app;
 
@@ -51,6 +53,7 @@ void OnCreate(HWND window) {
 void OnDestroy(HWND window) {
   StopNetwork();  // no call comes in any more
   StopDesktopLink();
+  statistics::CloseStatisticsWindow();
   // Unsaved rows that are still in no file stay for the next start.
   calllog::CloseRecovery();
   ClosePortsForMainWindow(window);
@@ -124,6 +127,12 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
       return 0;
     case IDC_LOG_LIST:
       if (notification == LBN_DBLCLK) SendMessage(window, WM_COMMAND, IDM_DIAL, 0);
+      return 0;
+    case IDM_EXPORT:
+      calllog::ExportLogCalls(window);
+      return 0;
+    case IDM_STATISTICS:
+      statistics::ShowStatisticsWindow();
       return 0;
     case IDM_FIND:
       calllog::FocusFind(window);

@@ -20,7 +20,8 @@ bool ReadTime(std::string_view time, int& hour, int& minute) {
   time = Trimmed(time);
   const std::size_t colon = time.find(':');
   if (colon == std::string_view::npos || colon == 0 || colon > 2 || time.size() != colon + 6) return false;
-  const std::string_view h = time.substr(0, colon), m = time.substr(colon + 1, 2), half = time.substr(colon + 4);
+  const std::string_view h = time.substr(0, colon), m = time.substr(colon + 1, 2),
+                         half = time.substr(colon + 4);
   if (time[colon + 3] != ' ' || !IsDigit(m[0]) || !IsDigit(m[1])) return false;
   hour = 0;
   for (const char c : h) {
@@ -92,7 +93,8 @@ int HourOf(std::string_view logTime) {
   return ReadTime(logTime, hour, minute) ? hour : -1;
 }
 
-std::string ExportCalls(const CallStore& store, ExportFormat format, const std::function<bool(int)>& include) {
+std::string ExportCalls(const CallStore& store, ExportFormat format,
+                        const std::function<bool(int)>& include) {
   std::string out = format == ExportFormat::kCsv ? "date,time,number,name\r\n" : "[";
   bool first = true;
   for (int row = 0; row < store.Count(); ++row) {

@@ -76,7 +76,8 @@ CallStats ComputeStats(const CallStore& store, int today) {
   });
   if (ranked.size() > kTopCallers) ranked.resize(kTopCallers);
   for (const auto& [number, caller] : ranked)
-    stats.topCallers.push_back({std::string(number), std::string(store.Call(caller.lastRow)->name), caller.calls});
+    stats.topCallers.push_back(
+        {std::string(number), std::string(store.Call(caller.lastRow)->name), caller.calls});
   return stats;
 }
 
@@ -86,7 +87,8 @@ int WithheldPercent(const CallStats& stats) {
 
 std::string StatsText(const CallStats& stats) {
   std::string text = "Calls: " + std::to_string(stats.calls) + "\n";
-  text += "Withheld: " + std::to_string(stats.withheld) + " (" + std::to_string(WithheldPercent(stats)) + "%)\n";
+  text +=
+      "Withheld: " + std::to_string(stats.withheld) + " (" + std::to_string(WithheldPercent(stats)) + "%)\n";
   text += "\nTop callers:\n";
   for (const TopCaller& caller : stats.topCallers) {
     text += "  " + std::to_string(caller.calls) + "\t" + Latin1ToUtf8(caller.number) + "\t" +

@@ -35,7 +35,7 @@ struct CallStats {
   // The 52 weeks up to today, oldest first; the last is the 7 days ending
   // today. Calls of other days are in none.
   std::array<int, kStatsWeeks> perWeek{};
-  std::array<int, 24> byHour{};  // calls whose time can be read
+  std::array<int, 24> byHour{};       // calls whose time can be read
   std::vector<TopCaller> topCallers;  // most calls first; withheld numbers are none
 };
 

@@ -69,16 +69,15 @@ void SetUpFind(HWND window) {
 }
 
 CallMatcher FindMatcher(HWND window) {
-  const int index = GetDlgItem(window, IDC_FIND_QUICK) ? ComboBox_GetCurSel(GetDlgItem(window, IDC_FIND_QUICK)) : 0;
+  const int index =
+      GetDlgItem(window, IDC_FIND_QUICK) ? ComboBox_GetCurSel(GetDlgItem(window, IDC_FIND_QUICK)) : 0;
   const QuickFilter quick = index > 0 && index < static_cast<int>(std::size(kQuickFilters))
                                 ? kQuickFilters[index]
                                 : QuickFilter::kAll;
   return CallMatcher(GetDlgItemText(window, IDC_FIND_TEXT), quick);
 }
 
-void ApplyFind(HWND window) {
-  FilterLog(window, FindMatcher(window));
-}
+void ApplyFind(HWND window) { FilterLog(window, FindMatcher(window)); }
 
 void FocusFind(HWND window) {
   HWND field = GetDlgItem(window, IDC_FIND_TEXT);

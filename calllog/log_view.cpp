@@ -25,6 +25,11 @@ class ShownRows : public ListRows {
 
 ShownRows Shown;
 HWND AttachedList = nullptr;
+std::function<void()> Watcher;
+
+void TellWatcher() {
+  if (Watcher) Watcher();
+}
 int CallRows = 0;  // call rows in the store
 
 // The main window's list shows the rows; a new window's list is told once.
@@ -41,7 +46,8 @@ HWND ListOf(HWND window) {
 int ListRowOf(int logRow) {
   if (logRow < 0 || logRow >= Store.Count()) return -1;
   if (!Shown.filter) return logRow;
-  const auto at = std::lower_bound(Shown.picked.begin(), Shown.picked.end(), static_cast<std::uint32_t>(logRow));
+  const auto at =
+      std::lower_bound(Shown.picked.begin(), Shown.picked.end(), static_cast<std::uint32_t>(logRow));
   if (at == Shown.picked.end() || *at != static_cast<std::uint32_t>(logRow)) return -1;
   return static_cast<int>(at - Shown.picked.begin());
 }
@@ -132,6 +138,7 @@ void LogRowsAdded(HWND window, int first) {
   if (Shown.filter) Pick(first, *Shown.filter);
   ListBox_RowsAdded(ListOf(window));
   ShowCount(window);
+  TellWatcher();
 }
 
 void LogRowsCleared(HWND window) {
@@ -141,7 +148,10 @@ void LogRowsCleared(HWND window) {
   HWND list = ListOf(window);
   ListBox_ShowRows(list, &Shown);  // measured afresh: the widest row is gone
   ShowCount(window);
+  TellWatcher();
 }
+
+void WatchLogRows(std::function<void()> watcher) { Watcher = std::move(watcher); }
 
 void ResetLogView() {
   Store.Clear();

@@ -8,6 +8,7 @@
 #include "calllog/call_store.h"
 #include "platform/window.h"
 
+#include <functional>
 #include <string>
 
 namespace calllog {
@@ -42,6 +43,10 @@ CallStore& MutableLogCalls();
 void LogRowsAdded(HWND window, int first);
 // The store was emptied.
 void LogRowsCleared(HWND window);
+
+// Calls watcher after each change of the rows (nullptr: none); for the
+// windows that show what the rows hold.
+void WatchLogRows(std::function<void()> watcher);
 
 // Forgets the rows and the search: for a fresh start in tests.
 void ResetLogView();

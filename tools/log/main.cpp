@@ -165,7 +165,8 @@ int main(int argc, char** argv) {
       } else {
         format = arg.substr(9);
       }
-      if (format != "csv" && format != "json") UsageError("--format wants csv or json, not \"" + format + "\"");
+      if (format != "csv" && format != "json")
+        UsageError("--format wants csv or json, not \"" + format + "\"");
     } else if (arg == "--") {
       operands.insert(operands.end(), args.begin() + static_cast<long>(i) + 1, args.end());
       break;
@@ -189,7 +190,8 @@ int main(int argc, char** argv) {
   if (command == "search") return Search(operands[1], path);
   const calllog::CallStore store = StoreOf(path);
   if (command == "export") {
-    Write(calllog::ExportCalls(store, format == "json" ? calllog::ExportFormat::kJson : calllog::ExportFormat::kCsv));
+    Write(calllog::ExportCalls(
+        store, format == "json" ? calllog::ExportFormat::kJson : calllog::ExportFormat::kCsv));
   } else {
     Write(calllog::StatsText(calllog::ComputeStats(store, Today())));
   }
