@@ -45,7 +45,8 @@ void ExportLogCalls(HWND window) {
   if (const char* home = std::getenv("HOME")) dialog.initialDirectory = home;
   dialog.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
   if (!GetSaveFileName(dialog)) return;
-  const bool json = EndsWith(dialog.file, ".json") || (dialog.filterIndex == 1 && !EndsWith(dialog.file, ".csv"));
+  const bool json =
+      EndsWith(dialog.file, ".json") || (dialog.filterIndex == 1 && !EndsWith(dialog.file, ".csv"));
   // The rows shown, in log order: the view's own choice of them.
   std::vector<bool> shown;
   if (*filteredOnly) {
@@ -53,10 +54,11 @@ void ExportLogCalls(HWND window) {
     for (int row = 0; LogRowOfListRow(row) >= 0; ++row)
       shown[static_cast<std::size_t>(LogRowOfListRow(row))] = true;
   }
-  const std::string text =
-      ExportCalls(LogCalls(), json ? ExportFormat::kJson : ExportFormat::kCsv,
-                  *filteredOnly ? std::function<bool(int)>([&shown](int row) { return shown[static_cast<std::size_t>(row)]; })
-                                : std::function<bool(int)>());
+  const std::string text = ExportCalls(LogCalls(), json ? ExportFormat::kJson : ExportFormat::kCsv,
+                                       *filteredOnly ? std::function<bool(int)>([&shown](int row) {
+                                         return shown[static_cast<std::size_t>(row)];
+                                       })
+                                                     : std::function<bool(int)>());
   if (!settings::ReplaceFileAtomically(dialog.file, text)) {
     MessageBox(window, "Could not write file " + dialog.fileTitle + ".", "Vantu", MB_OK | MB_ICONEXCLAMATION);
     return;

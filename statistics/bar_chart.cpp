@@ -41,9 +41,10 @@ void BarChart::paintEvent(QPaintEvent*) {
   const QRect plot(left, line + line / 2, width() - left - line / 2, height() - 3 * line);
   painter.setPen(palette().color(QPalette::WindowText));
   painter.drawText(QRect(0, 0, width(), line), Qt::AlignLeft | Qt::AlignVCenter, title_);
-  painter.drawText(QRect(0, plot.top() - line / 2, left - line / 4, line), Qt::AlignRight | Qt::AlignVCenter, top);
-  painter.drawText(QRect(0, plot.bottom() - line / 2, left - line / 4, line), Qt::AlignRight | Qt::AlignVCenter,
-                   QStringLiteral("0"));
+  painter.drawText(QRect(0, plot.top() - line / 2, left - line / 4, line), Qt::AlignRight | Qt::AlignVCenter,
+                   top);
+  painter.drawText(QRect(0, plot.bottom() - line / 2, left - line / 4, line),
+                   Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
   painter.drawLine(plot.bottomLeft(), plot.bottomRight());
   if (values_.empty() || plot.width() <= 0 || plot.height() <= 0) return;
   const double step = static_cast<double>(plot.width()) / static_cast<double>(values_.size());

@@ -80,7 +80,9 @@ class StatisticsWindow : public QWidget {
     for (int week = 0; week < calllog::kStatsWeeks; ++week) {
       const std::string ending = calllog::IsoDay(stats.today - 7 * (calllog::kStatsWeeks - 1 - week));
       weekLabels << Utf8(ending.substr(5));  // "04-22": the month and day the week ends
-      weekText += QStringLiteral("Week ending %1: %2 calls. ").arg(Utf8(ending)).arg(weeks[static_cast<std::size_t>(week)]);
+      weekText += QStringLiteral("Week ending %1: %2 calls. ")
+                      .arg(Utf8(ending))
+                      .arg(weeks[static_cast<std::size_t>(week)]);
     }
     weeks_->setBars(std::move(weeks), weekLabels, 13, weekText);
     std::vector<int> hours(stats.byHour.begin(), stats.byHour.end());
@@ -96,7 +98,8 @@ class StatisticsWindow : public QWidget {
       QString cells[3];
       if (shown) {
         const calllog::TopCaller& caller = stats.topCallers[static_cast<std::size_t>(row)];
-        cells[0] = caller.calls == 1 ? QStringLiteral("1 call") : QStringLiteral("%1 calls").arg(caller.calls);
+        cells[0] =
+            caller.calls == 1 ? QStringLiteral("1 call") : QStringLiteral("%1 calls").arg(caller.calls);
         cells[1] = Utf8(calllog::Latin1ToUtf8(caller.number));
         cells[2] = Utf8(calllog::Latin1ToUtf8(caller.name));
       } else if (row == 0) {
