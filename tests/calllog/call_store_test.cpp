@@ -1,7 +1,7 @@
+#include "calllog/call_store.h"
 #include "calllog/call_export.h"
 #include "calllog/call_match.h"
 #include "calllog/call_stats.h"
-#include "calllog/call_store.h"
 #include "calllog/log_text.h"
 
 #include <gtest/gtest.h>
@@ -25,13 +25,15 @@ TEST(CallStoreTest, KeepsEachRowAsItsTextAndParsesCallRows) {
   const Case cases[] = {
       {"04/18/26\t 7:26 pm\t555-123-4567\tSMITH JOHN", true, "555-123-4567", "SMITH JOHN"},
       {"04/18/26\t 8:02 pm\tPRIVATE\tPRIVATE", true, "PRIVATE", "PRIVATE"},
-      {"04/18/26\t 8:02 pm\t555-1234\t", true, "555-1234", ""},           // no name
-      {"04/18/26\t 8:02 pm\t555-1234\tA\tB", true, "555-1234", "A\tB"},   // a tab in the name stays in it
-      {"     Paged 555-1234 at 8:05 pm", false, "", ""},                  // a paging row
-      {"", false, "", ""},                                                 // an empty row
-      {"4/18/26\t 7:26 pm\t555-1234\tX", false, "", ""},                  // not a log date
-      {"04/18/26\t 7:26 pm\t555-1234", false, "", ""},                    // a field short
-      {"M\xDC" "LLER\r", false, "", ""},                                   // bytes kept as they are
+      {"04/18/26\t 8:02 pm\t555-1234\t", true, "555-1234", ""},          // no name
+      {"04/18/26\t 8:02 pm\t555-1234\tA\tB", true, "555-1234", "A\tB"},  // a tab in the name stays in it
+      {"     Paged 555-1234 at 8:05 pm", false, "", ""},                 // a paging row
+      {"", false, "", ""},                                               // an empty row
+      {"4/18/26\t 7:26 pm\t555-1234\tX", false, "", ""},                 // not a log date
+      {"04/18/26\t 7:26 pm\t555-1234", false, "", ""},                   // a field short
+      {"M\xDC"
+       "LLER\r",
+       false, "", ""},  // bytes kept as they are
   };
   CallStore store;
   for (const Case& c : cases) store.Append(c.row);
@@ -63,7 +65,8 @@ TEST(CallStoreTest, LongHandEditedRowIsKeptAsText) {
 TEST(CallStoreTest, LogTextIsCutAsTheReaderCutsIt) {
   using namespace std::string_literals;
   const std::string texts[] = {
-      "a\nb\n"s, "a\r\n\r\nb"s, "\n\n\n"s, ""s, "a\rb\r\r\n"s, "x\ny\0z\n"s, "only\r"s, "\nlead\n\n"s, "a\n\nb\n"s,
+      "a\nb\n"s,    "a\r\n\r\nb"s, "\n\n\n"s,     ""s,         "a\rb\r\r\n"s,
+      "x\ny\0z\n"s, "only\r"s,     "\nlead\n\n"s, "a\n\nb\n"s,
   };
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
@@ -73,7 +76,8 @@ TEST(CallStoreTest, LogTextIsCutAsTheReaderCutsIt) {
     const calllog::SplitText split = calllog::SplitLogText(text);
     ASSERT_EQ(added.rows, static_cast<int>(split.rows.size()));
     EXPECT_EQ(added.cutAtNul, split.cutAtNul);
-    for (int i = 0; i < added.rows; ++i) EXPECT_EQ(store.Text(i + 1), split.rows[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < added.rows; ++i)
+      EXPECT_EQ(store.Text(i + 1), split.rows[static_cast<std::size_t>(i)]);
   }
 }
 
@@ -144,9 +148,8 @@ TEST(CallMatcherTest, NarrowsOnlyWhereTheShorterQueryFindsEveryRowTheLongerFinds
     bool narrows;
   };
   const Case cases[] = {
-      {"smi", "smith", true},   {"smith", "smi", false},     {"555", "5551", true},
-      {"555-", "5551", false},  {"-", "555-1", false},       {"jo", "smith jo", true},
-      {"", "x", true},          {"5 1", "555 123", true},
+      {"smi", "smith", true}, {"smith", "smi", false},  {"555", "5551", true}, {"555-", "5551", false},
+      {"-", "555-1", false},  {"jo", "smith jo", true}, {"", "x", true},       {"5 1", "555 123", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.wider) + " -> " + c.narrower);
@@ -162,7 +165,7 @@ TEST(CallMatcherTest, NarrowsOnlyWhereTheShorterQueryFindsEveryRowTheLongerFinds
 
 TEST(CallExportTest, DatesAndTimesInIsoAnd24HourForm) {
   const std::pair<const char*, const char*> times[] = {
-      {" 7:41 am", "07:41"}, {" 7:41 pm", "19:41"}, {"12:05 am", "00:05"}, {"12:05 pm", "12:05"},
+      {" 7:41 am", "07:41"}, {" 7:41 pm", "19:41"},    {"12:05 am", "00:05"},     {"12:05 pm", "12:05"},
       {"11:59 pm", "23:59"}, {"13:00 pm", "13:00 pm"}, {"  garbled ", "garbled"}, {"", ""},
   };
   for (const auto& [log, iso] : times) EXPECT_EQ(calllog::Time24(log), iso) << log;
