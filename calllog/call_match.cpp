@@ -35,13 +35,6 @@ std::string NumberDigits(std::string_view word) {
   return digits;
 }
 
-std::string DigitsOf(std::string_view text) {
-  std::string digits;
-  for (const char c : text)
-    if (IsDigit(c)) digits += c;
-  return digits;
-}
-
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 }  // namespace
@@ -89,15 +82,21 @@ bool CallMatcher::Matches(std::string_view row) const {
     longRow = FoldCase(row);
     folded = longRow;
   }
-  std::optional<std::string> numberDigits;
+  // The number's digits, gathered once, when a word needs them.
+  std::array<char, 256> digitBuffer;
+  std::optional<std::string_view> numberDigits;
   for (const Word& word : words_) {
     if (folded.find(word.folded) != std::string_view::npos) continue;
     if (word.digits.empty()) return false;
     if (!numberDigits) {
       if (!call) call = ParseCallRow(row);
-      numberDigits = call ? DigitsOf(call->number) : std::string();
+      std::size_t n = 0;
+      if (call)
+        for (const char c : call->number)
+          if (IsDigit(c) && n < digitBuffer.size()) digitBuffer[n++] = c;
+      numberDigits = std::string_view(digitBuffer.data(), n);
     }
-    if (numberDigits->find(word.digits) == std::string::npos) return false;
+    if (numberDigits->find(word.digits) == std::string_view::npos) return false;
   }
   return true;
 }

@@ -59,7 +59,7 @@ constexpr MenuItemTemplate kHelpMenu[] = {
     {"&About...", IDM_ABOUT},
 };
 constexpr MenuTemplate kMenus[] = {
-    {"&File", kFileMenu}, {"&View", kViewMenu}, {"&Settings", kSettingsMenu},
+    {"&File", kFileMenu}, {"&Settings", kSettingsMenu}, {"&View", kViewMenu},
     {"&Dial", kDialMenu}, {"&Help", kHelpMenu},
 };
 
