@@ -107,13 +107,21 @@ void RecoverMissedCalls(const std::vector<network::NcidCall>& calls) {
   for (const network::NcidCall& call : calls)
     history.push_back({RowOf(network::RecordFromCall(call, now)), network::CallTimeKey(call)});
   const std::unordered_set<std::string> rows = RecentRows();
-  const auto missed = network::CallsToRecover(
+  const network::Recovery recovery = network::CallsToRecover(
       history, LastFromServer, [&rows](const std::string& row) { return rows.count(row) != 0; });
+  if (recovery.implausible) {
+    SetStatus("Missed calls from " + Client->ServerName() + " refused: its history is implausible");
+    return;
+  }
+  const std::vector<std::size_t>& missed = recovery.calls;
   // As for a call: the rows of DEFAULT.LOG go above the ones added.
   if (!missed.empty() && LogPath.empty() && Settings.AutoSaveLog != 0) SaveLog(Window);
   for (std::size_t index : missed) AppendLogRow(Window, history[index].row);
-  // Everything up to the end of the server's log is in Vantu's now.
-  if (!history.empty()) LastFromServer = network::LastCall{history.back().row, history.back().timeKey};
+  // Everything up to the end of the server's log is in Vantu's now; a last
+  // call older than the one already known moves nothing back.
+  if (!history.empty() && (!LastFromServer || history.back().timeKey.empty() ||
+                           history.back().timeKey >= LastFromServer->timeKey))
+    LastFromServer = network::LastCall{history.back().row, history.back().timeKey};
   if (missed.empty()) return;
   // Short enough for the status line: "2 missed calls from nas:3333 logged".
   SetStatus(std::to_string(missed.size()) + (missed.size() == 1 ? " missed call" : " missed calls") +

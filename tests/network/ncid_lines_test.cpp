@@ -279,7 +279,7 @@ TEST_P(CallsToRecoverTest, GivesOnlyTheMissedCalls) {
   auto logged = [&c](const std::string& row) {
     return std::find(c.logged.begin(), c.logged.end(), row) != c.logged.end();
   };
-  EXPECT_EQ(CallsToRecover(c.history, c.last, logged), c.expected);
+  EXPECT_EQ(CallsToRecover(c.history, c.last, logged).calls, c.expected);
 }
 
 const std::vector<HistoryCall> kHistory = {At("a", "202612240900"), At("b", "202612241000"),
@@ -297,8 +297,27 @@ INSTANTIATE_TEST_SUITE_P(
         RecoverCase{"LastRolledOutAndNothingNewer", kHistory, LastCall{"x", "202701010000"}, {}, {}},
         RecoverCase{"FirstConnectAfterNewestLogged", kHistory, std::nullopt, {"a", "b"}, {2, 3}},
         RecoverCase{"FirstConnectKnowsNoneOfThem", kHistory, std::nullopt, {}, {}},
-        RecoverCase{"EmptyHistory", {}, LastCall{"b", "202612241000"}, {}, {}}),
+        RecoverCase{"EmptyHistory", {}, LastCall{"b", "202612241000"}, {}, {}},
+        RecoverCase{"OlderCallsAfterTheLastAreNoneMissed",
+                    {At("b", "202612241000"), At("old", "202612200900"), At("c", "202612241100")},
+                    LastCall{"b", "202612241000"},
+                    {"b"},
+                    {2}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A hostile or confused server: made-up calls at each reconnect are refused
+// whole, and said to be, rather than poured into the log.
+TEST(CallsToRecoverTest, RefusesAnImplausibleHistoryWhole) {
+  const auto none = [](const std::string&) { return false; };
+  std::vector<HistoryCall> flood = {At("b", "202612241000")};
+  for (std::size_t i = 0; i <= kMaxRecoveredCalls; ++i)
+    flood.push_back(At("f" + std::to_string(i), "202612241100"));
+  const Recovery tooMany = CallsToRecover(flood, LastCall{"b", "202612241000"}, none);
+  EXPECT_TRUE(tooMany.implausible);
+  EXPECT_TRUE(tooMany.calls.empty());
+  flood.resize(kMaxRecoveredCalls + 1);
+  EXPECT_EQ(CallsToRecover(flood, LastCall{"b", "202612241000"}, none).calls.size(), kMaxRecoveredCalls);
+}
 
 }  // namespace
 }  // namespace network
