@@ -46,6 +46,8 @@ std::optional<std::vector<network::NcidCall>> PendingHistory;
 std::optional<network::LastCall> LastFromServer;
 // While the call in CallRecord came from the server.
 bool HandingOnServerCall = false;
+// From Test Settings until its call is announced.
+bool NextCallIsTest = false;
 
 // What the server and the client run with, so that applying the Network
 // dialog restarts only what changed: a restart drops every client.
@@ -150,8 +152,20 @@ void StopClient() {
 
 void StartClient() {
   if (Settings.ServerHost[0] == '\0') return;
+  if (!network::IsHostNameOrAddress(Settings.ServerHost)) {
+    MessageBox(
+        Window,
+        "Vantu cannot take calls from the NCID server \"" + std::string(Settings.ServerHost) +
+            "\": it is not a host name or an IP address. Choose another server under Settings > Network.",
+        "Vantu", MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
   network::NcidClient::Events events;
   events.call = [](const network::NcidCall& call) {
+    if (call.mesg == network::kTestCallMesg) {
+      SetStatus("Test call from " + Client->ServerName() + " - not logged");
+      return;
+    }
     if (QueuedCalls.size() >= kMaxQueuedCalls) {
       SetStatus("Too many calls at once from " + Client->ServerName() + " - some were not logged");
       return;
@@ -203,12 +217,17 @@ void app::StopNetwork() {
   if (hadClient) SetStatus(serial::IdleStatusText());
 }
 
+void app::MarkNextCallAsTest() { NextCallIsTest = true; }
+
 void app::AnnounceCallToClients() {
-  // The mark holds for this call only, whatever comes while its box is open.
+  // The marks hold for this call only, whatever comes while its box is open.
   const bool fromServer = HandingOnServerCall;
   HandingOnServerCall = false;
+  const bool test = NextCallIsTest;
+  NextCallIsTest = false;
   if (!Server) return;
-  const network::NcidCall call = network::CallFromRecord(CallRecord);
+  network::NcidCall call = network::CallFromRecord(CallRecord);
+  if (test) call.mesg = network::kTestCallMesg;
   if (fromServer && Client)
     Server->Announce(call, &Client->ServerEndpoint());
   else
@@ -239,5 +258,6 @@ void app::ResetNetworkLink() {
   RunningTake = TakeChoice{};
   LastFromServer.reset();
   HandingOnServerCall = false;
+  NextCallIsTest = false;
   Window = nullptr;
 }

@@ -8,7 +8,9 @@
 namespace network {
 
 HalfClosedSender::HalfClosedSender(int fd, std::string unsent)
-    : fd_(fd), pending_(std::move(unsent)), writable_(std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write)) {
+    : fd_(fd),
+      pending_(std::move(unsent)),
+      writable_(std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write)) {
   writable_->setEnabled(false);
   QObject::connect(writable_.get(), &QSocketNotifier::activated, writable_.get(), [this] { Flush(); });
   Flush();

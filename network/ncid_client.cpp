@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cctype>
 #include <deque>
 
 namespace network {
@@ -31,6 +32,26 @@ struct LetGoLater {
 
 void SystemHostLookup(const QString& host, QObject* context, std::function<void(const QHostInfo&)> done) {
   QHostInfo::lookupHost(host, context, std::move(done));
+}
+
+bool IsHostNameOrAddress(const std::string& text) {
+  if (QHostAddress numeric; numeric.setAddress(QString::fromStdString(text))) return true;
+  if (text.empty() || text.size() > 253) return false;
+  std::size_t label = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    const char c = i < text.size() ? text[i] : '.';
+    if (c == '.') {
+      // No empty label, none that starts or ends with a hyphen; one final dot is allowed.
+      if (label == 0 && i != text.size()) return false;
+      if (label > 0 && (text[i - label] == '-' || text[i - 1] == '-')) return false;
+      label = 0;
+    } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '-') {
+      if (++label > 63) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
 }
 
 struct NcidClient::Impl {

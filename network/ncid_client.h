@@ -40,6 +40,11 @@ using HostLookup =
 // The system's resolver, through Qt's.
 void SystemHostLookup(const QString& host, QObject* context, std::function<void(const QHostInfo&)> done);
 
+// Whether text names a server: a numeric IPv4 or IPv6 address, or a host
+// name (letters, digits and hyphens in dot-separated labels of at most 63,
+// 253 in all).
+bool IsHostNameOrAddress(const std::string& text);
+
 class NcidClient {
  public:
   struct Events {

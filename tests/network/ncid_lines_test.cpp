@@ -3,6 +3,7 @@
 #include "network/ncid_lines.h"
 #include "callerid/decode_fields.h"
 #include "network/call_fields.h"
+#include "network/connection_bounds.h"
 #include "network/line_splitter.h"
 #include "network/recover_calls.h"
 
@@ -317,6 +318,26 @@ TEST(CallsToRecoverTest, RefusesAnImplausibleHistoryWhole) {
   EXPECT_TRUE(tooMany.calls.empty());
   flood.resize(kMaxRecoveredCalls + 1);
   EXPECT_EQ(CallsToRecover(flood, LastCall{"b", "202612241000"}, none).calls.size(), kMaxRecoveredCalls);
+}
+
+// Who gives way to a newcomer: served oldest first, bounds of 4 in all and 2
+// per address other than loopback.
+TEST(ConnectionToDropTest, APeerWithManyConnectionsLosesItsOwnFirst) {
+  const Connection a{"10.0.0.1"}, b{"10.0.0.2"}, c{"10.0.0.3"}, local{"127.0.0.1", true};
+  struct Case {
+    std::vector<Connection> served;
+    Connection newcomer;
+    std::optional<std::size_t> dropped;
+  };
+  for (const Case& t :
+       {Case{{a, b}, c, std::nullopt}, Case{{b, a, a}, a, 1}, Case{{local, local}, local, std::nullopt},
+        Case{{b, a, c, a}, b, 1}, Case{{b, c, local, local}, a, 2}, Case{{b, c, a, local}, a, 0},
+        Case{{a, b, c, local}, b, 0}}) {
+    std::string served;
+    for (const Connection& s : t.served) served += s.address + " ";
+    EXPECT_EQ(ConnectionToDrop(t.served, t.newcomer, 4, 2), t.dropped)
+        << served << "+ " << t.newcomer.address;
+  }
 }
 
 }  // namespace

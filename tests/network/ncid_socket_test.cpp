@@ -517,6 +517,17 @@ TEST(NcidClientTest, SaysWhyANameCannotBeLookedUp) {
   ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return asked == 2; })) << "looked up again at the retry";
 }
 
+// What a settings file may hold under ServerHost: a trailing comment copied
+// with the value is no server.
+TEST(HostNameTest, TellsNamesAndAddressesFromOtherText) {
+  for (const char* good : {"nas", "nas.lan", "my-box.example.org.", "192.168.1.20", "::1", "fe80::1", "a1"})
+    EXPECT_TRUE(IsHostNameOrAddress(good)) << good;
+  for (const char* bad : {"", "; an NCID server", "nas ; comment", "-nas", "nas-", "a..b", "nas:3333",
+                          "n\xc3\xa4s", "192.168.1.20 ; here"})
+    EXPECT_FALSE(IsHostNameOrAddress(bad)) << bad;
+  EXPECT_FALSE(IsHostNameOrAddress(std::string(64, 'a')));
+}
+
 std::size_t OpenDescriptors() {
   std::size_t count = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
