@@ -39,8 +39,7 @@ class OneVantuPerLogTest : public ::testing::Test {
   // Runs vantu on the log; its exit status, and its standard error in *said.
   int RunVantu(std::string* said) {
     const std::string errors = root_ + "/vantu.err";
-    test_support::Child child =
-        test_support::Spawn({VANTU_PROGRAM, log_}, settings_, false, errors);
+    test_support::Child child = test_support::Spawn({VANTU_PROGRAM, log_}, settings_, false, errors);
     const int status = test_support::WaitForExit(child, 60);
     if (status < 0) test_support::Kill(child);
     std::stringstream text;
@@ -83,7 +82,10 @@ TEST(InstanceFolderTest, WithoutARuntimeFolderUsesAPrivateOneOfTheUsers) {
   ASSERT_NE(mkdtemp(folder), nullptr);
   setenv("XDG_CACHE_HOME", folder, 1);
   for (const char* runtime : {"", "/nonexistent", "/tmp"}) {
-    if (*runtime) setenv("XDG_RUNTIME_DIR", runtime, 1); else unsetenv("XDG_RUNTIME_DIR");
+    if (*runtime)
+      setenv("XDG_RUNTIME_DIR", runtime, 1);
+    else
+      unsetenv("XDG_RUNTIME_DIR");
     std::string error;
     EXPECT_EQ(desktop::InstanceFolder(&error), std::string(folder) + "/vantu/runtime") << runtime << error;
   }
