@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/desktop_link.h"
+#include "app/held_requests.h"
 #include "app/modem_link.h"
 #include "app/network_link.h"
 #include "callerid/buffers.h"
@@ -19,6 +20,7 @@
 #include "paging/paging_switch.h"
 #include "paging/schedule_page.h"
 #include "resources/resource_ids.h"
+#include "settings/profile.h"
 #include "settings/setting_table.h"
 #include "settings/settings.h"
 
@@ -30,17 +32,18 @@ namespace {
 
 constexpr const char* kHelpFile = "vantu.hlp";
 
+// The place and size it has restored, so a maximized window comes back
+// maximized over them and restores to them.
 void WriteMainPosition(HWND window) {
   calls::SaveWindowPlace(window, "MainLeft", "MainTop");
   calls::SaveWindowSize(window, "MainWidth", "MainHeight");
+  settings::WriteProfileInt(settings::kPositionsSection, "MainMaximized", IsZoomed(window) ? 1 : 0);
 }
 
 // Runs before the window's controls exist.
 void OnCreate(HWND window) {
   hMainWindow = window;
-  calls::RestoreWindowSize(window, "MainWidth",
-                           "MainHeight");  // first: the place keeps the whole window on a screen
-  calls::RestoreWindowPlace(window, "MainLeft", "MainTop", 366, 250);
+  calls::RestoreWindowPlaceAndSize(window, "MainLeft", "MainTop", 366, 250, "MainWidth", "MainHeight");
   LoadSettings();
   InitLogFileDialog(window);
   // A Vantu that takes its calls from an NCID server may well have no modem.
@@ -131,6 +134,11 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
 
 }  // namespace
 
+bool app::MainWindowSavedMaximized() {
+  return settings::ProfileFile(settings::kIniFile).getInt(settings::kPositionsSection, "MainMaximized", 0) !=
+         0;
+}
+
 LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
@@ -154,6 +162,7 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam != IDT_PAGE_QUEUE) return DefWindowProc(window, message, wParam, lParam);
       OnPageTimer(window);
+      CarryOutHeldRequests(window);  // a dial-back waited for the page's countdown box
       return 0;
     case UM_MDMF_READY:
       return DecodeMdmf();
@@ -163,7 +172,9 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       // The clients hear of the call at once, not when its box has closed.
       AnnounceCallToClients();
       AnnounceCallOnDesktop();
-      return CompleteCall(window);
+      CompleteCall(window);
+      CarryOutHeldRequests(window);  // the call's row is in the list now
+      return 0;
     case UM_FORMATTED_READY:
       return DecodeFormatted();
     case UM_LABELLED_READY:

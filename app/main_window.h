@@ -9,6 +9,9 @@ namespace app {
 // The one main window, from its creation on; nullptr before.
 extern HWND hMainWindow;
 
+// Whether the main window was maximized when it last closed or was minimized.
+bool MainWindowSavedMaximized();
+
 }  // namespace app
 
 LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -2,6 +2,7 @@
 
 #include "app/close_signals.h"
 #include "app/desktop_link.h"
+#include "app/held_requests.h"
 #include "app/main_window.h"
 #include "app/modem_link.h"
 #include "app/network_link.h"
@@ -66,7 +67,10 @@ HWND app::StartVantu(const std::string& commandLine, int showState) {
   HWND window = CreateWindowFromTemplate("MainWindow", nullptr);
   if (window == nullptr) return nullptr;
   showState = StartDesktopLink(window, showState);
-  ShowWindow(window, showState == SW_SHOWMAXIMIZED ? SW_SHOWNORMAL : showState);
+  if (showState == SW_SHOWMAXIMIZED) showState = SW_SHOWNORMAL;
+  // Closed maximized, it opens maximized, its saved place and size kept for a restore.
+  if (showState == SW_SHOWNORMAL && MainWindowSavedMaximized()) showState = SW_SHOWMAXIMIZED;
+  ShowWindow(window, showState);
 
   HWND list = GetDlgItem(window, IDC_LOG_LIST);
   ListBox_UseVariablePitchFont(list);
@@ -100,6 +104,7 @@ void app::ResetVantuState() {
   serial::ResetSerialState();
   calllog::ResetLogState();
   calls::ResetCallsState();
+  ResetHeldRequests();
   paging::ResetPaging();
   dialogs::ResetDialogsState();
   dialer::ResetDialerState();

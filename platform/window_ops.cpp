@@ -242,6 +242,27 @@ bool MoveWindowOntoScreen(HWND hwnd, int left, int top) {
   return MoveWindowTo(hwnd, r.left, r.top);
 }
 
+bool FitWindowOnScreen(HWND hwnd, int left, int top, int width, int height) {
+  WindowObject* h = Find(hwnd);
+  if (!h || h->isControl) return false;
+  h->widget->winId();
+  const QMargins m = h->widget->windowHandle()->frameMargins();
+  const bool sizable = (h->style & WS_THICKFRAME) != 0;
+  const QSize client = sizable && width > 0 && height > 0 ? QSize(width, height) : h->widget->size();
+  const QSize frame = client.grownBy(m);
+  const Rect wanted{left, top, left + frame.width(), top + frame.height()};
+  const std::vector<Rect> screens = GetScreenRects();
+  Rect fit = FitWholeOnScreen(wanted, screens);
+  const bool tooLarge = fit.right - fit.left < frame.width() || fit.bottom - fit.top < frame.height();
+  if (!tooLarge) fit = PlaceOnScreens(wanted, screens);
+  if (sizable) {
+    const QSize least = h->widget->minimumSize();
+    h->widget->resize(std::max(fit.right - fit.left - m.left() - m.right(), least.width()),
+                      std::max(fit.bottom - fit.top - m.top() - m.bottom(), least.height()));
+  }
+  return MoveWindowTo(hwnd, fit.left, fit.top);
+}
+
 std::vector<Rect> GetScreenRects() {
   if (std::optional<std::vector<Rect>> given = Seam().Screens()) return *given;
   std::vector<Rect> rects;
@@ -262,6 +283,25 @@ bool GetWindowRect(HWND hwnd, Rect* rect) {
     r = h->widget->frameGeometry();
   *rect = Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
   return true;
+}
+
+bool GetNormalWindowRect(HWND hwnd, Rect* rect) {
+  WindowObject* h = Find(hwnd);
+  if (!h || h->isControl || !rect) return false;
+  QWidget* w = h->widget;
+  const bool normal =
+      !(w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+  if (normal || !w->normalGeometry().isValid()) return GetWindowRect(hwnd, rect);
+  // The normal geometry is the client area's; the frame's margins are as now.
+  const QMargins m = w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
+  const QRect r = w->normalGeometry().marginsAdded(m);
+  *rect = Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  return true;
+}
+
+bool IsZoomed(HWND hwnd) {
+  const WindowObject* h = Find(hwnd);
+  return h && !h->isControl && (h->widget->windowState() & Qt::WindowMaximized);
 }
 
 void SetWindowText(HWND hwnd, const std::string& text) {
