@@ -20,6 +20,7 @@
 #include "paging/paging_switch.h"
 #include "paging/schedule_page.h"
 #include "resources/resource_ids.h"
+#include "serial/modem_control.h"
 #include "settings/profile.h"
 #include "settings/setting_table.h"
 #include "settings/settings.h"
@@ -75,9 +76,11 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
   switch (static_cast<int>(command)) {
     case IDM_NEW:
       calllog::NewLog(window);
+      NoteRecoveredCalls(window);
       return 0;
     case IDM_OPEN:
       calllog::OpenLog(window);
+      NoteRecoveredCalls(window);
       return 0;
     case IDM_SAVE:
       return SaveLog(window);
@@ -134,6 +137,12 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
 
 }  // namespace
 
+void app::NoteRecoveredCalls(HWND window) {
+  const std::string& note = calllog::RecoveredCallsNote();
+  serial::SetIdleStatusNote(note);
+  if (!note.empty()) SetDlgItemText(window, IDC_STATUS, serial::IdleStatusText());
+}
+
 bool app::MainWindowSavedMaximized() {
   return settings::ProfileFile(settings::kIniFile).getInt(settings::kPositionsSection, "MainMaximized", 0) !=
          0;
@@ -169,6 +178,7 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case UM_SDMF_READY:
       return DecodeSdmf();
     case UM_CALL_READY:
+      serial::SetIdleStatusNote("");  // a start's word lasts until the first call
       // The clients hear of the call at once, not when its box has closed.
       AnnounceCallToClients();
       AnnounceCallOnDesktop();

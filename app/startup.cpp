@@ -77,8 +77,12 @@ HWND app::StartVantu(const std::string& commandLine, int showState) {
   SetAccessibleName(list, "Calls");
   const int stops[3] = {Settings.TabStopValues[0], Settings.TabStopValues[1], Settings.TabStopValues[2]};
   ListBox_SetTabStops(list, stops);
+  serial::SetIdleStatusNote("");
   SetDlgItemText(window, IDC_STATUS, serial::IdleStatusText());
   OpenFirstLog(window);
+  // Kept with the modem's state until the first call, which a modem's late
+  // "Waiting for Call" would otherwise overwrite at once.
+  NoteRecoveredCalls(window);
   StartNetwork(window);  // its clients get the log's rows
   paging::ShowPagingState(window);
   calllog::SubclassLogList(list);

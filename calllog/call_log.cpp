@@ -174,6 +174,8 @@ void KeepRowAwaitingSave() {
   RowAwaitingSave.reset();
 }
 
+std::string RecoveredNote;
+
 std::string CallsRecoveredText(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " unsaved call recovered" : " unsaved calls recovered");
 }
@@ -187,7 +189,9 @@ void FollowCurrentLog(HWND window) {
     MessageBox(window, "The unsaved calls kept in " + path + " cannot be read. The file is left as it is.",
                "Vantu", MB_OK | MB_ICONEXCLAMATION);
   }
+  RecoveredNote.clear();
   if (takeover.rows.empty()) return;
+  RecoveredNote = CallsRecoveredText(takeover.rows.size());
   HWND list = LogList(window);
   std::vector<std::string> rows;
   rows.reserve(takeover.rows.size());
@@ -195,7 +199,7 @@ void FollowCurrentLog(HWND window) {
   ListBox_AddStrings(list, rows);
   ListBox_SetCurSel(list, ListBox_GetCount(list) - 1);
   LogDirty = 1;
-  SetDlgItemText(window, IDC_STATUS, CallsRecoveredText(takeover.rows.size()));
+  SetDlgItemText(window, IDC_STATUS, RecoveredNote);
 }
 
 // Nothing is left unsaved: the saved rows, or the ones the user let go.
@@ -402,5 +406,8 @@ void calllog::ResetLogState() {
   calllog::ResetLogFile();
   calllog::ResetRecovery();
   RowAwaitingSave.reset();
+  RecoveredNote.clear();
   LogFileDialog = FileDialogRecord{};
 }
+
+const std::string& calllog::RecoveredCallsNote() { return RecoveredNote; }

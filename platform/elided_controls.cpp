@@ -12,14 +12,46 @@ void ElidedLabel::setFullText(const QString& text) {
   updateToolTip();
 }
 
+void ElidedLabel::setSideText(const QString& text) {
+  if (text == side_) return;
+  side_ = text;
+  updateToolTip();
+  update();
+}
+
+namespace {
+
+constexpr const char* kSideGap = "  |  ";
+
+}  // namespace
+
+int ElidedLabel::sideWidth() const {
+  if (side_.isEmpty()) return 0;
+  const QFontMetrics fm = fontMetrics();
+  return std::min(fm.horizontalAdvance(kSideGap + side_), contentsRect().width() / 2);
+}
+
+QString ElidedLabel::shownSideText() const {
+  if (side_.isEmpty()) return QString();
+  const QFontMetrics fm = fontMetrics();
+  return fm.elidedText(side_, Qt::ElideRight, sideWidth() - fm.horizontalAdvance(kSideGap));
+}
+
 QString ElidedLabel::shownText() const {
-  return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+  return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width() - sideWidth());
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  style()->drawItemText(&painter, contentsRect(), static_cast<int>(alignment()), palette(), isEnabled(),
-                        shownText(), foregroundRole());
+  const QRect all = contentsRect();
+  const int side = sideWidth();
+  const QRect main(all.left(), all.top(), all.width() - side, all.height());
+  style()->drawItemText(&painter, main, static_cast<int>(alignment()), palette(), isEnabled(), shownText(),
+                        foregroundRole());
+  if (side == 0) return;
+  const QRect part(all.right() + 1 - side, all.top(), side, all.height());
+  style()->drawItemText(&painter, part, Qt::AlignRight | Qt::AlignVCenter, palette(), isEnabled(),
+                        kSideGap + shownSideText(), foregroundRole());
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent* event) {
@@ -27,7 +59,10 @@ void ElidedLabel::resizeEvent(QResizeEvent* event) {
   updateToolTip();
 }
 
-void ElidedLabel::updateToolTip() { setToolTip(shownText() == text() ? QString() : text()); }
+void ElidedLabel::updateToolTip() {
+  const bool whole = shownText() == text() && shownSideText() == side_;
+  setToolTip(whole ? QString() : side_.isEmpty() ? text() : text() + "\n" + side_);
+}
 
 PathComboBox::PathComboBox(QWidget* parent) : QComboBox(parent) {
   view()->setTextElideMode(Qt::ElideMiddle);

@@ -338,6 +338,10 @@ void MessageBeep();
 // a name registered twice for something else; DialogBox then returns -1 and
 // CreateWindowFromTemplate nullptr where the program runs on).
 void SetDlgItemText(HWND dlg, int id, const std::string& text);
+// The second part of a one-line SS_ENDELLIPSIS label: shown at its right end
+// apart from its text, which SetDlgItemText leaves it; "" removes it.
+void SetDlgItemSideText(HWND dlg, int id, const std::string& text);
+std::string GetDlgItemSideText(HWND dlg, int id);
 std::string GetDlgItemText(HWND dlg, int id);
 // The text read as an unsigned decimal from 0 to 65535 (the program's
 // integers are 16-bit); spaces around it are allowed; anything else gives 0.

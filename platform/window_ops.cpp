@@ -1,4 +1,5 @@
 // Operations on windows and controls: lifetime, show state, place, text, focus.
+#include "platform/elided_controls.h"
 #include "platform/internal.h"
 #include "platform/screen_fit.h"
 
@@ -245,22 +246,23 @@ bool MoveWindowOntoScreen(HWND hwnd, int left, int top) {
 bool FitWindowOnScreen(HWND hwnd, int left, int top, int width, int height) {
   WindowObject* h = Find(hwnd);
   if (!h || h->isControl) return false;
+  const bool sizable = (h->style & WS_THICKFRAME) != 0;
+  // Sized before its native window exists, as a window that fits would be.
+  if (sizable && width > 0 && height > 0) SizeWindowTo(hwnd, width, height);
   h->widget->winId();
   const QMargins m = h->widget->windowHandle()->frameMargins();
-  const bool sizable = (h->style & WS_THICKFRAME) != 0;
-  const QSize client = sizable && width > 0 && height > 0 ? QSize(width, height) : h->widget->size();
-  const QSize frame = client.grownBy(m);
+  const QSize frame = h->widget->size().grownBy(m);
   const Rect wanted{left, top, left + frame.width(), top + frame.height()};
   const std::vector<Rect> screens = GetScreenRects();
-  Rect fit = FitWholeOnScreen(wanted, screens);
-  const bool tooLarge = fit.right - fit.left < frame.width() || fit.bottom - fit.top < frame.height();
-  if (!tooLarge) fit = PlaceOnScreens(wanted, screens);
+  const Rect whole = FitWholeOnScreen(wanted, screens);
+  const bool tooLarge = whole.right - whole.left < frame.width() || whole.bottom - whole.top < frame.height();
+  if (!tooLarge) return MoveWindowOntoScreen(hwnd, left, top);
   if (sizable) {
     const QSize least = h->widget->minimumSize();
-    h->widget->resize(std::max(fit.right - fit.left - m.left() - m.right(), least.width()),
-                      std::max(fit.bottom - fit.top - m.top() - m.bottom(), least.height()));
+    h->widget->resize(std::max(whole.right - whole.left - m.left() - m.right(), least.width()),
+                      std::max(whole.bottom - whole.top - m.top() - m.bottom(), least.height()));
   }
-  return MoveWindowTo(hwnd, fit.left, fit.top);
+  return MoveWindowTo(hwnd, whole.left, whole.top);
 }
 
 std::vector<Rect> GetScreenRects() {
@@ -402,6 +404,25 @@ void MessageBeep() {
 
 void SetDlgItemText(HWND dlg, int id, const std::string& text) {
   if (WindowObject* c = FindControl(dlg, id)) SetWindowText(c->handle, text);
+}
+
+namespace {
+
+ElidedLabel* ElidedLabelOf(HWND dlg, int id) {
+  WindowObject* c = FindControl(dlg, id);
+  if (!c || c->kind != ControlKind::Static || !(c->style & SS_ENDELLIPSIS)) return nullptr;
+  return static_cast<ElidedLabel*>(c->widget.data());
+}
+
+}  // namespace
+
+void SetDlgItemSideText(HWND dlg, int id, const std::string& text) {
+  if (ElidedLabel* label = ElidedLabelOf(dlg, id)) label->setSideText(QString::fromStdString(text));
+}
+
+std::string GetDlgItemSideText(HWND dlg, int id) {
+  const ElidedLabel* label = ElidedLabelOf(dlg, id);
+  return label ? label->sideText().toStdString() : std::string();
 }
 
 std::string GetDlgItemText(HWND dlg, int id) {

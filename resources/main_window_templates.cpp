@@ -15,7 +15,7 @@ constexpr ControlTemplate kMainWindowControls[] = {
     {ControlKind::ShadedPanel, -1, "", 0, 0, 239, 122, 0},
     {ControlKind::ListBox, IDC_LOG_LIST, "", 3, 4, 232, 106, kListStyle},
     {ControlKind::Frame, -1, "", 2, 104, 165, 14, 0},
-    {ControlKind::Static, IDC_STATUS, "Status Line", 5, 107, 159, 9, 0},
+    {ControlKind::Static, IDC_STATUS, "Status Line", 5, 107, 159, 9, SS_ENDELLIPSIS},
     {ControlKind::Static, -1, "&Paging is", 173, 107, 31, 10, 0},
     {ControlKind::PushButton, IDC_PAGING_BUTTON, "ON", 205, 104, 30, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
 };
