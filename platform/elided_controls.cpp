@@ -25,16 +25,19 @@ constexpr const char* kSideGap = "  |  ";
 
 }  // namespace
 
+// The gap shown before the side text: none when it stands alone.
+QString ElidedLabel::sideGap() const { return text().isEmpty() ? QString() : QString(kSideGap); }
+
 int ElidedLabel::sideWidth() const {
   if (side_.isEmpty()) return 0;
-  const QFontMetrics fm = fontMetrics();
-  return std::min(fm.horizontalAdvance(kSideGap + side_), contentsRect().width() / 2);
+  const int most = text().isEmpty() ? contentsRect().width() : contentsRect().width() / 2;
+  return std::min(fontMetrics().horizontalAdvance(sideGap() + side_), most);
 }
 
 QString ElidedLabel::shownSideText() const {
   if (side_.isEmpty()) return QString();
   const QFontMetrics fm = fontMetrics();
-  return fm.elidedText(side_, Qt::ElideRight, sideWidth() - fm.horizontalAdvance(kSideGap));
+  return fm.elidedText(side_, Qt::ElideRight, sideWidth() - fm.horizontalAdvance(sideGap()));
 }
 
 QString ElidedLabel::shownText() const {
@@ -49,9 +52,10 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
   style()->drawItemText(&painter, main, static_cast<int>(alignment()), palette(), isEnabled(), shownText(),
                         foregroundRole());
   if (side == 0) return;
-  const QRect part(all.right() + 1 - side, all.top(), side, all.height());
-  style()->drawItemText(&painter, part, Qt::AlignRight | Qt::AlignVCenter, palette(), isEnabled(),
-                        kSideGap + shownSideText(), foregroundRole());
+  const QRect part(text().isEmpty() ? all.left() : all.right() + 1 - side, all.top(), side, all.height());
+  const int align = (text().isEmpty() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+  style()->drawItemText(&painter, part, align, palette(), isEnabled(), sideGap() + shownSideText(),
+                        foregroundRole());
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent* event) {

@@ -26,6 +26,7 @@ class ElidedLabel : public QLabel {
  private:
   void updateToolTip();
   int sideWidth() const;  // with the gap before it; 0 without a side text
+  QString sideGap() const;
 
   QString side_;
 };

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 #include <QWindow>
 
@@ -250,7 +251,15 @@ bool FitWindowOnScreen(HWND hwnd, int left, int top, int width, int height) {
   // Sized before its native window exists, as a window that fits would be.
   if (sizable && width > 0 && height > 0) SizeWindowTo(hwnd, width, height);
   h->widget->winId();
-  const QMargins m = h->widget->windowHandle()->frameMargins();
+  QMargins m = h->widget->windowHandle()->frameMargins();
+  // Not framed yet (not shown): the frame the window manager will add is
+  // guessed, a title bar and thin borders, so that a shrunk window's bottom
+  // edge stays on the screen too.
+  if (m.isNull() && !h->widget->isVisible()) {
+    const int title = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int border = QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    m = QMargins(border, title + border, border, border);
+  }
   const QSize frame = h->widget->size().grownBy(m);
   const Rect wanted{left, top, left + frame.width(), top + frame.height()};
   const std::vector<Rect> screens = GetScreenRects();
