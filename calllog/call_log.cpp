@@ -173,6 +173,8 @@ void KeepRowAwaitingSave() {
   RowAwaitingSave.reset();
 }
 
+std::string RecoveredNote;
+
 std::string CallsRecoveredText(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " unsaved call recovered" : " unsaved calls recovered");
 }
@@ -186,13 +188,15 @@ void FollowCurrentLog(HWND window) {
     MessageBox(window, "The unsaved calls kept in " + path + " cannot be read. The file is left as it is.",
                "Vantu", MB_OK | MB_ICONEXCLAMATION);
   }
+  RecoveredNote.clear();
   if (takeover.rows.empty()) return;
+  RecoveredNote = CallsRecoveredText(takeover.rows.size());
   const int first = LogCalls().Count();
   for (const std::string& row : takeover.rows) MutableLogCalls().Append(row);
   calllog::LogRowsAdded(window, first);
   SelectLastRow(window);
   LogDirty = 1;
-  SetDlgItemText(window, IDC_STATUS, CallsRecoveredText(takeover.rows.size()));
+  SetDlgItemText(window, IDC_STATUS, RecoveredNote);
 }
 
 // Nothing is left unsaved: the saved rows, or the ones the user let go.
@@ -404,6 +408,9 @@ void calllog::ResetLogState() {
   calllog::ResetLogFile();
   calllog::ResetRecovery();
   RowAwaitingSave.reset();
+  RecoveredNote.clear();
   LogFileDialog = FileDialogRecord{};
   calllog::ResetLogView();
 }
+
+const std::string& calllog::RecoveredCallsNote() { return RecoveredNote; }

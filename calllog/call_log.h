@@ -68,6 +68,10 @@ void OpenLog(HWND window);  // the Open command
 // The main window's close request: true when the window may be destroyed.
 bool LogAllowsClose(HWND window);
 
+// "N unsaved calls recovered" when the current log took over rows another
+// Vantu left unsaved; "" otherwise.
+const std::string& RecoveredCallsNote();
+
 // Forgets the current log and its rows: for a fresh start in tests.
 void ResetLogState();
 
