@@ -41,7 +41,6 @@ void OnCreate(HWND window) {
   calls::RestoreWindowSize(window, "MainWidth",
                            "MainHeight");  // first: the place keeps the whole window on a screen
   calls::RestoreWindowPlace(window, "MainLeft", "MainTop", 366, 250);
-  LoadSettings();
   InitLogFileDialog(window);
   // A Vantu that takes its calls from an NCID server may well have no modem.
   OpenPortsForMainWindow(window, Settings.ServerHost[0] == '\0');

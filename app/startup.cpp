@@ -105,6 +105,7 @@ void app::ResetVantuState() {
   dialer::ResetDialerState();
   ResetModemLink();
   ResetNetworkLink();
+  ResetCloseSignals();
   hMainWindow = nullptr;
   Accelerators = nullptr;
   AnnounceShown = false;
