@@ -106,6 +106,7 @@ void app::ResetVantuState() {
   ResetModemLink();
   ResetNetworkLink();
   ResetCloseSignals();
+  ResetDesktopLink();
   hMainWindow = nullptr;
   Accelerators = nullptr;
   AnnounceShown = false;

@@ -3,7 +3,6 @@
 #include "calllog/log_text.h"
 #include "calllog/recovery_file.h"
 #include "resources/resource_ids.h"
-#include "settings/atomic_file.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
 
@@ -275,15 +274,6 @@ int ReadLogFile(HWND window, const std::string& path) {
   const int read = ReadRows(window, path, current);
   if (current) FollowCurrentLog(window);
   return read;
-}
-
-int WriteLogFile(HWND window, const std::string& path) {
-  HWND list = LogList(window);
-  std::vector<std::string> rows;
-  for (int i = 0; i < ListBox_GetCount(list); ++i) rows.push_back(RowBytes(list, i));
-  const std::string text = calllog::JoinLogRows(rows);
-  if (static_cast<long>(text.size()) >= calllog::kLogMaxLength) return 0;
-  return settings::ReplaceFileAtomically(path, text) ? 1 : 0;
 }
 
 bool calllog::SaveUnsavedRowsIfSafe(HWND window) {
