@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
   // From here on a stop is obeyed as a stop, never by ending the program with
   // the port open.
   InstallCloseSignals();
+  FilterQtMessages();
   const std::string identity = LogIdentityOf(line);
   if (desktop::AskRunningVantuToShowItself(identity)) {
     std::printf("vantu: Vantu already has %s open; its window was brought to the front.\n", identity.c_str());

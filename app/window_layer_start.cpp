@@ -4,7 +4,6 @@
 #include "platform/window.h"
 #include "serial/modem_control.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -25,35 +24,54 @@ std::vector<std::string> QtArgs;
 std::vector<char*> QtArgv;
 int QtArgc = 0;
 
-// Qt's first word on the platform (e.g. "could not connect to display :5"),
-// the reason the display could not be opened.
-std::string PlatformReason;
 QtMessageHandler QtOwnHandler = nullptr;
 
-// While the application starts, Qt's complaints about the display are kept
-// for the one line below, and the fatal end it comes to is replaced by it.
-void OnMessageWhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  const bool aboutPlatform = context.category != nullptr && std::strncmp(context.category, "qt.qpa", 6) == 0;
-  if (type == QtFatalMsg) {
-    std::string reason = PlatformReason;
-    if (reason.empty() || reason.back() == ' ') {
-      const char* display = std::getenv("DISPLAY");
-      reason = display == nullptr || *display == '\0' ? "DISPLAY is not set" : "could not connect to display";
-    }
-    std::fprintf(stderr, "vantu: no display could be opened (%s)\n", reason.c_str());
+// While the application starts, Qt's messages about the platform are held:
+// when the display cannot be opened they end in Qt's fatal message, which
+// the one line below replaces; otherwise they are passed on afterwards.
+struct HeldMessage {
+  QtMsgType type;
+  std::string category;
+  QString text;
+};
+bool Starting = false;
+std::vector<HeldMessage> Held;
+bool RuntimeFolderWarned = false;
+
+std::string ReasonNoDisplay() {
+  // Qt's own reason ("could not connect to display :5"), when it gave one.
+  for (const HeldMessage& m : Held)
+    if (m.category != "qt.qpa.plugin" && !m.text.trimmed().isEmpty()) return m.text.trimmed().toStdString();
+  const char* display = std::getenv("DISPLAY");
+  return display == nullptr || *display == '\0' ? "DISPLAY is not set" : "could not connect to display";
+}
+
+void FilterQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (Starting && type == QtFatalMsg) {
+    std::fprintf(stderr, "vantu: no display could be opened (%s)\n", ReasonNoDisplay().c_str());
     serial::CloseEarlyPrimaryPort();
     _exit(1);
   }
-  if (aboutPlatform && type == QtWarningMsg) {
-    if (PlatformReason.empty()) PlatformReason = text.toStdString();
+  const char* category = context.category != nullptr ? context.category : "";
+  if (Starting && std::strncmp(category, "qt.qpa", 6) == 0) {
+    Held.push_back({type, category, text});
     return;
   }
-  if (QtOwnHandler != nullptr) QtOwnHandler(type, context, text);
+  if (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
+    if (RuntimeFolderWarned) return;
+    RuntimeFolderWarned = true;
+  }
+  QtOwnHandler(type, context, text);
 }
 
 }  // namespace
 
+void app::FilterQtMessages() {
+  if (QtOwnHandler == nullptr) QtOwnHandler = qInstallMessageHandler(FilterQtMessage);
+}
+
 void app::StartWindowLayer(const char* program, const CommandLine& line) {
+  FilterQtMessages();
   QtArgs = {program};
   QtArgs.insert(QtArgs.end(), line.qtArgs.begin(), line.qtArgs.end());
   bool platformGiven = false;
@@ -66,7 +84,12 @@ void app::StartWindowLayer(const char* program, const CommandLine& line) {
   QtArgv.push_back(nullptr);
   QtArgc = static_cast<int>(QtArgs.size());
 
-  QtOwnHandler = qInstallMessageHandler(OnMessageWhileStarting);
+  Starting = true;
   InitPlatform(QtArgc, QtArgv.data());
-  qInstallMessageHandler(QtOwnHandler);
+  Starting = false;
+  for (const HeldMessage& m : Held) {
+    const QMessageLogContext context(nullptr, 0, nullptr, m.category.c_str());
+    QtOwnHandler(m.type, context, m.text);
+  }
+  Held.clear();
 }

@@ -6,6 +6,11 @@
 
 namespace app {
 
+// Qt's own messages pass through a filter from here on: its warning that
+// XDG_RUNTIME_DIR is not set, which every look at the runtime folder
+// repeats, is said once. Called first, before anything looks there.
+void FilterQtMessages();
+
 // Starts the window services (InitPlatform) with the command line's Qt
 // options. When no display can be opened, Qt would abort the program; instead
 // one line says so on standard error, the caller-ID port opened early is
