@@ -128,7 +128,7 @@ class EndToEndTest : public testing::Test {
     std::vector<std::string> command = {"xdotool"};
     command.insert(command.end(), args.begin(), args.end());
     Child tool = test_support::Spawn(command, {"DISPLAY=" + displayName});
-    const std::string output = ReadOutput(tool, false, kHelperOutputSeconds);
+    std::string output = ReadOutput(tool, false, kHelperOutputSeconds);
     WaitForExit(tool);
     Kill(tool);
     return output;
