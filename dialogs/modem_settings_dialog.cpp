@@ -84,11 +84,12 @@ std::string DeviceLine(const std::string& path) {
   const std::string problem = serial::DeviceProblem(path);
   if (problem == "no permission")
     line += (line.empty() ? "" : " ") + std::string("(no permission: join the dialout group)");
-  else if (!problem.empty())
+  else if (!problem.empty()) {
     if (!line.empty()) line += ' ';
-  line += '(';
-  line += problem;
-  line += ')';
+    line += '(';
+    line += problem;
+    line += ')';
+  }
   std::string shown;  // a maker's "&" is no mnemonic
   for (const char c : line) shown += c == '&' ? std::string("&&") : std::string(1, c);
   return shown;

@@ -488,6 +488,7 @@ TEST_F(EndToEndTest, WithoutADisplayOneLineSaysSoAndTheStatusIs1) {
 // the runtime folder, is said no more than once in a run.
 TEST_F(EndToEndTest, MissingRuntimeFolderIsMentionedAtMostOnce) {
   std::ofstream(root + "/config/vantu/VANTU.INI") << ini;
+  StartModem();  // no port box holds the window back
   std::vector<std::string> env = test_support::ScratchUserFolders(root);
   for (std::string& setting : env)
     if (setting.rfind("XDG_RUNTIME_DIR=", 0) == 0) setting = "XDG_RUNTIME_DIR=";
