@@ -57,16 +57,23 @@ int main(int argc, char** argv) {
   InstallCloseSignals();
   FilterQtMessages();
   const std::string identity = LogIdentityOf(line);
-  if (desktop::AskRunningVantuToShowItself(identity)) {
+  const desktop::ClaimResult claim = desktop::ClaimLog(identity);
+  if (claim.claim == desktop::Claim::kShown) {
     std::printf("vantu: Vantu already has %s open; its window was brought to the front.\n", identity.c_str());
     return 0;
+  }
+  if (claim.claim == desktop::Claim::kBusy) {
+    std::fprintf(stderr, "vantu: %s\n", claim.message.c_str());
+    return 1;
   }
   LoadSettings();
   serial::OpenPrimaryPortEarly();
 
   StartWindowLayer(argv[0], line);
   std::string error;
-  if (!desktop::ListenForLaterStarts(identity, BringMainWindowToFront, &error))
+  if (!claim.message.empty())
+    std::fprintf(stderr, "vantu: %s\n", claim.message.c_str());
+  else if (!desktop::ListenForLaterStarts(identity, BringMainWindowToFront, &error))
     std::fprintf(stderr, "vantu: another start on this log cannot find this one: %s\n", error.c_str());
   WatchCloseSignals();
   SetStartedAtLogin(line.atLogin);
