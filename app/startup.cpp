@@ -118,6 +118,8 @@ void app::ResetVantuState() {
   dialer::ResetDialerState();
   ResetModemLink();
   ResetNetworkLink();
+  ResetCloseSignals();
+  ResetDesktopLink();
   hMainWindow = nullptr;
   Accelerators = nullptr;
   AnnounceShown = false;

@@ -86,8 +86,12 @@ std::string DeviceLine(const std::string& path) {
   const std::string problem = serial::DeviceProblem(path);
   if (problem == "no permission")
     line += (line.empty() ? "" : " ") + std::string("(no permission: join the dialout group)");
-  else if (!problem.empty())
-    line += (line.empty() ? "" : " ") + ("(" + problem + ")");
+  else if (!problem.empty()) {
+    if (!line.empty()) line += ' ';
+    line += '(';
+    line += problem;
+    line += ')';
+  }
   std::string shown;  // a maker's "&" is no mnemonic
   for (const char c : line) shown += c == '&' ? std::string("&&") : std::string(1, c);
   return shown;

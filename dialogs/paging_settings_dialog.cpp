@@ -132,7 +132,12 @@ bool CheckMinutes(HWND dialog, int id, std::int16_t& minutes) {
   if (GetDlgItemNumber(dialog, id) != 0) return true;
   minutes = 1;
   SetDlgItemText(dialog, id, "1");
+// GCC 12 warns of an overlap in the inlined copy of this short literal, a
+// false positive of its -Wrestrict (GCC bug 105651).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
   checkedText[id] = "1";
+#pragma GCC diagnostic pop
   WarnAboutField(dialog, id, "You must enter at least 1.");
   return false;
 }
