@@ -3,6 +3,7 @@
 #include "serial/comm.h"
 #include "serial/init_answer.h"
 #include "serial/message_box_flags.h"
+#include "serial/port_names.h"
 #include "serial/port_presence.h"
 #include "serial/serial_texts.h"
 #include "serial/shared_line.h"
@@ -25,7 +26,6 @@ int SecondaryPort = -1;
 namespace {
 
 constexpr unsigned kQueueSize = 256;
-constexpr const char* kSameAsPrimary = "Same as Primary";
 
 void Show(serial::OwnerWindow owner, const std::string& text, const char* caption, unsigned icon) {
   const serial::Ui& ui = serial::GetUi();
@@ -167,7 +167,7 @@ void KeepEarlyPrimary(serial::OwnerWindow owner, bool reportMissingModem) {
 bool serial::IsNoPort(const char* name) { return strcasecmp(name, kNoPort) == 0; }
 
 bool serial::SharesPrimary(const char* secondName, const char* primaryName) {
-  return std::strcmp(secondName, kSameAsPrimary) == 0 || std::strcmp(secondName, primaryName) == 0;
+  return SamePortName(secondName, kSameAsPrimary) || SamePortName(secondName, primaryName);
 }
 
 void OpenPrimaryPort(serial::OwnerWindow owner, const char* caption, const char* port, const char* baud,

@@ -11,7 +11,7 @@
 
 // Handles of the two ports; negative means not open. SecondaryPort is the
 // very same handle as PrimaryPort when 2ndComPort is "Same as Primary" or
-// equal to ComPort.
+// names ComPort (SharesPrimary).
 extern int PrimaryPort;
 extern int SecondaryPort;
 
@@ -42,7 +42,7 @@ inline constexpr const char* kNoPort = "None";
 bool IsNoPort(const char* name);
 
 // True when a secondary of this name uses the primary's handle: "Same as
-// Primary", or exactly the primary's name.
+// Primary", or the primary's name, in any letter case (SamePortName).
 bool SharesPrimary(const char* secondName, const char* primaryName);
 // The caller-ID modem went away (its port hung up): releases the handle, and
 // the secondary role's too when it shares it. Both are then not open.

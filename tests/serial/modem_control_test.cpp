@@ -85,8 +85,10 @@ TEST_F(ModemControlTest, AParityOutsideZeroToTwoLeavesParityAndBitsUnset) {
   EXPECT_EQ(modem->events().at(3), "line 2400,-,-,-");
 }
 
-TEST_F(ModemControlTest, SecondaryNamingThePrimaryExactlySharesItsHandleAndIsClosedOnce) {
-  for (const char* second : {"Same as Primary", "COM1"}) {
+// Letter case makes no difference, as in the Modem dialog: a hand-edited
+// name still shares the primary rather than opening it a second time.
+TEST_F(ModemControlTest, SecondaryNamingThePrimarySharesItsHandleAndIsClosedOnce) {
+  for (const char* second : {"Same as Primary", "same as primary", "SAME AS PRIMARY", "COM1", "com1"}) {
     SCOPED_TRACE(second);
     auto modem = modemAt("/dev/ttyS0");
     load(std::string("[Modem Settings]\n2ndComPort=") + second + "\n");
@@ -98,22 +100,6 @@ TEST_F(ModemControlTest, SecondaryNamingThePrimaryExactlySharesItsHandleAndIsClo
     EXPECT_EQ(std::count(modem->events().begin(), modem->events().end(), "close"), 1);
     EXPECT_TRUE(UiRecorder::boxes.empty());
   }
-}
-
-TEST_F(ModemControlTest, SecondaryDifferingOnlyInLetterCaseIsOpenedAsAPortOfItsOwn) {
-  Pty pty;
-  load("[Serial Devices]\nCOM1=" + pty.slavePath() + "\n[Modem Settings]\n2ndComPort=com1\n");
-  serial::OpenModemPortsAtStartup(kMainWindow);
-  ASSERT_GE(PrimaryPort, 0);
-  // Its own open of the same device meets the primary's exclusive hold.
-  EXPECT_LT(SecondaryPort, 0);
-  const std::string held =
-      "\n\nPort: COM1\nDevice: " + pty.slavePath() + "\nReason: it is in use by this Vantu.";
-  EXPECT_EQ(UiRecorder::boxes, (std::vector<ShownBox>{{kMainWindow, kCouldNotOpenSecondary + held, "Vantu",
-                                                       serial::MbOk | serial::MbIconStop}}));
-  UiRecorder::boxes.clear();
-  CloseModemPorts(kMainWindow);
-  EXPECT_TRUE(UiRecorder::boxes.empty()) << "a port that never opened is not closed";
 }
 
 TEST_F(ModemControlTest, SecondaryOfItsOwnOpensAt1200N81WithoutInitStringWhenThePrimaryFails) {
