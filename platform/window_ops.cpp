@@ -79,6 +79,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
       if (wParam == VK_F4 && (lParam & 1)) SendMessage(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
       return 0;
+    case WM_HELP:
+      if (const WindowObject* w = Find(hwnd); !w->isControl && Live(w->owner))
+        return SendMessage(w->owner, WM_HELP, wParam, lParam);
+      return 0;
     default:
       (void)lParam;
       return 0;
