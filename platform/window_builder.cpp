@@ -186,6 +186,7 @@ HWND BuildWindow(const DialogTemplate& tpl, HWND owner, bool isDialog, WindowPro
   }
   for (HWND c : h->controls)
     if (!KindInfo(Find(c)->kind).decoration) Find(c)->widget->raise();
+  PutControlsInTheirGroups(h);
   NameControlsByTheirLabels(h);
   return hwnd;
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 using namespace platform::internal;
 
@@ -229,7 +230,7 @@ bool MoveWindowTo(HWND hwnd, int left, int top) {
   WindowObject* h = Find(hwnd);
   if (!h) return false;
   if (h->isControl)
-    h->widget->move(left, top);  // its place in its window
+    SetPlaceInClient(h, QRect(QPoint(left, top), h->widget->size()));  // its place in its window
   else
     PlaceFrameAt(h->widget, QPoint(left, top));
   return true;
@@ -427,13 +428,16 @@ void CloseUpBand(HWND window, int top, int height) {
   const int bandTop = DialogUnitsToPixels(top, w->unitY);
   const int bandBottom = DialogUnitsToPixels(top + height, w->unitY);
   const int shift = bandBottom - bandTop;
-  for (HWND c : w->controls) {
-    QWidget* control = Find(c)->widget;
-    const QRect g = control->geometry();
+  // Every place is taken before any moves: a group box carries its controls.
+  std::vector<QRect> places;
+  for (HWND c : w->controls) places.push_back(PlaceInClient(Find(c)));
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    QRect g = places[i];
     if (g.top() >= bandBottom)
-      control->move(g.left(), g.top() - shift);
+      g.translate(0, -shift);
     else if (g.top() < bandTop && g.top() + g.height() >= bandBottom)
-      control->resize(g.width(), g.height() - shift);
+      g.setHeight(g.height() - shift);
+    SetPlaceInClient(Find(w->controls[i]), g);  // in template order: a group box before its controls
   }
   w->client->resize(w->client->width(), w->client->height() - shift);
   const QSize frame = w->widget->size();
