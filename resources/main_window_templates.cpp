@@ -9,11 +9,11 @@ namespace resources {
 namespace {
 
 constexpr unsigned kListStyle = WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_GROUP | WS_TABSTOP |
-                                LBS_USETABSTOPS | LBS_NOTIFY | LBS_WANTKEYBOARDINPUT;
+                                LBS_USETABSTOPS | LBS_NOTIFY | LBS_WANTKEYBOARDINPUT | LBS_HEADINGS;
 
 constexpr ControlTemplate kMainWindowControls[] = {
     {ControlKind::ShadedPanel, -1, "", 0, 0, 239, 122, 0},
-    {ControlKind::ListBox, IDC_LOG_LIST, "", 3, 4, 232, 106, kListStyle},
+    {ControlKind::ListBox, IDC_LOG_LIST, "Date\tTime\tNumber\tName", 3, 4, 232, 106, kListStyle},
     {ControlKind::Frame, -1, "", 2, 104, 165, 14, 0},
     {ControlKind::Static, IDC_STATUS, "Status Line", 5, 107, 159, 9, 0},
     {ControlKind::Static, -1, "&Paging is", 173, 107, 31, 10, 0},
