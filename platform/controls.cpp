@@ -1,4 +1,5 @@
 // The controls of a template, their own procedure and their helpers.
+#include "platform/column_header.h"
 #include "platform/elided_controls.h"
 #include "platform/internal.h"
 #include "platform/keys.h"
@@ -204,9 +205,9 @@ QWidget* MakeShadedPanel(QWidget* parent, unsigned) {
 }
 
 template <int Shape>
-QWidget* MakeFrame(QWidget* parent, unsigned) {
+QWidget* MakeFrame(QWidget* parent, unsigned st) {
   auto* frame = new QFrame(parent);
-  frame->setFrameStyle(Shape | QFrame::Sunken);
+  frame->setFrameStyle((st & SS_ETCHEDFRAME ? QFrame::Box : Shape) | QFrame::Sunken);
   return frame;
 }
 
@@ -345,6 +346,8 @@ void MakeControl(WindowObject* window, WindowObject* h, const ControlTemplate& c
   h->templateRect = w->geometry();
   if (ct.kind == ControlKind::ComboBox) w->resize(w->width(), w->sizeHint().height());
   if (ct.kind == ControlKind::ListBox) {
+    if ((ct.style & LBS_HEADINGS) && ct.text)
+      new ColumnHeader(static_cast<ListBoxView*>(w), QString::fromUtf8(ct.text).split(QLatin1Char('\t')));
     w->setProperty("vantu_full_height", w->height());
     FitIntegralHeight(h);
   }
@@ -410,7 +413,7 @@ void SetPlaceInClient(WindowObject* control, const QRect& place) {
 void FitIntegralHeight(WindowObject* lb) {
   auto* list = static_cast<ListBoxView*>(lb->widget.data());
   const int full = list->property("vantu_full_height").toInt();
-  const int frame = 2 * list->frameWidth();
+  const int frame = 2 * list->frameWidth() + list->reservedTop();  // and a header's strip
   const int row = list->rowHeight();
   const int rows = std::max(1, (full - frame) / row);
   list->resize(list->width(), rows * row + frame);
@@ -526,6 +529,7 @@ void ListBox_SetTabStops(HWND lb, std::span<const int> stopsInDialogUnits) {
   if (ListBoxView* list = List(lb)) {
     Find(lb)->tabStops.assign(stopsInDialogUnits.begin(), stopsInDialogUnits.end());
     list->relayout();
+    if (ColumnHeader* header = ColumnHeader::of(list)) header->update();
   }
 }
 

@@ -166,6 +166,8 @@ enum : unsigned {
   SS_ENDELLIPSIS = 1u << 19,    // one line, never wrapped: a text too long ends in "…"
   CBS_PATHELLIPSIS = 1u << 20,  // entries too wide lose their middle: "/dev/serial/by…-if00-port0"
   // (both show the whole text on hover)
+  LBS_HEADINGS = 1u << 21,    // the list's template text, cut at tabs, heads its columns at its tab stops
+  SS_ETCHEDFRAME = 1u << 22,  // a frame engraved all round, as a group box's, instead of sunken
 };
 
 struct ControlTemplate {

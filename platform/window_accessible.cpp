@@ -22,7 +22,8 @@ namespace {
 // the container of its controls.
 bool OnlyForLooks(QWidget* w) {
   const WindowObject* c = Find(FromWidget(w));
-  return c && c->isControl && c->widget == w && KindInfo(c->kind).decoration && c->kind != ControlKind::GroupBox;
+  return c && c->isControl && c->widget == w && KindInfo(c->kind).decoration &&
+         c->kind != ControlKind::GroupBox;
 }
 
 class RadioAccessible : public QAccessibleWidget {
