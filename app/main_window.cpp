@@ -65,6 +65,7 @@ void RunTestCall(HWND window) {
                  "Message", MB_OKCANCEL | MB_ICONINFORMATION);
   if (answer != IDOK) return;
   callerid::LoadTestCallMessage();
+  MarkNextCallAsTest();
   PostMessage(window, UM_MDMF_READY, 0, 0);
 }
 
