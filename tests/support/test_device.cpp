@@ -45,10 +45,19 @@ serial::DevicePresence PresenceOfTestOrTerminal(const std::string& path) {
   return Find(path) != nullptr ? serial::DevicePresence::kPresent : serial::TerminalDevices().presence(path);
 }
 
+// A test device is always the same device, whether plugged in or not.
+serial::DeviceIdentity IdentityOfTestOrTerminal(const std::string& path) {
+  if (Find(path) == nullptr) return serial::TerminalDevices().identify(path);
+  serial::DeviceIdentity identity;
+  identity.present = true;
+  identity.sysfsPath = "test device " + path;
+  return identity;
+}
+
 }  // namespace
 
 void InstallTestDevice(const std::string& path, std::shared_ptr<TestDevice> device) {
-  serial::SetDeviceOpener({OpenTestOrTerminal, PresenceOfTestOrTerminal});
+  serial::SetDeviceOpener({OpenTestOrTerminal, PresenceOfTestOrTerminal, IdentityOfTestOrTerminal});
   Installed()[path] = std::move(device);
 }
 
