@@ -67,6 +67,14 @@ bool SettleQuietGap() {
   return true;
 }
 
+// The port opened anew starts on an empty receive buffer; once the window is
+// up (the look for the modem, the Modem Settings dialog) the status line
+// no longer says that the modem is away.
+void OnPrimaryOpened() {
+  callerid::EndReceivedText();
+  if (KeepPrimaryOpen) SetStatusText(serial::IdleStatusText());
+}
+
 void ScheduleReopen() {
   NextReopenTick = GetTickCount() + kReopenEveryMs;
   ScheduleWakeAt(NextReopenTick);
@@ -111,7 +119,7 @@ void app::InstallHostServices() {
   ui.unwatchReadable = UnwatchReadable;
   ui.tickCount = GetTickCount;
   ui.scheduleWakeAt = ScheduleWakeAt;
-  ui.primaryOpened = callerid::EndReceivedText;
+  ui.primaryOpened = OnPrimaryOpened;
   serial::SetUi(ui);
 }
 

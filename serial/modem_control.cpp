@@ -100,6 +100,9 @@ serial::DeviceIdentity IdentifyPort(const char* port) {
 void NotePrimaryOpened(const char* port) {
   PrimaryDevice = IdentifyPort(port);
   ReopenLeftToUser = false;
+}
+
+void TellPrimaryOpened() {
   const serial::Ui& ui = serial::GetUi();
   if (ui.primaryOpened != nullptr) ui.primaryOpened();
 }
@@ -127,6 +130,7 @@ int OpenAndInitPrimary(const char* port, const char* baud, int parity, int dataB
   FlushComm(PrimaryPort, COMM_RECEIVE_QUEUE);
   ApplyLineSettings(text);
   *initWritten = SendInitString(InitStringForRun(initString));
+  TellPrimaryOpened();
   return 0;
 }
 
@@ -179,6 +183,7 @@ void TakeOverEarlyPrimary(serial::OwnerWindow owner, bool reportMissingModem) {
                                                                             early.initWrittenAt);
   WatchInitAnswer(early.initSent, early.initFromDefault, early.initWritten,
                   static_cast<std::uint32_t>(std::max<std::int64_t>(0, waited.count())));
+  TellPrimaryOpened();
   ReportPrimaryOpen(owner, "Vantu", early.port.c_str(), 0, early.initWritten);
 }
 

@@ -26,9 +26,10 @@ struct Ui {
   // Asks the window layer to run the main loop's idle read at this tick (the
   // end of that wait), so a virtual clock stops there too.
   void (*scheduleWakeAt)(std::uint32_t tickMs) = nullptr;
-  // Called each time the primary port has been opened (start-up, the look
-  // for a modem that went away, the Modem Settings dialog), before the init
-  // string is sent: what the device before it sent is over.
+  // Called each time the primary port has been opened and its init string
+  // sent (start-up, the look for a modem that went away, the Modem Settings
+  // dialog), before anything is read from it: what the device before it
+  // sent is over.
   void (*primaryOpened)() = nullptr;
 };
 
