@@ -174,6 +174,12 @@ void KeepRowAwaitingSave() {
   RowAwaitingSave.reset();
 }
 
+// The recovery file stopped or started again taking the unsaved rows.
+void ShowRecoveryNotice(HWND window) {
+  const std::string notice = calllog::TakeRecoveryNotice();
+  if (!notice.empty()) SetDlgItemText(window, IDC_STATUS, notice);
+}
+
 std::string CallsRecoveredText(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " unsaved call recovered" : " unsaved calls recovered");
 }
@@ -187,6 +193,7 @@ void FollowCurrentLog(HWND window) {
     MessageBox(window, "The unsaved calls kept in " + path + " cannot be read. The file is left as it is.",
                "Vantu", MB_OK | MB_ICONEXCLAMATION);
   }
+  ShowRecoveryNotice(window);
   if (takeover.rows.empty()) return;
   HWND list = LogList(window);
   std::vector<std::string> rows;
@@ -266,6 +273,7 @@ void AppendLogRow(HWND window, const std::string& text) {
   } else {
     calllog::KeepUnsavedRow(bytes);
   }
+  ShowRecoveryNotice(window);
   LogDirty = 1;
 }
 
