@@ -1,3 +1,3 @@
-#include <linux/limits.h>
 #include "callerid/call_record.h"
 #include "settings/profile.h"
+#include <linux/limits.h>
