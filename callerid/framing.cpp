@@ -210,7 +210,7 @@ void callerid::NoteQuietGap() {
 void callerid::EndReceivedText() {
   if (!postedTexts.empty()) return;  // left to the framing after the decoding
   FrameBuffer(true);
-  if (HexFrameBegun(FramedText())) DumpCallerIdError(kCutShortDump);
+  if (cutShortEnd > 0 || HexFrameBegun(cInBuf)) DumpCallerIdError(kCutShortDump);
   cInBuf[0] = '\0';
   cutShortEnd = 0;
 }

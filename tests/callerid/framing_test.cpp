@@ -284,6 +284,14 @@ TEST(AppendReceivedText, ThePortsEndLeavesNothingForTheNextDevice) {
        {}},
       {"ring reports go", "\r\nRING\r\n\r\nRING", {}, {}},
   };
+  // And a frame cut short by a quiet gap before the end, with text after it.
+  {
+    Replay replay;
+    replay.Feed({kCall.substr(0, 30), kQuietGap, "\r\nRING"});
+    callerid::EndReceivedText();
+    EXPECT_STREQ(cInBuf, "");
+    EXPECT_EQ(DumpMessages(replay.DumpText()), std::vector<std::string>{"Caller ID data cut short"});
+  }
   for (const Case& c : cases) {
     Replay replay;
     replay.Feed({c.left});
