@@ -1,6 +1,7 @@
-// The call log: the rows of the main window's list IDC_LOG_LIST, the log file
-// that keeps them, and the File commands. Every operation takes the main
-// window, which owns the list and every message box shown here.
+// The call log: its rows (kept in the store of log_view.h, shown by the main
+// window's list IDC_LOG_LIST), the log file that keeps them, and the File
+// commands. Every operation takes the main window, which owns the list and
+// every message box shown here.
 #pragma once
 
 #include "calllog/log_file.h"
@@ -28,10 +29,6 @@ void AppendLogRow(HWND window, const std::string& text);
 // running Vantu holds is read and shown, with a message that this Vantu will
 // not save to it.
 int ReadLogFile(HWND window, const std::string& path);
-// Replaces the file at path with every row of the list, whole and
-// atomically, showing no message; 1 on success. For a file other than the
-// current log, which SaveLog saves (appending what is new).
-int WriteLogFile(HWND window, const std::string& path);
 namespace calllog {
 
 // Saves unsaved rows to the current log when that is safe, showing no
@@ -67,7 +64,11 @@ void OpenLog(HWND window);  // the Open command
 // The main window's close request: true when the window may be destroyed.
 bool LogAllowsClose(HWND window);
 
-// Forgets the current log, its rows excepted: for a fresh start in tests.
+// "N unsaved calls recovered" when the current log took over rows another
+// Vantu left unsaved; "" otherwise.
+const std::string& RecoveredCallsNote();
+
+// Forgets the current log and its rows: for a fresh start in tests.
 void ResetLogState();
 
 }  // namespace calllog

@@ -1,8 +1,11 @@
 #include "tests/app/monitor_fixture.h"
 
 #include "app/startup.h"
+#include "calllog/log_text.h"
+#include "calllog/log_view.h"
 #include "resources/resource_ids.h"
 #include "settings/profile.h"
+#include "settings/settings.h"
 
 #include <sys/stat.h>
 
@@ -40,6 +43,7 @@ void MonitorTest::AddIni(const std::string& lines) { ini_ += lines + "\n"; }
 HWND MonitorTest::Start(const std::string& commandLine, int showState) {
   std::filesystem::create_directories(root + "/config/vantu");
   WriteBytes(root + "/config/vantu/VANTU.INI", ini_);
+  LoadSettings();  // as the program does before it opens the port
   main = app::StartVantu(commandLine, showState);
   testing_driver::SetMainLoopHooks(main, app::VantuAccelerators(), app::VantuIdleTurn);
   testing_driver::RunPending();
@@ -64,6 +68,12 @@ std::vector<std::string> MonitorTest::Rows() const {
   std::vector<std::string> rows;
   for (int i = 0; i < ListBox_GetCount(list); ++i) rows.push_back(ListBox_GetText(list, i));
   return rows;
+}
+
+void MonitorTest::AddLogRows(const std::vector<std::string>& rows) const {
+  const int first = calllog::LogCalls().Count();
+  for (const std::string& row : rows) calllog::MutableLogCalls().Append(calllog::Utf8ToLatin1(row));
+  calllog::LogRowsAdded(main, first);
 }
 
 int MonitorTest::SelectedRow() const { return ListBox_GetCurSel(GetDlgItem(main, IDC_LOG_LIST)); }
