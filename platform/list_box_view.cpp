@@ -335,8 +335,13 @@ void ListBoxView::paintEvent(QPaintEvent* event) {
 }
 
 void ListBoxView::resizeEvent(QResizeEvent* event) {
+  // The selected row in view stays in view: a horizontal bar that appears
+  // after the row was scrolled to (Qt shows it later) takes its height.
+  const int shownBefore = std::max(1, event->oldSize().height() / rowHeight());
+  const bool selectedShown = current_ >= topRow() && current_ < topRow() + shownBefore;
   QAbstractScrollArea::resizeEvent(event);
   updateScrollRange();
+  if (selectedShown) showRow(current_);
 }
 
 void ListBoxView::mousePressEvent(QMouseEvent* event) {
