@@ -4,6 +4,8 @@
 #include "callerid/call_record.h"
 #include "callerid/messages.h"
 #include "calllog/call_log.h"
+#include "calllog/log_text.h"
+#include "calllog/log_view.h"
 #include "calls/complete_call.h"
 #include "network/call_fields.h"
 #include "network/ncid_client.h"
@@ -68,10 +70,9 @@ TakeChoice RunningTake;
 
 void SetStatus(const std::string& text) { SetDlgItemText(Window, IDC_STATUS, text); }
 
-void ShowClientState() {
-  serial::SetIdleStatusNote(Client ? Client->StatusText() : "");
-  SetStatus(serial::IdleStatusText());
-}
+// The server's state is the status line's second part, seen whatever the
+// first says.
+void ShowClientState() { SetDlgItemSideText(Window, IDC_STATUS, Client ? Client->StatusText() : ""); }
 
 // Wakes the main loop's idle turn, also when nothing else is due.
 void WakeIdleTurn() { ScheduleWakeAt(GetTickCount()); }
@@ -87,19 +88,19 @@ std::string RowOf(const CallRecordData& r) { return calls::CallLogRow(r.date, r.
 
 std::vector<network::NcidCall> LogHistory() {
   std::vector<network::NcidCall> calls;
-  HWND list = GetDlgItem(Window, IDC_LOG_LIST);
-  const int count = ListBox_GetCount(list);
+  const calllog::CallStore& log = calllog::LogCalls();
   // Rows from the end until enough calls are found (paging rows are none).
-  for (int i = count - 1; i >= 0 && calls.size() < network::kMaxHistoryCalls; --i)
-    if (auto call = network::CallFromLogRow(ListBox_GetText(list, i))) calls.push_back(*call);
+  for (int i = log.Count() - 1; i >= 0 && calls.size() < network::kMaxHistoryCalls; --i)
+    if (auto call = network::CallFromLogRow(calllog::Latin1ToUtf8(log.Text(i)))) calls.push_back(*call);
   return {calls.rbegin(), calls.rend()};
 }
 
 std::unordered_set<std::string> RecentRows() {
   std::unordered_set<std::string> rows;
-  HWND list = GetDlgItem(Window, IDC_LOG_LIST);
-  const int count = ListBox_GetCount(list);
-  for (int i = std::max(0, count - kRowsSearched); i < count; ++i) rows.insert(ListBox_GetText(list, i));
+  const calllog::CallStore& log = calllog::LogCalls();
+  const int count = log.Count();
+  for (int i = std::max(0, count - kRowsSearched); i < count; ++i)
+    rows.insert(calllog::Latin1ToUtf8(log.Text(i)));
   return rows;
 }
 
@@ -147,7 +148,7 @@ void StopClient() {
   Client.reset();
   QueuedCalls.clear();
   PendingHistory.reset();
-  serial::SetIdleStatusNote("");
+  if (IsWindow(Window)) SetDlgItemSideText(Window, IDC_STATUS, "");
 }
 
 void StartClient() {
@@ -209,12 +210,10 @@ void app::StartNetwork(HWND window) {
 }
 
 void app::StopNetwork() {
-  const bool hadClient = Client != nullptr;
   StopClient();
   Server.reset();
   RunningServe = ServeChoice{};
   RunningTake = TakeChoice{};
-  if (hadClient) SetStatus(serial::IdleStatusText());
 }
 
 void app::MarkNextCallAsTest() { NextCallIsTest = true; }
