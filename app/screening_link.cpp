@@ -75,9 +75,9 @@ void ReadLists(bool always) {
   lastRead = states;
   screenSyntax = Settings.ScreenRegex;
   screening::ListFiles files = screening::ReadListFiles(FolderPath());
-  screen = screening::Screen(files.book, files.allowed, files.blocked,
-                             Settings.ScreenRegex != 0 ? screening::PatternSyntax::kRegex
-                                                       : screening::PatternSyntax::kSimple);
+  screen = screening::Screen(
+      files.book, files.allowed, files.blocked,
+      Settings.ScreenRegex != 0 ? screening::PatternSyntax::kRegex : screening::PatternSyntax::kSimple);
   const std::vector<std::string> problems = screening::DescribeProblems(files);
   if (!problems.empty() && linkedWindow != nullptr) {
     std::string text = problems.front();
@@ -127,7 +127,8 @@ std::string app::BlockedCallRow(const char* number) {
 void app::LogBlockedCall(HWND mainWindow) {
   // The rows of DEFAULT.LOG go above the new call, as for any call.
   if (LogPath.empty() && Settings.AutoSaveLog != 0) SaveLog(mainWindow);
-  AppendLogRow(mainWindow, calls::CallLogRow(CallRecord.date, CallRecord.time, CallRecord.number, CallRecord.name));
+  AppendLogRow(mainWindow,
+               calls::CallLogRow(CallRecord.date, CallRecord.time, CallRecord.number, CallRecord.name));
   AppendLogRow(mainWindow, BlockedCallRow(CallRecord.number));
   SetDlgItemText(mainWindow, IDC_STATUS, "Blocked " + calllog::Latin1ToUtf8(CallRecord.number) + ".");
 }

@@ -70,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view first = text.substr(0, text.find('\n'));
   const std::string_view half = first.substr(0, first.size() / 2);
   for (const bool onlyKnown : {false, true}) {
-    const screening::ScreenDecision decision = screen.Decide(half, first.substr(half.size()), {.only_known = onlyKnown});
+    const screening::ScreenDecision decision =
+        screen.Decide(half, first.substr(half.size()), {.only_known = onlyKnown});
     if (decision.blocked && asAllowed && !onlyKnown) Fail("an allow list alone blocked a call");
   }
   return 0;

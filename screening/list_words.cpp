@@ -59,7 +59,8 @@ LineWords SplitLine(std::string_view line, bool equalsIsWord) {
       continue;
     }
     std::size_t end = at;
-    while (end < line.size() && !IsBlank(line[end]) && line[end] != '"' && !(equalsIsWord && line[end] == '='))
+    while (end < line.size() && !IsBlank(line[end]) && line[end] != '"' &&
+           !(equalsIsWord && line[end] == '='))
       ++end;
     result.words.emplace_back(line.substr(at, end - at));
     at = end;

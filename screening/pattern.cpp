@@ -75,7 +75,8 @@ std::string RegexCostProblem(std::string_view text) {
       if (close == text.npos) continue;  // regcomp names the fault
       const std::string_view bound = text.substr(at + 1, close - at - 1);
       const std::size_t comma = bound.find(',');
-      const std::string_view largest = comma == bound.npos || comma + 1 == bound.size() ? bound.substr(0, comma) : bound.substr(comma + 1);
+      const std::string_view largest =
+          comma == bound.npos || comma + 1 == bound.size() ? bound.substr(0, comma) : bound.substr(comma + 1);
       long count = 0;
       for (const char digit : largest) {
         if (!std::isdigit(static_cast<unsigned char>(digit)) || count > kMaxRepeatProduct) break;
@@ -94,10 +95,7 @@ std::string RegexCostProblem(std::string_view text) {
 }  // namespace
 
 CallText::CallText(std::string_view number, std::string_view name)
-    : digits(DigitsOf(number)),
-      folded_number(Folded(number)),
-      name(name),
-      folded_name(Folded(name)) {
+    : digits(DigitsOf(number)), folded_number(Folded(number)), name(name), folded_name(Folded(name)) {
   number_key = digits.empty() ? folded_number : digits;
 }
 

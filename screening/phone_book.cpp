@@ -34,7 +34,8 @@ std::string ReadAlias(const std::vector<std::string>& words, Alias& alias) {
   if (alias.to.empty()) return "nothing after the \"=\"";
   at += 3;
   if (at == words.size()) return "";
-  if (!SameWord(words[at], "if") || at + 2 != words.size()) return "more words after the alias than \"if VALUE\"";
+  if (!SameWord(words[at], "if") || at + 2 != words.size())
+    return "more words after the alias than \"if VALUE\"";
   if (alias.field != AliasField::kNumber && alias.field != AliasField::kName)
     return "\"if\" needs NMBR or NAME after \"alias\"";
   alias.condition = words[at + 1];

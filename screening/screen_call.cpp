@@ -6,7 +6,8 @@
 namespace screening {
 
 bool IsWithheld(std::string_view number) {
-  return std::none_of(number.begin(), number.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  return std::none_of(number.begin(), number.end(),
+                      [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 Screen::Screen(PhoneBookText& book, ScreenListText& allowed, ScreenListText& blocked, PatternSyntax syntax)
@@ -14,8 +15,8 @@ Screen::Screen(PhoneBookText& book, ScreenListText& allowed, ScreenListText& blo
   std::string error;
   for (const Alias& alias : book.aliases) {
     if (alias.field == AliasField::kLine) continue;
-    CompiledAlias compiled{alias.field, Pattern::Make(alias.from, syntax, PatternReach::kWhole, error), nullptr,
-                           alias.to};
+    CompiledAlias compiled{alias.field, Pattern::Make(alias.from, syntax, PatternReach::kWhole, error),
+                           nullptr, alias.to};
     if (compiled.from && !alias.condition.empty())
       compiled.condition = Pattern::Make(alias.condition, syntax, PatternReach::kWhole, error);
     if (!compiled.from || (!alias.condition.empty() && !compiled.condition)) {

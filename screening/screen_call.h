@@ -38,7 +38,7 @@ struct ScreenDecision {
   std::string shown_number;
   std::string shown_name;
   bool name_changed = false;  // shown_name differs from what the line sent
-  int list_line = 0;           // the deciding entry's line in its file; 0 for none
+  int list_line = 0;          // the deciding entry's line in its file; 0 for none
 };
 
 // A withheld call: a number without digits ("PRIVATE", "OUT OF AREA").

@@ -20,7 +20,8 @@ std::string BlockListText() {
     if (i % 10 == 9)
       std::snprintf(line, sizeof line, "\"SCAM CALLER %d\"\n", i);
     else
-      std::snprintf(line, sizeof line, "^1?%03d-%03d-%04d #= Unwanted %d\n", 200 + i % 700, i % 1000, i % 10000, i);
+      std::snprintf(line, sizeof line, "^1?%03d-%03d-%04d #= Unwanted %d\n", 200 + i % 700, i % 1000,
+                    i % 10000, i);
     text += line;
   }
   return text;
@@ -30,8 +31,8 @@ std::string PhoneBookText() {
   std::string text;
   char line[96];
   for (int i = 0; i < kEntries; ++i) {
-    std::snprintf(line, sizeof line, "alias NAME * = \"Friend %d\" if %03d%03d%04d\n", i, 300 + i % 600, i % 1000,
-                  i % 10000);
+    std::snprintf(line, sizeof line, "alias NAME * = \"Friend %d\" if %03d%03d%04d\n", i, 300 + i % 600,
+                  i % 1000, i % 10000);
     text += line;
   }
   return text;

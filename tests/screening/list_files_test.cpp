@@ -18,7 +18,8 @@ class ListFolder : public ::testing::Test {
   }
   void TearDown() override {
     std::error_code ignored;
-    std::filesystem::permissions(folder_ / screening::kAllowedFile, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::permissions(folder_ / screening::kAllowedFile, std::filesystem::perms::owner_all,
+                                 ignored);
     std::filesystem::remove_all(folder_, ignored);
   }
   void Write(const char* name, const std::string& text) const {
@@ -64,7 +65,8 @@ TEST_F(ListFolder, AnUnreadableFileIsNamedAndTheOthersStillRead) {
 
 TEST_F(ListFolder, AFolderInPlaceOfAFileIsNamed) {
   std::filesystem::create_directory(folder_ / screening::kBlockedFile);
-  const std::vector<std::string> problems = screening::DescribeProblems(screening::ReadListFiles(folder_.string()));
+  const std::vector<std::string> problems =
+      screening::DescribeProblems(screening::ReadListFiles(folder_.string()));
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find("blocked.txt cannot be read"), std::string::npos) << problems[0];
 }

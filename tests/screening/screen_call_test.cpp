@@ -34,7 +34,6 @@ struct MatchCase {
   bool blocked;
 };
 
-
 TEST(ScreenMatch, SimpleExpressionsMatchDigitsAcrossPunctuationAndNamesWithoutCase) {
   const MatchCase cases[] = {
       {"555-123-4567", "5551234567", "X", true},
@@ -50,7 +49,7 @@ TEST(ScreenMatch, SimpleExpressionsMatchDigitsAcrossPunctuationAndNamesWithoutCa
       {"marketing", "555-123-4567", "BAD MARKETING", true},
       {"BAD MARKETING", "555-123-4567", "bad marketing inc", true},
       {"^MARKETING", "555-123-4567", "BAD MARKETING", false},
-      {"private", "PRIVATE", "", true},  // a withheld number is text
+      {"private", "PRIVATE", "", true},         // a withheld number is text
       {"555", "PRIVATE", "CALLER 555", false},  // digits are compared with the number only
       {"5551234567", "555-123-456", "X", false},
       {"Ogre", "555-123-4567", "OGRE SMITH", true},
@@ -128,8 +127,7 @@ TEST(ScreenDecide, AllowBeatsBlockAndOnlyKnownBlocksStrangers) {
       "alias NAME * = \"Toll Free\" if ^800\n"
       "alias NMBR 5550002222 = \"work\"\n"
       "alias \"OUT OF AREA\" = Far\n",
-      "555-123-9999 #= Dentist\n",
-      "^555-123 #= Telemarketer\n\"NAME UNAVAILABLE\"\n");
+      "555-123-9999 #= Dentist\n", "^555-123 #= Telemarketer\n\"NAME UNAVAILABLE\"\n");
   const ScreenOptions plain{};
   const ScreenOptions onlyKnown{.only_known = true};
   const ScreenOptions strict{.only_known = true, .block_withheld = true};
@@ -141,8 +139,8 @@ TEST(ScreenDecide, AllowBeatsBlockAndOnlyKnownBlocksStrangers) {
       {"a name for numbers that begin so", "800-555-0000", "X", plain, false, ScreenReason::kKnown,
        "800-555-0000", "Toll Free"},
       {"a phone-book number", "555-000-2222", "X", plain, false, ScreenReason::kKnown, "work", "X"},
-      {"blocked with a match name", "555-123-4567", "JOE", plain, true, ScreenReason::kBlocked, "555-123-4567",
-       "Telemarketer"},
+      {"blocked with a match name", "555-123-4567", "JOE", plain, true, ScreenReason::kBlocked,
+       "555-123-4567", "Telemarketer"},
       {"blocked by name", "555-777-8888", "Name Unavailable", plain, true, ScreenReason::kBlocked,
        "555-777-8888", "Name Unavailable"},
       {"allowed over blocked", "555-123-9999", "JOE", plain, false, ScreenReason::kAllowed, "555-123-9999",
@@ -155,8 +153,8 @@ TEST(ScreenDecide, AllowBeatsBlockAndOnlyKnownBlocksStrangers) {
        "555-123-9999", "Dentist"},
       {"withheld in the only-known mode", "PRIVATE", "PRIVATE", onlyKnown, false, ScreenReason::kWithheld,
        "PRIVATE", "PRIVATE"},
-      {"withheld blocked too when ticked", "PRIVATE", "PRIVATE", strict, true, ScreenReason::kUnknown, "PRIVATE",
-       "PRIVATE"},
+      {"withheld blocked too when ticked", "PRIVATE", "PRIVATE", strict, true, ScreenReason::kUnknown,
+       "PRIVATE", "PRIVATE"},
       {"a withheld number the phone book knows", "OUT OF AREA", "OUT OF AREA", strict, false,
        ScreenReason::kKnown, "Far", "Far"},
       {"paused lets the blocked through, names still shown", "555-123-4567", "JOE", paused, false,
@@ -176,7 +174,8 @@ TEST(ScreenDecide, AllowBeatsBlockAndOnlyKnownBlocksStrangers) {
 }
 
 TEST(ScreenDecide, TheFirstMatchingEntryDecidesAndGivesItsLine) {
-  const Lists lists("alias NAME * = First if 555\nalias NAME * = Second if 555\n", "", "x\n555 #= one\n555 #= two\n");
+  const Lists lists("alias NAME * = First if 555\nalias NAME * = Second if 555\n", "",
+                    "x\n555 #= one\n555 #= two\n");
   const ScreenDecision decision = lists.screen.Decide("555", "Y", {});
   EXPECT_EQ(decision.list_line, 2);
   EXPECT_EQ(decision.shown_name, "First");  // the phone book's name comes before the list's
