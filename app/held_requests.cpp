@@ -64,6 +64,8 @@ void app::RequestExit(HWND mainWindow) {
   CarryOutHeldRequests(mainWindow);
 }
 
+bool app::RequestHeld() { return HeldDialRow || HeldExit; }
+
 void app::CarryOutHeldRequests(HWND mainWindow) {
   if (!HeldDialRow && !HeldExit) return;
   if (calls::RowBeingCompleted() != nullptr) {

@@ -23,6 +23,9 @@ void RequestDialBack(HWND mainWindow, const std::string& row);
 // first, so that the call is in the list when Exit asks whether to save it.
 void RequestExit(HWND mainWindow);
 
+// Whether a dial-back or Exit waits.
+bool RequestHeld();
+
 // After a call was completed or a page tick has ended: a request that waited
 // is carried out, or waits on for the box still open.
 void CarryOutHeldRequests(HWND mainWindow);

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/call_arrival.h"
 #include "app/desktop_link.h"
 #include "app/held_requests.h"
 #include "app/modem_link.h"
@@ -201,17 +202,7 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case UM_SDMF_READY:
       return DecodeSdmf();
     case UM_CALL_READY:
-      serial::SetIdleStatusNote("");  // a start's word lasts until the first call
-      // The clients hear of the call at once, not when its box has closed.
-      AnnounceCallToClients();
-      // A blocked call gets no box, no notification and no page.
-      if (ScreenCurrentCall().blocked) {
-        LogBlockedCall(window);
-      } else {
-        AnnounceCallOnDesktop();
-        CompleteCall(window);
-      }
-      CarryOutHeldRequests(window);  // the call's row is in the list now
+      TakeReadyCall(window);
       return 0;
     case UM_FORMATTED_READY:
       return DecodeFormatted();

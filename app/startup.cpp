@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/call_arrival.h"
 #include "app/close_signals.h"
 #include "app/desktop_link.h"
 #include "app/held_requests.h"
@@ -117,6 +118,7 @@ void app::ResetVantuState() {
   calllog::ResetLogState();
   calls::ResetCallsState();
   ResetHeldRequests();
+  ResetCallArrival();
   paging::ResetPaging();
   dialogs::ResetDialogsState();
   dialer::ResetDialerState();

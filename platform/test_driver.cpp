@@ -132,7 +132,7 @@ bool Step() {
       DeliverMessage(msg, !InModalLoop());
     return true;
   }
-  if (InModalLoop()) return false;  // due wakes wait for the idle read
+  if (IdleTurnHeld()) return false;  // due wakes wait for the idle read
   if (s.idleRead && s.idleRead()) return true;
   DropDueWakes();  // each wake has had its idle turn
   return false;
