@@ -53,8 +53,8 @@ TEST_F(CallArrivalTest, ASecondCallIsAnnouncedWhileTheFirstCallsBoxIsOpen) {
   td::OnDialog("IncomingCallBox10", [&](HWND box) {
     firstBoxName = GetDlgItemText(box, IDC_CALL_NAME);
     modem->sendText(MdmfCall("0418 1930 5559876543 JONES MARY"));
-    secondHeardInFirstBox = td::RunUntil(
-        [&] { return client.Heard().find("JONES MARY") != std::string::npos; }, 3000);
+    secondHeardInFirstBox =
+        td::RunUntil([&] { return client.Heard().find("JONES MARY") != std::string::npos; }, 3000);
     EXPECT_TRUE(IsWindow(box)) << "the first box closed before the second call was announced";
     EXPECT_TRUE(Rows().empty());
     td::OnDialog("IncomingCallBox10", [&](HWND second) {

@@ -83,6 +83,6 @@ const std::string& LoopbackPeer::Heard() {
 }
 
 bool LoopbackPeer::Send(const std::string& text) {
-  return connection_ >= 0 && send(connection_, text.data(), text.size(), MSG_NOSIGNAL) ==
-                                 static_cast<ssize_t>(text.size());
+  return connection_ >= 0 &&
+         send(connection_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
 }
