@@ -50,8 +50,9 @@ TEST_F(NcidTestCallTest, ACallMarkedAsATestIsNotLoggedFromTheServer) {
   ASSERT_TRUE(td::RunUntil([&] { return peer.Accept(); }, 5000));
   network::NcidCall test{"04182026", "1926", "-", "5551234567", std::string(network::kTestCallMesg), "TEST"};
   network::NcidCall real{"04182026", "1930", "-", "5559876543", "NONE", "JONES MARY"};
-  ASSERT_TRUE(peer.Send(std::string(network::kGreetingLine) + "\r\n" + std::string(network::kEndOfStartupLine) +
-                        "\r\n" + network::FormatCallLine("CID", test) + "\r\n"));
+  ASSERT_TRUE(peer.Send(std::string(network::kGreetingLine) + "\r\n" +
+                        std::string(network::kEndOfStartupLine) + "\r\n" +
+                        network::FormatCallLine("CID", test) + "\r\n"));
   const std::string notLogged = "Test call from 127.0.0.1:" + std::to_string(port) + " - not logged";
   ASSERT_TRUE(td::RunUntil([&] { return Status() == notLogged; }, 5000)) << Status();
   ASSERT_TRUE(peer.Send(network::FormatCallLine("CID", real) + "\r\n"));
