@@ -71,7 +71,8 @@ bool RunModalLoop(const std::function<bool()>& done, HWND disabledOwner, HWND di
         DeliverMessage(msg, false);
         continue;
       }
-      if (!IdleTurnHeld() && s.idleRead) {
+      // After a stop the idle turn would close the window under the dialog.
+      if (!IdleTurnHeld() && s.idleRead && !s.stopRequested) {
         DropDueWakes();
         if (s.idleRead()) continue;
       }

@@ -1,5 +1,6 @@
 // Calls that arrive while another call's Incoming Call box is open: each is
 // announced when it arrives, and each gets its box and its row in turn.
+#include "network/ncid_lines.h"
 #include "resources/resource_ids.h"
 #include "tests/app/loopback_peer.h"
 #include "tests/app/modem_fixture.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace td = testing_driver;
@@ -27,32 +29,55 @@ std::size_t Count(const std::string& text, const std::string& what) {
   return count;
 }
 
-class CallArrivalTest : public ModemMonitorTest {
+// Where the second call comes from: the modem, or the NCID server this Vantu
+// also takes calls from.
+enum class Source { Modem, Server };
+
+void PrintTo(Source source, std::ostream* os) { *os << (source == Source::Modem ? "Modem" : "Server"); }
+
+class CallArrivalTest : public ModemMonitorTest, public testing::WithParamInterface<Source> {
  protected:
-  // Vantu serving its calls on a loopback port, with a client connected.
-  void StartServing() {
-    const std::uint16_t port = test_support::FreeLoopbackPort();
+  // Vantu serving its calls on a loopback port, with a client connected,
+  // and taking calls from a server on another.
+  void StartServingAndTaking() {
+    const std::uint16_t servePort = test_support::FreeLoopbackPort();
+    const std::uint16_t serverPort = test_support::FreeLoopbackPort();
+    ASSERT_TRUE(server.Listen(serverPort));
     AddIni("[General Settings]\nDisplayDelay=10\n[Network Settings]\nServeCalls=1\nServePort=" +
-           std::to_string(port));
+           std::to_string(servePort) + "\nServerHost=127.0.0.1\nServerPort=" + std::to_string(serverPort));
     Start();
-    ASSERT_TRUE(client.Connect(port));
+    ASSERT_TRUE(client.Connect(servePort));
     ASSERT_TRUE(td::RunUntil([&] { return client.Heard().find("300 ") != std::string::npos; }, 5000))
         << client.Heard();
+    ASSERT_TRUE(td::RunUntil([&] { return server.Accept(); }, 5000));
+    ASSERT_TRUE(server.Send(std::string(network::kGreetingLine) + "\r\n" +
+                            std::string(network::kEndOfStartupLine) + "\r\n"));
+    td::RunFor(100);
+  }
+
+  void SendSecondCall() {
+    if (GetParam() == Source::Modem) {
+      modem->sendText(MdmfCall("0418 1930 5559876543 JONES MARY"));
+    } else {
+      const network::NcidCall call{"04182026", "1930", "-", "5559876543", "NONE", "JONES MARY"};
+      ASSERT_TRUE(server.Send(network::FormatCallLine("CID", call) + "\r\n"));
+    }
   }
 
   test_support::LoopbackPeer client;
+  test_support::LoopbackPeer server;
 };
 
 // The clients (and the desktop, announced at the same point) hear of the
 // second call while the first call's box is still open; the second box
 // comes after the first and announces nothing again.
-TEST_F(CallArrivalTest, ASecondCallIsAnnouncedWhileTheFirstCallsBoxIsOpen) {
-  ASSERT_NO_FATAL_FAILURE(StartServing());
+TEST_P(CallArrivalTest, ASecondCallIsAnnouncedWhileTheFirstCallsBoxIsOpen) {
+  ASSERT_NO_FATAL_FAILURE(StartServingAndTaking());
   bool secondHeardInFirstBox = false;
   std::string firstBoxName, secondBoxName;
   td::OnDialog("IncomingCallBox10", [&](HWND box) {
     firstBoxName = GetDlgItemText(box, IDC_CALL_NAME);
-    modem->sendText(MdmfCall("0418 1930 5559876543 JONES MARY"));
+    SendSecondCall();
     secondHeardInFirstBox =
         td::RunUntil([&] { return client.Heard().find("JONES MARY") != std::string::npos; }, 3000);
     EXPECT_TRUE(IsWindow(box)) << "the first box closed before the second call was announced";
@@ -73,5 +98,26 @@ TEST_F(CallArrivalTest, ASecondCallIsAnnouncedWhileTheFirstCallsBoxIsOpen) {
   td::RunFor(1000);
   EXPECT_EQ(Count(client.Heard(), "CID: "), 2u) << client.Heard();
 }
+
+// A stop while the first box is open and the second call waits for it:
+// both calls are logged and saved.
+TEST_P(CallArrivalTest, AStopWhileASecondCallWaitsKeepsBothCalls) {
+  ASSERT_NO_FATAL_FAILURE(StartServingAndTaking());
+  td::OnDialog("IncomingCallBox10", [&](HWND) {
+    SendSecondCall();
+    ASSERT_TRUE(td::RunUntil([&] { return client.Heard().find("JONES MARY") != std::string::npos; }, 3000));
+    RequestStop();
+  });
+  modem->sendText(MdmfCall("0418 1926 5551234567 SMITH JOHN"));
+  ASSERT_TRUE(td::RunUntil([&] { return td::QuitCode().has_value(); }, 60000));
+  EXPECT_FALSE(IsWindow(main));
+  const std::string log = ReadBytes(DataFile("DEFAULT.LOG"));
+  EXPECT_NE(log.find("SMITH JOHN"), std::string::npos) << log;
+  EXPECT_NE(log.find("JONES MARY"), std::string::npos) << log;
+  EXPECT_LT(log.find("SMITH JOHN"), log.find("JONES MARY")) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(FromEachSource, CallArrivalTest, testing::Values(Source::Modem, Source::Server),
+                         [](const auto& info) { return info.param == Source::Modem ? "Modem" : "Server"; });
 
 }  // namespace
