@@ -97,7 +97,8 @@ std::unordered_set<std::string> RecentRows() {
   std::unordered_set<std::string> rows;
   HWND list = GetDlgItem(Window, IDC_LOG_LIST);
   const int count = ListBox_GetCount(list);
-  for (int i = std::max(0, count - kRowsSearched); i < count; ++i) rows.insert(ListBox_GetText(list, i));
+  for (int i = std::max(0, count - kRowsSearched); i < count; ++i)
+    rows.insert(network::CallRowKey(ListBox_GetText(list, i)));
   return rows;
 }
 
@@ -107,8 +108,9 @@ void RecoverMissedCalls(const std::vector<network::NcidCall>& calls) {
   for (const network::NcidCall& call : calls)
     history.push_back({RowOf(network::RecordFromCall(call, now)), network::CallTimeKey(call)});
   const std::unordered_set<std::string> rows = RecentRows();
-  const auto missed = network::CallsToRecover(
-      history, LastFromServer, [&rows](const std::string& row) { return rows.count(row) != 0; });
+  const auto missed = network::CallsToRecover(history, LastFromServer, [&rows](const std::string& row) {
+    return rows.count(network::CallRowKey(row)) != 0;
+  });
   // As for a call: the rows of DEFAULT.LOG go above the ones added.
   if (!missed.empty() && LogPath.empty() && Settings.AutoSaveLog != 0) SaveLog(Window);
   for (std::size_t index : missed) AppendLogRow(Window, history[index].row);

@@ -40,7 +40,7 @@ std::string Join(std::initializer_list<std::string> pieces, const std::string& s
 std::string CallerPart(const SettingsRecord& settings, std::string_view number,
                        const std::string& separator) {
   if (number == callerid::kOutOfArea) return DialCode(settings.OutCode);
-  if (number == callerid::kPrivate) return DialCode(settings.PrivateCode);
+  if (number == callerid::kPrivate || number == callerid::kNoCallerId) return DialCode(settings.PrivateCode);
   if (number.size() == 8) return Join({Digits(Piece(number, 1, 3)), Digits(Piece(number, 5, 8))}, separator);
   const std::string area = settings.AreaCodeOn == 1 ? Digits(Piece(number, 1, 3)) : std::string();
   return Join({area, Digits(Piece(number, 5, 7)), Digits(Piece(number, 9, 12))}, separator);

@@ -320,10 +320,13 @@ void serial::HandOverEarlyPrimaryPort(const EarlyPrimaryPort& early) {
 namespace {
 
 std::string IdleStatusNote;
+bool CallerIdLost = false;
 
 std::string ModemStatusText() {
   if (PrimaryPort < 0) return "Modem disconnected - waiting for it";
   const std::string port = Settings.ComPort;
+  if (CallerIdLost && Watch.answer != InitAnswer::Refused && Watch.answer != InitAnswer::Silent)
+    return port + " rings but no longer reports caller ID";
   switch (Watch.answer) {
     case InitAnswer::Refused:
       return "The modem on " + port + " refused the init string";
@@ -342,6 +345,8 @@ std::string ModemStatusText() {
 
 void serial::SetIdleStatusNote(const std::string& note) { IdleStatusNote = note; }
 
+void serial::SetCallerIdLost(bool lost) { CallerIdLost = lost; }
+
 const char* serial::IdleStatusText() {
   if (IdleStatusNote.empty())
     StatusText = ModemStatusText();
@@ -357,6 +362,7 @@ void serial::ResetSerialState() {
   RunInitString.clear();
   StatusText.clear();
   IdleStatusNote.clear();
+  CallerIdLost = false;
   ResetSharedLine();
   Handover = HandedOver{};  // its port was closed with every other
 }
