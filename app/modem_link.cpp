@@ -45,15 +45,18 @@ std::uint32_t NextReopenTick = 0;
 callerid::RingWatch Rings;
 bool SecondRingToJudge = false;
 
+void SetStatusText(const char* text) { SetDlgItemText(hMainWindow, IDC_STATUS, text); }
+
 // Every message the framing posts is a caller-ID report, even one the
 // decoder will refuse: the call brought caller ID.
 void PostToMain(unsigned message) {
-  Rings.onCallerId(GetTickCount());
-  serial::SetCallerIdLost(false);
+  if (Rings.onCallerId(GetTickCount())) {
+    serial::SetCallerIdLost(false);
+    SetStatusText(serial::IdleStatusText());
+  }
   PostMessage(hMainWindow, message, 0, 0);
 }
 void SendCallReady() { SendMessage(hMainWindow, UM_CALL_READY, 0, 0); }
-void SetStatusText(const char* text) { SetDlgItemText(hMainWindow, IDC_STATUS, text); }
 void ShowOverflowBox() {
   MessageBox(hMainWindow, "Input buffer overflow - flushing.", "Warning", MB_OK | MB_ICONEXCLAMATION);
 }

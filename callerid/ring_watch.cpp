@@ -54,7 +54,7 @@ void RingWatch::noteRing(std::uint32_t nowMs, Verdict& verdict) {
   if (rings_ == 2 && !callerId_) verdict.secondRingWithoutCallerId = true;
 }
 
-void RingWatch::onCallerId(std::uint32_t nowMs) {
+bool RingWatch::onCallerId(std::uint32_t nowMs) {
   // Caller ID before the first ring begins the call it belongs to.
   if (callOver(nowMs)) {
     inCall_ = true;
@@ -62,8 +62,10 @@ void RingWatch::onCallerId(std::uint32_t nowMs) {
   }
   lastEventMs_ = nowMs;
   callerId_ = true;
+  const bool warned = everCallerId_ && callsWithout_ >= kCallsForWarning;
   everCallerId_ = true;
   callsWithout_ = 0;
+  return warned;
 }
 
 bool RingWatch::onLoggedWithout() {

@@ -34,8 +34,9 @@ class RingWatch {
   // Text as the modem sent it, read at nowMs; a RING line may be split
   // across reads.
   Verdict onText(std::string_view text, std::uint32_t nowMs);
-  // A call's caller ID was decoded at nowMs.
-  void onCallerId(std::uint32_t nowMs);
+  // A call's caller ID came at nowMs. True when it ends a run of calls that
+  // had made the warning.
+  bool onCallerId(std::uint32_t nowMs);
   // The call whose second ring came is logged without caller ID. True when
   // this makes the calls in a row for the warning (once in each run of
   // them, and only after caller ID was seen on this line).

@@ -256,14 +256,14 @@ TEST_F(PageQueueTest, EleventhPageIsLostWithAWarning) {
   EXPECT_EQ(Rows().size(), 11u);  // the call is logged all the same
 }
 
-TEST_F(PageQueueTest, FreedSlotIsTakenFirstAndLongNumbersAreCut) {
+TEST_F(PageQueueTest, FreedSlotIsTakenFirstAndLongNumbersAreKeptWhole) {
   StartPaging();
   ASSERT_TRUE(EnqueuePage("555-0001", "0101"));
   ASSERT_TRUE(EnqueuePage("555-0002", "0101"));
   ASSERT_TRUE(EnqueuePage("555-0003", "0101"));
   paging::FreePageSlot(1);
-  ASSERT_TRUE(EnqueuePage("212-555-0142-77", "0101"));
-  EXPECT_STREQ(PageQueue[1].numberText, "212-555-0142");
+  ASSERT_TRUE(EnqueuePage("+49 30 1234567890123", "0101"));
+  EXPECT_STREQ(PageQueue[1].numberText, "+49 30 1234567890123");
   EXPECT_FALSE(PageQueue[3].inUse);
   EXPECT_EQ(pendingPages, 3);
 }
