@@ -82,7 +82,8 @@ TEST_F(RingsTest, ACallWithoutCallerIdIsLoggedOnceAtItsSecondRing) {
   EXPECT_EQ(app::RingsThisCall(), 0) << "the call is over";
   EXPECT_EQ(Rows().size(), 1u) << "never twice for one call";
   RingsOnly(2);
-  EXPECT_EQ(Numbers(), (std::vector<std::string>{"NO CALLER ID", "NO CALLER ID"})) << "the next call is one more";
+  EXPECT_EQ(Numbers(), (std::vector<std::string>{"NO CALLER ID", "NO CALLER ID"}))
+      << "the next call is one more";
 }
 
 TEST_F(RingsTest, CallerIdBeforeOrBetweenTheRingsMakesNoRowOfItsOwn) {
