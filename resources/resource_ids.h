@@ -31,6 +31,7 @@ enum : int {
   IDC_CALL_TIME = 301,
   IDC_CALL_NUMBER = 302,
   IDC_CALL_NAME = 303,
+  IDC_CALL_DETAILS = 304,  // the number's kind and place, in a band at the bottom
 
   // The page countdown box.
   IDC_PAGE_TARGET = 950,
