@@ -1,5 +1,7 @@
 #include "app/desktop_link.h"
 
+#include "app/held_requests.h"
+
 #include "callerid/call_record.h"
 #include "calllog/log_text.h"
 #include "calls/complete_call.h"
@@ -39,19 +41,7 @@ std::string OneLine(const std::string& text) {
   return line;
 }
 
-// Selects the newest row that reads row, and dials it as a double-click would.
-void DialRow(const std::string& row) {
-  if (!IsWindow(linkedWindow)) return;
-  HWND list = GetDlgItem(linkedWindow, IDC_LOG_LIST);
-  for (int i = ListBox_GetCount(list) - 1; i >= 0; --i) {
-    if (ListBox_GetText(list, i) != row) continue;
-    ShowWindow(linkedWindow, IsIconic(linkedWindow) ? SW_SHOWNORMAL : SW_SHOW);
-    ListBox_SetCurSel(list, i);
-    PostMessage(linkedWindow, WM_COMMAND, IDM_DIAL, 0);
-    return;
-  }
-  MessageBeep();  // the row is gone: a New or Open came between
-}
+void DialRow(const std::string& row) { RequestDialBack(linkedWindow, row); }
 
 void ToggleWindow() {
   if (!IsWindow(linkedWindow)) return;
@@ -61,6 +51,15 @@ void ToggleWindow() {
     ShowWindow(linkedWindow, SW_SHOWNORMAL);
     SetFocus(GetDlgItem(linkedWindow, IDC_LOG_LIST));
   }
+}
+
+// The main window's caption ("Vantu - DEFAULT.LOG"): the notices and the
+// tray say which Vantu they come from.
+std::string WindowCaption() { return IsWindow(linkedWindow) ? GetWindowText(linkedWindow) : "Vantu"; }
+
+void ShowToolTip() {
+  if (tray && IsWindow(linkedWindow))
+    tray->setToolTip(WindowCaption() + "\n" + GetWindowText(GetDlgItem(linkedWindow, IDC_STATUS)));
 }
 
 bool PagingOn() { return Settings.FrwdLocal != 0 || Settings.FrwdOut != 0 || Settings.FrwdPrivate != 0; }
@@ -84,7 +83,7 @@ void app::EndQuietStart(HWND mainWindow) {
   serial::SetUi(ui);
   for (const std::string& message : heldMessages) {
     SetDlgItemText(mainWindow, IDC_STATUS, OneLine(message));
-    if (notifier && Settings.Notifications != 0) notifier->tell("Vantu", message);
+    if (notifier && Settings.Notifications != 0) notifier->tell(WindowCaption(), "Vantu", message);
   }
   heldMessages.clear();
 }
@@ -101,20 +100,23 @@ int app::StartDesktopLink(HWND mainWindow, int showState) {
   actions.dialRow = DialRow;
   actions.pagingOn = PagingOn;
   actions.togglePaging = [] { PostMessage(linkedWindow, WM_COMMAND, IDC_PAGING_BUTTON, 0); };
-  actions.exit = [] { PostMessage(linkedWindow, WM_COMMAND, IDM_EXIT, 0); };
+  actions.exit = [] { RequestExit(linkedWindow); };
+  actions.recentCalls = [](int count) { return RecentCallRows(linkedWindow, count); };
   tray = std::make_unique<desktop::Tray>(actions);
   const bool trayShown = tray->show();
-  HWND status = GetDlgItem(mainWindow, IDC_STATUS);
-  tray->setToolTip(GetWindowText(status));
-  WatchWindowText(status, [](const std::string& text) {
-    if (tray) tray->setToolTip(text);
-  });
+  // The caption names the log, so that two Vantus' icons tell themselves apart.
+  ShowToolTip();
+  WatchWindowText(GetDlgItem(mainWindow, IDC_STATUS), [](const std::string&) { ShowToolTip(); });
+  WatchWindowText(mainWindow, [](const std::string&) { ShowToolTip(); });
   if (!startedAtLogin) return showState;
   return trayShown ? SW_HIDE : SW_SHOWMINIMIZED;
 }
 
 void app::StopDesktopLink() {
-  if (IsWindow(linkedWindow)) WatchWindowText(GetDlgItem(linkedWindow, IDC_STATUS), nullptr);
+  if (IsWindow(linkedWindow)) {
+    WatchWindowText(GetDlgItem(linkedWindow, IDC_STATUS), nullptr);
+    WatchWindowText(linkedWindow, nullptr);
+  }
   tray.reset();
   notifier.reset();
   linkedWindow = nullptr;
@@ -123,13 +125,13 @@ void app::StopDesktopLink() {
 void app::AnnounceCallOnDesktop() {
   const std::string row =
       calls::CallLogRow(CallRecord.date, CallRecord.time, CallRecord.number, CallRecord.name);
-  if (tray) tray->addCall(row);
   if (!notifier || Settings.Notifications == 0) return;
   notifier->start();
   DialNumberFields fields{};
   const bool dialable =
       dialer::ReadDialRow(calllog::Utf8ToLatin1(row), &fields) == dialer::DialRowVerdict::Dial;
   notifier->announce(
+      WindowCaption(),
       desktop::NoticeForCall(CallRecord.date, CallRecord.time, CallRecord.number, CallRecord.name),
       dialable ? row : std::string());
 }
@@ -137,7 +139,7 @@ void app::AnnounceCallOnDesktop() {
 void app::TellOnDesktop(const std::string& message) {
   if (!notifier || Settings.Notifications == 0) return;
   notifier->start();
-  notifier->tell("Vantu", message);
+  notifier->tell(WindowCaption(), "Vantu", message);
 }
 
 bool app::HideToTrayOnClose(HWND mainWindow) {

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/desktop_link.h"
+#include "app/held_requests.h"
 #include "app/modem_link.h"
 #include "app/network_link.h"
 #include "callerid/buffers.h"
@@ -8,6 +9,8 @@
 #include "callerid/messages.h"
 #include "callerid/test_call.h"
 #include "calllog/call_log.h"
+#include "calllog/export_calls.h"
+#include "calllog/find_bar.h"
 #include "calllog/recovery_file.h"
 #include "calls/complete_call.h"
 #include "calls/window_place.h"
@@ -19,8 +22,11 @@
 #include "paging/paging_switch.h"
 #include "paging/schedule_page.h"
 #include "resources/resource_ids.h"
+#include "serial/modem_control.h"
+#include "settings/profile.h"
 #include "settings/setting_table.h"
 #include "settings/settings.h"
+#include "statistics/statistics_window.h"
 
 using namespace app;
 
@@ -30,17 +36,18 @@ namespace {
 
 constexpr const char* kHelpFile = "vantu.hlp";
 
+// The place and size it has restored, so a maximized window comes back
+// maximized over them and restores to them.
 void WriteMainPosition(HWND window) {
   calls::SaveWindowPlace(window, "MainLeft", "MainTop");
   calls::SaveWindowSize(window, "MainWidth", "MainHeight");
+  settings::WriteProfileInt(settings::kPositionsSection, "MainMaximized", IsZoomed(window) ? 1 : 0);
 }
 
 // Runs before the window's controls exist.
 void OnCreate(HWND window) {
   hMainWindow = window;
-  calls::RestoreWindowSize(window, "MainWidth",
-                           "MainHeight");  // first: the place keeps the whole window on a screen
-  calls::RestoreWindowPlace(window, "MainLeft", "MainTop", 366, 250);
+  calls::RestoreWindowPlaceAndSize(window, "MainLeft", "MainTop", 366, 250, "MainWidth", "MainHeight");
   LoadSettings();
   InitLogFileDialog(window);
   // A Vantu that takes its calls from an NCID server may well have no modem.
@@ -50,6 +57,7 @@ void OnCreate(HWND window) {
 void OnDestroy(HWND window) {
   StopNetwork();  // no call comes in any more
   StopDesktopLink();
+  statistics::CloseStatisticsWindow();
   // Unsaved rows that are still in no file stay for the next start.
   calllog::CloseRecovery();
   ClosePortsForMainWindow(window);
@@ -65,6 +73,7 @@ void RunTestCall(HWND window) {
                  "Message", MB_OKCANCEL | MB_ICONINFORMATION);
   if (answer != IDOK) return;
   callerid::LoadTestCallMessage();
+  MarkNextCallAsTest();
   PostMessage(window, UM_MDMF_READY, 0, 0);
 }
 
@@ -72,9 +81,11 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
   switch (static_cast<int>(command)) {
     case IDM_NEW:
       calllog::NewLog(window);
+      NoteRecoveredCalls(window);
       return 0;
     case IDM_OPEN:
       calllog::OpenLog(window);
+      NoteRecoveredCalls(window);
       return 0;
     case IDM_SAVE:
       return SaveLog(window);
@@ -124,12 +135,38 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
     case IDC_LOG_LIST:
       if (notification == LBN_DBLCLK) SendMessage(window, WM_COMMAND, IDM_DIAL, 0);
       return 0;
+    case IDM_EXPORT:
+      calllog::ExportLogCalls(window);
+      return 0;
+    case IDM_STATISTICS:
+      statistics::ShowStatisticsWindow();
+      return 0;
+    case IDM_FIND:
+      calllog::FocusFind(window);
+      return 0;
+    case IDC_FIND_TEXT:
+      if (notification == EN_CHANGE) calllog::ApplyFind(window);
+      return 0;
+    case IDC_FIND_QUICK:
+      if (notification == CBN_SELCHANGE) calllog::ApplyFind(window);
+      return 0;
     default:
       return DefWindowProc(window, WM_COMMAND, command, notification);
   }
 }
 
 }  // namespace
+
+void app::NoteRecoveredCalls(HWND window) {
+  const std::string& note = calllog::RecoveredCallsNote();
+  serial::SetIdleStatusNote(note);
+  if (!note.empty()) SetDlgItemText(window, IDC_STATUS, serial::IdleStatusText());
+}
+
+bool app::MainWindowSavedMaximized() {
+  return settings::ProfileFile(settings::kIniFile).getInt(settings::kPositionsSection, "MainMaximized", 0) !=
+         0;
+}
 
 LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -154,16 +191,20 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam != IDT_PAGE_QUEUE) return DefWindowProc(window, message, wParam, lParam);
       OnPageTimer(window);
+      CarryOutHeldRequests(window);  // a dial-back waited for the page's countdown box
       return 0;
     case UM_MDMF_READY:
       return DecodeMdmf();
     case UM_SDMF_READY:
       return DecodeSdmf();
     case UM_CALL_READY:
+      serial::SetIdleStatusNote("");  // a start's word lasts until the first call
       // The clients hear of the call at once, not when its box has closed.
       AnnounceCallToClients();
       AnnounceCallOnDesktop();
-      return CompleteCall(window);
+      CompleteCall(window);
+      CarryOutHeldRequests(window);  // the call's row is in the list now
+      return 0;
     case UM_FORMATTED_READY:
       return DecodeFormatted();
     case UM_LABELLED_READY:

@@ -4,6 +4,8 @@
 #include "callerid/call_record.h"
 #include "callerid/messages.h"
 #include "calllog/call_log.h"
+#include "calllog/log_text.h"
+#include "calllog/log_view.h"
 #include "calls/complete_call.h"
 #include "network/call_fields.h"
 #include "network/ncid_client.h"
@@ -46,6 +48,8 @@ std::optional<std::vector<network::NcidCall>> PendingHistory;
 std::optional<network::LastCall> LastFromServer;
 // While the call in CallRecord came from the server.
 bool HandingOnServerCall = false;
+// From Test Settings until its call is announced.
+bool NextCallIsTest = false;
 
 // What the server and the client run with, so that applying the Network
 // dialog restarts only what changed: a restart drops every client.
@@ -66,10 +70,9 @@ TakeChoice RunningTake;
 
 void SetStatus(const std::string& text) { SetDlgItemText(Window, IDC_STATUS, text); }
 
-void ShowClientState() {
-  serial::SetIdleStatusNote(Client ? Client->StatusText() : "");
-  SetStatus(serial::IdleStatusText());
-}
+// The server's state is the status line's second part, seen whatever the
+// first says.
+void ShowClientState() { SetDlgItemSideText(Window, IDC_STATUS, Client ? Client->StatusText() : ""); }
 
 // Wakes the main loop's idle turn, also when nothing else is due.
 void WakeIdleTurn() { ScheduleWakeAt(GetTickCount()); }
@@ -85,20 +88,19 @@ std::string RowOf(const CallRecordData& r) { return calls::CallLogRow(r.date, r.
 
 std::vector<network::NcidCall> LogHistory() {
   std::vector<network::NcidCall> calls;
-  HWND list = GetDlgItem(Window, IDC_LOG_LIST);
-  const int count = ListBox_GetCount(list);
+  const calllog::CallStore& log = calllog::LogCalls();
   // Rows from the end until enough calls are found (paging rows are none).
-  for (int i = count - 1; i >= 0 && calls.size() < network::kMaxHistoryCalls; --i)
-    if (auto call = network::CallFromLogRow(ListBox_GetText(list, i))) calls.push_back(*call);
+  for (int i = log.Count() - 1; i >= 0 && calls.size() < network::kMaxHistoryCalls; --i)
+    if (auto call = network::CallFromLogRow(calllog::Latin1ToUtf8(log.Text(i)))) calls.push_back(*call);
   return {calls.rbegin(), calls.rend()};
 }
 
 std::unordered_set<std::string> RecentRows() {
   std::unordered_set<std::string> rows;
-  HWND list = GetDlgItem(Window, IDC_LOG_LIST);
-  const int count = ListBox_GetCount(list);
+  const calllog::CallStore& log = calllog::LogCalls();
+  const int count = log.Count();
   for (int i = std::max(0, count - kRowsSearched); i < count; ++i)
-    rows.insert(network::CallRowKey(ListBox_GetText(list, i)));
+    rows.insert(network::CallRowKey(calllog::Latin1ToUtf8(log.Text(i))));
   return rows;
 }
 
@@ -108,14 +110,22 @@ void RecoverMissedCalls(const std::vector<network::NcidCall>& calls) {
   for (const network::NcidCall& call : calls)
     history.push_back({RowOf(network::RecordFromCall(call, now)), network::CallTimeKey(call)});
   const std::unordered_set<std::string> rows = RecentRows();
-  const auto missed = network::CallsToRecover(history, LastFromServer, [&rows](const std::string& row) {
-    return rows.count(network::CallRowKey(row)) != 0;
-  });
+  const network::Recovery recovery = network::CallsToRecover(
+      history, LastFromServer,
+      [&rows](const std::string& row) { return rows.count(network::CallRowKey(row)) != 0; });
+  if (recovery.implausible) {
+    SetStatus("Missed calls from " + Client->ServerName() + " refused: its history is implausible");
+    return;
+  }
+  const std::vector<std::size_t>& missed = recovery.calls;
   // As for a call: the rows of DEFAULT.LOG go above the ones added.
   if (!missed.empty() && LogPath.empty() && Settings.AutoSaveLog != 0) SaveLog(Window);
   for (std::size_t index : missed) AppendLogRow(Window, history[index].row);
-  // Everything up to the end of the server's log is in Vantu's now.
-  if (!history.empty()) LastFromServer = network::LastCall{history.back().row, history.back().timeKey};
+  // Everything up to the end of the server's log is in Vantu's now; a last
+  // call older than the one already known moves nothing back.
+  if (!history.empty() && (!LastFromServer || history.back().timeKey.empty() ||
+                           history.back().timeKey >= LastFromServer->timeKey))
+    LastFromServer = network::LastCall{history.back().row, history.back().timeKey};
   if (missed.empty()) return;
   // Short enough for the status line: "2 missed calls from nas:3333 logged".
   SetStatus(std::to_string(missed.size()) + (missed.size() == 1 ? " missed call" : " missed calls") +
@@ -139,13 +149,25 @@ void StopClient() {
   Client.reset();
   QueuedCalls.clear();
   PendingHistory.reset();
-  serial::SetIdleStatusNote("");
+  if (IsWindow(Window)) SetDlgItemSideText(Window, IDC_STATUS, "");
 }
 
 void StartClient() {
   if (Settings.ServerHost[0] == '\0') return;
+  if (!network::IsHostNameOrAddress(Settings.ServerHost)) {
+    MessageBox(
+        Window,
+        "Vantu cannot take calls from the NCID server \"" + std::string(Settings.ServerHost) +
+            "\": it is not a host name or an IP address. Choose another server under Settings > Network.",
+        "Vantu", MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
   network::NcidClient::Events events;
   events.call = [](const network::NcidCall& call) {
+    if (call.mesg == network::kTestCallMesg) {
+      SetStatus("Test call from " + Client->ServerName() + " - not logged");
+      return;
+    }
     if (QueuedCalls.size() >= kMaxQueuedCalls) {
       SetStatus("Too many calls at once from " + Client->ServerName() + " - some were not logged");
       return;
@@ -189,20 +211,23 @@ void app::StartNetwork(HWND window) {
 }
 
 void app::StopNetwork() {
-  const bool hadClient = Client != nullptr;
   StopClient();
   Server.reset();
   RunningServe = ServeChoice{};
   RunningTake = TakeChoice{};
-  if (hadClient) SetStatus(serial::IdleStatusText());
 }
 
+void app::MarkNextCallAsTest() { NextCallIsTest = true; }
+
 void app::AnnounceCallToClients() {
-  // The mark holds for this call only, whatever comes while its box is open.
+  // The marks hold for this call only, whatever comes while its box is open.
   const bool fromServer = HandingOnServerCall;
   HandingOnServerCall = false;
+  const bool test = NextCallIsTest;
+  NextCallIsTest = false;
   if (!Server) return;
-  const network::NcidCall call = network::CallFromRecord(CallRecord);
+  network::NcidCall call = network::CallFromRecord(CallRecord);
+  if (test) call.mesg = network::kTestCallMesg;
   if (fromServer && Client)
     Server->Announce(call, &Client->ServerEndpoint());
   else
@@ -233,5 +258,6 @@ void app::ResetNetworkLink() {
   RunningTake = TakeChoice{};
   LastFromServer.reset();
   HandingOnServerCall = false;
+  NextCallIsTest = false;
   Window = nullptr;
 }

@@ -16,6 +16,9 @@ namespace app {
 void StartNetwork(HWND window);
 void StopNetwork();
 
+// The next call is Test Settings' own: it goes to the clients marked as a test.
+void MarkNextCallAsTest();
+
 // Sends the call in CallRecord to the connected NCID clients, except the
 // server it came from. Called for each call before it is completed.
 void AnnounceCallToClients();

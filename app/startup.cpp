@@ -2,12 +2,15 @@
 
 #include "app/close_signals.h"
 #include "app/desktop_link.h"
+#include "app/held_requests.h"
 #include "app/main_window.h"
 #include "app/modem_link.h"
 #include "app/network_link.h"
 #include "callerid/buffers.h"
 #include "calllog/call_log.h"
+#include "calllog/find_bar.h"
 #include "calllog/log_list.h"
+#include "calllog/log_view.h"
 #include "calls/incoming_call_box.h"
 #include "dialer/dial_number.h"
 #include "dialogs/dialogs_state.h"
@@ -66,18 +69,27 @@ HWND app::StartVantu(const std::string& commandLine, int showState) {
   HWND window = CreateWindowFromTemplate("MainWindow", nullptr);
   if (window == nullptr) return nullptr;
   showState = StartDesktopLink(window, showState);
-  ShowWindow(window, showState == SW_SHOWMAXIMIZED ? SW_SHOWNORMAL : showState);
+  if (showState == SW_SHOWMAXIMIZED) showState = SW_SHOWNORMAL;
+  // Closed maximized, it opens maximized, its saved place and size kept for a restore.
+  if (showState == SW_SHOWNORMAL && MainWindowSavedMaximized()) showState = SW_SHOWMAXIMIZED;
+  ShowWindow(window, showState);
 
   HWND list = GetDlgItem(window, IDC_LOG_LIST);
+  calllog::ShowLogInList(window);
   ListBox_UseVariablePitchFont(list);
   SetAccessibleName(list, "Calls");
   const int stops[3] = {Settings.TabStopValues[0], Settings.TabStopValues[1], Settings.TabStopValues[2]};
   ListBox_SetTabStops(list, stops);
+  serial::SetIdleStatusNote("");
   SetDlgItemText(window, IDC_STATUS, serial::IdleStatusText());
   OpenFirstLog(window);
+  // Kept with the modem's state until the first call, which a modem's late
+  // "Waiting for Call" would otherwise overwrite at once.
+  NoteRecoveredCalls(window);
   StartNetwork(window);  // its clients get the log's rows
   paging::ShowPagingState(window);
   calllog::SubclassLogList(list);
+  calllog::SetUpFind(window);
   paging::SubclassPagingButton(GetDlgItem(window, IDC_PAGING_BUTTON));
   Accelerators = LoadAccelerators("Vantu");
   SetFocus(list);
@@ -100,6 +112,7 @@ void app::ResetVantuState() {
   serial::ResetSerialState();
   calllog::ResetLogState();
   calls::ResetCallsState();
+  ResetHeldRequests();
   paging::ResetPaging();
   dialogs::ResetDialogsState();
   dialer::ResetDialerState();

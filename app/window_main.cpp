@@ -51,14 +51,21 @@ extern "C" int VantuWindowMain(int argc, char** argv, const CommandLine& line,
   InitPlatform(qtArgc, qtArgv.data());
 
   const std::string identity = LogIdentityOf(line);
-  if (desktop::AskRunningVantuToShowItself(identity)) {
-    std::printf("vantu: Vantu already has %s open; its window was brought to the front.\n", identity.c_str());
+  const desktop::ClaimResult claim = desktop::ClaimLog(identity);
+  if (claim.claim != desktop::Claim::kMine) {
+    if (claim.claim == desktop::Claim::kShown)
+      std::printf("vantu: Vantu already has %s open; its window was brought to the front.\n",
+                  identity.c_str());
+    else
+      std::fprintf(stderr, "vantu: %s\n", claim.message.c_str());
     serial::CloseHandedOverPort();
     ShutdownPlatform();
-    return 0;
+    return claim.claim == desktop::Claim::kShown ? 0 : 1;
   }
   std::string error;
-  if (!desktop::ListenForLaterStarts(identity, BringMainWindowToFront, &error))
+  if (!claim.message.empty())
+    std::fprintf(stderr, "vantu: %s\n", claim.message.c_str());
+  else if (!desktop::ListenForLaterStarts(identity, BringMainWindowToFront, &error))
     std::fprintf(stderr, "vantu: another start on this log cannot find this one: %s\n", error.c_str());
 
   InstallCloseSignals();

@@ -1,6 +1,7 @@
 #include "calllog/call_log.h"
 
 #include "calllog/log_text.h"
+#include "calllog/log_view.h"
 #include "calllog/recovery_file.h"
 #include "resources/resource_ids.h"
 #include "settings/atomic_file.h"
@@ -44,7 +45,11 @@ constexpr const char* kChanged =
     "File %s was changed by another program, so it is not overwritten. Use Save As to save the "
     "log under another name.";
 
-HWND LogList(HWND window) { return GetDlgItem(window, IDC_LOG_LIST); }
+using calllog::LogCalls;
+using calllog::MutableLogCalls;
+
+// The log's last row is selected, as after every row added.
+void SelectLastRow(HWND window) { calllog::SelectLogRow(window, LogCalls().Count() - 1); }
 
 // Reads exactly length bytes; false on a read error or a file that shrank.
 bool ReadWhole(int fd, char* buffer, std::size_t length) {
@@ -82,8 +87,7 @@ int ReadRows(HWND window, const std::string& path, bool current) {
   FileCloser closer(fd);
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
-  HWND list = LogList(window);
-  const int firstRow = ListBox_GetCount(list);
+  const int firstRow = LogCalls().Count();
   const std::int32_t length = FileLength(fd);
   if (length == 0) {
     if (current) calllog::NoteLogFileRead(fd, firstRow, firstRow, true);
@@ -99,20 +103,17 @@ int ReadRows(HWND window, const std::string& path, bool current) {
   const std::size_t size = static_cast<std::size_t>(length);
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[size + 1]());
   if (!buffer || !ReadWhole(fd, buffer.get(), size)) return 0;
-  const calllog::SplitText split = calllog::SplitLogText(std::string_view(buffer.get(), size));
+  const auto added = MutableLogCalls().AppendLogText(std::string_view(buffer.get(), size));
   buffer.reset();
-  std::vector<std::string> rows;
-  rows.reserve(split.rows.size());
-  for (const std::string& row : split.rows) rows.push_back(calllog::Latin1ToUtf8(row));
-  ListBox_AddStrings(list, rows);
-  if (current) calllog::NoteLogFileRead(fd, firstRow, ListBox_GetCount(list), !split.cutAtNul);
-  if (split.rows.empty()) return 0;
-  ListBox_SetCurSel(list, ListBox_GetCount(list) - 1);
+  calllog::LogRowsAdded(window, firstRow);
+  if (current) calllog::NoteLogFileRead(fd, firstRow, LogCalls().Count(), !added.cutAtNul);
+  if (added.rows == 0) return 0;
+  SelectLastRow(window);
   return 1;
 }
 
 // A row as the log file holds it: single-byte text.
-std::string RowBytes(HWND list, int index) { return calllog::Utf8ToLatin1(ListBox_GetText(list, index)); }
+std::string RowBytes(int index) { return std::string(LogCalls().Text(index)); }
 
 std::string DefaultLogPath() { return settings::DataDir() + "/DEFAULT.LOG"; }
 
@@ -133,10 +134,8 @@ bool MakeFolderFor(HWND window, const std::string& path, bool quiet) {
 // overwriteConfirmed. A missing DEFAULT.LOG has its folder made first.
 // fileLength gets the length written.
 SaveRefusal SaveCurrentLog(HWND window, bool overwriteConfirmed, long& fileLength) {
-  HWND list = LogList(window);
-  return calllog::SaveLogFile(
-      ListBox_GetCount(list), [list](int i) { return RowBytes(list, i); }, overwriteConfirmed, fileLength,
-      [window] { return MakeFolderFor(window, LogPath, true); });
+  return calllog::SaveLogFile(LogCalls().Count(), RowBytes, overwriteConfirmed, fileLength,
+                              [window] { return MakeFolderFor(window, LogPath, true); });
 }
 
 // The message of a refused or failed save; writeFailed is the operation's own
@@ -174,6 +173,8 @@ void KeepRowAwaitingSave() {
   RowAwaitingSave.reset();
 }
 
+std::string RecoveredNote;
+
 std::string CallsRecoveredText(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " unsaved call recovered" : " unsaved calls recovered");
 }
@@ -187,15 +188,15 @@ void FollowCurrentLog(HWND window) {
     MessageBox(window, "The unsaved calls kept in " + path + " cannot be read. The file is left as it is.",
                "Vantu", MB_OK | MB_ICONEXCLAMATION);
   }
+  RecoveredNote.clear();
   if (takeover.rows.empty()) return;
-  HWND list = LogList(window);
-  std::vector<std::string> rows;
-  rows.reserve(takeover.rows.size());
-  for (const std::string& row : takeover.rows) rows.push_back(calllog::Latin1ToUtf8(row));
-  ListBox_AddStrings(list, rows);
-  ListBox_SetCurSel(list, ListBox_GetCount(list) - 1);
+  RecoveredNote = CallsRecoveredText(takeover.rows.size());
+  const int first = LogCalls().Count();
+  for (const std::string& row : takeover.rows) MutableLogCalls().Append(row);
+  calllog::LogRowsAdded(window, first);
+  SelectLastRow(window);
   LogDirty = 1;
-  SetDlgItemText(window, IDC_STATUS, CallsRecoveredText(takeover.rows.size()));
+  SetDlgItemText(window, IDC_STATUS, RecoveredNote);
 }
 
 // Nothing is left unsaved: the saved rows, or the ones the user let go.
@@ -236,6 +237,11 @@ bool AskForLogFile(HWND window, std::uint32_t flags, bool save) {
 
 // A name Open accepted after asking whether to create it becomes an empty
 // file; false when there was none and it could not be made.
+void EmptyLog(HWND window) {
+  MutableLogCalls().Clear();
+  calllog::LogRowsCleared(window);
+}
+
 bool CreateIfMissing(const std::string& path) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd >= 0) return close(fd) == 0;
@@ -253,10 +259,11 @@ std::int32_t FileLength(int fd) {
 }
 
 void AppendLogRow(HWND window, const std::string& text) {
-  HWND list = LogList(window);
-  ListBox_AddString(list, text);
-  ListBox_SetCurSel(list, ListBox_GetCount(list) - 1);
   const std::string bytes = calllog::Utf8ToLatin1(text);
+  const int first = LogCalls().Count();
+  MutableLogCalls().Append(bytes);
+  calllog::LogRowsAdded(window, first);
+  SelectLastRow(window);
   if (Settings.AutoSaveLog == 1) {
     RowAwaitingSave = bytes;
     if (SaveLog(window)) return;
@@ -277,10 +284,9 @@ int ReadLogFile(HWND window, const std::string& path) {
   return read;
 }
 
-int WriteLogFile(HWND window, const std::string& path) {
-  HWND list = LogList(window);
+int WriteLogFile(HWND, const std::string& path) {
   std::vector<std::string> rows;
-  for (int i = 0; i < ListBox_GetCount(list); ++i) rows.push_back(RowBytes(list, i));
+  for (int i = 0; i < LogCalls().Count(); ++i) rows.push_back(RowBytes(i));
   const std::string text = calllog::JoinLogRows(rows);
   if (static_cast<long>(text.size()) >= calllog::kLogMaxLength) return 0;
   return settings::ReplaceFileAtomically(path, text) ? 1 : 0;
@@ -356,7 +362,7 @@ int SaveLogAs(HWND window) {
 void calllog::NewLog(HWND window) {
   if (LogDirty != 0 && ConfirmSaveChanges(window, LogTitle) == IDCANCEL) return;
   NoteNothingUnsaved();
-  ListBox_ResetContent(LogList(window));
+  EmptyLog(window);
   LogPath.clear();
   LogTitle.clear();
   calllog::ClaimLogFile(LogPath);
@@ -370,7 +376,7 @@ void calllog::OpenLog(HWND window) {
   // leaves nothing to ask about, as before.
   NoteNothingUnsaved();
   if (AskForLogFile(window, OFN_HIDEREADONLY | OFN_CREATEPROMPT, false)) {
-    ListBox_ResetContent(LogList(window));
+    EmptyLog(window);
     const char* failure = nullptr;
     if (!CreateIfMissing(LogPath)) {
       failure = "Could not write file %s.";
@@ -402,5 +408,9 @@ void calllog::ResetLogState() {
   calllog::ResetLogFile();
   calllog::ResetRecovery();
   RowAwaitingSave.reset();
+  RecoveredNote.clear();
   LogFileDialog = FileDialogRecord{};
+  calllog::ResetLogView();
 }
+
+const std::string& calllog::RecoveredCallsNote() { return RecoveredNote; }

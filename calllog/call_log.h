@@ -1,6 +1,7 @@
-// The call log: the rows of the main window's list IDC_LOG_LIST, the log file
-// that keeps them, and the File commands. Every operation takes the main
-// window, which owns the list and every message box shown here.
+// The call log: its rows (kept in the store of log_view.h, shown by the main
+// window's list IDC_LOG_LIST), the log file that keeps them, and the File
+// commands. Every operation takes the main window, which owns the list and
+// every message box shown here.
 #pragma once
 
 #include "calllog/log_file.h"
@@ -67,7 +68,11 @@ void OpenLog(HWND window);  // the Open command
 // The main window's close request: true when the window may be destroyed.
 bool LogAllowsClose(HWND window);
 
-// Forgets the current log, its rows excepted: for a fresh start in tests.
+// "N unsaved calls recovered" when the current log took over rows another
+// Vantu left unsaved; "" otherwise.
+const std::string& RecoveredCallsNote();
+
+// Forgets the current log and its rows: for a fresh start in tests.
 void ResetLogState();
 
 }  // namespace calllog

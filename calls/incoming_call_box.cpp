@@ -22,7 +22,10 @@ namespace {
 constexpr UINT kBoxTimer = 1;
 constexpr UINT kBoxTimerPeriodMs = 1000;
 
+HWND OpenBox = nullptr;
+
 void CloseBox(HWND box) {
+  OpenBox = nullptr;
   KillTimer(box, kBoxTimer);
   SaveWindowPlace(box, "IncomingLeft", "IncomingTop");
   EndDialog(box, 0);
@@ -69,6 +72,7 @@ void ShowIncomingCallBox(HWND mainWindow, const char* templateName) {
 LRESULT INCOMINGCALLDLGPROC(HWND box, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
   switch (message) {
     case WM_INITDIALOG: {
+      OpenBox = box;
       RestoreWindowPlace(box, "IncomingLeft", "IncomingTop", 208, 175);
       // A call that arrives while the user types in another program must not
       // take the keys: the box comes up on top, the keyboard stays there.
@@ -80,7 +84,10 @@ LRESULT INCOMINGCALLDLGPROC(HWND box, UINT message, WPARAM wParam, LPARAM /*lPar
       SetDlgItemText(box, IDC_CALL_NAME, calllog::Latin1ToUtf8(CallRecord.name));
       ShowNumberDetails(box);
       // Closed at once when the user gives up: its place is not saved.
-      if (!paging::StartTimerOrAsk(box, kBoxTimer, kBoxTimerPeriodMs, box)) EndDialog(box, 0);
+      if (!paging::StartTimerOrAsk(box, kBoxTimer, kBoxTimerPeriodMs, box)) {
+        OpenBox = nullptr;
+        EndDialog(box, 0);
+      }
       return 1;
     }
     case WM_TIMER:
@@ -100,4 +107,11 @@ LRESULT INCOMINGCALLDLGPROC(HWND box, UINT message, WPARAM wParam, LPARAM /*lPar
   }
 }
 
-void calls::ResetCallsState() { DisplayCountdown = 0; }
+void calls::CloseIncomingCallBox() {
+  if (IsWindow(OpenBox)) CloseBox(OpenBox);
+}
+
+void calls::ResetCallsState() {
+  DisplayCountdown = 0;
+  OpenBox = nullptr;
+}

@@ -1,6 +1,6 @@
 #include "dialer/dial_command.h"
 
-#include "calllog/log_text.h"
+#include "calllog/log_view.h"
 #include "dialer/dial_box.h"
 #include "dialer/dial_number.h"
 #include "resources/resource_ids.h"
@@ -18,15 +18,14 @@ void Refuse(HWND mainWindow, const char* why) {
 }  // namespace
 
 void DialSelectedCall(HWND mainWindow) {
-  HWND list = GetDlgItem(mainWindow, IDC_LOG_LIST);
-  const int selected = ListBox_GetCurSel(list);
+  const int selected = calllog::SelectedLogRow(mainWindow);
   if (selected < 0) {
     Refuse(mainWindow, "Nothing to dial: pick a call in the list first.");
     return;
   }
   // The whole row is read, however long: a number past its 79th character
   // is taken whole rather than cut into another number.
-  const std::string row = calllog::Utf8ToLatin1(ListBox_GetText(list, selected));
+  const std::string row(calllog::LogCalls().Text(selected));
   const char* why = nullptr;
   switch (ReadDialRow(row, &DialNumber, &why)) {
     case DialRowVerdict::Silence:

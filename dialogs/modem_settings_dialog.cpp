@@ -32,7 +32,9 @@ constexpr UINT kAnswerPollMs = 250;
 constexpr const char* kSameAsPrimary = "Same as Primary";
 constexpr const char* kSpeeds[] = {"300",   "1200",  "2400",  "4800",  "9600",
                                    "14400", "19200", "38400", "57600", "115200"};
-constexpr const char* kPorts[] = {"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9"};
+// None: no modem, for a Vantu that takes its calls only from an NCID server.
+constexpr const char* kPorts[] = {"COM1", "COM2", "COM3", "COM4", "COM5",
+                                  "COM6", "COM7", "COM8", "COM9", serial::kNoPort};
 constexpr const char* kSecondaryPorts[] = {kSameAsPrimary, "COM1", "COM2", "COM3", "COM4",
                                            "COM5",         "COM6", "COM7", "COM8", "COM9"};
 

@@ -1,14 +1,12 @@
 #include "network/ncid_client.h"
 
 #include "network/line_splitter.h"
-#include "network/name_lookup.h"
-#include "network/stream_socket.h"
 
+#include <QTcpSocket>
 #include <QTimer>
 
-#include <sys/socket.h>
-
 #include <algorithm>
+#include <cctype>
 #include <deque>
 
 namespace network {
@@ -18,36 +16,73 @@ namespace {
 // After this long without a word from the server a line feed is sent, as
 // NCID's clients do: a server that is gone then shows as a failed write.
 constexpr int kQuietCheckMs = 15 * 60 * 1000;
+// Bytes read from the server at one wake of the loop.
+constexpr qint64 kReadBytesPerTurn = 64 * 1024;
+
+// A socket may be let go of inside its own signal: it goes from the loop.
+struct LetGoLater {
+  void operator()(QTcpSocket* socket) const {
+    socket->disconnect();
+    socket->abort();
+    socket->deleteLater();
+  }
+};
 
 }  // namespace
 
+void SystemHostLookup(const QString& host, QObject* context, std::function<void(const QHostInfo&)> done) {
+  QHostInfo::lookupHost(host, context, std::move(done));
+}
+
+bool IsHostNameOrAddress(const std::string& text) {
+  if (QHostAddress numeric; numeric.setAddress(QString::fromStdString(text))) return true;
+  if (text.empty() || text.size() > 253) return false;
+  std::size_t label = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    const char c = i < text.size() ? text[i] : '.';
+    if (c == '.') {
+      // No empty label, none that starts or ends with a hyphen; one final dot is allowed.
+      if (label == 0 && i != text.size()) return false;
+      if (label > 0 && (text[i - label] == '-' || text[i - 1] == '-')) return false;
+      label = 0;
+    } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '-') {
+      if (++label > 63) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 struct NcidClient::Impl {
   Events events;
+  HostLookup lookUp;
   std::string host;
   std::uint16_t port = 0;
   std::uint16_t servePort = 0;
   State state = State::kStopped;
-  std::unique_ptr<NameLookup> lookup;
-  std::vector<Endpoint> addresses;  // the host's, each tried in turn
-  std::size_t nextAddress = 0;
-  std::unique_ptr<StreamSocket> socket;
+  std::unique_ptr<QObject> lookup;  // while a lookup is under way; its end abandons it
+  QList<QHostAddress> addresses;    // the host's, each tried in turn
+  qsizetype nextAddress = 0;
+  std::unique_ptr<QTcpSocket, LetGoLater> socket;
+  unsigned attempt = 0;  // which socket a queued step is for
   QTimer retryTimer;
   QTimer connectTimer;
   QTimer quietTimer;
   std::uint32_t retryDelay = kFirstRetryMs;
-  Endpoint serverEndpoint;
+  std::string lookupError;  // why the last lookup found nothing
+  PeerAddress serverEndpoint;
   LineSplitter lines{kMaxServerLine};
   bool greeted = false;
   bool inLog = false;
   std::deque<NcidCall> history;
 
   void Connect();
-  void TryAddresses(std::vector<Endpoint> found);
+  void OnLookedUp(const QHostInfo& info);
+  void TryAddresses(QList<QHostAddress> found);
   void TryNextAddress();
-  void OnConnectDone();
   void OnConnected();
-  void OnActivity();
-  void LostIfClosed();
+  void OnSocketError();
   void OnLost();
   void Read();
   void Handle(std::string_view line);
@@ -61,14 +96,14 @@ void NcidClient::Impl::SetState(State next) {
   if (events.stateChanged) events.stateChanged();
 }
 
-// Also called from the socket's or the lookup's own callback: each may be
-// destroyed there.
+// Also called from the socket's or the lookup's own callback.
 void NcidClient::Impl::DropSocket() {
   connectTimer.stop();
   quietTimer.stop();
   lookup.reset();
   addresses.clear();
   socket.reset();
+  ++attempt;
 }
 
 void NcidClient::Impl::Connect() {
@@ -77,18 +112,30 @@ void NcidClient::Impl::Connect() {
   greeted = false;
   inLog = false;
   history.clear();
+  lookupError.clear();
   connectTimer.start(static_cast<int>(kConnectTimeoutMs));
   SetState(State::kConnecting);
-  if (std::optional<Endpoint> numeric = ParseNumericAddress(host, port)) {
-    TryAddresses({*numeric});
+  const QString name = QString::fromStdString(host);
+  if (QHostAddress numeric; numeric.setAddress(name)) {
+    TryAddresses({numeric});
     return;
   }
-  lookup = std::make_unique<NameLookup>(host, port, [this](std::vector<Endpoint> found, const std::string&) {
-    TryAddresses(std::move(found));
-  });
+  lookup = std::make_unique<QObject>();
+  lookUp(name, lookup.get(), [this](const QHostInfo& info) { OnLookedUp(info); });
 }
 
-void NcidClient::Impl::TryAddresses(std::vector<Endpoint> found) {
+void NcidClient::Impl::OnLookedUp(const QHostInfo& info) {
+  if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
+    lookupError = info.error() != QHostInfo::NoError ? info.errorString().toStdString() : "no address";
+    lookup.reset();
+    connectTimer.start(0);  // lost, from the loop's next turn
+    return;
+  }
+  lookup.reset();
+  TryAddresses(info.addresses());
+}
+
+void NcidClient::Impl::TryAddresses(QList<QHostAddress> found) {
   addresses = std::move(found);
   nextAddress = 0;
   TryNextAddress();
@@ -96,49 +143,53 @@ void NcidClient::Impl::TryAddresses(std::vector<Endpoint> found) {
 
 void NcidClient::Impl::TryNextAddress() {
   socket.reset();
-  while (nextAddress < addresses.size()) {
-    std::string error;
-    socket =
-        ConnectTo(addresses[nextAddress++], {[this] { OnConnectDone(); }, [this] { OnActivity(); }}, &error);
-    if (socket) return;
+  const unsigned mine = ++attempt;
+  if (nextAddress >= addresses.size()) {
+    // None left: lost, from the loop's next turn.
+    connectTimer.start(0);
+    return;
   }
-  // None left (or the name has none): lost, from the loop's next turn.
-  connectTimer.start(0);
+  socket.reset(new QTcpSocket);
+  QTcpSocket* s = socket.get();
+  s->setReadBufferSize(kReadBytesPerTurn);
+  QObject::connect(s, &QTcpSocket::connected, s, [this] { OnConnected(); });
+  QObject::connect(s, &QTcpSocket::readyRead, s, [this] { Read(); });
+  // A failure may be told inside connectToHost: the next step is queued.
+  const auto failed = [this, mine] {
+    QMetaObject::invokeMethod(
+        &retryTimer,
+        [this, mine] {
+          if (mine == attempt) OnSocketError();
+        },
+        Qt::QueuedConnection);
+  };
+  QObject::connect(s, &QAbstractSocket::errorOccurred, s, failed);
+  QObject::connect(s, &QAbstractSocket::disconnected, s, failed);
+  s->connectToHost(addresses[nextAddress++], port);
 }
 
-void NcidClient::Impl::OnConnectDone() {
-  if (socket->IsConnected())
-    OnConnected();
-  else
+void NcidClient::Impl::OnSocketError() {
+  if (state == State::kConnecting)
     TryNextAddress();
+  else
+    OnLost();
 }
 
 void NcidClient::Impl::OnConnected() {
   connectTimer.stop();
   addresses.clear();
-  serverEndpoint = socket->Peer();
-  const int on = 1;
-  setsockopt(socket->Descriptor(), SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
-  socket->Write(FormatHelloLine(servePort) + "\r\n");
+  serverEndpoint = {PlainAddress(socket->peerAddress()), socket->peerPort()};
+  socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+  const std::string hello = FormatHelloLine(servePort) + "\r\n";
+  socket->write(hello.data(), static_cast<qint64>(hello.size()));
   quietTimer.start(kQuietCheckMs);
   SetState(State::kConnected);
-  LostIfClosed();
-}
-
-void NcidClient::Impl::OnActivity() {
-  Read();
-  LostIfClosed();
-}
-
-// A read or write that found the server gone closed the socket.
-void NcidClient::Impl::LostIfClosed() {
-  if (socket && !socket->IsOpen()) OnLost();
 }
 
 void NcidClient::Impl::OnLost() {
   if (state == State::kStopped || state == State::kWaitingToRetry) return;
   // What came before the close still counts; then the next try is later.
-  if (socket) Read();
+  if (socket && socket->isReadable()) Read();
   if (inLog) EndLog();
   DropSocket();
   // A connection that got as far as the greeting starts the waits afresh.
@@ -150,16 +201,13 @@ void NcidClient::Impl::OnLost() {
 
 void NcidClient::Impl::Read() {
   quietTimer.start(kQuietCheckMs);
-  char buffer[4096];
-  for (int turn = 0; turn < kReadsPerTurn; ++turn) {
-    if (!socket) return;
-    const std::size_t count = socket->Read(buffer, sizeof buffer);
-    if (count == 0) return;
-    const std::size_t droppedBefore = lines.DroppedLines();
-    lines.Feed(std::string_view(buffer, count), [this](std::string_view line) { Handle(line); });
-    if (lines.DroppedLines() != droppedBefore && events.notice)
-      events.notice("Ignored an over-long line from " + host + ":" + std::to_string(port));
-  }
+  // At most the read buffer's size waits here: one wake's worth.
+  const QByteArray bytes = socket->readAll();
+  const std::size_t droppedBefore = lines.DroppedLines();
+  lines.Feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+             [this](std::string_view line) { Handle(line); });
+  if (lines.DroppedLines() != droppedBefore && events.notice)
+    events.notice("Ignored an over-long line from " + host + ":" + std::to_string(port));
 }
 
 void NcidClient::Impl::EndLog() {
@@ -194,8 +242,9 @@ void NcidClient::Impl::Handle(std::string_view text) {
   }
 }
 
-NcidClient::NcidClient(Events events) : impl_(std::make_unique<Impl>()) {
+NcidClient::NcidClient(Events events, HostLookup lookUp) : impl_(std::make_unique<Impl>()) {
   impl_->events = std::move(events);
+  impl_->lookUp = std::move(lookUp);
   impl_->retryTimer.setSingleShot(true);
   impl_->connectTimer.setSingleShot(true);
   QObject::connect(&impl_->retryTimer, &QTimer::timeout, &impl_->retryTimer,
@@ -203,9 +252,7 @@ NcidClient::NcidClient(Events events) : impl_(std::make_unique<Impl>()) {
   QObject::connect(&impl_->connectTimer, &QTimer::timeout, &impl_->connectTimer,
                    [impl = impl_.get()] { impl->OnLost(); });
   QObject::connect(&impl_->quietTimer, &QTimer::timeout, &impl_->quietTimer, [impl = impl_.get()] {
-    if (!impl->socket) return;
-    impl->socket->Write("\n");
-    impl->LostIfClosed();
+    if (impl->socket) impl->socket->write("\n", 1);
   });
 }
 
@@ -241,12 +288,14 @@ std::string NcidClient::StatusText() const {
     case State::kConnected:
       return "Connected to " + ServerName();
     case State::kWaitingToRetry:
+      if (!impl_->lookupError.empty())
+        return "Cannot look up " + impl_->host + " (" + impl_->lookupError + ") - retrying";
       return "Disconnected from " + ServerName() + " - retrying";
   }
   return "";
 }
 
-const Endpoint& NcidClient::ServerEndpoint() const { return impl_->serverEndpoint; }
+const PeerAddress& NcidClient::ServerEndpoint() const { return impl_->serverEndpoint; }
 
 std::uint32_t NcidClient::RetryDelayMs() const {
   return impl_->state == State::kWaitingToRetry ? static_cast<std::uint32_t>(impl_->retryTimer.interval())

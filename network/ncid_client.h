@@ -2,13 +2,16 @@
 // and hands on the calls; after a loss it connects again, waiting longer
 // after each failure (from kFirstRetryMs up to kLongestRetryMs), so a server
 // that is down or closes at once costs a connect now and then, never a busy
-// loop. On the program's one thread, woken by the loop's wait; a host name
-// is looked up on a thread of its own, so a slow resolver never holds up the
-// window.
+// loop. On the program's one thread, on Qt's sockets woken by the loop's
+// wait; a host name is looked up by Qt's resolver off the window's thread,
+// so a slow resolver never holds up the window, and each address it gives is
+// tried in turn.
 #pragma once
 
-#include "network/endpoint.h"
 #include "network/ncid_lines.h"
+#include "network/peer_address.h"
+
+#include <QHostInfo>
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +32,19 @@ inline constexpr std::uint32_t kConnectTimeoutMs = 10000;
 inline constexpr std::size_t kMaxServerLine = 1024;
 inline constexpr std::size_t kMaxHistoryKept = 1000;
 
+// Looks host up and calls done with what was found (addresses, or an error
+// and its text), from the event loop and never before it returns; never once
+// context is destroyed, which abandons the lookup.
+using HostLookup =
+    std::function<void(const QString& host, QObject* context, std::function<void(const QHostInfo&)> done)>;
+// The system's resolver, through Qt's.
+void SystemHostLookup(const QString& host, QObject* context, std::function<void(const QHostInfo&)> done);
+
+// Whether text names a server: a numeric IPv4 or IPv6 address, or a host
+// name (letters, digits and hyphens in dot-separated labels of at most 63,
+// 253 in all).
+bool IsHostNameOrAddress(const std::string& text);
+
 class NcidClient {
  public:
   struct Events {
@@ -45,7 +61,7 @@ class NcidClient {
 
   enum class State { kStopped, kConnecting, kConnected, kWaitingToRetry };
 
-  explicit NcidClient(Events events);
+  explicit NcidClient(Events events, HostLookup lookUp = SystemHostLookup);
   ~NcidClient();
   NcidClient(const NcidClient&) = delete;
   NcidClient& operator=(const NcidClient&) = delete;
@@ -58,14 +74,14 @@ class NcidClient {
 
   State GetState() const;
   // "Connected to host:port", "Connecting to host:port", "Disconnected from
-  // host:port - retrying" (short enough for the status line), or "" when
-  // stopped.
+  // host:port - retrying", "Cannot look up host (the resolver's reason) -
+  // retrying" (short enough for the status line), or "" when stopped.
   std::string StatusText() const;
   // "host:port" as given to Start.
   std::string ServerName() const;
   // The server's address and port once connected (for telling it among the
   // clients); the last server connected to after a loss.
-  const Endpoint& ServerEndpoint() const;
+  const PeerAddress& ServerEndpoint() const;
   // The wait before the next connect, while waiting to retry.
   std::uint32_t RetryDelayMs() const;
 

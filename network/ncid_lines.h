@@ -54,6 +54,9 @@ inline constexpr std::string_view kApiLine = "210 API 1.0 Feature Set 1";
 inline constexpr std::string_view kEndOfLogLine = "250 End of call log";
 inline constexpr std::string_view kEmptyLogLine = "252 Call log empty";
 inline constexpr std::string_view kEndOfStartupLine = "300 End of connection startup";
+// The MESG field of the call Settings > Test Settings makes up: NCID's
+// clients show it, and a Vantu taking calls from this one logs no such call.
+inline constexpr std::string_view kTestCallMesg = "VANTU TEST CALL - NOT A REAL CALL";
 
 // What a Vantu client says about itself after connecting: NCID's HELLO line
 // with, as its last word, the port this Vantu serves calls on (0: none). A

@@ -1,8 +1,15 @@
 #include "network/ncid_server.h"
 
+#include "network/connection_bounds.h"
+#include "network/half_closed_sender.h"
 #include "network/line_splitter.h"
-#include "network/stream_socket.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,33 +23,84 @@ namespace {
 constexpr int kSocketSendBuffer = 32 * 1024;
 
 struct Client {
-  std::unique_ptr<StreamSocket> socket;
-  Endpoint peer;
+  std::unique_ptr<QTcpSocket> socket;            // while the client's sending side is open
+  std::unique_ptr<HalfClosedSender> halfClosed;  // once it closed only that
+  int spare = -1;      // the connection's descriptor, kept for the half-closed state
+  std::string unsent;  // written to the Qt socket, not yet taken by the system
+  QHostAddress peer;
   LineSplitter lines{kMaxClientLine};
   int servePort = -1;  // from a Vantu client's HELLO line
+
+  ~Client() {
+    socket.reset();
+    if (spare >= 0) ::close(spare);
+  }
+  bool IsOpen() const {
+    return socket ? socket->state() == QAbstractSocket::ConnectedState : halfClosed && halfClosed->IsOpen();
+  }
+  std::size_t PendingOutput() const {
+    return socket ? unsent.size() : halfClosed ? halfClosed->PendingOutput() : 0;
+  }
+  void Drop() {
+    if (socket) {
+      socket->disconnect();  // no more signals into the server
+      socket->abort();
+    }
+    halfClosed.reset();
+    if (spare >= 0) ::close(spare);
+    spare = -1;
+  }
+  // A client whose end of stream closed Qt's socket still reads: what Qt had
+  // not sent goes on through the kept descriptor. Never from the socket's
+  // own signal.
+  void TakeOverIfHalfClosed() {
+    if (!socket || socket->state() != QAbstractSocket::UnconnectedState) return;
+    const bool halfClosedNow = socket->error() == QAbstractSocket::RemoteHostClosedError;
+    socket->disconnect();
+    socket.reset();
+    if (halfClosedNow && spare >= 0) {
+      halfClosed = std::make_unique<HalfClosedSender>(spare, std::move(unsent));
+      spare = -1;
+    }
+  }
 };
+
+void KeepAlive(QTcpSocket& socket) {
+  socket.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+  const int fd = static_cast<int>(socket.socketDescriptor());
+  setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &kKeepAliveIdleS, sizeof kKeepAliveIdleS);
+  setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &kKeepAliveIntervalS, sizeof kKeepAliveIntervalS);
+  setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &kKeepAliveProbes, sizeof kKeepAliveProbes);
+}
 
 }  // namespace
 
 struct NcidServer::Impl {
   History history;
-  Listener listener{[this](int fd) { Accept(fd); }};
-  std::vector<std::unique_ptr<Client>> clients;
+  QTcpServer listener;
+  std::vector<std::unique_ptr<Client>> clients;  // oldest first
 
-  void Accept(int fd);
+  void Accept();
+  void MakeRoomFor(const QHostAddress& peer);
   void Greet(Client& client);
   void Send(Client& client, std::string_view line);
   void ReadFrom(Client& client);
-  void DropClosed();
+  void Sweep();
+  void SweepSoon();
 };
 
 void NcidServer::Impl::Send(Client& client, std::string_view line) {
-  StreamSocket& socket = *client.socket;
-  if (!socket.IsConnected()) return;
+  client.TakeOverIfHalfClosed();
+  if (!client.IsOpen()) return;
   std::string bytes(line);
   bytes += "\r\n";
-  socket.Write(bytes);
-  if (socket.PendingOutput() > kMaxPendingOutput) socket.Close();
+  if (client.socket) {
+    client.socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
+    client.unsent += bytes;
+  } else {
+    client.halfClosed->Write(bytes);
+  }
+  if (client.PendingOutput() > kMaxPendingOutput) client.Drop();
 }
 
 void NcidServer::Impl::Greet(Client& client) {
@@ -55,77 +113,101 @@ void NcidServer::Impl::Greet(Client& client) {
   Send(client, kEndOfStartupLine);
 }
 
-void NcidServer::Impl::Accept(int fd) {
-  // Clients that went are swept here, outside their own sockets' callbacks.
-  DropClosed();
-  auto client = std::make_unique<Client>();
-  Client* raw = client.get();
-  client->socket =
-      std::make_unique<StreamSocket>(fd, false, StreamSocket::Events{{}, [this, raw] { ReadFrom(*raw); }});
-  client->peer = client->socket->Peer();
-  if (clients.size() >= kMaxClients) {
-    // A fresh socket takes these few bytes at once.
-    Send(*client, kGreetingLine);
-    Send(*client, "MSG: Too many clients connected");
-    return;  // closed as it goes
+void NcidServer::Impl::MakeRoomFor(const QHostAddress& peer) {
+  Sweep();
+  std::vector<Connection> served;
+  for (const auto& c : clients) served.push_back({c->peer.toString().toStdString(), c->peer.isLoopback()});
+  const std::optional<std::size_t> drop = ConnectionToDrop(
+      served, {peer.toString().toStdString(), peer.isLoopback()}, kMaxClients, kMaxClientsPerAddress);
+  if (!drop) return;
+  clients[*drop]->Drop();
+  clients.erase(clients.begin() + static_cast<std::ptrdiff_t>(*drop));
+}
+
+void NcidServer::Impl::Accept() {
+  while (QTcpSocket* incoming = listener.nextPendingConnection()) {
+    auto client = std::make_unique<Client>();
+    client->socket.reset(incoming);
+    incoming->setParent(nullptr);  // owned here, not by the listener
+    client->peer = PlainAddress(incoming->peerAddress());
+    MakeRoomFor(client->peer);
+    KeepAlive(*incoming);
+    incoming->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, kSocketSendBuffer);
+    incoming->setReadBufferSize(kReadBytesPerTurn);
+    client->spare = fcntl(static_cast<int>(incoming->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+    Client* raw = client.get();
+    QObject::connect(incoming, &QTcpSocket::readyRead, incoming, [this, raw] { ReadFrom(*raw); });
+    QObject::connect(incoming, &QTcpSocket::bytesWritten, incoming,
+                     [raw](qint64 count) { raw->unsent.erase(0, static_cast<std::size_t>(count)); });
+    QObject::connect(incoming, &QTcpSocket::disconnected, incoming, [this] { SweepSoon(); });
+    QObject::connect(incoming, &QAbstractSocket::errorOccurred, incoming, [this] { SweepSoon(); });
+    clients.push_back(std::move(client));
+    Greet(*raw);
   }
-  setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &kSocketSendBuffer, sizeof kSocketSendBuffer);
-  clients.push_back(std::move(client));
-  Greet(*raw);
 }
 
 void NcidServer::Impl::ReadFrom(Client& client) {
-  char buffer[4096];
-  for (int turn = 0; turn < kReadsPerTurn; ++turn) {
-    const std::size_t count = client.socket->Read(buffer, sizeof buffer);
-    if (count == 0) return;
-    client.lines.Feed(std::string_view(buffer, count), [&client](std::string_view line) {
-      const int port = ParseHelloServePort(line);
-      if (port >= 0) client.servePort = port;
-    });
-  }
+  // At most the read buffer's size waits here: one wake's worth.
+  const QByteArray bytes = client.socket->readAll();
+  client.lines.Feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                    [&client](std::string_view line) {
+                      const int port = ParseHelloServePort(line);
+                      if (port >= 0) client.servePort = port;
+                    });
 }
 
-void NcidServer::Impl::DropClosed() {
-  std::erase_if(clients, [](const std::unique_ptr<Client>& c) { return !c->socket->IsOpen(); });
+// A socket's signal may come while the clients are walked (a write that
+// drops one): the sweep waits for the loop's next turn.
+void NcidServer::Impl::SweepSoon() {
+  QMetaObject::invokeMethod(
+      &listener, [this] { Sweep(); }, Qt::QueuedConnection);
+}
+
+// Never called from a socket's own signal, so sockets can go at once.
+void NcidServer::Impl::Sweep() {
+  for (auto& client : clients) client->TakeOverIfHalfClosed();
+  std::erase_if(clients, [](const std::unique_ptr<Client>& c) { return !c->IsOpen(); });
 }
 
 NcidServer::NcidServer(History history) : impl_(std::make_unique<Impl>()) {
   impl_->history = std::move(history);
+  QObject::connect(&impl_->listener, &QTcpServer::newConnection, &impl_->listener,
+                   [impl = impl_.get()] { impl->Accept(); });
 }
 
 NcidServer::~NcidServer() { Close(); }
 
 std::string NcidServer::Listen(const std::string& address, std::uint16_t port) {
   Close();
-  const std::optional<Endpoint> on = ParseNumericAddress(address, port);
-  if (!on) return "\"" + address + "\" is not an IP address";
-  return impl_->listener.ListenTcp(*on);
+  QHostAddress host;
+  if (!host.setAddress(QString::fromStdString(address))) return "\"" + address + "\" is not an IP address";
+  if (!impl_->listener.listen(host, port)) return impl_->listener.errorString().toStdString();
+  return "";
 }
 
 void NcidServer::Close() {
-  impl_->listener.Close();
+  impl_->listener.close();
+  for (auto& client : impl_->clients) client->Drop();
   impl_->clients.clear();
 }
 
-bool NcidServer::IsListening() const { return impl_->listener.IsListening(); }
+bool NcidServer::IsListening() const { return impl_->listener.isListening(); }
 
-std::uint16_t NcidServer::Port() const { return impl_->listener.Local().port; }
+std::uint16_t NcidServer::Port() const { return IsListening() ? impl_->listener.serverPort() : 0; }
 
 std::size_t NcidServer::ClientCount() const {
   return static_cast<std::size_t>(
       std::count_if(impl_->clients.begin(), impl_->clients.end(),
-                    [](const std::unique_ptr<Client>& c) { return c->socket->IsConnected(); }));
+                    [](const std::unique_ptr<Client>& c) { return c->IsOpen(); }));
 }
 
-void NcidServer::Announce(const NcidCall& call, const Endpoint* cameFrom) {
+void NcidServer::Announce(const NcidCall& call, const PeerAddress* cameFrom) {
   const std::string line = FormatCallLine("CID", call);
   for (auto& client : impl_->clients) {
-    const bool fromIt =
-        cameFrom && client->servePort == cameFrom->port && client->peer.SameAddress(*cameFrom);
+    const bool fromIt = cameFrom && client->servePort == cameFrom->port && client->peer == cameFrom->address;
     if (!fromIt) impl_->Send(*client, line);
   }
-  impl_->DropClosed();
+  impl_->Sweep();
 }
 
 }  // namespace network

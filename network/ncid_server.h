@@ -1,16 +1,22 @@
 // Vantu as an NCID server: NCID clients connect over TCP and get Vantu's
-// recent calls, then each new call as it comes. On the program's one thread:
-// the sockets are non-blocking and woken by the loop's wait, so an idle
-// server with clients costs nothing.
+// recent calls, then each new call as it comes. On the program's one thread,
+// on Qt's sockets woken by the loop's wait, so an idle server with clients
+// costs nothing.
 //
 // A client cannot make Vantu do anything: what it sends is read, bounded and
 // ignored, except the HELLO line of a Vantu client, which names the port that
 // client serves on. A client that does not read what it is sent (stalled,
-// gone without a word) is dropped once kMaxPendingOutput bytes wait for it.
+// gone without a word) is dropped once kMaxPendingOutput bytes wait for it;
+// one that has closed only its sending side is sent to until a write fails.
+//
+// Idle or hostile connections cannot lock the household's clients out: each
+// served connection has TCP keep-alive (a peer that vanished is found within
+// a few minutes), and a new connection is never turned away: the bounds below
+// pick which one gives way (ConnectionToDrop).
 #pragma once
 
-#include "network/endpoint.h"
 #include "network/ncid_lines.h"
+#include "network/peer_address.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,12 +27,22 @@
 
 namespace network {
 
-inline constexpr std::size_t kMaxClients = 16;
+inline constexpr std::size_t kMaxClients = 64;
+inline constexpr std::size_t kMaxClientsPerAddress = 4;
 inline constexpr std::size_t kMaxPendingOutput = 64 * 1024;
 // The calls of the log sent to each client at connect, the most recent ones.
 inline constexpr std::size_t kMaxHistoryCalls = 200;
 // The longest line read from a client; longer ones are dropped.
 inline constexpr std::size_t kMaxClientLine = 512;
+// Bytes read from one peer at one wake of the loop: a peer that sends
+// without pause cannot keep the loop from the rest of its work (what is left
+// wakes it again).
+inline constexpr std::size_t kReadBytesPerTurn = 64 * 1024;
+// Keep-alive on served connections: the first probe after this much quiet,
+// then one every kKeepAliveIntervalS, kKeepAliveProbes unanswered ones end it.
+inline constexpr int kKeepAliveIdleS = 60;
+inline constexpr int kKeepAliveIntervalS = 15;
+inline constexpr int kKeepAliveProbes = 4;
 
 class NcidServer {
  public:
@@ -39,9 +55,10 @@ class NcidServer {
   NcidServer(const NcidServer&) = delete;
   NcidServer& operator=(const NcidServer&) = delete;
 
-  // Listens on address (a numeric IPv4 or IPv6 address) and port (0: one the
-  // system picks). Returns an empty text, or why it cannot ("Address already
-  // in use"); clients already connected are dropped first.
+  // Listens on address (a numeric IPv4 or IPv6 address; an IPv6 one listens
+  // for IPv6 only) and port (0: one the system picks). Returns an empty
+  // text, or why it cannot ("Address already in use"); clients already
+  // connected are dropped first.
   std::string Listen(const std::string& address, std::uint16_t port);
   void Close();
   bool IsListening() const;
@@ -51,7 +68,7 @@ class NcidServer {
   // Sends the call as a CID: line to every client, except, when cameFrom is
   // given, a Vantu client that serves on that address and port: the server
   // the call came from.
-  void Announce(const NcidCall& call, const Endpoint* cameFrom = nullptr);
+  void Announce(const NcidCall& call, const PeerAddress* cameFrom = nullptr);
 
  private:
   struct Impl;

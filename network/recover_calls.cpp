@@ -21,15 +21,20 @@ std::optional<std::size_t> RecoverFrom(const std::vector<HistoryCall>& history,
 
 }  // namespace
 
-std::vector<std::size_t> CallsToRecover(const std::vector<HistoryCall>& history,
-                                        const std::optional<LastCall>& last,
-                                        const std::function<bool(const std::string&)>& logged) {
-  std::vector<std::size_t> missed;
+Recovery CallsToRecover(const std::vector<HistoryCall>& history, const std::optional<LastCall>& last,
+                        const std::function<bool(const std::string&)>& logged) {
+  Recovery recovery;
   const std::optional<std::size_t> from = RecoverFrom(history, last, logged);
-  if (!from) return missed;
-  for (std::size_t i = *from; i < history.size(); ++i)
-    if (!logged(history[i].row)) missed.push_back(i);
-  return missed;
+  if (!from) return recovery;
+  const std::string& lastKey = last ? last->timeKey : "";
+  for (std::size_t i = *from; i < history.size(); ++i) {
+    const std::string& key = history[i].timeKey;
+    // Older than the last call from the server: no call it missed.
+    if (!key.empty() && !lastKey.empty() && key < lastKey) continue;
+    if (!logged(history[i].row)) recovery.calls.push_back(i);
+  }
+  if (recovery.calls.size() > kMaxRecoveredCalls) return {{}, true};
+  return recovery;
 }
 
 }  // namespace network

@@ -439,10 +439,19 @@ QComboBox* Combo(HWND h) { return ControlOf<QComboBox>(h, ControlKind::ComboBox)
 
 }  // namespace
 
+// Rows added to a list that shows rows kept elsewhere would be lost.
+void RefuseOwnRows(HWND lb) {
+  ProgrammerError("rows added to list box control " + std::to_string(Find(lb)->id) +
+                  ", which shows rows kept elsewhere");
+}
+
 int ListBox_AddString(HWND lb, const std::string& text) {
   ListBoxView* list = List(lb);
   if (!list) return -1;
-  list->addRow(QString::fromStdString(text));
+  if (!list->addRow(QString::fromStdString(text))) {
+    RefuseOwnRows(lb);
+    return -1;
+  }
   return list->count() - 1;
 }
 
@@ -452,7 +461,19 @@ void ListBox_AddStrings(HWND lb, const std::vector<std::string>& texts) {
   std::vector<QString> rows;
   rows.reserve(texts.size());
   for (const std::string& text : texts) rows.push_back(QString::fromStdString(text));
-  list->addRows(std::move(rows));
+  if (!list->addRows(std::move(rows))) RefuseOwnRows(lb);
+}
+
+void ListBox_ShowRows(HWND lb, const ListRows* rows) {
+  if (ListBoxView* list = List(lb)) list->showSource(rows);
+}
+
+void ListBox_RowsAdded(HWND lb) {
+  if (ListBoxView* list = List(lb)) list->sourceGrew();
+}
+
+void ListBox_RowsReplaced(HWND lb) {
+  if (ListBoxView* list = List(lb)) list->sourceReplaced();
 }
 
 int ListBox_GetCount(HWND lb) {

@@ -105,28 +105,68 @@ void ListBoxView::updateRow(int row) {
   if (rect.intersects(viewport()->rect())) viewport()->update(rect);
 }
 
-void ListBoxView::addRow(QString text) {
+QString ListBoxView::text(int row) const {
+  if (!source_) return rows_[static_cast<std::size_t>(row)];
+  const std::string_view bytes = source_->Latin1Text(row);
+  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+bool ListBoxView::addRow(QString text) {
+  if (source_) return false;
   widest_ = std::max(widest_, rowWidth(text, tabs()));
   rows_.push_back(std::move(text));
   updateScrollRange();
   updateRow(count() - 1);
+  return true;
 }
 
-void ListBoxView::addRows(std::vector<QString> texts) {
+bool ListBoxView::addRows(std::vector<QString> texts) {
+  if (source_) return false;
   const int first = count();
   const Tabs& t = tabs();
   for (const QString& text : texts) widest_ = std::max(widest_, rowWidth(text, t));
   rows_.insert(rows_.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
   updateScrollRange();
   if (first < topRow() + visibleRows() + 1) viewport()->update();
+  return true;
 }
 
 void ListBoxView::clear() {
   rows_.clear();
   rows_.shrink_to_fit();
+  source_ = nullptr;
+  sourceCount_ = 0;
   layouts_.clear();
   current_ = -1;
   widest_ = 0;
+  updateScrollRange();
+  viewport()->update();
+}
+
+void ListBoxView::showSource(const ListRows* source) {
+  clear();
+  source_ = source;
+  measureFrom(0);
+}
+
+void ListBoxView::measureFrom(int first) {
+  const int before = count();
+  sourceCount_ = source_ ? source_->Count() : 0;
+  const Tabs& t = tabs();
+  for (int row = first; row < count(); ++row) widest_ = std::max(widest_, rowWidth(text(row), t));
+  updateScrollRange();
+  if (before < topRow() + visibleRows() + 1) viewport()->update();
+}
+
+void ListBoxView::sourceGrew() {
+  if (source_) measureFrom(sourceCount_);
+}
+
+void ListBoxView::sourceReplaced() {
+  if (!source_) return;
+  sourceCount_ = source_->Count();
+  layouts_.clear();
+  current_ = -1;
   updateScrollRange();
   viewport()->update();
 }
@@ -162,7 +202,7 @@ void ListBoxView::relayout() {
   layouts_.clear();
   const Tabs& t = tabs();
   widest_ = 0;
-  for (const QString& text : rows_) widest_ = std::max(widest_, rowWidth(text, t));
+  for (int row = 0; row < count(); ++row) widest_ = std::max(widest_, rowWidth(text(row), t));
   updateScrollRange();
   viewport()->update();
 }

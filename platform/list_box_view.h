@@ -1,6 +1,7 @@
 // The list box control's widget: rows of text drawn with tab stops, one
 // selected row, whole rows scrolled, and sideways scrolling as far as the
-// widest row. It keeps its rows in one vector, draws only those in view and
+// widest row. It keeps its rows in one vector, or shows rows kept elsewhere
+// (ListRows) without a copy; it draws only those in view and
 // measures only the row added, so adding a row costs the same at 100 000 rows
 // as at 10 (a Qt item view lays out every row again on each insertion).
 // A change repaints only the rows it touched; scrolling moves the pixels
@@ -12,6 +13,7 @@
 #pragma once
 
 #include "platform/text_widths.h"
+#include "platform/window.h"
 
 #include <QAbstractScrollArea>
 #include <QGlyphRun>
@@ -30,11 +32,20 @@ class ListBoxView : public QAbstractScrollArea {
  public:
   explicit ListBoxView(QWidget* parent);
 
-  int count() const { return static_cast<int>(rows_.size()); }
-  const QString& text(int row) const { return rows_[static_cast<std::size_t>(row)]; }
-  void addRow(QString text);
-  void addRows(std::vector<QString> texts);
+  int count() const { return source_ ? sourceCount_ : static_cast<int>(rows_.size()); }
+  QString text(int row) const;
+  // Rows of its own; false when the list shows a source's.
+  bool addRow(QString text);
+  bool addRows(std::vector<QString> texts);
   void clear();
+  // Shows source's rows (nullptr: its own again, none); nothing selected.
+  void showSource(const ListRows* source);
+  // The source grew at its end: the new rows are measured.
+  void sourceGrew();
+  // The source shows other rows now: nothing selected, the widest row as
+  // before (a choice of rows is as wide as all of them at most).
+  void sourceReplaced();
+  bool showsSource() const { return source_ != nullptr; }
   int current() const { return current_; }
   // Selects row (-1: none) and scrolls it into view; notify says whether the
   // parent hears of the change, as it does of the user's.
@@ -95,7 +106,11 @@ class ListBoxView : public QAbstractScrollArea {
   // fractional, where a copy could differ from the style's own drawing.
   const QImage* backgroundOf(const QStyleOptionViewItem& opt) const;
 
+  void measureFrom(int first);
+
   std::vector<QString> rows_;
+  const ListRows* source_ = nullptr;
+  int sourceCount_ = 0;  // the source's rows as last told
   int current_ = -1;
   int widest_ = 0;  // pixels; grown by each row added, measured afresh only by relayout
   // These follow the font and the tab stops; relayout forgets them.

@@ -108,8 +108,9 @@ bool TranslateAccelerator(HWND target, HACCEL accel, const Msg& msg) {
   if (!accel || !Live(target) || msg.message != WM_KEYDOWN) return false;
   if (TopLevelOf(msg.hwnd) != TopLevelOf(target)) return false;
   const bool alt = (msg.lParam & 1) != 0;
+  const bool control = (msg.lParam & 4) != 0;
   for (const AcceleratorEntry& e : accel->entries) {
-    if (e.key == msg.wParam && e.alt == alt) {
+    if (e.key == msg.wParam && e.alt == alt && e.control == control) {
       SendMessage(target, WM_COMMAND, static_cast<WPARAM>(e.command), 1);
       return true;
     }

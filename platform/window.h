@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -198,6 +199,7 @@ struct AcceleratorEntry {
   WPARAM key;  // VK_* or upper-case letter
   bool alt;
   int command;
+  bool control = false;
 };
 struct AcceleratorTable {
   const char* name;
@@ -307,7 +309,17 @@ std::vector<Rect> GetScreenRects();
 // screens (a saved place on a monitor that is gone) goes onto the nearest
 // screen instead (see PlaceOnScreens in platform/screen_fit.h).
 bool MoveWindowOntoScreen(HWND hwnd, int left, int top);
+// Puts a top-level window at left, top (its frame's corner) with a client
+// size in pixels (0, 0, or a fixed frame: the size it has), fitted to the
+// usable area of the screen nearest to it: a window larger than that area is
+// shrunk to it (never below its template's size) and put wholly on it; one
+// that fits is placed as MoveWindowOntoScreen places it.
+bool FitWindowOnScreen(HWND hwnd, int left, int top, int width, int height);
 bool GetWindowRect(HWND hwnd, Rect* rect);  // screen pixels, frame included
+// Where the window's frame is and how large it is when neither minimized nor
+// maximized, in screen pixels: GetWindowRect of the window restored.
+bool GetNormalWindowRect(HWND hwnd, Rect* rect);
+bool IsZoomed(HWND hwnd);  // maximized
 void SetWindowText(HWND hwnd, const std::string& text);
 // Calls onChange with the text each time SetWindowText sets hwnd's (one
 // watcher a window; nullptr removes it). For mirrors of a window's text
@@ -328,6 +340,10 @@ void MessageBeep();
 // a name registered twice for something else; DialogBox then returns -1 and
 // CreateWindowFromTemplate nullptr where the program runs on).
 void SetDlgItemText(HWND dlg, int id, const std::string& text);
+// The second part of a one-line SS_ENDELLIPSIS label: shown at its right end
+// apart from its text, which SetDlgItemText leaves it; "" removes it.
+void SetDlgItemSideText(HWND dlg, int id, const std::string& text);
+std::string GetDlgItemSideText(HWND dlg, int id);
 std::string GetDlgItemText(HWND dlg, int id);
 // The text read as an unsigned decimal from 0 to 65535 (the program's
 // integers are 16-bit); spaces around it are allowed; anything else gives 0.
@@ -355,6 +371,27 @@ int ListBox_GetCurSel(HWND lb);              // -1 when none
 std::string ListBox_GetText(HWND lb, int index);
 void ListBox_ResetContent(HWND lb);
 void ListBox_SetTabStops(HWND lb, std::span<const int> stopsInDialogUnits);
+
+// Rows a list box shows without keeping them: the list asks for the count and
+// for the text of the rows it draws or is asked for (ListBox_GetText).
+class ListRows {
+ public:
+  virtual int Count() const = 0;
+  // The row's text in single-byte Latin-1; valid until the rows change.
+  virtual std::string_view Latin1Text(int row) const = 0;
+
+ protected:
+  ~ListRows() = default;
+};
+// The list shows rows (nullptr: rows of its own again, none yet), which must
+// stay alive while it does; nothing is selected. Adding rows of its own to
+// such a list is a programmer's mistake.
+void ListBox_ShowRows(HWND lb, const ListRows* rows);
+// The shown rows grew at their end; the others and the selection stay.
+void ListBox_RowsAdded(HWND lb);
+// The shown rows are now others (another choice of the same rows): nothing
+// is selected and the list is drawn again.
+void ListBox_RowsReplaced(HWND lb);
 void ListBox_UseVariablePitchFont(HWND lb);
 
 // Drop-down list

@@ -12,12 +12,16 @@ constexpr unsigned kListStyle = WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_GROUP |
                                 LBS_USETABSTOPS | LBS_NOTIFY | LBS_WANTKEYBOARDINPUT;
 
 constexpr ControlTemplate kMainWindowControls[] = {
-    {ControlKind::ShadedPanel, -1, "", 0, 0, 239, 122, 0},
+    {ControlKind::ShadedPanel, -1, "", 0, 0, 239, 138, 0},
     {ControlKind::ListBox, IDC_LOG_LIST, "", 3, 4, 232, 106, kListStyle},
-    {ControlKind::Frame, -1, "", 2, 104, 165, 14, 0},
-    {ControlKind::Static, IDC_STATUS, "Status Line", 5, 107, 159, 9, 0},
-    {ControlKind::Static, -1, "&Paging is", 173, 107, 31, 10, 0},
-    {ControlKind::PushButton, IDC_PAGING_BUTTON, "ON", 205, 104, 30, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {ControlKind::Static, -1, "Find:", 4, 107, 20, 9, 0},
+    {ControlKind::Edit, IDC_FIND_TEXT, "", 24, 105, 96, 12, WS_BORDER | WS_TABSTOP},
+    {ControlKind::Static, IDC_FIND_COUNT, "", 124, 107, 62, 9, SS_RIGHT},
+    {ControlKind::ComboBox, IDC_FIND_QUICK, "", 189, 105, 46, 60, WS_TABSTOP},
+    {ControlKind::Frame, -1, "", 2, 120, 165, 14, 0},
+    {ControlKind::Static, IDC_STATUS, "Status Line", 5, 123, 159, 9, SS_ENDELLIPSIS},
+    {ControlKind::Static, -1, "&Paging is", 173, 123, 31, 10, 0},
+    {ControlKind::PushButton, IDC_PAGING_BUTTON, "ON", 205, 120, 30, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
 };
 
 constexpr ControlTemplate kAboutBoxControls[] = {
@@ -31,8 +35,12 @@ constexpr ControlTemplate kAboutBoxControls[] = {
 };
 
 constexpr MenuItemTemplate kFileMenu[] = {
-    {"&New", IDM_NEW}, {"&Open...", IDM_OPEN}, {"&Save", IDM_SAVE}, {"Save &As...", IDM_SAVE_AS},
-    {nullptr, 0},      {"E&xit", IDM_EXIT},
+    {"&New", IDM_NEW}, {"&Open...", IDM_OPEN},           {"&Save", IDM_SAVE}, {"Save &As...", IDM_SAVE_AS},
+    {nullptr, 0},      {"&Export Calls...", IDM_EXPORT}, {nullptr, 0},        {"E&xit", IDM_EXIT},
+};
+constexpr MenuItemTemplate kViewMenu[] = {
+    {"&Find Calls\tCtrl+F", IDM_FIND},
+    {"Call &Statistics...", IDM_STATISTICS},
 };
 constexpr MenuItemTemplate kSettingsMenu[] = {
     {"&General...", IDM_GENERAL_SETTINGS},
@@ -51,13 +59,11 @@ constexpr MenuItemTemplate kHelpMenu[] = {
     {"&About...", IDM_ABOUT},
 };
 constexpr MenuTemplate kMenus[] = {
-    {"&File", kFileMenu},
-    {"&Settings", kSettingsMenu},
-    {"&Dial", kDialMenu},
-    {"&Help", kHelpMenu},
+    {"&File", kFileMenu}, {"&Settings", kSettingsMenu}, {"&View", kViewMenu},
+    {"&Dial", kDialMenu}, {"&Help", kHelpMenu},
 };
 
-constexpr AcceleratorEntry kAccelerators[] = {{'P', true, IDM_TOGGLE_PAGING}};
+constexpr AcceleratorEntry kAccelerators[] = {{'P', true, IDM_TOGGLE_PAGING}, {'F', false, IDM_FIND, true}};
 
 }  // namespace
 
@@ -69,7 +75,7 @@ const DialogTemplate kMainWindowTemplate = {"MainWindow",
                                             0,
                                             0,
                                             239,
-                                            122,
+                                            138,
                                             WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME,
                                             kMainWindowControls};
 

@@ -7,6 +7,9 @@ enum : int {
   IDC_LOG_LIST = 200,
   IDC_STATUS = 201,
   IDC_PAGING_BUTTON = 202,
+  IDC_FIND_TEXT = 204,   // the search field below the list
+  IDC_FIND_QUICK = 205,  // its quick filters: all calls, withheld ones
+  IDC_FIND_COUNT = 206,  // "12 of 4 812 calls" while a search is on
 
   // Menu and accelerator commands.
   IDM_NEW = 100,
@@ -14,6 +17,9 @@ enum : int {
   IDM_SAVE = 102,
   IDM_SAVE_AS = 103,
   IDM_EXIT = 104,
+  IDM_EXPORT = 105,
+  IDM_FIND = 106,        // Ctrl+F: the keyboard to the search field
+  IDM_STATISTICS = 107,  // the Call Statistics window
   IDM_GENERAL_SETTINGS = 109,
   IDM_MODEM_SETTINGS = 110,
   IDM_PAGING_SETTINGS = 111,

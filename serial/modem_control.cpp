@@ -8,6 +8,8 @@
 #include "serial/shared_line.h"
 #include "settings/settings.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -86,6 +88,8 @@ void ApplyLineSettings(const char* text) {
 // *initWritten false when the init string could not be written.
 int OpenAndInitPrimary(const char* port, const char* baud, int parity, int dataBits, int stopBits,
                        const char* initString, bool* initWritten) {
+  *initWritten = true;
+  if (serial::IsNoPort(port)) return 0;  // nothing to open, nothing to say
   // An unknown parity gives no letter: the zero byte ends the text after the
   // speed's comma, and the port keeps its other settings.
   const char letter = parity == 0 ? 'n' : parity == 1 ? 'o' : parity == 2 ? 'e' : '\0';
@@ -146,6 +150,7 @@ void TakeOverEarlyPrimary(serial::OwnerWindow owner, bool reportMissingModem) {
   Handover.pending = false;
   Handover.handle = -1;
   if (PrimaryPort < 0) {
+    if (IsNoPort(early.port.c_str())) return;
     ReportPrimaryOpen(owner, "Vantu", early.port.c_str(), reportMissingModem ? early.openFailure : 0, true);
     return;
   }
@@ -158,6 +163,8 @@ void TakeOverEarlyPrimary(serial::OwnerWindow owner, bool reportMissingModem) {
 }
 
 }  // namespace
+
+bool serial::IsNoPort(const char* name) { return strcasecmp(name, kNoPort) == 0; }
 
 bool serial::SharesPrimary(const char* secondName, const char* primaryName) {
   return std::strcmp(secondName, kSameAsPrimary) == 0 || std::strcmp(secondName, primaryName) == 0;
@@ -177,12 +184,17 @@ void serial::DropLostPrimaryPort() {
 }
 
 bool serial::ReopenPrimaryPort(serial::OwnerWindow owner) {
+  if (IsNoPort(Settings.ComPort)) return false;
   if (OpenPrimaryFromSettings(owner, false) != 0) return false;
   if (SharesPrimary(Settings.SecondComPort, Settings.ComPort)) SecondaryPort = PrimaryPort;
   return true;
 }
 
 void OpenSecondaryPort(const char* secondName, const char* primaryName) {
+  if (serial::IsNoPort(secondName)) {
+    SecondaryPort = -1;
+    return;
+  }
   if (SharesPrimary(secondName, primaryName)) {
     SecondaryPort = PrimaryPort;
     return;
@@ -323,6 +335,7 @@ std::string IdleStatusNote;
 bool CallerIdLost = false;
 
 std::string ModemStatusText() {
+  if (serial::IsNoPort(Settings.ComPort)) return "";
   if (PrimaryPort < 0) return "Modem disconnected - waiting for it";
   const std::string port = Settings.ComPort;
   if (CallerIdLost && Watch.answer != InitAnswer::Refused && Watch.answer != InitAnswer::Silent)
@@ -348,10 +361,8 @@ void serial::SetIdleStatusNote(const std::string& note) { IdleStatusNote = note;
 void serial::SetCallerIdLost(bool lost) { CallerIdLost = lost; }
 
 const char* serial::IdleStatusText() {
-  if (IdleStatusNote.empty())
-    StatusText = ModemStatusText();
-  else
-    StatusText = PrimaryPort >= 0 ? ModemStatusText() + " - " + IdleStatusNote : IdleStatusNote;
+  StatusText = ModemStatusText();
+  if (!IdleStatusNote.empty()) StatusText += (StatusText.empty() ? "" : " - ") + IdleStatusNote;
   return StatusText.c_str();
 }
 

@@ -35,6 +35,12 @@ void CloseModemPorts(serial::OwnerWindow owner);
 
 namespace serial {
 
+// The caller-ID port's name for no modem at all ("None", any letter case): a
+// Vantu that takes its calls only from an NCID server opens no port and says
+// nothing of one.
+inline constexpr const char* kNoPort = "None";
+bool IsNoPort(const char* name);
+
 // True when a secondary of this name uses the primary's handle: "Same as
 // Primary", or exactly the primary's name.
 bool SharesPrimary(const char* secondName, const char* primaryName);
@@ -50,11 +56,10 @@ bool ReopenPrimaryPort(serial::OwnerWindow owner);
 // Call" (with the fallback init string the modem took, if it took one),
 // or, while the caller-ID port is not open (a modem unplugged or missing,
 // looked for until it is back), that the modem is disconnected, or that the
-// modem on the port refused the init string or does not answer. With a note
-// (the state of the NCID server Vantu takes calls from) that text is followed
-// by " - " and the note, or, while no modem is open, the note stands alone: a
-// Vantu that takes its calls from the network may well have none. The text
-// stays valid until the next call.
+// modem on the port refused the init string or does not answer; nothing for
+// the port None. With a note (what a start had to say, kept until the first
+// call) that text is followed by " - " and the note, or the note stands
+// alone. The text stays valid until the next call.
 const char* IdleStatusText();
 void SetIdleStatusNote(const std::string& note);
 // While set, a modem that took its init string (or was not asked) is named

@@ -37,6 +37,8 @@ std::string ConfigDir() { return BaseDir("XDG_CONFIG_HOME", ".config") + "/vantu
 
 std::string DataDir() { return BaseDir("XDG_DATA_HOME", ".local/share") + "/vantu"; }
 
+std::string CacheDir() { return BaseDir("XDG_CACHE_HOME", ".cache") + "/vantu"; }
+
 bool EnsureDirectory(const std::string& dir) {
   if (dir.empty()) return false;
   if (IsDirectory(dir)) return true;

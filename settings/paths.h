@@ -11,6 +11,8 @@ std::string ConfigDir();
 // $XDG_DATA_HOME/vantu, or $HOME/.local/share/vantu. Holds the files that sat
 // beside the program: DEFAULT.LOG, VANTUERR.TXT.
 std::string DataDir();
+// $XDG_CACHE_HOME/vantu, or $HOME/.cache/vantu. Holds what can be made again.
+std::string CacheDir();
 // mkdir -p (new folders get 0700); true when dir is a directory afterwards.
 bool EnsureDirectory(const std::string& dir);
 // Makes DataDir(); "" when it is there afterwards, else the message for the

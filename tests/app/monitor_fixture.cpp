@@ -1,6 +1,8 @@
 #include "tests/app/monitor_fixture.h"
 
 #include "app/startup.h"
+#include "calllog/log_text.h"
+#include "calllog/log_view.h"
 #include "resources/resource_ids.h"
 #include "settings/profile.h"
 
@@ -64,6 +66,12 @@ std::vector<std::string> MonitorTest::Rows() const {
   std::vector<std::string> rows;
   for (int i = 0; i < ListBox_GetCount(list); ++i) rows.push_back(ListBox_GetText(list, i));
   return rows;
+}
+
+void MonitorTest::AddLogRows(const std::vector<std::string>& rows) const {
+  const int first = calllog::LogCalls().Count();
+  for (const std::string& row : rows) calllog::MutableLogCalls().Append(calllog::Utf8ToLatin1(row));
+  calllog::LogRowsAdded(main, first);
 }
 
 int MonitorTest::SelectedRow() const { return ListBox_GetCurSel(GetDlgItem(main, IDC_LOG_LIST)); }

@@ -28,6 +28,8 @@ class MonitorTest : public testing::Test {
   std::string IniValue(const char* section, const char* key) const;  // "" when missing
 
   std::vector<std::string> Rows() const;  // the call log list, top to bottom
+  // Puts rows (UTF-8) below the log's rows as a file read would, unsaved.
+  void AddLogRows(const std::vector<std::string>& rows) const;
   int SelectedRow() const;
   std::string Caption() const;
   // Texts of the message boxes shown, in order, leaving out the closed

@@ -46,37 +46,43 @@ std::string AnswerTo(int fd) {
 class SingleInstanceTest : public ::testing::Test {
  protected:
   void TearDown() override { StopListening(); }
+  // The running Vantu's side: it holds the log and listens.
+  void Listen() {
+    ASSERT_EQ(ClaimLog(identity_).claim, Claim::kMine);
+    std::string error;
+    ASSERT_TRUE(ListenForLaterStarts(
+        identity_, [this] { ++shown_; }, &error))
+        << error;
+  }
+  // A later start, from a thread of its own as from another process.
+  Claim AskFromAnotherThread(int timeoutMs = 5000) {
+    std::future<Claim> asked =
+        std::async(std::launch::async, [this, timeoutMs] { return ClaimLog(identity_, timeoutMs).claim; });
+    EXPECT_TRUE(test_support::RunQtLoopUntil(
+        [&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    return asked.get();
+  }
   const std::string identity_ = "/single-instance-test/" + std::to_string(getpid()) + "/DEFAULT.LOG";
   const std::string path_ = InstanceSocketPath(identity_);
   int shown_ = 0;
 };
 
 TEST_F(SingleInstanceTest, ALaterStartIsAnsweredOnceTheWindowIsInFront) {
-  std::string error;
-  ASSERT_TRUE(ListenForLaterStarts(
-      identity_, [this] { ++shown_; }, &error))
-      << error;
+  ASSERT_NO_FATAL_FAILURE(Listen());
   struct stat info {};
   ASSERT_EQ(stat(path_.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u) << "the socket is the user's alone";
 
-  std::future<bool> asked =
-      std::async(std::launch::async, [this] { return AskRunningVantuToShowItself(identity_); });
-  ASSERT_TRUE(test_support::RunQtLoopUntil(
-      [&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-  EXPECT_TRUE(asked.get());
+  EXPECT_EQ(AskFromAnotherThread(), Claim::kShown);
   EXPECT_EQ(shown_, 1);
 
   StopListening();
   EXPECT_FALSE(std::filesystem::exists(path_)) << "the socket goes with the Vantu";
-  EXPECT_FALSE(AskRunningVantuToShowItself(identity_, 1000));
+  EXPECT_EQ(ClaimLog(identity_, 1000).claim, Claim::kMine);
 }
 
 TEST_F(SingleInstanceTest, WhatIsNoRequestBringsNothingForward) {
-  std::string error;
-  ASSERT_TRUE(ListenForLaterStarts(
-      identity_, [this] { ++shown_; }, &error))
-      << error;
+  ASSERT_NO_FATAL_FAILURE(Listen());
   for (const std::string& bytes : {std::string("hello\n"), std::string("show"), std::string(100, 's'),
                                    std::string("show\0\n", 6), std::string("SHOW\n")}) {
     const int fd = ConnectAndSend(path_, bytes);
@@ -91,8 +97,8 @@ TEST_F(SingleInstanceTest, WhatIsNoRequestBringsNothingForward) {
   EXPECT_EQ(shown_, 0);
 }
 
-// A Vantu that crashed left its socket file; nobody answers on it, so the
-// next one takes it over.
+// A Vantu that crashed left its socket file and let go of the log's lock;
+// the socket refuses, so the next one takes it over.
 TEST_F(SingleInstanceTest, ASocketLeftByACrashIsTakenOver) {
   const int left = socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un address{};
@@ -101,17 +107,9 @@ TEST_F(SingleInstanceTest, ASocketLeftByACrashIsTakenOver) {
   ASSERT_EQ(bind(left, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   close(left);
   ASSERT_TRUE(std::filesystem::exists(path_));
-  EXPECT_FALSE(AskRunningVantuToShowItself(identity_, 1000));
 
-  std::string error;
-  ASSERT_TRUE(ListenForLaterStarts(
-      identity_, [this] { ++shown_; }, &error))
-      << error;
-  std::future<bool> asked =
-      std::async(std::launch::async, [this] { return AskRunningVantuToShowItself(identity_); });
-  ASSERT_TRUE(test_support::RunQtLoopUntil(
-      [&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-  EXPECT_TRUE(asked.get());
+  ASSERT_NO_FATAL_FAILURE(Listen());
+  EXPECT_EQ(AskFromAnotherThread(), Claim::kShown);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ class DialTest : public ModemMonitorTest {
   // Starts Vantu with these rows in its list.
   void StartWithRows(const std::vector<std::string>& rows) {
     Start();
-    for (const std::string& row : rows) ListBox_AddString(List(), row);
+    AddLogRows(rows);
   }
   HWND List() const { return GetDlgItem(main, IDC_LOG_LIST); }
 
@@ -110,7 +110,12 @@ TEST_P(DialRowTest, RefusesOrShowsTheFormsAndDialsThenHangsUp) {
     wasInProgress = dialInProgress;
     for (int id : ids) EXPECT_FALSE(td::Enabled(GetDlgItem(box, id))) << id;
     EXPECT_EQ(GetFocus(), GetDlgItem(box, IDCANCEL));
-    td::RunFor(14000);
+    const auto prompt = [&] { return td::Text(GetDlgItem(box, IDC_DIAL_PROMPT)); };
+    EXPECT_EQ(prompt(), "Lift the handset now.\nHanging up in 15 seconds.");
+    td::RunFor(5000);  // counted down as the seconds go
+    EXPECT_EQ(prompt(), "Lift the handset now.\nHanging up in 10 seconds.");
+    td::RunFor(9000);
+    EXPECT_EQ(prompt(), "Lift the handset now.\nHanging up in 1 second.");
     EXPECT_TRUE(td::Visible(box));
     EXPECT_EQ(WrittenSinceDial(), c.command);  // no hang-up before 15 seconds
     closedByItself = RunUntilClosed(box, 2000);
@@ -198,13 +203,14 @@ TEST_F(DialTest, OtherCountriesDialWhatMustBeDialedFromTheLinesCountry) {
       {"GB", "12", ""},
       {"GB", tooLong.c_str(), ""},
   };
-  StartWithRows({});
-  for (const Case& c : cases) {
+  std::vector<std::string> rows;
+  for (const Case& c : cases) rows.push_back(std::string("01/03/27\t 7:26 pm\t") + c.number + "\tA CALLER");
+  StartWithRows(rows);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
     SCOPED_TRACE(std::string(c.country) + " " + c.number);
     std::snprintf(Settings.Country, sizeof Settings.Country, "%s", c.country);
-    ListBox_ResetContent(List());
-    ListBox_AddString(List(), std::string("01/03/27\t 7:26 pm\t") + c.number + "\tA CALLER");
-    const bool opened = DialRow(0, [&](HWND box) {
+    const bool opened = DialRow(static_cast<int>(i), [&](HWND box) {
       EXPECT_EQ(td::Text(GetDlgItem(box, IDC_DIAL_LOCAL)), c.number);
       EXPECT_FALSE(td::Visible(GetDlgItem(box, IDC_DIAL_AREA)));
       EXPECT_FALSE(td::Visible(GetDlgItem(box, IDC_DIAL_ONE_AREA)));

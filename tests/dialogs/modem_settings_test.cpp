@@ -116,7 +116,7 @@ TEST_P(ModemOpeningTest, ShowsTheStoredSettingsAndOkWritesThemBackUnchanged) {
   StartAndMark();
   const Lines before = SectionLines("Modem Settings");
   RunDialog("ModemSettingsBox", IDM_MODEM_SETTINGS, [&](HWND dialog) {
-    EXPECT_EQ(ComboBox_GetCount(Item(dialog, IDC_PRIMARY_PORT)), 9);
+    EXPECT_EQ(ComboBox_GetCount(Item(dialog, IDC_PRIMARY_PORT)), 10);  // COM1 to COM9, None
     EXPECT_EQ(ComboBox_GetCount(Item(dialog, IDC_SECONDARY_PORT)), 10);
     EXPECT_EQ(ComboBox_GetCount(Item(dialog, IDC_BAUD_RATE)), 10);
     EXPECT_EQ(ComboBox_GetCurSel(Item(dialog, IDC_PRIMARY_PORT)), c.primary);

@@ -3,6 +3,7 @@
 #include "network/ncid_lines.h"
 #include "callerid/decode_fields.h"
 #include "network/call_fields.h"
+#include "network/connection_bounds.h"
 #include "network/line_splitter.h"
 #include "network/recover_calls.h"
 #include "settings/settings.h"
@@ -281,7 +282,7 @@ TEST_P(CallsToRecoverTest, GivesOnlyTheMissedCalls) {
   auto logged = [&c](const std::string& row) {
     return std::find(c.logged.begin(), c.logged.end(), row) != c.logged.end();
   };
-  EXPECT_EQ(CallsToRecover(c.history, c.last, logged), c.expected);
+  EXPECT_EQ(CallsToRecover(c.history, c.last, logged).calls, c.expected);
 }
 
 const std::vector<HistoryCall> kHistory = {At("a", "202612240900"), At("b", "202612241000"),
@@ -299,8 +300,47 @@ INSTANTIATE_TEST_SUITE_P(
         RecoverCase{"LastRolledOutAndNothingNewer", kHistory, LastCall{"x", "202701010000"}, {}, {}},
         RecoverCase{"FirstConnectAfterNewestLogged", kHistory, std::nullopt, {"a", "b"}, {2, 3}},
         RecoverCase{"FirstConnectKnowsNoneOfThem", kHistory, std::nullopt, {}, {}},
-        RecoverCase{"EmptyHistory", {}, LastCall{"b", "202612241000"}, {}, {}}),
+        RecoverCase{"EmptyHistory", {}, LastCall{"b", "202612241000"}, {}, {}},
+        RecoverCase{"OlderCallsAfterTheLastAreNoneMissed",
+                    {At("b", "202612241000"), At("old", "202612200900"), At("c", "202612241100")},
+                    LastCall{"b", "202612241000"},
+                    {"b"},
+                    {2}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A hostile or confused server: made-up calls at each reconnect are refused
+// whole, and said to be, rather than poured into the log.
+TEST(CallsToRecoverTest, RefusesAnImplausibleHistoryWhole) {
+  const auto none = [](const std::string&) { return false; };
+  std::vector<HistoryCall> flood = {At("b", "202612241000")};
+  for (std::size_t i = 0; i <= kMaxRecoveredCalls; ++i)
+    flood.push_back(At("f" + std::to_string(i), "202612241100"));
+  const Recovery tooMany = CallsToRecover(flood, LastCall{"b", "202612241000"}, none);
+  EXPECT_TRUE(tooMany.implausible);
+  EXPECT_TRUE(tooMany.calls.empty());
+  flood.resize(kMaxRecoveredCalls + 1);
+  EXPECT_EQ(CallsToRecover(flood, LastCall{"b", "202612241000"}, none).calls.size(), kMaxRecoveredCalls);
+}
+
+// Who gives way to a newcomer: served oldest first, bounds of 4 in all and 2
+// per address other than loopback.
+TEST(ConnectionToDropTest, APeerWithManyConnectionsLosesItsOwnFirst) {
+  const Connection a{"10.0.0.1"}, b{"10.0.0.2"}, c{"10.0.0.3"}, local{"127.0.0.1", true};
+  struct Case {
+    std::vector<Connection> served;
+    Connection newcomer;
+    std::optional<std::size_t> dropped;
+  };
+  for (const Case& t :
+       {Case{{a, b}, c, std::nullopt}, Case{{b, a, a}, a, 1}, Case{{local, local}, local, std::nullopt},
+        Case{{b, a, c, a}, b, 1}, Case{{b, c, local, local}, a, 2}, Case{{b, c, a, local}, a, 0},
+        Case{{a, b, c, local}, b, 0}}) {
+    std::string served;
+    for (const Connection& s : t.served) served += s.address + " ";
+    EXPECT_EQ(ConnectionToDrop(t.served, t.newcomer, 4, 2), t.dropped)
+        << served << "+ " << t.newcomer.address;
+  }
+}
 
 }  // namespace
 }  // namespace network

@@ -14,17 +14,20 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <csignal>
 #include <filesystem>
-
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace network {
@@ -119,11 +122,15 @@ TEST_F(NcidServerTest, GreetsSendsTheLogThenEachCallToEveryClient) {
   const std::string cid = "CID: *DATE*12252026*TIME*1930*LINE*-*NMBR*OUT-OF-AREA*MESG*NONE*NAME*OUT-OF-AREA*";
   ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return first.Has(cid) && second.Has(cid); }));
 
-  // A client that leaves is forgotten; the others go on.
+  // A client that leaves is sent to until a write fails, then forgotten; the
+  // others go on.
   second.Socket().disconnectFromHost();
-  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return server_.ClientCount() == 1; }));
-  server_.Announce(Call("5551776", "SEVEN"));
-  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return first.Lines().size() == 8; }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] {
+    server_.Announce(Call("5551776", "SEVEN"));
+    return server_.ClientCount() == 1;
+  }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil(
+      [&] { return first.Lines().back() == FormatCallLine("CID", Call("5551776", "SEVEN")); }));
 }
 
 TEST_F(NcidServerTest, SendsOnlyTheMostRecentCallsOfALongLogAndSaysWhenItIsEmpty) {
@@ -176,15 +183,128 @@ TEST_F(NcidServerTest, GarbageAndGatewayLinesFromClientsChangeNothing) {
   EXPECT_EQ(watcher.Lines().back(), FormatCallLine("CID", Call("5551776", "REAL")));
 }
 
-TEST_F(NcidServerTest, TurnsAwayClientsBeyondTheBound) {
+// The bound never turns a newcomer away: the oldest connection of the
+// address holding the most gives way (here every one is loopback).
+TEST_F(NcidServerTest, ANewConnectionIsServedOnceTheBoundIsReached) {
   std::vector<std::unique_ptr<TestClient>> clients;
-  for (std::size_t i = 0; i < kMaxClients; ++i)
+  for (std::size_t i = 0; i < kMaxClients; ++i) {
     clients.push_back(std::make_unique<TestClient>(server_.Port()));
-  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return server_.ClientCount() == kMaxClients; }));
-  TestClient extra(server_.Port());
-  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return extra.Closed(); }));
-  EXPECT_TRUE(extra.Has("MSG: Too many clients connected"));
+    ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return server_.ClientCount() == i + 1; }));
+  }
+  TestClient late(server_.Port());
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return late.Has("300 End of connection startup"); }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return clients.front()->Closed(); }));
   EXPECT_EQ(server_.ClientCount(), kMaxClients);
+  for (std::size_t i = 1; i < kMaxClients; ++i) EXPECT_FALSE(clients[i]->Closed()) << i;
+}
+
+// A raw client: connects, then ends as told at once.
+int ConnectRaw(std::uint16_t port) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  return fd;
+}
+
+void Reset(int fd) {
+  const linger now{1, 0};
+  setsockopt(fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+  close(fd);
+}
+
+// A port scan: clients that close or reset at once, while calls go out.
+// Writing to them must fail quietly (SIGPIPE is left at its default here,
+// which ends the process).
+TEST_F(NcidServerTest, ClientsThatCloseOrResetAtOnceDoNotEndVantu) {
+  TestClient watcher(server_.Port());
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return watcher.Has("300 End of connection startup"); }));
+  for (int round = 0; round < 20; ++round) {
+    const int closing = ConnectRaw(server_.Port()), resetting = ConnectRaw(server_.Port());
+    Settle(20);
+    close(closing);
+    Reset(resetting);
+    for (int i = 0; i < 3; ++i) {
+      server_.Announce(Call(std::to_string(3000000 + round), "SCAN"));
+      Settle(5);
+    }
+  }
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] {
+    server_.Announce(Call("5551776", "AFTER"));
+    return server_.ClientCount() == 1;
+  }));
+  ASSERT_TRUE(test_support::RunQtLoopUntil(
+      [&] { return watcher.Lines().back() == FormatCallLine("CID", Call("5551776", "AFTER")); }));
+}
+
+// A client that closes only its sending side (nc -N) still reads: it gets
+// the greeting and each call until it closes for good.
+TEST_F(NcidServerTest, AClientThatClosesOnlyItsSendingSideKeepsGettingCalls) {
+  const int fd = ConnectRaw(server_.Port());
+  shutdown(fd, SHUT_WR);
+  std::string got;
+  const auto readSome = [&] {
+    char buffer[4096];
+    for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;)
+      got.append(buffer, static_cast<std::size_t>(n));
+  };
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] {
+    readSome();
+    return got.find("300 End of connection startup\r\n") != std::string::npos;
+  }));
+  Settle(100);
+  for (int i = 0; i < 3; ++i) server_.Announce(Call(std::to_string(4000000 + i), "HALF"));
+  const std::string last = FormatCallLine("CID", Call("4000002", "HALF")) + "\r\n";
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] {
+    readSome();
+    return got.size() >= last.size() && got.compare(got.size() - last.size(), last.size(), last) == 0;
+  })) << got;
+  EXPECT_EQ(server_.ClientCount(), 1u);
+  close(fd);
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] {
+    server_.Announce(Call("5551776", "GONE"));
+    return server_.ClientCount() == 0;
+  }));
+}
+
+// A peer that sends without pause: the loop still runs its timers.
+TEST_F(NcidServerTest, APeerThatSendsWithoutPauseCannotStarveTheLoop) {
+  const int fd = ConnectRaw(server_.Port());
+  std::atomic<bool> stop{false};
+  std::atomic<std::size_t> sent{0};
+  std::thread flood([&] {
+    const std::string junk(65536, 'x');
+    while (!stop) {
+      const ssize_t n = send(fd, junk.data(), junk.size(), MSG_NOSIGNAL);
+      if (n <= 0) break;
+      sent += static_cast<std::size_t>(n);
+    }
+  });
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start(10);
+  const bool ticked = test_support::RunQtLoopUntil([&] { return ticks >= 20 && sent > (8u << 20); });
+  stop = true;
+  shutdown(fd, SHUT_RDWR);
+  flood.join();
+  close(fd);
+  EXPECT_TRUE(ticked) << ticks << " ticks while " << sent << " bytes came";
+}
+
+TEST(NcidServerListenTest, AnIPv6AddressListensForIPv6Only) {
+  NcidServer server({});
+  if (server.Listen("::1", 0) != "") GTEST_SKIP() << "no IPv6 loopback here";
+  QTcpSocket overIPv4;
+  overIPv4.connectToHost(QHostAddress::LocalHost, server.Port());
+  ASSERT_TRUE(
+      test_support::RunQtLoopUntil([&] { return overIPv4.state() == QAbstractSocket::UnconnectedState; }));
+  EXPECT_EQ(overIPv4.error(), QAbstractSocket::ConnectionRefusedError);
+  NcidServer anyIPv6({}), anyIPv4({});
+  ASSERT_EQ(anyIPv6.Listen("::", 0), "");
+  EXPECT_EQ(anyIPv4.Listen("0.0.0.0", anyIPv6.Port()), "") << "[::] took the IPv4 port as well";
 }
 
 TEST_F(NcidServerTest, NeverSendsACallBackToTheVantuItCameFrom) {
@@ -192,7 +312,7 @@ TEST_F(NcidServerTest, NeverSendsACallBackToTheVantuItCameFrom) {
   upstream.Send(FormatHelloLine(4567) + "\r\n");
   ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return other.Has("300 End of connection startup"); }));
   Settle(200);
-  const Endpoint upstreamServer = *ParseNumericAddress("127.0.0.1", 4567);
+  const PeerAddress upstreamServer{QHostAddress("127.0.0.1"), 4567};
   server_.Announce(Call("5551776", "RELAYED"), &upstreamServer);
   server_.Announce(Call("5551777", "OWN"));
   ASSERT_TRUE(test_support::RunQtLoopUntil(
@@ -229,6 +349,7 @@ class TestServer {
     });
   }
   std::uint16_t Port() const { return listener_.serverPort(); }
+  QTcpServer& Listener() { return listener_; }
   void Send(const std::string& text) {
     if (peer_) peer_->write(text.data(), static_cast<qint64>(text.size()));
   }
@@ -355,7 +476,56 @@ TEST(NcidClientTest, ConnectsToAServerGivenByName) {
   EXPECT_EQ(client.GetState(), NcidClient::State::kConnecting);
   ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return log.histories.size() == 1; }));
   EXPECT_EQ(client.StatusText(), "Connected to localhost:" + std::to_string(server.Port()));
-  EXPECT_EQ(client.ServerEndpoint(), *ParseNumericAddress("127.0.0.1", server.Port()));
+  EXPECT_EQ(client.ServerEndpoint(), (PeerAddress{QHostAddress("127.0.0.1"), server.Port()}));
+}
+
+// A resolver that gives what the test says, from the loop, as Qt's does.
+HostLookup Answering(QList<QHostAddress> addresses, QHostInfo::HostInfoError error = QHostInfo::NoError,
+                     int* asked = nullptr) {
+  return [=](const QString& host, QObject* context, std::function<void(const QHostInfo&)> done) {
+    if (asked) ++*asked;
+    QHostInfo info;
+    info.setHostName(host);
+    info.setAddresses(addresses);
+    info.setError(error);
+    if (error != QHostInfo::NoError) info.setErrorString("Host not found");
+    QTimer::singleShot(0, context, [info, done] { done(info); });
+  };
+}
+
+// Every address of the name is tried in turn, the unreachable ones first.
+TEST(NcidClientTest, TriesEveryAddressANameHas) {
+  TestServer server;
+  ClientLog log;
+  NcidClient client(Recorder(log),
+                    Answering({QHostAddress("127.0.0.2"), QHostAddress("::1"), QHostAddress("127.0.0.1")}));
+  client.Start("nas.example", server.Port(), 0);
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return log.histories.size() == 1; }));
+  EXPECT_EQ(client.StatusText(), "Connected to nas.example:" + std::to_string(server.Port()));
+  EXPECT_EQ(client.ServerEndpoint(), (PeerAddress{QHostAddress("127.0.0.1"), server.Port()}));
+  EXPECT_EQ(server.connects_, 1);
+}
+
+TEST(NcidClientTest, SaysWhyANameCannotBeLookedUp) {
+  int asked = 0;
+  ClientLog log;
+  NcidClient client(Recorder(log), Answering({}, QHostInfo::HostNotFound, &asked));
+  client.Start("nas.example", 3333, 0);
+  ASSERT_TRUE(
+      test_support::RunQtLoopUntil([&] { return client.GetState() == NcidClient::State::kWaitingToRetry; }));
+  EXPECT_EQ(client.StatusText(), "Cannot look up nas.example (Host not found) - retrying");
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return asked == 2; })) << "looked up again at the retry";
+}
+
+// What a settings file may hold under ServerHost: a trailing comment copied
+// with the value is no server.
+TEST(HostNameTest, TellsNamesAndAddressesFromOtherText) {
+  for (const char* good : {"nas", "nas.lan", "my-box.example.org.", "192.168.1.20", "::1", "fe80::1", "a1"})
+    EXPECT_TRUE(IsHostNameOrAddress(good)) << good;
+  for (const char* bad : {"", "; an NCID server", "nas ; comment", "-nas", "nas-", "a..b", "nas:3333",
+                          "n\xc3\xa4s", "192.168.1.20 ; here"})
+    EXPECT_FALSE(IsHostNameOrAddress(bad)) << bad;
+  EXPECT_FALSE(IsHostNameOrAddress(std::string(64, 'a')));
 }
 
 std::size_t OpenDescriptors() {
@@ -365,9 +535,13 @@ std::size_t OpenDescriptors() {
 }
 
 // A lookup under way when the client stops or goes tells no one and leaves
-// no descriptor behind once its thread ends.
+// no descriptor behind once it ends (counted after one lookup has run, which
+// starts the resolver's threads).
 TEST(NcidClientTest, StopOrDestructionDuringALookupLeavesNothing) {
   TestServer server;
+  bool warmed = false;
+  QHostInfo::lookupHost("localhost", &server.Listener(), [&](const QHostInfo&) { warmed = true; });
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return warmed; }));
   Settle(50);
   const std::size_t before = OpenDescriptors();
   ClientLog log;
@@ -385,7 +559,7 @@ TEST(NcidClientTest, StopOrDestructionDuringALookupLeavesNothing) {
     EXPECT_EQ(stopped.GetState(), NcidClient::State::kStopped);
   }
   EXPECT_EQ(server.connects_, 0);
-  EXPECT_TRUE(test_support::RunQtLoopUntil([&] { return OpenDescriptors() == before; }))
+  EXPECT_TRUE(test_support::RunQtLoopUntil([&] { return OpenDescriptors() <= before; }))
       << OpenDescriptors() << " open, " << before << " before";
 }
 
@@ -405,27 +579,12 @@ TEST(NcidClientTest, KeepsTryingWhileNothingListens) {
   EXPECT_EQ(client.StatusText(), "");
 }
 
-TEST(EndpointTest, ParsesNumericAddressesOnlyAndWritesThemBack) {
-  struct Case {
-    const char* text;
-    const char* written;  // "" for not an address
-  };
-  for (const Case& c : {Case{"127.0.0.1", "127.0.0.1:3333"}, Case{"::1", "[::1]:3333"},
-                        Case{"::ffff:192.168.1.2", "192.168.1.2:3333"}, Case{"fe80::1", "[fe80::1]:3333"},
-                        Case{"localhost", ""}, Case{"my.lan", ""}, Case{"", ""}, Case{"1.2.3.4.5", ""},
-                        Case{"127.0.0.1:80", ""}}) {
-    const std::optional<Endpoint> endpoint = ParseNumericAddress(c.text, 3333);
-    EXPECT_EQ(endpoint ? endpoint->Text() : "", c.written) << c.text;
-  }
-  // An IPv4 peer met on an IPv6 socket is the same peer.
-  EXPECT_EQ(ParseNumericAddress("::ffff:127.0.0.1", 1), ParseNumericAddress("127.0.0.1", 1));
-  EXPECT_FALSE(ParseNumericAddress("::1", 1)->SameAddress(*ParseNumericAddress("127.0.0.1", 1)));
-}
-
 }  // namespace
 }  // namespace network
 
 int main(int argc, char** argv) {
+  // What Vantu meets: a write to a gone peer would end the process.
+  std::signal(SIGPIPE, SIG_DFL);
   QCoreApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -332,6 +332,12 @@ TEST_P(NoPagerTest, NoPagerNumberQueuesNothingAndSaysSo) {
   EXPECT_TRUE(td::DialogsOpened().empty());
   EXPECT_EQ(Status(), kNoPagerNumber);
   EXPECT_TRUE(pager->writes().empty());
+  // Said once a run: the next call leaves the status line to the rest.
+  SetDlgItemText(main, IDC_STATUS, "Waiting for Call");
+  Call("555-0199");
+  td::RunFor(10 * kMinute);
+  EXPECT_EQ(Status(), "Waiting for Call");
+  EXPECT_EQ(pendingPages, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Blank, NoPagerTest, testing::Values("", "   ", "--"));

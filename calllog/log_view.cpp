@@ -1,0 +1,165 @@
+#include "calllog/log_view.h"
+
+#include "resources/resource_ids.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace calllog {
+namespace {
+
+CallStore Store;
+
+// The list's rows: the store's, or the ones the filter picked.
+class ShownRows : public ListRows {
+ public:
+  int Count() const override { return filter ? static_cast<int>(picked.size()) : Store.Count(); }
+  std::string_view Latin1Text(int row) const override { return Store.Text(LogRow(row)); }
+  int LogRow(int row) const { return filter ? static_cast<int>(picked[static_cast<std::size_t>(row)]) : row; }
+
+  std::optional<CallMatcher> filter;
+  std::vector<std::uint32_t> picked;  // store rows, in order
+  int pickedCalls = 0;                // call rows among them
+};
+
+ShownRows Shown;
+HWND AttachedList = nullptr;
+std::function<void()> Watcher;
+
+void TellWatcher() {
+  if (Watcher) Watcher();
+}
+int CallRows = 0;  // call rows in the store
+
+// The main window's list shows the rows; a new window's list is told once.
+HWND ListOf(HWND window) {
+  HWND list = GetDlgItem(window, IDC_LOG_LIST);
+  if (list != AttachedList && list != nullptr) {
+    AttachedList = list;
+    ListBox_ShowRows(list, &Shown);
+  }
+  return list;
+}
+
+// The shown row of a store row, or -1.
+int ListRowOf(int logRow) {
+  if (logRow < 0 || logRow >= Store.Count()) return -1;
+  if (!Shown.filter) return logRow;
+  const auto at =
+      std::lower_bound(Shown.picked.begin(), Shown.picked.end(), static_cast<std::uint32_t>(logRow));
+  if (at == Shown.picked.end() || *at != static_cast<std::uint32_t>(logRow)) return -1;
+  return static_cast<int>(at - Shown.picked.begin());
+}
+
+void Pick(int from, const CallMatcher& matcher) {
+  for (int row = from; row < Store.Count(); ++row) {
+    if (!matcher.Matches(Store.Text(row))) continue;
+    Shown.picked.push_back(static_cast<std::uint32_t>(row));
+    if (Store.Call(row)) ++Shown.pickedCalls;
+  }
+}
+
+// Among the rows picked before only: a search typed on narrows.
+void PickAmongPicked(const CallMatcher& matcher) {
+  std::vector<std::uint32_t> before;
+  before.swap(Shown.picked);
+  Shown.pickedCalls = 0;
+  for (const std::uint32_t row : before) {
+    const int r = static_cast<int>(row);
+    if (!matcher.Matches(Store.Text(r))) continue;
+    Shown.picked.push_back(row);
+    if (Store.Call(r)) ++Shown.pickedCalls;
+  }
+}
+
+void ShowCount(HWND window) { SetDlgItemText(window, IDC_FIND_COUNT, FilterCountText()); }
+
+std::string Grouped(int n) {
+  std::string digits = std::to_string(n);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<std::size_t>(at), " ");
+  return digits;
+}
+
+}  // namespace
+
+void ShowLogInList(HWND window) { ListOf(window); }
+
+const CallStore& LogCalls() { return Store; }
+CallStore& MutableLogCalls() { return Store; }
+
+int LogRowOfListRow(int listRow) {
+  if (listRow < 0 || listRow >= Shown.Count()) return -1;
+  return Shown.LogRow(listRow);
+}
+
+int SelectedLogRow(HWND window) { return LogRowOfListRow(ListBox_GetCurSel(ListOf(window))); }
+
+bool SelectLogRow(HWND window, int logRow) {
+  const int row = ListRowOf(logRow);
+  if (row < 0) return false;
+  ListBox_SetCurSel(ListOf(window), row);
+  return true;
+}
+
+void FilterLog(HWND window, const CallMatcher& matcher) {
+  HWND list = ListOf(window);
+  const int selected = SelectedLogRow(window);
+  if (matcher.MatchesAll()) {
+    if (!Shown.filter) return;
+    Shown.filter.reset();
+    Shown.picked = {};
+  } else {
+    if (Shown.filter && matcher.Narrows(*Shown.filter)) {
+      PickAmongPicked(matcher);
+    } else {
+      Shown.picked.clear();
+      Shown.pickedCalls = 0;
+      Pick(0, matcher);
+    }
+    Shown.filter.emplace(matcher);
+  }
+  ListBox_RowsReplaced(list);
+  if (!SelectLogRow(window, selected) && Shown.Count() > 0) ListBox_SetCurSel(list, Shown.Count() - 1);
+  ShowCount(window);
+}
+
+bool LogFiltered() { return Shown.filter.has_value(); }
+
+std::string FilterCountText() {
+  if (!Shown.filter) return {};
+  return Grouped(Shown.pickedCalls) + " of " + Grouped(CallRows) + (CallRows == 1 ? " call" : " calls");
+}
+
+void LogRowsAdded(HWND window, int first) {
+  for (int row = first; row < Store.Count(); ++row)
+    if (Store.Call(row)) ++CallRows;
+  if (Shown.filter) Pick(first, *Shown.filter);
+  ListBox_RowsAdded(ListOf(window));
+  ShowCount(window);
+  TellWatcher();
+}
+
+void LogRowsCleared(HWND window) {
+  CallRows = 0;
+  Shown.picked.clear();
+  Shown.pickedCalls = 0;
+  HWND list = ListOf(window);
+  ListBox_ShowRows(list, &Shown);  // measured afresh: the widest row is gone
+  ShowCount(window);
+  TellWatcher();
+}
+
+void WatchLogRows(std::function<void()> watcher) { Watcher = std::move(watcher); }
+
+void ResetLogView() {
+  Store.Clear();
+  Shown.filter.reset();
+  Shown.picked = {};
+  Shown.pickedCalls = 0;
+  CallRows = 0;
+  AttachedList = nullptr;
+}
+
+}  // namespace calllog

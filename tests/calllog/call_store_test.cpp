@@ -1,0 +1,207 @@
+#include "calllog/call_store.h"
+#include "calllog/call_export.h"
+#include "calllog/call_match.h"
+#include "calllog/call_stats.h"
+#include "calllog/log_text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using calllog::CallMatcher;
+using calllog::CallStore;
+using calllog::QuickFilter;
+
+// ---- The store -------------------------------------------------------------
+
+// Rows of every kind: which are call rows, and their fields.
+TEST(CallStoreTest, KeepsEachRowAsItsTextAndParsesCallRows) {
+  struct Case {
+    const char* row;
+    bool call;
+    const char* number;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"04/18/26\t 7:26 pm\t555-123-4567\tSMITH JOHN", true, "555-123-4567", "SMITH JOHN"},
+      {"04/18/26\t 8:02 pm\tPRIVATE\tPRIVATE", true, "PRIVATE", "PRIVATE"},
+      {"04/18/26\t 8:02 pm\t555-1234\t", true, "555-1234", ""},          // no name
+      {"04/18/26\t 8:02 pm\t555-1234\tA\tB", true, "555-1234", "A\tB"},  // a tab in the name stays in it
+      {"     Paged 555-1234 at 8:05 pm", false, "", ""},                 // a paging row
+      {"", false, "", ""},                                               // an empty row
+      {"4/18/26\t 7:26 pm\t555-1234\tX", false, "", ""},                 // not a log date
+      {"04/18/26\t 7:26 pm\t555-1234", false, "", ""},                   // a field short
+      {"M\xDC"
+       "LLER\r",
+       false, "", ""},  // bytes kept as they are
+  };
+  CallStore store;
+  for (const Case& c : cases) store.Append(c.row);
+  ASSERT_EQ(store.Count(), static_cast<int>(std::size(cases)));
+  for (int i = 0; i < store.Count(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.row);
+    EXPECT_EQ(store.Text(i), c.row);
+    const auto call = store.Call(i);
+    ASSERT_EQ(call.has_value(), c.call);
+    if (!call) continue;
+    EXPECT_EQ(call->date, "04/18/26");
+    EXPECT_EQ(call->number, c.number);
+    EXPECT_EQ(call->name, c.name);
+  }
+}
+
+// A row whose tabs lie past what the index holds is kept whole, as text.
+TEST(CallStoreTest, LongHandEditedRowIsKeptAsText) {
+  CallStore store;
+  const std::string row = "04/18/26\t" + std::string(300, ' ') + "\t555-1234\tX";
+  store.Append(row);
+  EXPECT_EQ(store.Text(0), row);
+  EXPECT_FALSE(store.Call(0));
+  EXPECT_TRUE(calllog::ParseCallRow(row));  // the row itself still reads as a call
+}
+
+// A file's text is cut exactly as the log reader cuts it.
+TEST(CallStoreTest, LogTextIsCutAsTheReaderCutsIt) {
+  using namespace std::string_literals;
+  const std::string texts[] = {
+      "a\nb\n"s,    "a\r\n\r\nb"s, "\n\n\n"s,     ""s,         "a\rb\r\r\n"s,
+      "x\ny\0z\n"s, "only\r"s,     "\nlead\n\n"s, "a\n\nb\n"s,
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    CallStore store;
+    store.Append("before");
+    const auto added = store.AppendLogText(text);
+    const calllog::SplitText split = calllog::SplitLogText(text);
+    ASSERT_EQ(added.rows, static_cast<int>(split.rows.size()));
+    EXPECT_EQ(added.cutAtNul, split.cutAtNul);
+    for (int i = 0; i < added.rows; ++i)
+      EXPECT_EQ(store.Text(i + 1), split.rows[static_cast<std::size_t>(i)]);
+  }
+}
+
+TEST(CallStoreTest, MemoryStaysCloseToTheTextsSize) {
+  CallStore store;
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "04/18/26\t 7:26 pm\t555-123-4567\tSMITH JOHN\n";
+  store.AppendLogText(text);
+  for (int i = 0; i < 1000; ++i) store.Append("04/19/26\t 7:26 pm\t555-123-4567\tSMITH JOHN");
+  EXPECT_LE(store.MemoryUse(), 2 * text.size());
+  store.Clear();
+  EXPECT_EQ(store.Count(), 0);
+}
+
+// ---- The matcher -----------------------------------------------------------
+
+TEST(CallMatcherTest, FindsNamesNumbersAndDates) {
+  const std::string smith = "04/22/26\t 7:26 pm\t555-123-4567\tSMITH JOHN";
+  const std::string muller = "04/22/26\t 9:02 am\t555-1234\tM\xDCLLER";
+  const std::string withheld = "05/01/26\t 9:02 am\tPRIVATE\tPRIVATE";
+  const std::string away = "05/01/26\t 9:02 am\tOUT OF AREA\tOUT OF AREA";
+  const std::string paged = "     Paged 555-123-4567";
+  struct Case {
+    const char* query;
+    QuickFilter quick;
+    const std::string& row;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"smith", QuickFilter::kAll, smith, true},
+      {"SMI", QuickFilter::kAll, smith, true},
+      {"john smith", QuickFilter::kAll, smith, true},  // every word, in any order
+      {"smith jane", QuickFilter::kAll, smith, false},
+      {"m\xC3\xBCller", QuickFilter::kAll, muller, true},  // typed ü finds the log's Ü
+      {"muller", QuickFilter::kAll, muller, false},
+      {"5551234", QuickFilter::kAll, smith, true},  // digits across the punctuation
+      {"5551234", QuickFilter::kAll, muller, true},
+      {"(555) 123-4567", QuickFilter::kAll, smith, true},
+      {"1234567", QuickFilter::kAll, smith, true},  // the end of the number
+      {"5554567", QuickFilter::kAll, smith, false},
+      {"555-123-4567", QuickFilter::kAll, paged, true},  // text finds a paging row
+      {"5551234567", QuickFilter::kAll, paged, false},   // digits look at a call's number only
+      {"04/22", QuickFilter::kAll, smith, true},
+      {"04/", QuickFilter::kAll, withheld, false},
+      {"05/", QuickFilter::kAll, withheld, true},
+      {"0422", QuickFilter::kAll, smith, false},  // a date is text, not digits
+      {"", QuickFilter::kAll, paged, true},
+      {"", QuickFilter::kWithheld, withheld, true},
+      {"", QuickFilter::kWithheld, away, true},
+      {"", QuickFilter::kWithheld, smith, false},
+      {"", QuickFilter::kWithheld, paged, false},
+      {"area", QuickFilter::kWithheld, away, true},
+      {"area", QuickFilter::kWithheld, withheld, false},
+      {"   ", QuickFilter::kAll, smith, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.query) + " in " + c.row);
+    EXPECT_EQ(CallMatcher(c.query, c.quick).Matches(c.row), c.matches);
+  }
+}
+
+// Typing on narrows the search only where every row the longer query finds
+// the shorter one found too.
+TEST(CallMatcherTest, NarrowsOnlyWhereTheShorterQueryFindsEveryRowTheLongerFinds) {
+  struct Case {
+    const char* wider;
+    const char* narrower;
+    bool narrows;
+  };
+  const Case cases[] = {
+      {"smi", "smith", true}, {"smith", "smi", false},  {"555", "5551", true}, {"555-", "5551", false},
+      {"-", "555-1", false},  {"jo", "smith jo", true}, {"", "x", true},       {"5 1", "555 123", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.wider) + " -> " + c.narrower);
+    EXPECT_EQ(CallMatcher(c.narrower).Narrows(CallMatcher(c.wider)), c.narrows);
+  }
+  EXPECT_TRUE(CallMatcher("", QuickFilter::kWithheld).Narrows(CallMatcher("")));
+  EXPECT_FALSE(CallMatcher("").Narrows(CallMatcher("", QuickFilter::kWithheld)));
+  EXPECT_TRUE(CallMatcher("").MatchesAll());
+  EXPECT_FALSE(CallMatcher("", QuickFilter::kWithheld).MatchesAll());
+}
+
+// ---- Dates, times and statistics -------------------------------------------
+
+TEST(CallExportTest, DatesAndTimesInIsoAnd24HourForm) {
+  const std::pair<const char*, const char*> times[] = {
+      {" 7:41 am", "07:41"}, {" 7:41 pm", "19:41"},    {"12:05 am", "00:05"},     {"12:05 pm", "12:05"},
+      {"11:59 pm", "23:59"}, {"13:00 pm", "13:00 pm"}, {"  garbled ", "garbled"}, {"", ""},
+  };
+  for (const auto& [log, iso] : times) EXPECT_EQ(calllog::Time24(log), iso) << log;
+  EXPECT_EQ(calllog::IsoDate("04/22/26"), "2026-04-22");
+  EXPECT_EQ(calllog::HourOf("12:30 am"), 0);
+  EXPECT_EQ(calllog::HourOf("x"), -1);
+  EXPECT_EQ(calllog::IsoDay(calllog::DaysFromCivil(2024, 2, 29)), "2024-02-29");
+  EXPECT_EQ(calllog::DaysFromCivil(1970, 1, 1), 0);
+  EXPECT_FALSE(calllog::DayOfLogDate("13/01/26"));
+}
+
+TEST(CallStatsTest, CountsWeeksHoursTopCallersAndWithheld) {
+  CallStore store;
+  store.Append("04/22/26\t 7:41 am\t555-1234\tOLD NAME");
+  store.Append("04/21/26\t 7:10 am\t555-1234\tNEW NAME");  // last heard: its name is shown
+  store.Append("04/15/26\t 1:00 pm\t555-9999\tOTHER");
+  store.Append("04/22/25\t 1:00 pm\tPRIVATE\tPRIVATE");  // a year ago: in no week
+  store.Append("     Paged 555-1234");
+  const calllog::CallStats stats = calllog::ComputeStats(store, calllog::DaysFromCivil(2026, 4, 22));
+  EXPECT_EQ(stats.calls, 4);
+  EXPECT_EQ(stats.withheld, 1);
+  EXPECT_EQ(calllog::WithheldPercent(stats), 25);
+  EXPECT_EQ(stats.perWeek[calllog::kStatsWeeks - 1], 2);
+  EXPECT_EQ(stats.perWeek[calllog::kStatsWeeks - 2], 1);
+  int inWeeks = 0;
+  for (int n : stats.perWeek) inWeeks += n;
+  EXPECT_EQ(inWeeks, 3);
+  EXPECT_EQ(stats.byHour[7], 2);
+  EXPECT_EQ(stats.byHour[13], 2);
+  ASSERT_EQ(stats.topCallers.size(), 2u);
+  EXPECT_EQ(stats.topCallers[0].number, "555-1234");
+  EXPECT_EQ(stats.topCallers[0].name, "NEW NAME");
+  EXPECT_EQ(stats.topCallers[0].calls, 2);
+  const std::string text = calllog::StatsText(stats);
+  EXPECT_NE(text.find("Withheld: 1 (25%)"), std::string::npos) << text;
+  EXPECT_NE(text.find("2026-04-22\t2"), std::string::npos) << text;
+}
+
+}  // namespace
