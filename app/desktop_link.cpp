@@ -122,6 +122,13 @@ void app::StopDesktopLink() {
   linkedWindow = nullptr;
 }
 
+void app::ResetDesktopLink() {
+  StopDesktopLink();
+  startedAtLogin = false;
+  heldMessages.clear();
+  heldMessageBox = nullptr;
+}
+
 void app::AnnounceCallOnDesktop() {
   const std::string row =
       calls::CallLogRow(CallRecord.date, CallRecord.time, CallRecord.number, CallRecord.name);

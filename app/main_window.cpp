@@ -48,7 +48,6 @@ void WriteMainPosition(HWND window) {
 void OnCreate(HWND window) {
   hMainWindow = window;
   calls::RestoreWindowPlaceAndSize(window, "MainLeft", "MainTop", 366, 250, "MainWidth", "MainHeight");
-  LoadSettings();
   InitLogFileDialog(window);
   // A Vantu that takes its calls from an NCID server may well have no modem.
   OpenPortsForMainWindow(window, Settings.ServerHost[0] == '\0');

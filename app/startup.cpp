@@ -12,6 +12,7 @@
 #include "calllog/log_list.h"
 #include "calllog/log_view.h"
 #include "calls/incoming_call_box.h"
+#include "desktop/autostart.h"
 #include "dialer/dial_number.h"
 #include "dialogs/dialogs_state.h"
 #include "paging/paging_switch.h"
@@ -62,6 +63,7 @@ bool app::VantuIdleTurn() {
 HWND app::StartVantu(const std::string& commandLine, int showState) {
   resources::RegisterVantuResources();
   LogPath = commandLine;
+  desktop::RememberStartedLog(commandLine);  // for a start at login on the same log
   InstallHostServices();
   RegisterWindowClass({"Vantu", WNDPROC, "Vantu", "Vantu"});
   // At login no box may wait for an answer before the desktop is up.
@@ -118,6 +120,8 @@ void app::ResetVantuState() {
   dialer::ResetDialerState();
   ResetModemLink();
   ResetNetworkLink();
+  ResetCloseSignals();
+  ResetDesktopLink();
   hMainWindow = nullptr;
   Accelerators = nullptr;
   AnnounceShown = false;

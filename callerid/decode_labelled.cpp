@@ -65,7 +65,8 @@ bool DecodeMessageItem(std::string_view value, const Today& today, DecodeOutcome
     outcome.errors.push_back(kUnusedMessage);
     return false;
   }
-  const std::string frame = "\n" + std::string(value);
+  std::string frame = "\n";
+  frame += value;
   DecodeOutcome inner = value.starts_with("80") ? DecodeMdmfText(frame, today) : DecodeSdmfText(frame, today);
   outcome.errors.insert(outcome.errors.end(), inner.errors.begin(), inner.errors.end());
   if (!inner.callReady) return false;

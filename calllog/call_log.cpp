@@ -4,7 +4,6 @@
 #include "calllog/log_view.h"
 #include "calllog/recovery_file.h"
 #include "resources/resource_ids.h"
-#include "settings/atomic_file.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
 
@@ -282,14 +281,6 @@ int ReadLogFile(HWND window, const std::string& path) {
   const int read = ReadRows(window, path, current);
   if (current) FollowCurrentLog(window);
   return read;
-}
-
-int WriteLogFile(HWND, const std::string& path) {
-  std::vector<std::string> rows;
-  for (int i = 0; i < LogCalls().Count(); ++i) rows.push_back(RowBytes(i));
-  const std::string text = calllog::JoinLogRows(rows);
-  if (static_cast<long>(text.size()) >= calllog::kLogMaxLength) return 0;
-  return settings::ReplaceFileAtomically(path, text) ? 1 : 0;
 }
 
 bool calllog::SaveUnsavedRowsIfSafe(HWND window) {

@@ -29,10 +29,6 @@ void AppendLogRow(HWND window, const std::string& text);
 // running Vantu holds is read and shown, with a message that this Vantu will
 // not save to it.
 int ReadLogFile(HWND window, const std::string& path);
-// Replaces the file at path with every row of the list, whole and
-// atomically, showing no message; 1 on success. For a file other than the
-// current log, which SaveLog saves (appending what is new).
-int WriteLogFile(HWND window, const std::string& path);
 namespace calllog {
 
 // Saves unsaved rows to the current log when that is safe, showing no

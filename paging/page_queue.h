@@ -39,8 +39,8 @@ std::uint32_t DelayTicks(int minutes);
 }  // namespace paging
 
 // Takes the first free slot in order 0 to 9 for the call: its number, its
-// time code, ForwardingDelay and NumberOfRedials from the
-// settings. False, and nothing changed, when all ten are in use.
+// time code, ForwardingDelay and NumberOfRedials from the settings. False, and nothing changed, when all ten
+// are in use.
 bool EnqueuePage(const char* numberText, const char* timeCode);
 
 namespace paging {

@@ -3,6 +3,7 @@
 #include "serial/comm.h"
 #include "serial/init_answer.h"
 #include "serial/message_box_flags.h"
+#include "serial/port_names.h"
 #include "serial/port_presence.h"
 #include "serial/serial_texts.h"
 #include "serial/shared_line.h"
@@ -25,7 +26,6 @@ int SecondaryPort = -1;
 namespace {
 
 constexpr unsigned kQueueSize = 256;
-constexpr const char* kSameAsPrimary = "Same as Primary";
 
 void Show(serial::OwnerWindow owner, const std::string& text, const char* caption, unsigned icon) {
   const serial::Ui& ui = serial::GetUi();
@@ -132,34 +132,34 @@ int OpenPrimaryFromSettings(serial::OwnerWindow owner, bool reportMissingModem) 
   return failure;
 }
 
-// The port the start-up front opened, taken over by HandOverEarlyPrimaryPort
-// and used by the next OpenModemPortsAtStartup.
-struct HandedOver {
+// The caller-ID port as OpenPrimaryPortEarly left it, for the next
+// OpenModemPortsAtStartup to keep and report.
+struct EarlyOpen {
   bool pending = false;
-  int handle = -1;  // in this copy's handle table, or -1 when it could not be opened
-  EarlyPrimaryPort early;
+  int failure = 0;  // OpenComm's failure code, or 0
+  bool initWritten = false;
+  std::chrono::steady_clock::time_point initWrittenAt;
 };
-HandedOver Handover;
+EarlyOpen Early;
 
-// OpenModemPortsAtStartup's open of the primary port with what the front
-// did: the same port, init string and messages, the answer's wait counting
-// from the front's write.
-void TakeOverEarlyPrimary(serial::OwnerWindow owner, bool reportMissingModem) {
-  const EarlyPrimaryPort& early = Handover.early;
-  PrimaryPort = Handover.handle;
-  Handover.pending = false;
-  Handover.handle = -1;
+// OpenModemPortsAtStartup's open of the primary port when it was opened
+// early: the same messages as an open there, the answer's wait counting from
+// the early write (the window layer's clock did not run then).
+void KeepEarlyPrimary(serial::OwnerWindow owner, bool reportMissingModem) {
+  const EarlyOpen early = Early;
+  Early = EarlyOpen{};
   if (PrimaryPort < 0) {
-    if (IsNoPort(early.port.c_str())) return;
-    ReportPrimaryOpen(owner, "Vantu", early.port.c_str(), reportMissingModem ? early.openFailure : 0, true);
+    if (IsNoPort(Settings.ComPort)) return;
+    ReportPrimaryOpen(owner, "Vantu", Settings.ComPort, reportMissingModem ? early.failure : 0, true);
     return;
   }
   WatchCommInput(PrimaryPort);
   const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                             early.initWrittenAt);
-  WatchInitAnswer(early.initSent, early.initFromDefault, early.initWritten,
+  const std::string sent = Watch.sent;  // the watch starts anew
+  WatchInitAnswer(sent, Watch.fromDefault, early.initWritten,
                   static_cast<std::uint32_t>(std::max<std::int64_t>(0, waited.count())));
-  ReportPrimaryOpen(owner, "Vantu", early.port.c_str(), 0, early.initWritten);
+  ReportPrimaryOpen(owner, "Vantu", Settings.ComPort, 0, early.initWritten);
 }
 
 }  // namespace
@@ -167,7 +167,7 @@ void TakeOverEarlyPrimary(serial::OwnerWindow owner, bool reportMissingModem) {
 bool serial::IsNoPort(const char* name) { return strcasecmp(name, kNoPort) == 0; }
 
 bool serial::SharesPrimary(const char* secondName, const char* primaryName) {
-  return std::strcmp(secondName, kSameAsPrimary) == 0 || std::strcmp(secondName, primaryName) == 0;
+  return SamePortName(secondName, kSameAsPrimary) || SamePortName(secondName, primaryName);
 }
 
 void OpenPrimaryPort(serial::OwnerWindow owner, const char* caption, const char* port, const char* baud,
@@ -289,44 +289,32 @@ void CloseModemPorts(serial::OwnerWindow owner) {
 }
 
 void serial::OpenModemPortsAtStartup(serial::OwnerWindow mainWindow, bool reportMissingModem) {
-  // A run begins: nothing sent yet, no fallback taken.
-  Watch = InitWatch{};
-  RunInitString.clear();
-  if (Handover.pending)
-    TakeOverEarlyPrimary(mainWindow, reportMissingModem);
-  else
+  if (Early.pending) {
+    KeepEarlyPrimary(mainWindow, reportMissingModem);
+  } else {
+    // A run begins: nothing sent yet, no fallback taken.
+    Watch = InitWatch{};
+    RunInitString.clear();
     OpenPrimaryFromSettings(mainWindow, reportMissingModem);
+  }
   OpenSecondaryPort(Settings.SecondComPort, Settings.ComPort);
 }
 
-EarlyPrimaryPort serial::OpenPrimaryPortEarly() {
+void serial::OpenPrimaryPortEarly() {
   Watch = InitWatch{};
   RunInitString.clear();
-  EarlyPrimaryPort early;
-  early.port = Settings.ComPort;
-  early.openFailure =
-      OpenAndInitPrimary(Settings.ComPort, Settings.BaudRate, Settings.Parity, Settings.DataBits,
-                         Settings.StopBits, Settings.InitString, &early.initWritten);
-  early.initWrittenAt = std::chrono::steady_clock::now();
-  early.initSent = Watch.sent;
-  early.initFromDefault = Watch.fromDefault;
-  if (PrimaryPort >= 0) early.descriptor = ReleaseComm(PrimaryPort);
-  if (early.openFailure == 0 && early.descriptor < 0) early.openFailure = COMM_OPEN_FAILED;
+  Early = EarlyOpen{};
+  Early.pending = true;
+  Early.failure = OpenAndInitPrimary(Settings.ComPort, Settings.BaudRate, Settings.Parity, Settings.DataBits,
+                                     Settings.StopBits, Settings.InitString, &Early.initWritten);
+  Early.initWrittenAt = std::chrono::steady_clock::now();
+}
+
+void serial::CloseEarlyPrimaryPort() {
+  if (!Early.pending) return;
+  if (PrimaryPort >= 0) CloseComm(PrimaryPort);
   PrimaryPort = -1;
-  Watch = InitWatch{};
-  return early;
-}
-
-void serial::CloseHandedOverPort() {
-  if (Handover.handle >= 0) CloseComm(Handover.handle);
-  Handover = HandedOver{};
-}
-
-void serial::HandOverEarlyPrimaryPort(const EarlyPrimaryPort& early) {
-  CloseHandedOverPort();
-  Handover.pending = true;
-  Handover.early = early;
-  Handover.handle = early.descriptor >= 0 ? AdoptComm(early.port.c_str(), early.descriptor) : -1;
+  Early = EarlyOpen{};
 }
 
 namespace {
@@ -375,5 +363,5 @@ void serial::ResetSerialState() {
   IdleStatusNote.clear();
   CallerIdLost = false;
   ResetSharedLine();
-  Handover = HandedOver{};  // its port was closed with every other
+  Early = EarlyOpen{};  // its port was closed with every other
 }

@@ -33,6 +33,7 @@ struct BoxSeen {
   std::uint32_t at;  // tick of the page timer count when it opened
   std::uint32_t time;
   std::string target, digits, seconds;
+  bool digitsWhole;  // the digits' label shows them on its one line
 };
 
 class PageQueueTest : public PagingTest {
@@ -48,7 +49,8 @@ class PageQueueTest : public PagingTest {
       td::OnDialog("PageAbortBox", [this, action](HWND box) {
         boxes.push_back(
             {static_cast<std::uint32_t>(PageTicks), Now(), td::Text(GetDlgItem(box, IDC_PAGE_TARGET)),
-             td::Text(GetDlgItem(box, IDC_PAGE_DIGITS)), td::Text(GetDlgItem(box, IDC_PAGE_SECONDS))});
+             td::Text(GetDlgItem(box, IDC_PAGE_DIGITS)), td::Text(GetDlgItem(box, IDC_PAGE_SECONDS)),
+             td::ShowsWhole(GetDlgItem(box, IDC_PAGE_DIGITS), td::Text(GetDlgItem(box, IDC_PAGE_DIGITS)))});
         if (action) action(box);
       });
   }
@@ -262,10 +264,43 @@ TEST_F(PageQueueTest, FreedSlotIsTakenFirstAndLongNumbersAreKeptWhole) {
   ASSERT_TRUE(EnqueuePage("555-0002", "0101"));
   ASSERT_TRUE(EnqueuePage("555-0003", "0101"));
   paging::FreePageSlot(1);
-  ASSERT_TRUE(EnqueuePage("+49 30 1234567890123", "0101"));
-  EXPECT_STREQ(PageQueue[1].numberText, "+49 30 1234567890123");
+  ASSERT_TRUE(EnqueuePage("+44 (20) 7946-0123 9", "0101"));  // as long as a call's number
+  EXPECT_STREQ(PageQueue[1].numberText, "+44 (20) 7946-0123 9");
   EXPECT_FALSE(PageQueue[3].inUse);
   EXPECT_EQ(pendingPages, 3);
+}
+
+// A number of another form reaches the pager with every digit, in the box,
+// the dial and the log row alike.
+TEST_F(PageQueueTest, ANumberOfAnotherFormIsPagedWithAllItsDigits) {
+  Set("Paging Settings", "ForwardingDelay", "1");
+  StartCounting();
+  WatchBoxes();
+  Call("+44 20 7946 0123");
+  ASSERT_TRUE(td::RunUntil([&] { return pendingPages == 0; }, 5 * kMinute));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].digits, "with 000*442079460123");
+  EXPECT_EQ(PagerCommands(), (Lines{"ATDT 5550100;\r", "ATDT 000*442079460123#;\r", "ATH0\r"}));
+  EXPECT_EQ(Rows().back(), "     Paged 5550100 with 000*442079460123.");
+}
+
+// The longest digits a page can have show whole in the countdown box: a
+// number as long as a call's, with the forward code and the time code.
+TEST_F(PageQueueTest, TheLongestDigitsShowWholeInTheCountdownBox) {
+  Set("Paging Settings", "ForwardingDelay", "1");
+  Set("Paging Settings", "ForwardCode", "123");
+  Set("Private", "IncludeTime", "1");
+  StartCounting();
+  WatchBoxes([](HWND box) { td::Click(GetDlgItem(box, IDCANCEL)); });
+  // The longest a network sends in practice: a four-digit international
+  // prefix and the 15 digits of E.164, and one more. (A call's number may
+  // hold up to 255 characters, all of which are paged, but so many cannot
+  // show whole in the box.)
+  const std::string widest(20, '8');
+  Call(widest.c_str());
+  ASSERT_TRUE(td::RunUntil([&] { return !boxes.empty(); }, 2 * kMinute));
+  EXPECT_EQ(boxes[0].digits, "with 123*" + widest + "*1926");
+  EXPECT_TRUE(boxes[0].digitsWhole);
 }
 
 TEST_F(PageQueueTest, TwoPagesDueOnOneTickGetTwoBoxesLowerSlotFirst) {
