@@ -1,9 +1,9 @@
 #include "calllog/call_match.h"
 
-#include "calllog/call_store.h"
 #include "calllog/log_text.h"
 
-#include <array>
+#include <algorithm>
+#include <cstring>
 
 namespace calllog {
 namespace {
@@ -17,6 +17,18 @@ constexpr std::array<unsigned char, 256> MakeFoldTable() {
   return table;
 }
 constexpr std::array<unsigned char, 256> kFold = MakeFoldTable();
+
+// A word of bytes no other byte folds to (digits, punctuation) is found as
+// it stands, by the C library's search, faster than one folding as it goes.
+bool IsCaseless(std::string_view folded) {
+  for (int c = 0; c < 256; ++c)
+    if (kFold[static_cast<std::size_t>(c)] != c &&
+        folded.find(static_cast<char>(kFold[static_cast<std::size_t>(c)])) != std::string_view::npos)
+      return false;
+  return true;
+}
+
+unsigned char Folded(char c) { return kFold[static_cast<unsigned char>(c)]; }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -41,8 +53,7 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 std::string FoldCase(std::string_view bytes) {
   std::string folded(bytes.size(), '\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i)
-    folded[i] = static_cast<char>(kFold[static_cast<unsigned char>(bytes[i])]);
+  for (std::size_t i = 0; i < bytes.size(); ++i) folded[i] = static_cast<char>(Folded(bytes[i]));
   return folded;
 }
 
@@ -56,40 +67,93 @@ CallMatcher::CallMatcher(std::string_view query, QuickFilter quick) : quick_(qui
     std::size_t end = at;
     while (end < bytes.size() && !IsSpace(bytes[end])) ++end;
     if (end > at) {
-      const std::string_view word = std::string_view(bytes).substr(at, end - at);
-      words_.push_back({FoldCase(word), NumberDigits(word)});
+      const std::string_view text = std::string_view(bytes).substr(at, end - at);
+      Word& word = words_.emplace_back(Word{FoldCase(text), NumberDigits(text), false, {}});
+      word.caseless = IsCaseless(word.folded);
+      const std::size_t n = word.folded.size();
+      for (int c = 0; c < 256; ++c) {
+        const std::size_t last =
+            word.folded.find_last_of(static_cast<char>(kFold[static_cast<std::size_t>(c)]));
+        const std::size_t skip = last == std::string::npos ? n : n - 1 - last;
+        word.skip[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(std::min<std::size_t>(skip, 0xFF));
+      }
     }
     at = end;
   }
+  readsCalls_ = quick_ != QuickFilter::kAll;
+  for (std::size_t i = 0; i < words_.size(); ++i) {
+    if (!words_[i].digits.empty()) {
+      readsCalls_ = true;
+      continue;
+    }
+    if (clue_ < 0 || words_[i].folded.size() > words_[static_cast<std::size_t>(clue_)].folded.size())
+      clue_ = static_cast<int>(i);
+  }
 }
 
-bool CallMatcher::Matches(std::string_view row) const {
-  std::optional<CallFields> call;
-  if (quick_ == QuickFilter::kWithheld) {
-    call = ParseCallRow(row);
-    if (!call || !IsWithheldNumber(call->number)) return false;
+// Horspool's search on the text as it is, its bytes folded only where the
+// word's last letter is found: the text is never copied, and a word of n
+// letters moves on by up to n bytes at a time.
+std::size_t CallMatcher::Find(const Word& word, std::string_view text, std::size_t from) {
+  const std::size_t n = word.folded.size();
+  if (from > text.size() || n > text.size()) return std::string_view::npos;
+  if (word.caseless) {
+    const void* at = memmem(text.data() + from, text.size() - from, word.folded.data(), n);
+    return at == nullptr ? std::string_view::npos
+                         : static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
   }
-  if (words_.empty()) return true;
-  // Rows are short: folded on the stack, a long one (edited by hand) aside.
-  std::array<char, 256> buffer;
-  std::string longRow;
-  std::string_view folded;
-  if (row.size() <= buffer.size()) {
-    for (std::size_t i = 0; i < row.size(); ++i)
-      buffer[i] = static_cast<char>(kFold[static_cast<unsigned char>(row[i])]);
-    folded = std::string_view(buffer.data(), row.size());
-  } else {
-    longRow = FoldCase(row);
-    folded = longRow;
+  const char* bytes = text.data();
+  const std::size_t lastStart = text.size() - n;
+  for (std::size_t at = from; at <= lastStart; ++at) {
+    while (std::uint8_t step = word.skip[static_cast<unsigned char>(bytes[at + n - 1])]) {
+      at += step;
+      if (at > lastStart) return std::string_view::npos;
+    }
+    std::size_t i = 0;
+    while (i + 1 < n && Folded(bytes[at + i]) == static_cast<unsigned char>(word.folded[i])) ++i;
+    if (i + 1 >= n) return at;
   }
+  return std::string_view::npos;
+}
+
+// Where each word is next found in the text of many rows, looked for again
+// only once the rows gone through have passed it: each word's search goes
+// through the text once, however many rows it has, and a row is read only
+// for the words it may hold.
+class CallMatcher::Places {
+ public:
+  Places(const CallMatcher& matcher, std::string_view text, std::size_t from)
+      : words_(matcher.words_), text_(text) {
+    for (const Word& word : words_) at_.push_back(Find(word, text, from));
+  }
+  // Where word i is next found from from on, or npos.
+  std::size_t Next(std::size_t i, std::size_t from) {
+    if (at_[i] != std::string_view::npos && at_[i] < from) at_[i] = Find(words_[i], text_, from);
+    return at_[i];
+  }
+  // True when word i lies within the text from start to end.
+  bool Within(std::size_t i, std::size_t start, std::size_t end) {
+    const std::size_t at = Next(i, start);
+    return at != std::string_view::npos && at + words_[i].folded.size() <= end;
+  }
+
+ private:
+  const std::vector<Word>& words_;
+  std::string_view text_;
+  std::vector<std::size_t> at_;
+};
+
+template <typename Holds>
+bool CallMatcher::MatchesWith(const std::optional<CallFields>& call, Holds holds) const {
+  if (quick_ == QuickFilter::kWithheld && (!call || !IsWithheldNumber(call->number))) return false;
   // The number's digits, gathered once, when a word needs them.
   std::array<char, 256> digitBuffer;
   std::optional<std::string_view> numberDigits;
-  for (const Word& word : words_) {
-    if (folded.find(word.folded) != std::string_view::npos) continue;
+  for (std::size_t i = 0; i < words_.size(); ++i) {
+    if (holds(i)) continue;
+    const Word& word = words_[i];
     if (word.digits.empty()) return false;
     if (!numberDigits) {
-      if (!call) call = ParseCallRow(row);
       std::size_t n = 0;
       if (call)
         for (const char c : call->number)
@@ -99,6 +163,71 @@ bool CallMatcher::Matches(std::string_view row) const {
     if (numberDigits->find(word.digits) == std::string_view::npos) return false;
   }
   return true;
+}
+
+bool CallMatcher::Matches(std::string_view row) const {
+  return MatchesWith(readsCalls_ ? ParseCallRow(row) : std::nullopt,
+                     [&](std::size_t i) { return Find(words_[i], row) != std::string_view::npos; });
+}
+
+// The fields of a hand-edited row too long for the store's index are read
+// from its text, as a search of the file's text reads them.
+std::optional<CallFields> CallMatcher::CallOf(const CallStore& store, int row) const {
+  if (!readsCalls_) return std::nullopt;
+  if (auto call = store.Call(row)) return call;
+  return ParseCallRow(store.Text(row));
+}
+
+bool CallMatcher::Matches(const CallStore& store, int row) const {
+  const std::string_view text = store.Text(row);
+  return MatchesWith(CallOf(store, row),
+                     [&](std::size_t i) { return Find(words_[i], text) != std::string_view::npos; });
+}
+
+void CallMatcher::FindLines(std::string_view text,
+                            const std::function<void(std::string_view row)>& found) const {
+  Places places(*this, text, 0);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    if (clue_ >= 0) {
+      // Straight to the next line that holds the clue: its start is after
+      // the last line feed before it.
+      const std::size_t at = places.Next(static_cast<std::size_t>(clue_), start);
+      if (at == std::string_view::npos) return;
+      const void* feed = memrchr(text.data() + start, '\n', at - start);
+      if (feed != nullptr) start = static_cast<std::size_t>(static_cast<const char*>(feed) - text.data()) + 1;
+    }
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view row = text.substr(start, end - start);
+    if (!row.empty()) {
+      if (row.back() == '\r') row.remove_suffix(1);
+      const std::size_t rowStart = start;
+      if (MatchesWith(readsCalls_ ? ParseCallRow(row) : std::nullopt,
+                      [&](std::size_t i) { return places.Within(i, rowStart, rowStart + row.size()); }))
+        found(row);
+    }
+    start = end + 1;
+  }
+}
+
+void CallMatcher::FindRows(const CallStore& store, int first,
+                           const std::function<void(int row)>& found) const {
+  const int count = store.Count();
+  if (first >= count) return;
+  // The rows lie end to end: a place that runs on past its row's end is
+  // none of that row's.
+  Places places(*this, store.AllText(), store.Offset(first));
+  for (int row = first; row < count; ++row) {
+    if (clue_ >= 0) {
+      const std::size_t at = places.Next(static_cast<std::size_t>(clue_), store.Offset(row));
+      if (at == std::string_view::npos) return;
+      row = store.RowHolding(at, row);
+    }
+    const std::size_t start = store.Offset(row), end = start + store.Text(row).size();
+    if (MatchesWith(CallOf(store, row), [&](std::size_t i) { return places.Within(i, start, end); }))
+      found(row);
+  }
 }
 
 bool CallMatcher::Narrows(const CallMatcher& wider) const {

@@ -6,6 +6,12 @@
 // 555-123-4567). A date or a month is part of the text ("04/22", "04/").
 #pragma once
 
+#include "calllog/call_store.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,18 +31,47 @@ class CallMatcher {
 
   // row as the log file holds it.
   bool Matches(std::string_view row) const;
+  // The store's row, its call fields taken from the store's index.
+  bool Matches(const CallStore& store, int row) const;
   // True when it matches every row.
   bool MatchesAll() const { return words_.empty() && quick_ == QuickFilter::kAll; }
   // True when every row this one matches, wider matched too: a search
   // typed on from wider's can look among wider's rows alone.
   bool Narrows(const CallMatcher& wider) const;
 
+  // The rows of a log file's text that match, in order: text is cut as
+  // AppendLogText cuts it (the caller ends it at a NUL byte first).
+  void FindLines(std::string_view text, const std::function<void(std::string_view row)>& found) const;
+  // The store's rows from row first on that match, in order.
+  void FindRows(const CallStore& store, int first, const std::function<void(int row)>& found) const;
+
  private:
   struct Word {
     std::string folded;  // lower-case Latin-1
     std::string digits;  // for a word of a number: its digits; else empty
+    bool caseless;       // no byte of it has another case
+    // How far a search may move on when the byte at the end of the word's
+    // place is this one (by its own value, either case): the distance from
+    // its last place in the word to the word's end, the word's length when
+    // it is not in it, and 0 for the word's last letter, whose place is
+    // then compared.
+    std::array<std::uint8_t, 256> skip;
   };
+  class Places;
+  std::optional<CallFields> CallOf(const CallStore& store, int row) const;
+  // call: the row's call fields (nothing: not a call row); holds(i): whether
+  // the row's text holds word i.
+  template <typename Holds>
+  bool MatchesWith(const std::optional<CallFields>& call, Holds holds) const;
+  // Where word first occurs in text from from on, case ignored, or npos.
+  static std::size_t Find(const Word& word, std::string_view text, std::size_t from = 0);
+
   std::vector<Word> words_;
+  // The word a matching row must hold as text: the longest that cannot
+  // match through the number's digits instead. Only the rows that hold it
+  // are looked at; -1: none, every row is.
+  int clue_ = -1;
+  bool readsCalls_ = false;  // the filter or a word of a number looks at a call's fields
   QuickFilter quick_;
 };
 

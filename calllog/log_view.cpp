@@ -53,11 +53,10 @@ int ListRowOf(int logRow) {
 }
 
 void Pick(int from, const CallMatcher& matcher) {
-  for (int row = from; row < Store.Count(); ++row) {
-    if (!matcher.Matches(Store.Text(row))) continue;
+  matcher.FindRows(Store, from, [](int row) {
     Shown.picked.push_back(static_cast<std::uint32_t>(row));
     if (Store.Call(row)) ++Shown.pickedCalls;
-  }
+  });
 }
 
 // Among the rows picked before only: a search typed on narrows.
@@ -67,7 +66,7 @@ void PickAmongPicked(const CallMatcher& matcher) {
   Shown.pickedCalls = 0;
   for (const std::uint32_t row : before) {
     const int r = static_cast<int>(row);
-    if (!matcher.Matches(Store.Text(r))) continue;
+    if (!matcher.Matches(Store, r)) continue;
     Shown.picked.push_back(row);
     if (Store.Call(r)) ++Shown.pickedCalls;
   }
