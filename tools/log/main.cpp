@@ -20,7 +20,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -92,13 +91,16 @@ std::size_t ReadSome(int fd, const std::string& path, char* to, std::size_t size
   }
 }
 
-// The whole file.
+// The whole file: as long as it says it is, or what it holds if it grows
+// or shrinks meanwhile.
 std::string ReadLog(const std::string& path) {
   const int fd = OpenLog(path);
-  std::string bytes;
+  struct stat info {};
+  fstat(fd, &info);
+  std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
   std::size_t done = 0;
   for (;;) {
-    bytes.resize(std::max<std::size_t>(done + 65536, bytes.size() + bytes.size() / 2));
+    if (done == bytes.size()) bytes.resize(bytes.size() * 2);
     const std::size_t got = ReadSome(fd, path, bytes.data() + done, bytes.size() - done);
     if (got == 0) break;
     done += got;
