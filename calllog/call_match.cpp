@@ -30,6 +30,24 @@ bool IsCaseless(std::string_view folded) {
 
 unsigned char Folded(char c) { return kFold[static_cast<unsigned char>(c)]; }
 
+// A folded byte and the byte that folds to it, or itself twice.
+std::array<unsigned char, 2> BothCases(char folded) {
+  const unsigned char lower = static_cast<unsigned char>(folded);
+  for (int c = 0; c < 256; ++c)
+    if (c != lower && kFold[static_cast<std::size_t>(c)] == lower) return {lower, static_cast<unsigned char>(c)};
+  return {lower, lower};
+}
+
+// Sixteen bytes compared at once, as GCC's vectors do it on any processor
+// (SSE2 on amd64, NEON on arm64).
+using Block = unsigned char __attribute__((vector_size(16)));
+
+Block LoadBlock(const char* bytes) {
+  Block block;
+  std::memcpy(&block, bytes, sizeof block);
+  return block;
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A number as people write it: digits, dashes, brackets, dots, a plus.
@@ -68,15 +86,10 @@ CallMatcher::CallMatcher(std::string_view query, QuickFilter quick) : quick_(qui
     while (end < bytes.size() && !IsSpace(bytes[end])) ++end;
     if (end > at) {
       const std::string_view text = std::string_view(bytes).substr(at, end - at);
-      Word& word = words_.emplace_back(Word{FoldCase(text), NumberDigits(text), false, {}});
+      Word& word = words_.emplace_back(Word{FoldCase(text), NumberDigits(text), false, {}, {}});
       word.caseless = IsCaseless(word.folded);
-      const std::size_t n = word.folded.size();
-      for (int c = 0; c < 256; ++c) {
-        const std::size_t last =
-            word.folded.find_last_of(static_cast<char>(kFold[static_cast<std::size_t>(c)]));
-        const std::size_t skip = last == std::string::npos ? n : n - 1 - last;
-        word.skip[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(std::min<std::size_t>(skip, 0xFF));
-      }
+      word.first = BothCases(word.folded.front());
+      word.last = BothCases(word.folded.back());
     }
     at = end;
   }
@@ -91,28 +104,38 @@ CallMatcher::CallMatcher(std::string_view query, QuickFilter quick) : quick_(qui
   }
 }
 
-// Horspool's search on the text as it is, its bytes folded only where the
-// word's last letter is found: the text is never copied, and a word of n
-// letters moves on by up to n bytes at a time.
+// The places whose first and last bytes are the word's (in either case),
+// sixteen looked at at once, are compared whole, case folded: the text is
+// never copied.
 std::size_t CallMatcher::Find(const Word& word, std::string_view text, std::size_t from) {
   const std::size_t n = word.folded.size();
-  if (from > text.size() || n > text.size()) return std::string_view::npos;
+  if (from > text.size() || n > text.size() - from) return std::string_view::npos;
   if (word.caseless) {
     const void* at = memmem(text.data() + from, text.size() - from, word.folded.data(), n);
     return at == nullptr ? std::string_view::npos
                          : static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
   }
   const char* bytes = text.data();
+  const auto same = [&](std::size_t at) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (Folded(bytes[at + i]) != static_cast<unsigned char>(word.folded[i])) return false;
+    return true;
+  };
   const std::size_t lastStart = text.size() - n;
-  for (std::size_t at = from; at <= lastStart; ++at) {
-    while (std::uint8_t step = word.skip[static_cast<unsigned char>(bytes[at + n - 1])]) {
-      at += step;
-      if (at > lastStart) return std::string_view::npos;
-    }
-    std::size_t i = 0;
-    while (i + 1 < n && Folded(bytes[at + i]) == static_cast<unsigned char>(word.folded[i])) ++i;
-    if (i + 1 >= n) return at;
+  std::size_t at = from;
+  const Block first0 = Block{} + word.first[0], first1 = Block{} + word.first[1];
+  const Block last0 = Block{} + word.last[0], last1 = Block{} + word.last[1];
+  for (; at + 15 <= lastStart; at += 16) {
+    const Block starts = LoadBlock(bytes + at), ends = LoadBlock(bytes + at + n - 1);
+    const auto candidates = ((starts == first0) | (starts == first1)) & ((ends == last0) | (ends == last1));
+    std::uint64_t halves[2];
+    std::memcpy(halves, &candidates, sizeof halves);
+    if ((halves[0] | halves[1]) == 0) continue;
+    for (std::size_t k = 0; k < 16; ++k)
+      if (candidates[k] != 0 && same(at + k)) return at + k;
   }
+  for (; at <= lastStart; ++at)
+    if (same(at)) return at;
   return std::string_view::npos;
 }
 

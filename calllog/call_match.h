@@ -50,12 +50,9 @@ class CallMatcher {
     std::string folded;  // lower-case Latin-1
     std::string digits;  // for a word of a number: its digits; else empty
     bool caseless;       // no byte of it has another case
-    // How far a search may move on when the byte at the end of the word's
-    // place is this one (by its own value, either case): the distance from
-    // its last place in the word to the word's end, the word's length when
-    // it is not in it, and 0 for the word's last letter, whose place is
-    // then compared.
-    std::array<std::uint8_t, 256> skip;
+    // The word's first and last bytes in either case (the same twice for a
+    // byte of one case).
+    std::array<unsigned char, 2> first, last;
   };
   class Places;
   std::optional<CallFields> CallOf(const CallStore& store, int row) const;
