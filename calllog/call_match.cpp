@@ -2,7 +2,6 @@
 
 #include "calllog/log_text.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace calllog {
@@ -18,8 +17,8 @@ constexpr std::array<unsigned char, 256> MakeFoldTable() {
 }
 constexpr std::array<unsigned char, 256> kFold = MakeFoldTable();
 
-// A word of bytes no other byte folds to (digits, punctuation) is found as
-// it stands, by the C library's search, faster than one folding as it goes.
+// True when no byte of the folded word has another case: digits,
+// punctuation.
 bool IsCaseless(std::string_view folded) {
   for (int c = 0; c < 256; ++c)
     if (kFold[static_cast<std::size_t>(c)] != c &&
@@ -34,7 +33,8 @@ unsigned char Folded(char c) { return kFold[static_cast<unsigned char>(c)]; }
 std::array<unsigned char, 2> BothCases(char folded) {
   const unsigned char lower = static_cast<unsigned char>(folded);
   for (int c = 0; c < 256; ++c)
-    if (c != lower && kFold[static_cast<std::size_t>(c)] == lower) return {lower, static_cast<unsigned char>(c)};
+    if (c != lower && kFold[static_cast<std::size_t>(c)] == lower)
+      return {lower, static_cast<unsigned char>(c)};
   return {lower, lower};
 }
 
@@ -110,7 +110,10 @@ CallMatcher::CallMatcher(std::string_view query, QuickFilter quick) : quick_(qui
 std::size_t CallMatcher::Find(const Word& word, std::string_view text, std::size_t from) {
   const std::size_t n = word.folded.size();
   if (from > text.size() || n > text.size() - from) return std::string_view::npos;
-  if (word.caseless) {
+  // A word of one case three bytes long or more (a number, a date) the C
+  // library finds faster; for a shorter one, whose places lie close
+  // together, the cost of starting its search is more than it saves.
+  if (word.caseless && n >= 3) {
     const void* at = memmem(text.data() + from, text.size() - from, word.folded.data(), n);
     return at == nullptr ? std::string_view::npos
                          : static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
@@ -167,8 +170,8 @@ class CallMatcher::Places {
 };
 
 template <typename Holds>
-bool CallMatcher::MatchesWith(const std::optional<CallFields>& call, Holds holds) const {
-  if (quick_ == QuickFilter::kWithheld && (!call || !IsWithheldNumber(call->number))) return false;
+bool CallMatcher::MatchesWith(const std::optional<std::string_view>& number, Holds holds) const {
+  if (quick_ == QuickFilter::kWithheld && (!number || !IsWithheldNumber(*number))) return false;
   // The number's digits, gathered once, when a word needs them.
   std::array<char, 256> digitBuffer;
   std::optional<std::string_view> numberDigits;
@@ -178,8 +181,8 @@ bool CallMatcher::MatchesWith(const std::optional<CallFields>& call, Holds holds
     if (word.digits.empty()) return false;
     if (!numberDigits) {
       std::size_t n = 0;
-      if (call)
-        for (const char c : call->number)
+      if (number)
+        for (const char c : *number)
           if (IsDigit(c) && n < digitBuffer.size()) digitBuffer[n++] = c;
       numberDigits = std::string_view(digitBuffer.data(), n);
     }
@@ -189,22 +192,22 @@ bool CallMatcher::MatchesWith(const std::optional<CallFields>& call, Holds holds
 }
 
 bool CallMatcher::Matches(std::string_view row) const {
-  return MatchesWith(readsCalls_ ? ParseCallRow(row) : std::nullopt,
+  return MatchesWith(NumberOf(row),
                      [&](std::size_t i) { return Find(words_[i], row) != std::string_view::npos; });
 }
 
-// The fields of a hand-edited row too long for the store's index are read
-// from its text, as a search of the file's text reads them.
-std::optional<CallFields> CallMatcher::CallOf(const CallStore& store, int row) const {
+std::optional<std::string_view> CallMatcher::NumberOf(std::string_view row) const {
   if (!readsCalls_) return std::nullopt;
-  if (auto call = store.Call(row)) return call;
-  return ParseCallRow(store.Text(row));
+  const std::optional<CallFields> call = ParseCallRow(row);
+  return call ? std::optional(call->number) : std::nullopt;
 }
 
-bool CallMatcher::Matches(const CallStore& store, int row) const {
-  const std::string_view text = store.Text(row);
-  return MatchesWith(CallOf(store, row),
-                     [&](std::size_t i) { return Find(words_[i], text) != std::string_view::npos; });
+// The number of a hand-edited row too long for the store's index is read
+// from its text, as a search of the file's text reads it.
+std::optional<std::string_view> CallMatcher::NumberOf(const CallStore& store, int row) const {
+  if (!readsCalls_) return std::nullopt;
+  if (auto number = store.Number(row)) return number;
+  return NumberOf(store.Text(row));
 }
 
 void CallMatcher::FindLines(std::string_view text,
@@ -226,7 +229,7 @@ void CallMatcher::FindLines(std::string_view text,
     if (!row.empty()) {
       if (row.back() == '\r') row.remove_suffix(1);
       const std::size_t rowStart = start;
-      if (MatchesWith(readsCalls_ ? ParseCallRow(row) : std::nullopt,
+      if (MatchesWith(NumberOf(row),
                       [&](std::size_t i) { return places.Within(i, rowStart, rowStart + row.size()); }))
         found(row);
     }
@@ -248,7 +251,20 @@ void CallMatcher::FindRows(const CallStore& store, int first,
       row = store.RowHolding(at, row);
     }
     const std::size_t start = store.Offset(row), end = start + store.Text(row).size();
-    if (MatchesWith(CallOf(store, row), [&](std::size_t i) { return places.Within(i, start, end); }))
+    if (MatchesWith(NumberOf(store, row), [&](std::size_t i) { return places.Within(i, start, end); }))
+      found(row);
+  }
+}
+
+void CallMatcher::FindAmong(const CallStore& store, const std::vector<std::uint32_t>& rows,
+                            const std::function<void(int row)>& found) const {
+  if (rows.empty()) return;
+  Places places(*this, store.AllText(), store.Offset(static_cast<int>(rows.front())));
+  for (const std::uint32_t r : rows) {
+    const int row = static_cast<int>(r);
+    const std::size_t start = store.Offset(row), end = start + store.Text(row).size();
+    const auto within = [&](std::size_t i) { return places.Within(i, start, end); };
+    if ((clue_ < 0 || within(static_cast<std::size_t>(clue_))) && MatchesWith(NumberOf(store, row), within))
       found(row);
   }
 }

@@ -31,8 +31,6 @@ class CallMatcher {
 
   // row as the log file holds it.
   bool Matches(std::string_view row) const;
-  // The store's row, its call fields taken from the store's index.
-  bool Matches(const CallStore& store, int row) const;
   // True when it matches every row.
   bool MatchesAll() const { return words_.empty() && quick_ == QuickFilter::kAll; }
   // True when every row this one matches, wider matched too: a search
@@ -44,6 +42,9 @@ class CallMatcher {
   void FindLines(std::string_view text, const std::function<void(std::string_view row)>& found) const;
   // The store's rows from row first on that match, in order.
   void FindRows(const CallStore& store, int first, const std::function<void(int row)>& found) const;
+  // The ones of the store's rows given (in order) that match, in order.
+  void FindAmong(const CallStore& store, const std::vector<std::uint32_t>& rows,
+                 const std::function<void(int row)>& found) const;
 
  private:
   struct Word {
@@ -55,11 +56,13 @@ class CallMatcher {
     std::array<unsigned char, 2> first, last;
   };
   class Places;
-  std::optional<CallFields> CallOf(const CallStore& store, int row) const;
-  // call: the row's call fields (nothing: not a call row); holds(i): whether
-  // the row's text holds word i.
+  // The number of a call row, when the matcher reads numbers; else nothing.
+  std::optional<std::string_view> NumberOf(std::string_view row) const;
+  std::optional<std::string_view> NumberOf(const CallStore& store, int row) const;
+  // number: the row's number (nothing: not a call row, or not needed);
+  // holds(i): whether the row's text holds word i.
   template <typename Holds>
-  bool MatchesWith(const std::optional<CallFields>& call, Holds holds) const;
+  bool MatchesWith(const std::optional<std::string_view>& number, Holds holds) const;
   // Where word first occurs in text from from on, case ignored, or npos.
   static std::size_t Find(const Word& word, std::string_view text, std::size_t from = 0);
 

@@ -56,6 +56,12 @@ std::optional<CallFields> CallStore::Call(int row) const {
   return FieldsAt(Text(row), r.tabs[0], r.tabs[1], r.tabs[2]);
 }
 
+std::optional<std::string_view> CallStore::Number(int row) const {
+  const Row& r = rows_[static_cast<std::size_t>(row)];
+  if (r.tabs[0] == 0) return std::nullopt;
+  return std::string_view(text_.data() + r.offset + r.tabs[1] + 1, r.tabs[2] - r.tabs[1] - 1u);
+}
+
 int CallStore::RowHolding(std::size_t offset, int from) const {
   // A search's next find lies most often in the row after the last one:
   // that one is tried before the rest are halved.

@@ -33,6 +33,8 @@ class CallStore {
   std::string_view Text(int row) const;
   // Row i's fields when it is a call row.
   std::optional<CallFields> Call(int row) const;
+  // Its number alone, for the search, which reads it in every row.
+  std::optional<std::string_view> Number(int row) const;
   // Every row's text end to end, with nothing between: for a search through
   // all of them at once. Valid until the next change.
   std::string_view AllText() const { return {text_.data(), text_.size()}; }

@@ -64,12 +64,10 @@ void PickAmongPicked(const CallMatcher& matcher) {
   std::vector<std::uint32_t> before;
   before.swap(Shown.picked);
   Shown.pickedCalls = 0;
-  for (const std::uint32_t row : before) {
-    const int r = static_cast<int>(row);
-    if (!matcher.Matches(Store, r)) continue;
-    Shown.picked.push_back(row);
-    if (Store.Call(r)) ++Shown.pickedCalls;
-  }
+  matcher.FindAmong(Store, before, [](int row) {
+    Shown.picked.push_back(static_cast<std::uint32_t>(row));
+    if (Store.Call(row)) ++Shown.pickedCalls;
+  });
 }
 
 void ShowCount(HWND window) { SetDlgItemText(window, IDC_FIND_COUNT, FilterCountText()); }

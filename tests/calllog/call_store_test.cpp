@@ -163,7 +163,8 @@ TEST(CallMatcherTest, NarrowsOnlyWhereTheShorterQueryFindsEveryRowTheLongerFinds
 
 // Searching a whole log at once finds exactly the rows the matcher picks one
 // by one: in a file's text (line ends of both kinds, empty lines) and in the
-// store, whose rows lie end to end with nothing between them.
+// store, whose rows lie end to end with nothing between them, from a row on
+// or among some of its rows.
 TEST(CallMatcherTest, SearchingAWholeLogFindsTheRowsMatchedOneByOne) {
   const std::vector<std::string> rows = {
       "04/22/26\t 7:26 pm\t555-123-4567\tSMITH JOHN",
@@ -218,8 +219,14 @@ TEST(CallMatcherTest, SearchingAWholeLogFindsTheRowsMatchedOneByOne) {
     std::vector<int> found;
     matcher.FindRows(store, 0, [&](int row) { found.push_back(row); });
     EXPECT_EQ(found, expectedRows);
-    for (int row = 0; row < store.Count(); ++row)
-      EXPECT_EQ(matcher.Matches(store, row), matcher.Matches(store.Text(row))) << row;
+    std::vector<std::uint32_t> among;
+    for (std::uint32_t row = 1; row < static_cast<std::uint32_t>(store.Count()); row += 2)
+      among.push_back(row);
+    std::vector<int> foundAmong, expectedAmong;
+    matcher.FindAmong(store, among, [&](int row) { foundAmong.push_back(row); });
+    for (const int row : expectedRows)
+      if (row % 2 == 1) expectedAmong.push_back(row);
+    EXPECT_EQ(foundAmong, expectedAmong) << "among some rows only";
     std::vector<int> later;
     matcher.FindRows(store, 5, [&](int row) { later.push_back(row); });
     std::erase_if(expectedRows, [](int row) { return row < 5; });
