@@ -27,6 +27,8 @@ int Today() {
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
+QString Calls(int n) { return n == 1 ? QStringLiteral("1 call") : QStringLiteral("%1 calls").arg(n); }
+
 class StatisticsWindow : public QWidget {
  public:
   StatisticsWindow() {
@@ -69,9 +71,8 @@ class StatisticsWindow : public QWidget {
 
   void Refresh() {
     const calllog::CallStats stats = calllog::ComputeStats(calllog::LogCalls(), Today());
-    text_ = calllog::StatsText(stats);
-    summary_->setText(QStringLiteral("%1 calls, %2 withheld (%3%)")
-                          .arg(stats.calls)
+    summary_->setText(QStringLiteral("%1, %2 withheld (%3%)")
+                          .arg(Calls(stats.calls))
                           .arg(stats.withheld)
                           .arg(calllog::WithheldPercent(stats)));
     std::vector<int> weeks(stats.perWeek.begin(), stats.perWeek.end());
@@ -80,9 +81,8 @@ class StatisticsWindow : public QWidget {
     for (int week = 0; week < calllog::kStatsWeeks; ++week) {
       const std::string ending = calllog::IsoDay(stats.today - 7 * (calllog::kStatsWeeks - 1 - week));
       weekLabels << Utf8(ending.substr(5));  // "04-22": the month and day the week ends
-      weekText += QStringLiteral("Week ending %1: %2 calls. ")
-                      .arg(Utf8(ending))
-                      .arg(weeks[static_cast<std::size_t>(week)]);
+      weekText += QStringLiteral("Week ending %1: %2. ")
+                      .arg(Utf8(ending), Calls(weeks[static_cast<std::size_t>(week)]));
     }
     weeks_->setBars(std::move(weeks), weekLabels, 13, weekText);
     std::vector<int> hours(stats.byHour.begin(), stats.byHour.end());
@@ -90,7 +90,7 @@ class StatisticsWindow : public QWidget {
     QString hourText;
     for (int hour = 0; hour < 24; ++hour) {
       hourLabels << QString::number(hour);
-      hourText += QStringLiteral("%1:00: %2 calls. ").arg(hour).arg(hours[static_cast<std::size_t>(hour)]);
+      hourText += QStringLiteral("%1:00: %2. ").arg(hour).arg(Calls(hours[static_cast<std::size_t>(hour)]));
     }
     hours_->setBars(std::move(hours), hourLabels, 3, hourText);
     for (int row = 0; row < calllog::kTopCallers; ++row) {
@@ -98,8 +98,7 @@ class StatisticsWindow : public QWidget {
       QString cells[3];
       if (shown) {
         const calllog::TopCaller& caller = stats.topCallers[static_cast<std::size_t>(row)];
-        cells[0] =
-            caller.calls == 1 ? QStringLiteral("1 call") : QStringLiteral("%1 calls").arg(caller.calls);
+        cells[0] = Calls(caller.calls);
         cells[1] = Utf8(calllog::Latin1ToUtf8(caller.number));
         cells[2] = Utf8(calllog::Latin1ToUtf8(caller.name));
       } else if (row == 0) {
@@ -112,8 +111,6 @@ class StatisticsWindow : public QWidget {
       }
     }
   }
-
-  const std::string& text() const { return text_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
@@ -130,7 +127,6 @@ class StatisticsWindow : public QWidget {
   BarChart* hours_;
   QGridLayout* callers_;
   QTimer refresh_;
-  std::string text_;
 };
 
 std::unique_ptr<StatisticsWindow>& Window() {
@@ -151,7 +147,5 @@ void ShowStatisticsWindow() {
 void CloseStatisticsWindow() { Window().reset(); }
 
 bool StatisticsWindowShown() { return Window() && Window()->isVisible(); }
-
-std::string StatisticsWindowText() { return Window() ? Window()->text() : std::string(); }
 
 }  // namespace statistics
