@@ -5,13 +5,16 @@
 #include "calllog/log_view.h"
 #include "statistics/bar_chart.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 
@@ -129,6 +132,32 @@ class StatisticsWindow : public QWidget {
   QTimer refresh_;
 };
 
+// Where it first opens: beside the window in front (the main window) where
+// the screen has room for it, else in the middle of that screen, and no
+// larger than the screen leaves room for. Left to place it, a window manager
+// may put it partly past the screen's edge, as at twice the scale.
+void PlaceOnScreen(QWidget* window) {
+  const QWidget* front = QApplication::activeWindow();
+  const QScreen* screen = front != nullptr ? front->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect room = screen->availableGeometry();
+  const int frame = 2 * window->fontMetrics().height();  // the title bar and border to come
+  window->resize(window->sizeHint().boundedTo(room.size() - QSize(frame, 2 * frame)));
+  QRect place(QPoint(), window->size() + QSize(0, frame));
+  place.moveCenter(room.center());
+  if (front != nullptr) {
+    const QRect beside = front->frameGeometry();
+    if (beside.right() + place.width() <= room.right())
+      place.moveLeft(beside.right() + 1);
+    else if (beside.left() - place.width() >= room.left())
+      place.moveRight(beside.left() - 1);
+    else
+      return window->move(place.topLeft());
+    place.moveTop(std::clamp(beside.top(), room.top(), room.bottom() - place.height()));
+  }
+  window->move(place.topLeft());
+}
+
 std::unique_ptr<StatisticsWindow>& Window() {
   static std::unique_ptr<StatisticsWindow> window;
   return window;
@@ -137,7 +166,10 @@ std::unique_ptr<StatisticsWindow>& Window() {
 }  // namespace
 
 void ShowStatisticsWindow() {
-  if (!Window()) Window() = std::make_unique<StatisticsWindow>();
+  if (!Window()) {
+    Window() = std::make_unique<StatisticsWindow>();
+    PlaceOnScreen(Window().get());
+  }
   Window()->Refresh();
   Window()->show();
   Window()->raise();

@@ -8,17 +8,90 @@
 namespace bench {
 namespace {
 
-constexpr const char* kSurnames[] = {
-    "SMITH",  "JOHNSON", "WILLIAMS", "BROWN",   "JONES",  "GARCIA", "MILLER",  "DAVIS",    "RODRIGUEZ",
-    "MARTINEZ", "HERNANDEZ", "LOPEZ", "GONZALEZ", "WILSON", "ANDERSON", "THOMAS", "TAYLOR", "MOORE",
-    "JACKSON", "MARTIN", "LEE",    "PEREZ",    "THOMPSON", "WHITE", "HARRIS", "SANCHEZ", "CLARK",
-    "RAMIREZ", "LEWIS",  "ROBINSON", "WALKER", "YOUNG",  "ALLEN",  "KING",    "WRIGHT",  "SCOTT",
-    "TORRES", "NGUYEN",  "HILL",    "FLORES",  "GREEN",  "ADAMS",  "NELSON",  "BAKER",   "HALL",
-    "RIVERA", "CAMPBELL", "MITCHELL", "CARTER", "ROBERTS", "M\xDCLLER", "BJ\xD6RK", "DUBOIS",
-    "FRAN\xC7OIS", "GARC\xCD" "A", "N\xDA\xD1" "EZ", "DENTAL OFFICE", "PHARMACY", "SCHOOL DIST"};
-constexpr const char* kGivenNames[] = {"JOHN", "MARY", "JAMES", "PATRICIA", "ROBERT", "JENNIFER", "MICHAEL",
-                                       "LINDA", "DAVID", "ELIZABETH", "ANA", "J\xD6RG", "REN\xC9" "E", "LUIS",
-                                       "KAREN", "PAUL", "SUSAN", "MARK", "LISA", "A", "B", "C"};
+constexpr const char* kSurnames[] = {"SMITH",
+                                     "JOHNSON",
+                                     "WILLIAMS",
+                                     "BROWN",
+                                     "JONES",
+                                     "GARCIA",
+                                     "MILLER",
+                                     "DAVIS",
+                                     "RODRIGUEZ",
+                                     "MARTINEZ",
+                                     "HERNANDEZ",
+                                     "LOPEZ",
+                                     "GONZALEZ",
+                                     "WILSON",
+                                     "ANDERSON",
+                                     "THOMAS",
+                                     "TAYLOR",
+                                     "MOORE",
+                                     "JACKSON",
+                                     "MARTIN",
+                                     "LEE",
+                                     "PEREZ",
+                                     "THOMPSON",
+                                     "WHITE",
+                                     "HARRIS",
+                                     "SANCHEZ",
+                                     "CLARK",
+                                     "RAMIREZ",
+                                     "LEWIS",
+                                     "ROBINSON",
+                                     "WALKER",
+                                     "YOUNG",
+                                     "ALLEN",
+                                     "KING",
+                                     "WRIGHT",
+                                     "SCOTT",
+                                     "TORRES",
+                                     "NGUYEN",
+                                     "HILL",
+                                     "FLORES",
+                                     "GREEN",
+                                     "ADAMS",
+                                     "NELSON",
+                                     "BAKER",
+                                     "HALL",
+                                     "RIVERA",
+                                     "CAMPBELL",
+                                     "MITCHELL",
+                                     "CARTER",
+                                     "ROBERTS",
+                                     "M\xDCLLER",
+                                     "BJ\xD6RK",
+                                     "DUBOIS",
+                                     "FRAN\xC7OIS",
+                                     "GARC\xCD"
+                                     "A",
+                                     "N\xDA\xD1"
+                                     "EZ",
+                                     "DENTAL OFFICE",
+                                     "PHARMACY",
+                                     "SCHOOL DIST"};
+constexpr const char* kGivenNames[] = {"JOHN",
+                                       "MARY",
+                                       "JAMES",
+                                       "PATRICIA",
+                                       "ROBERT",
+                                       "JENNIFER",
+                                       "MICHAEL",
+                                       "LINDA",
+                                       "DAVID",
+                                       "ELIZABETH",
+                                       "ANA",
+                                       "J\xD6RG",
+                                       "REN\xC9"
+                                       "E",
+                                       "LUIS",
+                                       "KAREN",
+                                       "PAUL",
+                                       "SUSAN",
+                                       "MARK",
+                                       "LISA",
+                                       "A",
+                                       "B",
+                                       "C"};
 
 struct Caller {
   std::string number;
@@ -69,7 +142,8 @@ std::string SampleLog(std::size_t size) {
     } else if (kind < 11) {
       std::snprintf(row, sizeof row, "%s\tOUT OF AREA\tOUT OF AREA", date);
     } else if (kind < 12) {
-      std::snprintf(row, sizeof row, "Page sent %s to 555-010-%04u", date, static_cast<unsigned>(random() % 10000));
+      std::snprintf(row, sizeof row, "Page sent %s to 555-010-%04u", date,
+                    static_cast<unsigned>(random() % 10000));
     } else if (kind < 60) {
       const Caller& caller = regulars[random() % regulars.size()];
       std::snprintf(row, sizeof row, "%s\t%s\t%s", date, caller.number.c_str(), caller.name.c_str());

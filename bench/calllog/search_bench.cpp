@@ -90,8 +90,8 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> env = test_support::ScratchUserFolders(root + "/user");
   env.push_back("LC_ALL=C");
-  std::printf("# a log of %zu bytes made up as bench/calllog/sample_log.cpp says; %d runs a query\n",
-              bytes, runs);
+  std::printf("# a log of %zu bytes made up as bench/calllog/sample_log.cpp says; %d runs a query\n", bytes,
+              runs);
   std::printf("# wall time from the start of each program to its end, its output read from a pipe\n");
   struct Query {
     const char* label;

@@ -1,9 +1,9 @@
 // The Call Statistics window as a person, or a screen reader, meets it:
 // opened from the View menu, its counts read through the accessibility
 // interface, and counted afresh when a call arrives.
+#include "statistics/statistics_window.h"
 #include "calllog/call_log.h"
 #include "resources/resource_ids.h"
-#include "statistics/statistics_window.h"
 #include "tests/app/monitor_fixture.h"
 
 #include <QAccessible>
@@ -55,7 +55,8 @@ TEST_F(StatisticsWindowTest, OpensFromTheMenuAndGivesItsCountsAsText) {
   EXPECT_NE(text.find("0:00: 1 call. 1:00: 0 calls."), std::string::npos) << "12:05 am is hour 0\n" << text;
   EXPECT_NE(text.find("9:00: 1 call."), std::string::npos) << text;
   EXPECT_NE(text.find("19:00: 2 calls."), std::string::npos) << text;
-  EXPECT_NE(text.find("2 calls\n555-123-4567\nSMITH JOHN\n"), std::string::npos) << "the top caller\n" << text;
+  EXPECT_NE(text.find("2 calls\n555-123-4567\nSMITH JOHN\n"), std::string::npos) << "the top caller\n"
+                                                                                 << text;
 
   AppendLogRow(main, "04/22/26\t 7:55 pm\tOUT OF AREA\tOUT OF AREA");
   td::RunPending();
