@@ -1,6 +1,5 @@
 #include "app/close_signals.h"
 
-#include "app/held_close_signals.h"
 #include "app/stop_save.h"
 
 #include <fcntl.h>
@@ -31,11 +30,16 @@ void app::InstallCloseSignals() {
   action.sa_handler = OnCloseSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
-  RequestStopWhenReadable(SignalPipe[0]);
-  // One the front held while the window program loaded is handled now.
-  LetCloseSignalsThrough();
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+void app::WatchCloseSignals() { RequestStopWhenReadable(SignalPipe[0]); }
+
+void app::ResetCloseSignals() {
+  if (SignalPipe[0] < 0) return;
+  char bytes[64];
+  while (read(SignalPipe[0], bytes, sizeof bytes) > 0) {
+  }
 }
 
 bool app::CloseForStop(HWND mainWindow) {

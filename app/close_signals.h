@@ -1,5 +1,6 @@
-// SIGTERM and SIGINT stop the program: every open box and dialog ends as if
-// cancelled, then the main window closes without asking, its unsaved rows
+// SIGTERM, SIGINT and SIGHUP (a closed terminal, a logout) stop the program:
+// every open box and dialog ends as if cancelled (a dial-back in progress is
+// hung up), then the main window closes without asking, its unsaved rows
 // saved first. The handler only writes to a pipe; the window services turn
 // the pipe's readability into the stop (RequestStopWhenReadable), and the
 // main loop's idle turn closes the window.
@@ -9,9 +10,15 @@
 
 namespace app {
 
-// Installs the handlers and watches the pipe, then lets through the signals
-// the front held (HoldCloseSignals). Call after the platform is up.
+// Installs the handlers: called first thing, before the caller-ID port is
+// opened, so that no stop ends the program outright with the port open. A
+// signal that comes before WatchCloseSignals waits in the pipe.
 void InstallCloseSignals();
+// Turns the pipe's readability into the stop; call once the platform is up.
+void WatchCloseSignals();
+// Empties the pipe of the stops a test sent (a test's reset); the handlers
+// stay installed.
+void ResetCloseSignals();
 
 // The idle turn's part of a stop: once StopRequested holds, saves the rows
 // that are not saved (SaveRowsBeforeStop) and destroys the main window, whose

@@ -1,9 +1,9 @@
 #include "app/desktop_link.h"
 
+#include "app/held_requests.h"
+
 #include "callerid/call_record.h"
-#include "calllog/find_bar.h"
 #include "calllog/log_text.h"
-#include "calllog/log_view.h"
 #include "calls/complete_call.h"
 #include "desktop/notifier.h"
 #include "desktop/tray.h"
@@ -41,24 +41,7 @@ std::string OneLine(const std::string& text) {
   return line;
 }
 
-// Selects the newest row that reads row, and dials it as a double-click would.
-void DialRow(const std::string& row) {
-  if (!IsWindow(linkedWindow)) return;
-  const calllog::CallStore& log = calllog::LogCalls();
-  const std::string bytes = calllog::Utf8ToLatin1(row);
-  for (int i = log.Count() - 1; i >= 0; --i) {
-    if (log.Text(i) != bytes) continue;
-    ShowWindow(linkedWindow, IsIconic(linkedWindow) ? SW_SHOWNORMAL : SW_SHOW);
-    // A row the search hides is shown again to be dialed.
-    if (!calllog::SelectLogRow(linkedWindow, i)) {
-      calllog::ClearFind(linkedWindow);
-      calllog::SelectLogRow(linkedWindow, i);
-    }
-    PostMessage(linkedWindow, WM_COMMAND, IDM_DIAL, 0);
-    return;
-  }
-  MessageBeep();  // the row is gone: a New or Open came between
-}
+void DialRow(const std::string& row) { RequestDialBack(linkedWindow, row); }
 
 void ToggleWindow() {
   if (!IsWindow(linkedWindow)) return;
@@ -68,6 +51,15 @@ void ToggleWindow() {
     ShowWindow(linkedWindow, SW_SHOWNORMAL);
     SetFocus(GetDlgItem(linkedWindow, IDC_LOG_LIST));
   }
+}
+
+// The main window's caption ("Vantu - DEFAULT.LOG"): the notices and the
+// tray say which Vantu they come from.
+std::string WindowCaption() { return IsWindow(linkedWindow) ? GetWindowText(linkedWindow) : "Vantu"; }
+
+void ShowToolTip() {
+  if (tray && IsWindow(linkedWindow))
+    tray->setToolTip(WindowCaption() + "\n" + GetWindowText(GetDlgItem(linkedWindow, IDC_STATUS)));
 }
 
 bool PagingOn() { return Settings.FrwdLocal != 0 || Settings.FrwdOut != 0 || Settings.FrwdPrivate != 0; }
@@ -91,7 +83,7 @@ void app::EndQuietStart(HWND mainWindow) {
   serial::SetUi(ui);
   for (const std::string& message : heldMessages) {
     SetDlgItemText(mainWindow, IDC_STATUS, OneLine(message));
-    if (notifier && Settings.Notifications != 0) notifier->tell("Vantu", message);
+    if (notifier && Settings.Notifications != 0) notifier->tell(WindowCaption(), "Vantu", message);
   }
   heldMessages.clear();
 }
@@ -108,35 +100,45 @@ int app::StartDesktopLink(HWND mainWindow, int showState) {
   actions.dialRow = DialRow;
   actions.pagingOn = PagingOn;
   actions.togglePaging = [] { PostMessage(linkedWindow, WM_COMMAND, IDC_PAGING_BUTTON, 0); };
-  actions.exit = [] { PostMessage(linkedWindow, WM_COMMAND, IDM_EXIT, 0); };
+  actions.exit = [] { RequestExit(linkedWindow); };
+  actions.recentCalls = [](int count) { return RecentCallRows(linkedWindow, count); };
   tray = std::make_unique<desktop::Tray>(actions);
   const bool trayShown = tray->show();
-  HWND status = GetDlgItem(mainWindow, IDC_STATUS);
-  tray->setToolTip(GetWindowText(status));
-  WatchWindowText(status, [](const std::string& text) {
-    if (tray) tray->setToolTip(text);
-  });
+  // The caption names the log, so that two Vantus' icons tell themselves apart.
+  ShowToolTip();
+  WatchWindowText(GetDlgItem(mainWindow, IDC_STATUS), [](const std::string&) { ShowToolTip(); });
+  WatchWindowText(mainWindow, [](const std::string&) { ShowToolTip(); });
   if (!startedAtLogin) return showState;
   return trayShown ? SW_HIDE : SW_SHOWMINIMIZED;
 }
 
 void app::StopDesktopLink() {
-  if (IsWindow(linkedWindow)) WatchWindowText(GetDlgItem(linkedWindow, IDC_STATUS), nullptr);
+  if (IsWindow(linkedWindow)) {
+    WatchWindowText(GetDlgItem(linkedWindow, IDC_STATUS), nullptr);
+    WatchWindowText(linkedWindow, nullptr);
+  }
   tray.reset();
   notifier.reset();
   linkedWindow = nullptr;
 }
 
+void app::ResetDesktopLink() {
+  StopDesktopLink();
+  startedAtLogin = false;
+  heldMessages.clear();
+  heldMessageBox = nullptr;
+}
+
 void app::AnnounceCallOnDesktop() {
   const std::string row =
       calls::CallLogRow(CallRecord.date, CallRecord.time, CallRecord.number, CallRecord.name);
-  if (tray) tray->addCall(row);
   if (!notifier || Settings.Notifications == 0) return;
   notifier->start();
   DialNumberFields fields{};
   const bool dialable =
       dialer::ReadDialRow(calllog::Utf8ToLatin1(row), &fields) == dialer::DialRowVerdict::Dial;
   notifier->announce(
+      WindowCaption(),
       desktop::NoticeForCall(CallRecord.date, CallRecord.time, CallRecord.number, CallRecord.name),
       dialable ? row : std::string());
 }

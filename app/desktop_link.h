@@ -22,6 +22,9 @@ void EndQuietStart(HWND mainWindow);
 // main window starts in.
 int StartDesktopLink(HWND mainWindow, int showState);
 void StopDesktopLink();
+// Every global of the link as at start (a test's reset): not started at
+// login, no tray, no notifier, no messages held.
+void ResetDesktopLink();
 
 // Before the call in CallRecord is completed: the notification, and the
 // call in the tray's menu.

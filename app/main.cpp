@@ -1,12 +1,15 @@
-// vantu [LOGFILE]: the caller-ID monitor. This front holds nothing of the
-// window layer, so it starts in a few milliseconds: it opens the caller-ID
-// port and sends the modem its init string first, then loads the window
-// program (Qt and the rest, the greater part of the start-up) and hands it
-// the open port.
+// vantu [LOGFILE]: the caller-ID monitor. Starting Qt and its libraries takes
+// the greater part of a start-up, so the caller-ID port is opened and the
+// modem sent its init string before Qt starts: a modem needs it well before
+// the first caller-ID burst.
+#include "app/close_signals.h"
 #include "app/command_line.h"
-#include "app/held_close_signals.h"
-#include "app/window_entry.h"
-#include "app/window_program.h"
+#include "app/desktop_link.h"
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "app/window_layer_start.h"
+#include "desktop/single_instance.h"
+#include "platform/window.h"
 #include "serial/modem_control.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
@@ -17,6 +20,19 @@
 #include <vector>
 
 using namespace app;
+
+namespace {
+
+// The log the program will open, named as the other starts name it.
+std::string LogIdentityOf(const CommandLine& line) {
+  return desktop::LogIdentity(line.logFile.empty() ? settings::DataDir() + "/DEFAULT.LOG" : line.logFile);
+}
+
+void BringMainWindowToFront() {
+  if (IsWindow(hMainWindow)) BringToFront(hMainWindow);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Answered before anything else, so they work without a display or a modem.
@@ -36,18 +52,33 @@ int main(int argc, char** argv) {
       break;
   }
 
-  // From the port's opening until the window program can obey it, a stop is
-  // held: obeyed outright it would end the program without closing the port.
-  HoldCloseSignals();
-  LoadSettings();
-  const serial::EarlyPrimaryPort early = serial::OpenPrimaryPortEarly();
-  std::string error;
-  const WindowMainFunction windowMain = LoadWindowProgram(&error);
-  if (windowMain == nullptr) {
-    std::fprintf(stderr, "vantu: cannot load the window program: %s\n", error.c_str());
-    serial::HandOverEarlyPrimaryPort(early);
-    serial::CloseHandedOverPort();
+  // From here on a stop is obeyed as a stop, never by ending the program with
+  // the port open.
+  InstallCloseSignals();
+  FilterQtMessages();
+  const std::string identity = LogIdentityOf(line);
+  const desktop::ClaimResult claim = desktop::ClaimLog(identity);
+  if (claim.claim == desktop::Claim::kShown) {
+    std::printf("vantu: Vantu already has %s open; its window was brought to the front.\n", identity.c_str());
+    return 0;
+  }
+  if (claim.claim == desktop::Claim::kBusy) {
+    std::fprintf(stderr, "vantu: %s\n", claim.message.c_str());
     return 1;
   }
-  return windowMain(argc, argv, line, early);
+  LoadSettings();
+  serial::OpenPrimaryPortEarly();
+
+  StartWindowLayer(argv[0], line);
+  std::string error;
+  if (!claim.message.empty())
+    std::fprintf(stderr, "vantu: %s\n", claim.message.c_str());
+  else if (!desktop::ListenForLaterStarts(identity, BringMainWindowToFront, &error))
+    std::fprintf(stderr, "vantu: another start on this log cannot find this one: %s\n", error.c_str());
+  WatchCloseSignals();
+  SetStartedAtLogin(line.atLogin);
+  const int code = RunVantu(line.logFile, SW_SHOWNORMAL);
+  desktop::StopListening();
+  ShutdownPlatform();
+  return code;
 }

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/desktop_link.h"
+#include "app/held_requests.h"
 #include "app/modem_link.h"
 #include "app/network_link.h"
 #include "callerid/buffers.h"
@@ -21,6 +22,8 @@
 #include "paging/paging_switch.h"
 #include "paging/schedule_page.h"
 #include "resources/resource_ids.h"
+#include "serial/modem_control.h"
+#include "settings/profile.h"
 #include "settings/setting_table.h"
 #include "settings/settings.h"
 #include "statistics/statistics_window.h"
@@ -33,18 +36,18 @@ namespace {
 
 constexpr const char* kHelpFile = "vantu.hlp";
 
+// The place and size it has restored, so a maximized window comes back
+// maximized over them and restores to them.
 void WriteMainPosition(HWND window) {
   calls::SaveWindowPlace(window, "MainLeft", "MainTop");
   calls::SaveWindowSize(window, "MainWidth", "MainHeight");
+  settings::WriteProfileInt(settings::kPositionsSection, "MainMaximized", IsZoomed(window) ? 1 : 0);
 }
 
 // Runs before the window's controls exist.
 void OnCreate(HWND window) {
   hMainWindow = window;
-  calls::RestoreWindowSize(window, "MainWidth",
-                           "MainHeight");  // first: the place keeps the whole window on a screen
-  calls::RestoreWindowPlace(window, "MainLeft", "MainTop", 366, 250);
-  LoadSettings();
+  calls::RestoreWindowPlaceAndSize(window, "MainLeft", "MainTop", 366, 250, "MainWidth", "MainHeight");
   InitLogFileDialog(window);
   // A Vantu that takes its calls from an NCID server may well have no modem.
   OpenPortsForMainWindow(window, Settings.ServerHost[0] == '\0');
@@ -77,9 +80,11 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
   switch (static_cast<int>(command)) {
     case IDM_NEW:
       calllog::NewLog(window);
+      NoteRecoveredCalls(window);
       return 0;
     case IDM_OPEN:
       calllog::OpenLog(window);
+      NoteRecoveredCalls(window);
       return 0;
     case IDM_SAVE:
       return SaveLog(window);
@@ -151,6 +156,17 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
 
 }  // namespace
 
+void app::NoteRecoveredCalls(HWND window) {
+  const std::string& note = calllog::RecoveredCallsNote();
+  serial::SetIdleStatusNote(note);
+  if (!note.empty()) SetDlgItemText(window, IDC_STATUS, serial::IdleStatusText());
+}
+
+bool app::MainWindowSavedMaximized() {
+  return settings::ProfileFile(settings::kIniFile).getInt(settings::kPositionsSection, "MainMaximized", 0) !=
+         0;
+}
+
 LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
@@ -174,16 +190,20 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam != IDT_PAGE_QUEUE) return DefWindowProc(window, message, wParam, lParam);
       OnPageTimer(window);
+      CarryOutHeldRequests(window);  // a dial-back waited for the page's countdown box
       return 0;
     case UM_MDMF_READY:
       return DecodeMdmf();
     case UM_SDMF_READY:
       return DecodeSdmf();
     case UM_CALL_READY:
+      serial::SetIdleStatusNote("");  // a start's word lasts until the first call
       // The clients hear of the call at once, not when its box has closed.
       AnnounceCallToClients();
       AnnounceCallOnDesktop();
-      return CompleteCall(window);
+      CompleteCall(window);
+      CarryOutHeldRequests(window);  // the call's row is in the list now
+      return 0;
     case UM_FORMATTED_READY:
       return DecodeFormatted();
     case UM_LABELLED_READY:

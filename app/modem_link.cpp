@@ -10,6 +10,7 @@
 #include "serial/modem_control.h"
 #include "serial/shared_line.h"
 #include "serial/ui_seam.h"
+#include "settings/settings.h"
 
 #include <cstdint>
 
@@ -79,7 +80,8 @@ void OnPrimaryHungUp() {
 // The idle turn's look for the missing modem, when its time has come. A stop
 // ends the looking: the program is closing.
 void LookForPrimaryPort() {
-  if (!KeepPrimaryOpen || StopRequested()) return;
+  // A Vantu without a modem (port None) looks for none.
+  if (!KeepPrimaryOpen || StopRequested() || serial::IsNoPort(Settings.ComPort)) return;
   if (static_cast<std::int32_t>(GetTickCount() - NextReopenTick) < 0) return;
   if (serial::ReopenPrimaryPort(hMainWindow))
     SetStatusText(serial::IdleStatusText());
@@ -113,7 +115,7 @@ void app::OpenPortsForMainWindow(HWND window, bool reportMissingModem) {
   serial::SetUi(ui);
   serial::OpenModemPortsAtStartup(window, reportMissingModem);
   KeepPrimaryOpen = true;
-  if (PrimaryPort < 0) ScheduleReopen();
+  if (PrimaryPort < 0 && !serial::IsNoPort(Settings.ComPort)) ScheduleReopen();
 }
 
 void app::ClosePortsForMainWindow(HWND window) {

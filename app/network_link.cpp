@@ -70,10 +70,9 @@ TakeChoice RunningTake;
 
 void SetStatus(const std::string& text) { SetDlgItemText(Window, IDC_STATUS, text); }
 
-void ShowClientState() {
-  serial::SetIdleStatusNote(Client ? Client->StatusText() : "");
-  SetStatus(serial::IdleStatusText());
-}
+// The server's state is the status line's second part, seen whatever the
+// first says.
+void ShowClientState() { SetDlgItemSideText(Window, IDC_STATUS, Client ? Client->StatusText() : ""); }
 
 // Wakes the main loop's idle turn, also when nothing else is due.
 void WakeIdleTurn() { ScheduleWakeAt(GetTickCount()); }
@@ -149,7 +148,7 @@ void StopClient() {
   Client.reset();
   QueuedCalls.clear();
   PendingHistory.reset();
-  serial::SetIdleStatusNote("");
+  if (IsWindow(Window)) SetDlgItemSideText(Window, IDC_STATUS, "");
 }
 
 void StartClient() {
@@ -211,12 +210,10 @@ void app::StartNetwork(HWND window) {
 }
 
 void app::StopNetwork() {
-  const bool hadClient = Client != nullptr;
   StopClient();
   Server.reset();
   RunningServe = ServeChoice{};
   RunningTake = TakeChoice{};
-  if (hadClient) SetStatus(serial::IdleStatusText());
 }
 
 void app::MarkNextCallAsTest() { NextCallIsTest = true; }

@@ -2,6 +2,7 @@
 
 #include "app/close_signals.h"
 #include "app/desktop_link.h"
+#include "app/held_requests.h"
 #include "app/main_window.h"
 #include "app/modem_link.h"
 #include "app/network_link.h"
@@ -11,6 +12,7 @@
 #include "calllog/log_list.h"
 #include "calllog/log_view.h"
 #include "calls/incoming_call_box.h"
+#include "desktop/autostart.h"
 #include "dialer/dial_number.h"
 #include "dialogs/dialogs_state.h"
 #include "paging/paging_switch.h"
@@ -61,6 +63,7 @@ bool app::VantuIdleTurn() {
 HWND app::StartVantu(const std::string& commandLine, int showState) {
   resources::RegisterVantuResources();
   LogPath = commandLine;
+  desktop::RememberStartedLog(commandLine);  // for a start at login on the same log
   InstallHostServices();
   RegisterWindowClass({"Vantu", WNDPROC, "Vantu", "Vantu"});
   // At login no box may wait for an answer before the desktop is up.
@@ -68,7 +71,10 @@ HWND app::StartVantu(const std::string& commandLine, int showState) {
   HWND window = CreateWindowFromTemplate("MainWindow", nullptr);
   if (window == nullptr) return nullptr;
   showState = StartDesktopLink(window, showState);
-  ShowWindow(window, showState == SW_SHOWMAXIMIZED ? SW_SHOWNORMAL : showState);
+  if (showState == SW_SHOWMAXIMIZED) showState = SW_SHOWNORMAL;
+  // Closed maximized, it opens maximized, its saved place and size kept for a restore.
+  if (showState == SW_SHOWNORMAL && MainWindowSavedMaximized()) showState = SW_SHOWMAXIMIZED;
+  ShowWindow(window, showState);
 
   HWND list = GetDlgItem(window, IDC_LOG_LIST);
   calllog::ShowLogInList(window);
@@ -76,8 +82,12 @@ HWND app::StartVantu(const std::string& commandLine, int showState) {
   SetAccessibleName(list, "Calls");
   const int stops[3] = {Settings.TabStopValues[0], Settings.TabStopValues[1], Settings.TabStopValues[2]};
   ListBox_SetTabStops(list, stops);
+  serial::SetIdleStatusNote("");
   SetDlgItemText(window, IDC_STATUS, serial::IdleStatusText());
   OpenFirstLog(window);
+  // Kept with the modem's state until the first call, which a modem's late
+  // "Waiting for Call" would otherwise overwrite at once.
+  NoteRecoveredCalls(window);
   StartNetwork(window);  // its clients get the log's rows
   paging::ShowPagingState(window);
   calllog::SubclassLogList(list);
@@ -104,11 +114,14 @@ void app::ResetVantuState() {
   serial::ResetSerialState();
   calllog::ResetLogState();
   calls::ResetCallsState();
+  ResetHeldRequests();
   paging::ResetPaging();
   dialogs::ResetDialogsState();
   dialer::ResetDialerState();
   ResetModemLink();
   ResetNetworkLink();
+  ResetCloseSignals();
+  ResetDesktopLink();
   hMainWindow = nullptr;
   Accelerators = nullptr;
   AnnounceShown = false;

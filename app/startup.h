@@ -7,9 +7,10 @@
 
 namespace app {
 
-// Steps up to the loop: builds and shows the main window, opens the first
-// log (the file named by commandLine, else DEFAULT.LOG) and returns the main
-// window. showState is one of the SW_* values.
+// Steps up to the loop, with the settings loaded (LoadSettings): builds and
+// shows the main window, opens the first log (the file named by commandLine,
+// else DEFAULT.LOG) and returns the main window. showState is one of the SW_*
+// values.
 HWND StartVantu(const std::string& commandLine, int showState);
 // The accelerator table loaded by StartVantu.
 HACCEL VantuAccelerators();

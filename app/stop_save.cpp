@@ -29,7 +29,10 @@ std::string UnsavedLogName(int attempt) {
   char name[64];
   std::strftime(name, sizeof name, "UNSAVED-%Y%m%d-%H%M%S", &local);
   std::string text = name;
-  if (attempt > 1) text += "-" + std::to_string(attempt);
+  if (attempt > 1) {
+    text += '-';
+    text += std::to_string(attempt);
+  }
   return text + ".LOG";
 }
 
@@ -37,7 +40,7 @@ std::string UnsavedLogName(int attempt) {
 // data folder cannot take a new file.
 std::string ClaimNewLogFile() {
   for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
-    const std::string path = settings::DataFilePath(UnsavedLogName(attempt).c_str());
+    std::string path = settings::DataFilePath(UnsavedLogName(attempt).c_str());
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       close(fd);

@@ -82,7 +82,8 @@ bool DecodeMessageItem(std::string_view value, int year, DecodeOutcome& outcome)
     outcome.errors.push_back(kUnusedMessage);
     return false;
   }
-  const std::string frame = "\n" + std::string(value);
+  std::string frame = "\n";
+  frame += value;
   DecodeOutcome inner = value.starts_with("80") ? DecodeMdmfText(frame, year) : DecodeSdmfText(frame, year);
   outcome.errors.insert(outcome.errors.end(), inner.errors.begin(), inner.errors.end());
   if (!inner.callReady) return false;

@@ -4,7 +4,6 @@
 #include "calllog/log_view.h"
 #include "calllog/recovery_file.h"
 #include "resources/resource_ids.h"
-#include "settings/atomic_file.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
 
@@ -173,6 +172,8 @@ void KeepRowAwaitingSave() {
   RowAwaitingSave.reset();
 }
 
+std::string RecoveredNote;
+
 std::string CallsRecoveredText(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " unsaved call recovered" : " unsaved calls recovered");
 }
@@ -186,13 +187,15 @@ void FollowCurrentLog(HWND window) {
     MessageBox(window, "The unsaved calls kept in " + path + " cannot be read. The file is left as it is.",
                "Vantu", MB_OK | MB_ICONEXCLAMATION);
   }
+  RecoveredNote.clear();
   if (takeover.rows.empty()) return;
+  RecoveredNote = CallsRecoveredText(takeover.rows.size());
   const int first = LogCalls().Count();
   for (const std::string& row : takeover.rows) MutableLogCalls().Append(row);
   calllog::LogRowsAdded(window, first);
   SelectLastRow(window);
   LogDirty = 1;
-  SetDlgItemText(window, IDC_STATUS, CallsRecoveredText(takeover.rows.size()));
+  SetDlgItemText(window, IDC_STATUS, RecoveredNote);
 }
 
 // Nothing is left unsaved: the saved rows, or the ones the user let go.
@@ -278,14 +281,6 @@ int ReadLogFile(HWND window, const std::string& path) {
   const int read = ReadRows(window, path, current);
   if (current) FollowCurrentLog(window);
   return read;
-}
-
-int WriteLogFile(HWND, const std::string& path) {
-  std::vector<std::string> rows;
-  for (int i = 0; i < LogCalls().Count(); ++i) rows.push_back(RowBytes(i));
-  const std::string text = calllog::JoinLogRows(rows);
-  if (static_cast<long>(text.size()) >= calllog::kLogMaxLength) return 0;
-  return settings::ReplaceFileAtomically(path, text) ? 1 : 0;
 }
 
 bool calllog::SaveUnsavedRowsIfSafe(HWND window) {
@@ -404,6 +399,9 @@ void calllog::ResetLogState() {
   calllog::ResetLogFile();
   calllog::ResetRecovery();
   RowAwaitingSave.reset();
+  RecoveredNote.clear();
   LogFileDialog = FileDialogRecord{};
   calllog::ResetLogView();
 }
+
+const std::string& calllog::RecoveredCallsNote() { return RecoveredNote; }

@@ -29,10 +29,6 @@ void AppendLogRow(HWND window, const std::string& text);
 // running Vantu holds is read and shown, with a message that this Vantu will
 // not save to it.
 int ReadLogFile(HWND window, const std::string& path);
-// Replaces the file at path with every row of the list, whole and
-// atomically, showing no message; 1 on success. For a file other than the
-// current log, which SaveLog saves (appending what is new).
-int WriteLogFile(HWND window, const std::string& path);
 namespace calllog {
 
 // Saves unsaved rows to the current log when that is safe, showing no
@@ -67,6 +63,10 @@ void NewLog(HWND window);   // the New command
 void OpenLog(HWND window);  // the Open command
 // The main window's close request: true when the window may be destroyed.
 bool LogAllowsClose(HWND window);
+
+// "N unsaved calls recovered" when the current log took over rows another
+// Vantu left unsaved; "" otherwise.
+const std::string& RecoveredCallsNote();
 
 // Forgets the current log and its rows: for a fresh start in tests.
 void ResetLogState();

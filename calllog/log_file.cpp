@@ -198,8 +198,6 @@ bool ClaimLogFile(const std::string& path) {
   return !Current.heldByOther;
 }
 
-bool LogFileHeldByOther() { return Current.heldByOther; }
-
 void NoteLogFileMissing() {
   Current.knowledge = Knowledge::kMissing;
   Current.rowsInFile = -1;

@@ -15,8 +15,6 @@ namespace calllog {
 // when it exists and no other Vantu holds it; leftovers of interrupted saves
 // beside it are removed. Returns false when another running Vantu holds it.
 bool ClaimLogFile(const std::string& path);
-// True while another running Vantu holds the current log file.
-bool LogFileHeldByOther();
 
 // What ReadLogFile found at the current log file's path.
 void NoteLogFileMissing();

@@ -194,8 +194,6 @@ bool KeepInOwnFile(const std::vector<std::string>& rows, std::vector<Leftover>& 
 
 }  // namespace
 
-std::string RecoveryPathFor(const std::string& logPath) { return NameFor(logPath, 1); }
-
 Takeover SwitchRecoveryTo(const std::string& logPath) {
   Takeover takeover;
   const bool sameLog = Current.attached && logPath == Current.logPath;

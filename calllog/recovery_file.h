@@ -38,9 +38,6 @@ const std::vector<std::string>& UnsavedRows();
 // the next start when it does.
 void CloseRecovery();
 
-// The recovery file's path for a log (before any number is added).
-std::string RecoveryPathFor(const std::string& logPath);
-
 // Forgets everything without touching the files: for a fresh start in tests.
 void ResetRecovery();
 

@@ -8,6 +8,8 @@
 #include "paging/schedule_page.h"
 #include "settings/settings.h"
 
+#include <optional>
+
 namespace calls {
 
 std::string CallLogRow(const char* date, const char* time, const char* number, const char* name) {
@@ -23,17 +25,28 @@ bool ShouldForwardCall(std::string_view number, int frwdLocal, int frwdOut, int 
   return frwdLocal != 0 && !outOfArea && !isPrivate;
 }
 
+namespace {
+
+std::optional<std::string> CompletingRow;
+
+}  // namespace
+
+const std::string* RowBeingCompleted() { return CompletingRow ? &*CompletingRow : nullptr; }
+
 }  // namespace calls
 
 using namespace calls;
 
 LRESULT CompleteCall(HWND mainWindow) {
+  const std::string row = CallLogRow(CallRecord.date, CallRecord.time, CallRecord.number, CallRecord.name);
+  CompletingRow = row;
   if (Settings.IncomingBoxOn != 0 && Settings.DisplayDelay != 0) {
     ShowIncomingCallBox(mainWindow, IncomingCallTemplateName(Settings.BoxSize, Settings.BoxIncludes));
   }
   // The rows of DEFAULT.LOG go above the new call.
   if (LogPath.empty() && Settings.AutoSaveLog != 0) SaveLog(mainWindow);
-  AppendLogRow(mainWindow, CallLogRow(CallRecord.date, CallRecord.time, CallRecord.number, CallRecord.name));
+  CompletingRow.reset();  // the row is in the list from here on
+  AppendLogRow(mainWindow, row);
   if (ShouldForwardCall(CallRecord.number, Settings.FrwdLocal, Settings.FrwdOut, Settings.FrwdPrivate)) {
     SchedulePage(mainWindow, CallRecord);
   }

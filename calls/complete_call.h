@@ -16,6 +16,10 @@ std::string CallLogRow(const char* date, const char* time, const char* number, c
 // forwarding switches.
 bool ShouldForwardCall(std::string_view number, int frwdLocal, int frwdOut, int frwdPrivate);
 
+// The log row of the call CompleteCall is completing (its Incoming Call box
+// open, its row not in the log yet); nullptr between calls.
+const std::string* RowBeingCompleted();
+
 }  // namespace calls
 
 // The main window's handler of UM_CALL_READY, for the call in CallRecord.

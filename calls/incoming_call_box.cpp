@@ -16,7 +16,10 @@ namespace {
 constexpr UINT kBoxTimer = 1;
 constexpr UINT kBoxTimerPeriodMs = 1000;
 
+HWND OpenBox = nullptr;
+
 void CloseBox(HWND box) {
+  OpenBox = nullptr;
   KillTimer(box, kBoxTimer);
   SaveWindowPlace(box, "IncomingLeft", "IncomingTop");
   EndDialog(box, 0);
@@ -42,6 +45,7 @@ void ShowIncomingCallBox(HWND mainWindow, const char* templateName) {
 LRESULT INCOMINGCALLDLGPROC(HWND box, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
   switch (message) {
     case WM_INITDIALOG: {
+      OpenBox = box;
       RestoreWindowPlace(box, "IncomingLeft", "IncomingTop", 208, 175);
       // A call that arrives while the user types in another program must not
       // take the keys: the box comes up on top, the keyboard stays there.
@@ -52,7 +56,10 @@ LRESULT INCOMINGCALLDLGPROC(HWND box, UINT message, WPARAM wParam, LPARAM /*lPar
       SetDlgItemText(box, IDC_CALL_NUMBER, calllog::Latin1ToUtf8(CallRecord.number));
       SetDlgItemText(box, IDC_CALL_NAME, calllog::Latin1ToUtf8(CallRecord.name));
       // Closed at once when the user gives up: its place is not saved.
-      if (!paging::StartTimerOrAsk(box, kBoxTimer, kBoxTimerPeriodMs, box)) EndDialog(box, 0);
+      if (!paging::StartTimerOrAsk(box, kBoxTimer, kBoxTimerPeriodMs, box)) {
+        OpenBox = nullptr;
+        EndDialog(box, 0);
+      }
       return 1;
     }
     case WM_TIMER:
@@ -72,4 +79,11 @@ LRESULT INCOMINGCALLDLGPROC(HWND box, UINT message, WPARAM wParam, LPARAM /*lPar
   }
 }
 
-void calls::ResetCallsState() { DisplayCountdown = 0; }
+void calls::CloseIncomingCallBox() {
+  if (IsWindow(OpenBox)) CloseBox(OpenBox);
+}
+
+void calls::ResetCallsState() {
+  DisplayCountdown = 0;
+  OpenBox = nullptr;
+}

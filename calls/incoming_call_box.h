@@ -19,6 +19,9 @@ namespace calls {
 // The template for a box size and a choice of fields.
 const char* IncomingCallTemplateName(int boxSize, int boxIncludes);
 
+// Closes the open Incoming Call box as its OK button does; nothing when none is open.
+void CloseIncomingCallBox();
+
 // Every global of the calls module as at start: no countdown under way.
 void ResetCallsState();
 

@@ -10,21 +10,25 @@ void RestoreWindowPlace(HWND window, const char* leftKey, const char* topKey, in
   const settings::ProfileFile file(settings::kIniFile);
   const int left = file.getInt(settings::kPositionsSection, leftKey, defaultLeft);
   const int top = file.getInt(settings::kPositionsSection, topKey, defaultTop);
-  MoveWindowOntoScreen(window, left, top);
+  FitWindowOnScreen(window, left, top, 0, 0);
+}
+
+void RestoreWindowPlaceAndSize(HWND window, const char* leftKey, const char* topKey, int defaultLeft,
+                               int defaultTop, const char* widthKey, const char* heightKey) {
+  const settings::ProfileFile file(settings::kIniFile);
+  const int left = file.getInt(settings::kPositionsSection, leftKey, defaultLeft);
+  const int top = file.getInt(settings::kPositionsSection, topKey, defaultTop);
+  int width = file.getInt(settings::kPositionsSection, widthKey, 0);
+  int height = file.getInt(settings::kPositionsSection, heightKey, 0);
+  if (width <= 0 || height <= 0) width = height = 0;
+  FitWindowOnScreen(window, left, top, width, height);
 }
 
 void SaveWindowPlace(HWND window, const char* leftKey, const char* topKey) {
   Rect rect;
-  if (!GetWindowRect(window, &rect)) return;
+  if (!GetNormalWindowRect(window, &rect)) return;
   settings::WriteProfileInt(settings::kPositionsSection, leftKey, rect.left);
   settings::WriteProfileInt(settings::kPositionsSection, topKey, rect.top);
-}
-
-void RestoreWindowSize(HWND window, const char* widthKey, const char* heightKey) {
-  const settings::ProfileFile file(settings::kIniFile);
-  const int width = file.getInt(settings::kPositionsSection, widthKey, 0);
-  const int height = file.getInt(settings::kPositionsSection, heightKey, 0);
-  if (width > 0 && height > 0) SizeWindowTo(window, width, height);
 }
 
 void SaveWindowSize(HWND window, const char* widthKey, const char* heightKey) {

@@ -9,9 +9,14 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 namespace desktop {
 namespace {
+
+std::string StartedLogPath;
 
 std::string AutostartDir() {
   // ConfigDir() is <config home>/vantu; the entry belongs in <config home>/autostart.
@@ -47,13 +52,15 @@ std::string EntryValue(const std::string& value) {
 
 std::string AutostartEntryPath() { return AutostartDir() + "/vantu.desktop"; }
 
-std::string AutostartEntryText(const std::string& program) {
+std::string AutostartEntryText(const std::string& program, const std::string& log) {
+  std::string exec = ExecArgument(program) + " " + kAutostartOption;
+  if (!log.empty()) exec += (log[0] == '-' ? " -- " : " ") + ExecArgument(log);
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=Vantu\n"
          "Comment=Show who is calling and keep a log of calls\n"
          "Exec=" +
-         EntryValue(ExecArgument(program)) + " " + kAutostartOption +
+         EntryValue(exec) +
          "\n"
          "Icon=vantu\n"
          "Terminal=false\n"
@@ -65,13 +72,13 @@ bool AutostartEntryExists() {
   return stat(AutostartEntryPath().c_str(), &info) == 0;
 }
 
-bool WriteAutostartEntry(const std::string& program, std::string* error) {
+bool WriteAutostartEntry(const std::string& program, const std::string& log, std::string* error) {
   const std::string dir = AutostartDir();
   if (!settings::EnsureDirectory(dir)) {
     *error = "Could not create the folder " + dir + ": " + std::strerror(errno);
     return false;
   }
-  if (!settings::ReplaceFileAtomically(AutostartEntryPath(), AutostartEntryText(program))) {
+  if (!settings::ReplaceFileAtomically(AutostartEntryPath(), AutostartEntryText(program, log))) {
     *error = "Could not write " + AutostartEntryPath() + ".";
     return false;
   }
@@ -90,6 +97,23 @@ std::string RunningProgramPath() {
   const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
   if (length <= 0) return "vantu";
   return std::string(path, static_cast<std::size_t>(length));
+}
+
+void RememberStartedLog(const std::string& commandLineLog) {
+  std::error_code failed;
+  const fs::path absolute = commandLineLog.empty() ? fs::path() : fs::absolute(commandLineLog, failed);
+  StartedLogPath = failed ? commandLineLog : absolute.lexically_normal().string();
+}
+
+const std::string& StartedLog() { return StartedLogPath; }
+
+std::string BuildFolderOf(const std::string& program) {
+  std::error_code failed;
+  for (fs::path folder = fs::path(program).parent_path(); !folder.empty(); folder = folder.parent_path()) {
+    if (fs::exists(folder / "CMakeCache.txt", failed)) return folder.string();
+    if (folder == folder.root_path()) break;
+  }
+  return {};
 }
 
 }  // namespace desktop

@@ -21,11 +21,12 @@ constexpr const char* kDialAction = "dial-back";
 // Servers that never say a notice closed must not make the list grow.
 constexpr std::size_t kMaxDialRows = 32;
 
-QDBusMessage NotifyCall(const std::string& summary, const std::string& body, const QStringList& actions) {
+QDBusMessage NotifyCall(const std::string& appName, const std::string& summary, const std::string& body,
+                        const QStringList& actions) {
   QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Notify");
   QVariantMap hints;
   hints.insert("desktop-entry", QString("vantu"));
-  call << QString("Vantu") << uint{0} << QString("vantu") << QString::fromStdString(summary)
+  call << QString::fromStdString(appName) << uint{0} << QString("vantu") << QString::fromStdString(summary)
        << QString::fromStdString(body) << actions << hints << int{-1};
   return call;
 }
@@ -66,19 +67,21 @@ void Notifier::start() {
   });
 }
 
-void Notifier::announce(const CallNotice& notice, const std::string& dialRow) { send(notice, dialRow); }
-
-void Notifier::tell(const std::string& summary, const std::string& body) {
-  send(CallNotice{summary, EscapeMarkup(body)}, "");
+void Notifier::announce(const std::string& appName, const CallNotice& notice, const std::string& dialRow) {
+  send(appName, notice, dialRow);
 }
 
-void Notifier::send(const CallNotice& notice, const std::string& dialRow) {
+void Notifier::tell(const std::string& appName, const std::string& summary, const std::string& body) {
+  send(appName, CallNotice{summary, EscapeMarkup(body)}, "");
+}
+
+void Notifier::send(const std::string& appName, const CallNotice& notice, const std::string& dialRow) {
   if (!bus_ || !bus_->isConnected()) return;
   const bool offerDial = actions_ && !dialRow.empty();
   QStringList actions;
   if (offerDial) actions << kDialAction << "Dial back";
-  auto* watcher =
-      new QDBusPendingCallWatcher(bus_->asyncCall(NotifyCall(notice.summary, notice.body, actions)), this);
+  auto* watcher = new QDBusPendingCallWatcher(
+      bus_->asyncCall(NotifyCall(appName, notice.summary, notice.body, actions)), this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this,
           [this, offerDial, dialRow](QDBusPendingCallWatcher* w) {
             const QDBusPendingReply<uint> reply = *w;

@@ -34,17 +34,18 @@ class Notifier : public QObject {
 
   // Shows a call. dialRow, when not empty, is the log row "Dial back" dials;
   // the action is offered only where the server shows actions.
-  void announce(const CallNotice& notice, const std::string& dialRow);
+  // appName is the notice's application name, which servers show with it.
+  void announce(const std::string& appName, const CallNotice& notice, const std::string& dialRow);
 
   // A message of the program's own (a port that could not be opened).
-  void tell(const std::string& summary, const std::string& body);
+  void tell(const std::string& appName, const std::string& summary, const std::string& body);
 
  private slots:
   void onActionInvoked(uint id, const QString& actionKey);
   void onNotificationClosed(uint id, uint reason);
 
  private:
-  void send(const CallNotice& notice, const std::string& dialRow);
+  void send(const std::string& appName, const CallNotice& notice, const std::string& dialRow);
 
   std::function<void(const std::string&)> onDialBack_;
   // Made only once a bus is named: even an unconnected QDBusConnection starts

@@ -33,11 +33,6 @@ bool Tray::show() {
 
 void Tray::setToolTip(const std::string& text) { icon_.setToolTip(QString::fromStdString(text)); }
 
-void Tray::addCall(const std::string& row) {
-  recent_.push_front(row);
-  if (recent_.size() > callItems_.size()) recent_.pop_back();
-}
-
 // Built once; the menu owns its actions.
 void Tray::buildMenu() {
   // Some trays open the menu on a click, so the window is reachable from it.
@@ -70,6 +65,8 @@ void Tray::buildMenu() {
 }
 
 void Tray::refreshMenu() {
+  recent_ = actions_.recentCalls ? actions_.recentCalls(kTrayRecentCalls) : std::vector<std::string>();
+  if (recent_.size() > callItems_.size()) recent_.resize(callItems_.size());
   for (std::size_t i = 0; i < callItems_.size(); ++i) {
     const bool used = i < recent_.size();
     if (used) callItems_[i]->setText(TrayCallLabel(recent_[i]));

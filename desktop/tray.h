@@ -7,16 +7,19 @@
 #include <QSystemTrayIcon>
 
 #include <array>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace desktop {
 
 inline constexpr int kTrayRecentCalls = 5;
 
 struct TrayActions {
+  // The last calls, newest first, as log rows: read each time the menu
+  // opens, so the menu shows the current log's calls whatever came between.
+  std::function<std::vector<std::string>(int count)> recentCalls;
   std::function<void()> toggleWindow;
   std::function<void(const std::string& row)> dialRow;  // a recent call chosen
   std::function<bool()> pagingOn;                       // read as the menu opens
@@ -37,10 +40,6 @@ class Tray {
   bool visible() const { return icon_.isVisible(); }
 
   void setToolTip(const std::string& text);
-  // A new call: first in the menu, the oldest of more than kTrayRecentCalls
-  // dropped. The menu's texts are brought up to date as it opens, so a call
-  // costs no more than keeping its row.
-  void addCall(const std::string& row);
 
   QMenu* menu() { return &menu_; }
 
@@ -51,7 +50,7 @@ class Tray {
   TrayActions actions_;
   QMenu menu_;
   QSystemTrayIcon icon_;
-  std::deque<std::string> recent_;  // newest first
+  std::vector<std::string> recent_;  // as the menu shows them, newest first
   std::array<QAction*, kTrayRecentCalls> callItems_{};
   QAction* noCalls_ = nullptr;
   QAction* paging_ = nullptr;

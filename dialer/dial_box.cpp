@@ -18,7 +18,9 @@
 namespace {
 
 constexpr UINT IDT_DIAL_HANGUP = 4;
+constexpr UINT IDT_DIAL_COUNTDOWN = 5;
 constexpr UINT kHangupDelayMs = 15000;
+constexpr UINT kCountdownPeriodMs = 1000;
 constexpr std::uint32_t kReplyWaitMs = 5000;
 constexpr int kReplyBytes = 128;
 constexpr const char* kHangUp = "ATH0\r";
@@ -66,11 +68,23 @@ bool WriteToModem(HWND box, const std::string& text) {
 // always hung up first.
 void CloseBox(HWND box) {
   KillTimer(box, IDT_DIAL_HANGUP);
+  KillTimer(box, IDT_DIAL_COUNTDOWN);
   if (dialInProgress) {
     WriteToModem(box, kHangUp);
     dialInProgress = false;
   }
   EndDialog(box, 0);
+}
+
+// When the hang-up timer runs out: the prompt counts the seconds down to it.
+std::uint32_t HangupAt = 0;
+
+void ShowSecondsToHangup(HWND box) {
+  const std::uint32_t msLeft = HangupAt - GetTickCount();
+  const std::uint32_t left = msLeft > kHangupDelayMs ? 0 : (msLeft + 999) / 1000;
+  SetDlgItemText(box, IDC_DIAL_PROMPT,
+                 "Lift the handset now.\nHanging up in " + std::to_string(left) +
+                     (left == 1 ? " second." : " seconds."));
 }
 
 void Dial(HWND box, int button) {
@@ -96,7 +110,10 @@ void Dial(HWND box, int button) {
   }
   for (int id : kDialButtons) EnableWindow(GetDlgItem(box, id), false);
   SetFocus(GetDlgItem(box, IDCANCEL));
-  SetDlgItemText(box, IDC_DIAL_PROMPT, "Lift the handset now.\nHanging up in 15 seconds.");
+  HangupAt = GetTickCount() + kHangupDelayMs;
+  // Only the words count down: without this timer the hang-up comes all the same.
+  SetTimer(box, IDT_DIAL_COUNTDOWN, kCountdownPeriodMs);
+  ShowSecondsToHangup(box);
 }
 
 // The band of the two buttons a seven-digit number has no use for, in the
@@ -132,6 +149,10 @@ LRESULT DIALDLGPROC(HWND box, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
       }
       return 0;
     case WM_TIMER:
+      if (wParam == IDT_DIAL_COUNTDOWN) {
+        ShowSecondsToHangup(box);
+        return 1;
+      }
       if (wParam != IDT_DIAL_HANGUP) return 0;
       CloseBox(box);
       return 1;

@@ -82,9 +82,24 @@ void ApplyStartAtLogin(HWND dialog) {
   const bool wanted = IsDlgButtonChecked(dialog, IDC_START_AT_LOGIN);
   if (wanted == desktop::AutostartEntryExists()) return;
   std::string error;
-  const bool done = wanted ? desktop::WriteAutostartEntry(desktop::RunningProgramPath(), &error)
-                           : desktop::RemoveAutostartEntry(&error);
+  const bool done =
+      wanted ? desktop::WriteAutostartEntry(desktop::RunningProgramPath(), desktop::StartedLog(), &error)
+             : desktop::RemoveAutostartEntry(&error);
   if (!done) MessageBox(dialog, error, "Error", MB_OK | MB_ICONEXCLAMATION);
+}
+
+// A program in a build folder is no lasting thing to start at login: said
+// when the box is checked, and the entry is still written if the user keeps it.
+void WarnIfNotInstalled(HWND dialog) {
+  if (!IsDlgButtonChecked(dialog, IDC_START_AT_LOGIN)) return;
+  const std::string program = desktop::RunningProgramPath();
+  const std::string build = desktop::BuildFolderOf(program);
+  if (build.empty()) return;
+  WarnAboutField(dialog, IDC_START_AT_LOGIN,
+                 "This Vantu is not installed: it runs from the build folder " + build +
+                     ". At login the desktop would start " + program +
+                     " as long as that build is there. Install Vantu and check this box in the installed "
+                     "Vantu to start it at login.");
 }
 
 void Apply(HWND dialog) {
@@ -141,6 +156,9 @@ void OnCommand(HWND dialog, int id, LPARAM notification) {
     case IDC_INCLUDE_NAME:
       pendingBoxIncludes = static_cast<std::int16_t>(id - IDC_INCLUDE_ALL);
       CheckRadioButton(dialog, IDC_INCLUDE_ALL, IDC_INCLUDE_NAME, id);
+      return;
+    case IDC_START_AT_LOGIN:
+      WarnIfNotInstalled(dialog);
       return;
     default:
       OnSettingsButton(dialog, id, kButtons);

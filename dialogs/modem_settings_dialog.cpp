@@ -13,8 +13,6 @@
 #include "settings/setting_table.h"
 #include "settings/settings.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -29,12 +27,13 @@ constexpr unsigned kHelpTopic = 300;
 // reads the port itself (the main loop does not run under it).
 constexpr UINT kAnswerTimer = 1;
 constexpr UINT kAnswerPollMs = 250;
-constexpr const char* kSameAsPrimary = "Same as Primary";
 constexpr const char* kSpeeds[] = {"300",   "1200",  "2400",  "4800",  "9600",
                                    "14400", "19200", "38400", "57600", "115200"};
-constexpr const char* kPorts[] = {"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9"};
-constexpr const char* kSecondaryPorts[] = {kSameAsPrimary, "COM1", "COM2", "COM3", "COM4",
-                                           "COM5",         "COM6", "COM7", "COM8", "COM9"};
+// None: no modem, for a Vantu that takes its calls only from an NCID server.
+constexpr const char* kPorts[] = {"COM1", "COM2", "COM3", "COM4", "COM5",
+                                  "COM6", "COM7", "COM8", "COM9", serial::kNoPort};
+constexpr const char* kSecondaryPorts[] = {
+    serial::kSameAsPrimary, "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9"};
 
 // Filled from Settings each time the dialog opens; Settings is not touched
 // before OK.
@@ -42,15 +41,17 @@ ModemChoices PendingModemSettings{};
 bool primaryChanged = false;
 bool secondaryChanged = false;
 
-// Selects the entry that is the stored text (any letter case). A text that
-// is no entry (a hand-edited file) selects nothing rather than a look-alike:
-// the list never shows a value other than the one OK writes back.
+// Selects the entry that is the stored text in any letter case; a port's
+// name is matched as the ports are opened, so the list shows the port that
+// is used. A text that is no entry (a hand-edited file) selects nothing
+// rather than a look-alike: the list never shows a value other than the one
+// OK writes back.
 void FillList(HWND dialog, int id, const char* const* entries, std::size_t count, const char* stored) {
   HWND list = GetDlgItem(dialog, id);
   int selected = -1;
   for (std::size_t i = 0; i < count; ++i) {
     const int index = ComboBox_AddString(list, entries[i]);
-    if (strcasecmp(entries[i], stored) == 0) selected = index;
+    if (serial::SamePortName(entries[i], stored)) selected = index;
   }
   ComboBox_SetCurSel(list, selected);
 }
@@ -84,8 +85,12 @@ std::string DeviceLine(const std::string& path) {
   const std::string problem = serial::DeviceProblem(path);
   if (problem == "no permission")
     line += (line.empty() ? "" : " ") + std::string("(no permission: join the dialout group)");
-  else if (!problem.empty())
-    line += (line.empty() ? "" : " ") + ("(" + problem + ")");
+  else if (!problem.empty()) {
+    if (!line.empty()) line += ' ';
+    line += '(';
+    line += problem;
+    line += ')';
+  }
   std::string shown;  // a maker's "&" is no mnemonic
   for (const char c : line) shown += c == '&' ? std::string("&&") : std::string(1, c);
   return shown;

@@ -10,6 +10,7 @@
 #include "settings/settings.h"
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -23,10 +24,35 @@ constexpr unsigned kHelpTopic = 200;
 constexpr const char* kSampleNumber = "555-123-4567";
 constexpr const char* kSampleTimeCode = "1926";
 
-// The settings the dialog opened with, put back by Cancel: the fields change
-// as they are typed (the samples follow them), the forward flags only on OK
-// or Save. Nothing else changes settings while the modal dialog is open.
-SettingsRecord PagingBackup{};
+// The values the dialog's fields change as they are typed (the samples
+// follow them), as they were when it opened: Cancel puts back these and
+// nothing else. The forward flags are taken only on OK or Save, and the rest
+// of Vantu (the tray's paging switch) may change other settings meanwhile.
+struct PagingBackupValues {
+  std::int16_t PreOrPost, PagingDelay, ForwardingDelay, NumberOfRedials, RedialDelay, AreaCodeOn, DashesOn;
+  char PagerNo[sizeof Settings.PagerNo];
+  char ForwardCode[sizeof Settings.ForwardCode];
+  char OutCode[sizeof Settings.OutCode];
+  char PrivateCode[sizeof Settings.PrivateCode];
+};
+PagingBackupValues PagingBackup{};
+
+// Copies the backed-up fields between Settings and the backup, either way.
+template <typename From, typename To>
+void CopyPagingFields(const From& from, To& to) {
+  to.PreOrPost = from.PreOrPost;
+  to.PagingDelay = from.PagingDelay;
+  to.ForwardingDelay = from.ForwardingDelay;
+  to.NumberOfRedials = from.NumberOfRedials;
+  to.RedialDelay = from.RedialDelay;
+  to.AreaCodeOn = from.AreaCodeOn;
+  to.DashesOn = from.DashesOn;
+  std::memcpy(to.PagerNo, from.PagerNo, sizeof to.PagerNo);
+  std::memcpy(to.ForwardCode, from.ForwardCode, sizeof to.ForwardCode);
+  std::memcpy(to.OutCode, from.OutCode, sizeof to.OutCode);
+  std::memcpy(to.PrivateCode, from.PrivateCode, sizeof to.PrivateCode);
+}
+
 // Set once Cancel or the close box starts putting the backup back: the text
 // fields' last notifications are no longer taken.
 bool dialogClosing = false;
@@ -75,7 +101,7 @@ void SetNumberField(HWND dialog, int id, std::int16_t value) {
 
 void Open(HWND dialog) {
   dialogClosing = false;
-  PagingBackup = Settings;
+  CopyPagingFields(Settings, PagingBackup);
   CheckDlgButton(dialog, IDC_AREA_CODE_ON, Settings.AreaCodeOn != 0);
   CheckDlgButton(dialog, IDC_DASHES_ON, Settings.DashesOn != 0);
   CheckDlgButton(dialog, IDC_FRWD_LOCAL, Settings.FrwdLocal != 0);
@@ -132,7 +158,12 @@ bool CheckMinutes(HWND dialog, int id, std::int16_t& minutes) {
   if (GetDlgItemNumber(dialog, id) != 0) return true;
   minutes = 1;
   SetDlgItemText(dialog, id, "1");
+// GCC 12 warns of an overlap in the inlined copy of this short literal, a
+// false positive of its -Wrestrict (GCC bug 105651).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
   checkedText[id] = "1";
+#pragma GCC diagnostic pop
   WarnAboutField(dialog, id, "You must enter at least 1.");
   return false;
 }
@@ -261,8 +292,8 @@ void OnText(HWND dialog, int id) {
   }
 }
 
-// The fields change Settings as they are edited: Cancel puts back the copy
-// taken when the dialog opened.
+// The fields change Settings as they are edited: Cancel puts back the
+// backup taken when the dialog opened.
 constexpr SettingsButtons kButtons{IDC_PAGING_SAVE, kHelpTopic,
                                    [](HWND dialog) {
                                      if (!AllFieldsPass(dialog)) return false;
@@ -272,7 +303,7 @@ constexpr SettingsButtons kButtons{IDC_PAGING_SAVE, kHelpTopic,
                                    WritePagingSettings,
                                    [] {
                                      dialogClosing = true;
-                                     Settings = PagingBackup;
+                                     CopyPagingFields(PagingBackup, Settings);
                                    }};
 
 void OnButton(HWND dialog, int id) {
@@ -341,7 +372,7 @@ LRESULT PAGINGSETTINGSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM l
 }
 
 void dialogs::ResetPagingSettingsDialog() {
-  PagingBackup = SettingsRecord{};
+  PagingBackup = PagingBackupValues{};
   dialogClosing = false;
   checkedText.clear();
   warnedText.clear();

@@ -110,7 +110,12 @@ NcidCall Fields(std::string date, std::string time, std::string_view number, std
   NcidCall call;
   call.date = std::move(date);
   call.time = std::move(time);
+// GCC 12 warns of an overlap in the inlined copy of this short literal, a
+// false positive of its -Wrestrict (GCC bug 105651).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
   call.line = "-";
+#pragma GCC diagnostic pop
   call.number = NumberForNcid(number);
   call.mesg = "NONE";
   call.name = NameForNcid(name);

@@ -88,16 +88,21 @@ std::string FormatCallLine(std::string_view label, const NcidCall& call) {
 }
 
 namespace {
-constexpr std::string_view kHelloPrefix = "HELLO: IDENT: client vantu 1.0 ";
+constexpr std::string_view kHelloPrefix = "HELLO: IDENT: client vantu ";
 }
 
 std::string FormatHelloLine(unsigned servePort) {
-  return std::string(kHelloPrefix) + std::to_string(servePort);
+  return std::string(kHelloPrefix) + VANTU_VERSION + " " + std::to_string(servePort);
 }
 
 int ParseHelloServePort(std::string_view line) {
   if (!StartsWith(line, kHelloPrefix)) return -1;
-  const std::string_view digits = line.substr(kHelloPrefix.size());
+  // Any Vantu's version: one of another version is still a Vantu.
+  const std::string_view rest = line.substr(kHelloPrefix.size());
+  const std::size_t space = rest.find(' ');
+  if (space == 0 || space == std::string_view::npos) return -1;
+  const std::string_view digits = rest.substr(space + 1);
+  if (digits.empty()) return -1;
   unsigned port = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
   if (error != std::errc() || end != digits.data() + digits.size() || port > 65535) return -1;

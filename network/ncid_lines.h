@@ -3,6 +3,8 @@
 // here knows about sockets.
 #pragma once
 
+#include "version/vantu_version.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -49,7 +51,7 @@ ServerLine ParseServerLine(std::string_view line);
 std::string FormatCallLine(std::string_view label, const NcidCall& call);
 
 // The lines a Vantu server sends, without line endings.
-inline constexpr std::string_view kGreetingLine = "200 Server: Vantu 1.0";
+inline constexpr std::string_view kGreetingLine = "200 Server: Vantu " VANTU_VERSION;
 inline constexpr std::string_view kApiLine = "210 API 1.0 Feature Set 1";
 inline constexpr std::string_view kEndOfLogLine = "250 End of call log";
 inline constexpr std::string_view kEmptyLogLine = "252 Call log empty";

@@ -36,7 +36,9 @@ enum class PageDial {
 // Output left from an earlier dial is thrown away first (on a port of its
 // own). A refused write is reported with "Error writing to Secondary COM
 // port."; once the digits are written the page counts as sent, even when the
-// hang-up is refused. A stop (StopRequested) before or during the dial ends it
-// without dialing further: a dial that was started is hung up, and no row is
-// written. Returns when the sequence is over.
+// hang-up is refused. A stop (StopRequested) before the digits are written
+// ends the dial without dialing further: a dial that was started is hung up,
+// and no row is written. A stop after that leaves the modem the time its
+// tones take, then hangs up and writes the row. Returns when the sequence is
+// over.
 PageDial DialPager(HWND mainWindow, const char* pagerNo, const char* digits);

@@ -18,6 +18,7 @@ namespace {
 
 constexpr UINT kBoxPeriodMs = 1000;
 HWND BoxMainWindow = nullptr;
+bool BoxRunning = false;
 
 void ShowSecondsLeft(HWND box) {
   SetDlgItemText(box, IDC_PAGE_SECONDS, "in " + std::to_string(boxSecondsLeft) + " seconds.");
@@ -40,8 +41,12 @@ void Decide(HWND box, bool cancelled) {
 void paging::RunPageAbortBox(HWND mainWindow) {
   BoxMainWindow = mainWindow;
   boxSecondsLeft = PAGE_BOX_SECONDS;
+  BoxRunning = true;
   DialogBox("PageAbortBox", mainWindow, PAGEABORTDLGPROC);
+  BoxRunning = false;
 }
+
+bool paging::PageBoxOpen() { return BoxRunning; }
 
 LRESULT PAGEABORTDLGPROC(HWND box, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
   switch (message) {

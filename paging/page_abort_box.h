@@ -20,6 +20,8 @@ namespace paging {
 // PagerNo and PageDigits. On return pageCancelled holds the decision and the
 // page timer runs again, unless the user gave up restarting it.
 void RunPageAbortBox(HWND mainWindow);
+// While RunPageAbortBox runs.
+bool PageBoxOpen();
 
 }  // namespace paging
 

@@ -2,6 +2,7 @@
 // counted down by the page timer (schedule_page.h). Nothing is stored on disk.
 #pragma once
 
+#include "callerid/call_record.h"
 #include "paging/compose_page.h"
 
 #include <cstddef>
@@ -13,9 +14,9 @@ struct PageSlot {
   // Ticks of the page timer until the next attempt. Wide enough for the
   // longest delay the settings allow (32767 minutes), so none is cut short.
   std::uint32_t secondsLeft;
-  char numberText[13];        // the caller's number, at most 12 characters
-  char timeCode[5];           // HHMM of the call
-  std::uint16_t redialsLeft;  // further attempts allowed after a failed one
+  char numberText[sizeof CallRecordData::number];  // the caller's number, whole
+  char timeCode[5];                                // HHMM of the call
+  std::uint16_t redialsLeft;                       // further attempts allowed after a failed one
   // In use: a call without a number is paged too (with the codes alone), so
   // an empty numberText cannot be what marks a slot free.
   bool inUse;
@@ -37,9 +38,9 @@ std::uint32_t DelayTicks(int minutes);
 
 }  // namespace paging
 
-// Takes the first free slot in order 0 to 9 for the call: its number (cut to
-// 12 characters), its time code, ForwardingDelay and NumberOfRedials from the
-// settings. False, and nothing changed, when all ten are in use.
+// Takes the first free slot in order 0 to 9 for the call: its number, its
+// time code, ForwardingDelay and NumberOfRedials from the settings. False, and nothing changed, when all ten
+// are in use.
 bool EnqueuePage(const char* numberText, const char* timeCode);
 
 namespace paging {

@@ -22,6 +22,8 @@ namespace {
 
 constexpr UINT kPageTimerPeriodMs = 1000;
 bool TickUnderWay = false;
+// Whether a call was already not paged for want of a pager number this run.
+bool ToldNoPagerNumber = false;
 
 void ShowPendingCount(HWND mainWindow) {
   SetDlgItemText(mainWindow, IDC_STATUS, std::to_string(pendingPages) + " page(s) pending.");
@@ -84,7 +86,9 @@ bool paging::StartPageTimer(HWND mainWindow, HWND boxOwner) {
 
 void SchedulePage(HWND mainWindow, const CallRecordData& call) {
   if (PagerNumberIsBlank(Settings.PagerNo)) {
-    SetDlgItemText(mainWindow, IDC_STATUS, kNoPagerNumber);
+    // Paging is on and no pager set by default: once a run is word enough.
+    if (!ToldNoPagerNumber) SetDlgItemText(mainWindow, IDC_STATUS, kNoPagerNumber);
+    ToldNoPagerNumber = true;
     return;
   }
   if (!StartPageTimer(mainWindow, mainWindow)) PostMessage(mainWindow, WM_CLOSE, 0, 0);
@@ -132,5 +136,6 @@ void paging::ResetPaging() {
   boxSecondsLeft = 0;
   pageCancelled = false;
   TickUnderWay = false;
+  ToldNoPagerNumber = false;
   PageDigits[0] = '\0';
 }

@@ -13,6 +13,11 @@ class ElidedLabel : public QLabel {
   using QLabel::QLabel;
   void setFullText(const QString& text);
   QString shownText() const;  // what fits its width
+  // A second part at the right end, apart from the text and kept when the
+  // text changes: at most half the width, the text elided in what is left.
+  void setSideText(const QString& text);
+  QString sideText() const { return side_; }
+  QString shownSideText() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -20,6 +25,10 @@ class ElidedLabel : public QLabel {
 
  private:
   void updateToolTip();
+  int sideWidth() const;  // with the gap before it; 0 without a side text
+  QString sideGap() const;
+
+  QString side_;
 };
 
 class PathComboBox : public QComboBox {

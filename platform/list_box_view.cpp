@@ -345,7 +345,7 @@ void ListBoxView::keyPressEvent(QKeyEvent* event) {
   if (count() == 0) return;
   const int page = std::max(1, visibleRows() - 1);
   const int from = current_ < 0 ? topRow() : current_;
-  int to = from;
+  int to = from;  // NOLINT(clang-analyzer-deadcode.DeadStores): each key below sets it; kept for safety
   switch (event->key()) {
     case Qt::Key_Up:
       to = current_ < 0 ? from : from - 1;

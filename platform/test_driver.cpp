@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -306,6 +307,12 @@ std::string ToolTip(HWND control) {
 
 bool ShowsWhole(HWND edit, const std::string& text) {
   const WindowObject* e = Find(edit);
+  if (e && e->kind == ControlKind::Static) {
+    // On one line: a label as high as one line cuts what wraps.
+    auto* label = static_cast<QLabel*>(e->widget.data());
+    return label->fontMetrics().horizontalAdvance(QString::fromStdString(text)) <=
+           label->contentsRect().width();
+  }
   if (!e || e->kind != ControlKind::Edit) return false;
   auto* line = static_cast<QLineEdit*>(e->widget.data());
   // What QLineEdit paints into: the style's contents rectangle of its frame,

@@ -94,7 +94,8 @@ bool Visible(HWND control);
 std::string ShownText(HWND control);
 std::string ToolTip(HWND control);
 // Whether text, put into the edit field, would show whole within its frame
-// and margins (measured in the field's own font, as it paints).
+// and margins (measured in the field's own font, as it paints); for a static
+// text, whether it fits the label's width on one line.
 bool ShowsWhole(HWND edit, const std::string& text);
 HWND ActiveModalDialog();  // innermost open dialog, or nullptr
 // The help viewer: shown?, the plain text of its page, the context number of

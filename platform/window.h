@@ -309,7 +309,17 @@ std::vector<Rect> GetScreenRects();
 // screens (a saved place on a monitor that is gone) goes onto the nearest
 // screen instead (see PlaceOnScreens in platform/screen_fit.h).
 bool MoveWindowOntoScreen(HWND hwnd, int left, int top);
+// Puts a top-level window at left, top (its frame's corner) with a client
+// size in pixels (0, 0, or a fixed frame: the size it has), fitted to the
+// usable area of the screen nearest to it: a window larger than that area is
+// shrunk to it (never below its template's size) and put wholly on it; one
+// that fits is placed as MoveWindowOntoScreen places it.
+bool FitWindowOnScreen(HWND hwnd, int left, int top, int width, int height);
 bool GetWindowRect(HWND hwnd, Rect* rect);  // screen pixels, frame included
+// Where the window's frame is and how large it is when neither minimized nor
+// maximized, in screen pixels: GetWindowRect of the window restored.
+bool GetNormalWindowRect(HWND hwnd, Rect* rect);
+bool IsZoomed(HWND hwnd);  // maximized
 void SetWindowText(HWND hwnd, const std::string& text);
 // Calls onChange with the text each time SetWindowText sets hwnd's (one
 // watcher a window; nullptr removes it). For mirrors of a window's text
@@ -330,6 +340,10 @@ void MessageBeep();
 // a name registered twice for something else; DialogBox then returns -1 and
 // CreateWindowFromTemplate nullptr where the program runs on).
 void SetDlgItemText(HWND dlg, int id, const std::string& text);
+// The second part of a one-line SS_ENDELLIPSIS label: shown at its right end
+// apart from its text, which SetDlgItemText leaves it; "" removes it.
+void SetDlgItemSideText(HWND dlg, int id, const std::string& text);
+std::string GetDlgItemSideText(HWND dlg, int id);
 std::string GetDlgItemText(HWND dlg, int id);
 // The text read as an unsigned decimal from 0 to 65535 (the program's
 // integers are 16-bit); spaces around it are allowed; anything else gives 0.

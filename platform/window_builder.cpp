@@ -82,7 +82,8 @@ double AverageCharWidth(const QFont& font) {
   QFontMetrics fm(font);
   const int letters =
       fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  return (letters / 26 + 1) / 2;
+  // Whole pixels, rounded as the old platform's dialog units are.
+  return (letters / 26 + 1) / 2;  // NOLINT(bugprone-integer-division): the rounding is the point
 }
 
 int DialogUnitsToPixels(int units, double pixelsPerUnit) {

@@ -1,4 +1,5 @@
 // Operations on windows and controls: lifetime, show state, place, text, focus.
+#include "platform/elided_controls.h"
 #include "platform/internal.h"
 #include "platform/screen_fit.h"
 
@@ -7,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 #include <QWindow>
 
@@ -242,6 +244,36 @@ bool MoveWindowOntoScreen(HWND hwnd, int left, int top) {
   return MoveWindowTo(hwnd, r.left, r.top);
 }
 
+bool FitWindowOnScreen(HWND hwnd, int left, int top, int width, int height) {
+  WindowObject* h = Find(hwnd);
+  if (!h || h->isControl) return false;
+  const bool sizable = (h->style & WS_THICKFRAME) != 0;
+  // Sized before its native window exists, as a window that fits would be.
+  if (sizable && width > 0 && height > 0) SizeWindowTo(hwnd, width, height);
+  h->widget->winId();
+  QMargins m = h->widget->windowHandle()->frameMargins();
+  // Not framed yet (not shown): the frame the window manager will add is
+  // guessed, a title bar and thin borders, so that a shrunk window's bottom
+  // edge stays on the screen too.
+  if (m.isNull() && !h->widget->isVisible()) {
+    const int title = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int border = QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    m = QMargins(border, title + border, border, border);
+  }
+  const QSize frame = h->widget->size().grownBy(m);
+  const Rect wanted{left, top, left + frame.width(), top + frame.height()};
+  const std::vector<Rect> screens = GetScreenRects();
+  const Rect whole = FitWholeOnScreen(wanted, screens);
+  const bool tooLarge = whole.right - whole.left < frame.width() || whole.bottom - whole.top < frame.height();
+  if (!tooLarge) return MoveWindowOntoScreen(hwnd, left, top);
+  if (sizable) {
+    const QSize least = h->widget->minimumSize();
+    h->widget->resize(std::max(whole.right - whole.left - m.left() - m.right(), least.width()),
+                      std::max(whole.bottom - whole.top - m.top() - m.bottom(), least.height()));
+  }
+  return MoveWindowTo(hwnd, whole.left, whole.top);
+}
+
 std::vector<Rect> GetScreenRects() {
   if (std::optional<std::vector<Rect>> given = Seam().Screens()) return *given;
   std::vector<Rect> rects;
@@ -262,6 +294,25 @@ bool GetWindowRect(HWND hwnd, Rect* rect) {
     r = h->widget->frameGeometry();
   *rect = Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
   return true;
+}
+
+bool GetNormalWindowRect(HWND hwnd, Rect* rect) {
+  WindowObject* h = Find(hwnd);
+  if (!h || h->isControl || !rect) return false;
+  QWidget* w = h->widget;
+  const bool normal =
+      !(w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+  if (normal || !w->normalGeometry().isValid()) return GetWindowRect(hwnd, rect);
+  // The normal geometry is the client area's; the frame's margins are as now.
+  const QMargins m = w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
+  const QRect r = w->normalGeometry().marginsAdded(m);
+  *rect = Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  return true;
+}
+
+bool IsZoomed(HWND hwnd) {
+  const WindowObject* h = Find(hwnd);
+  return h && !h->isControl && (h->widget->windowState() & Qt::WindowMaximized);
 }
 
 void SetWindowText(HWND hwnd, const std::string& text) {
@@ -362,6 +413,25 @@ void MessageBeep() {
 
 void SetDlgItemText(HWND dlg, int id, const std::string& text) {
   if (WindowObject* c = FindControl(dlg, id)) SetWindowText(c->handle, text);
+}
+
+namespace {
+
+ElidedLabel* ElidedLabelOf(HWND dlg, int id) {
+  WindowObject* c = FindControl(dlg, id);
+  if (!c || c->kind != ControlKind::Static || !(c->style & SS_ENDELLIPSIS)) return nullptr;
+  return static_cast<ElidedLabel*>(c->widget.data());
+}
+
+}  // namespace
+
+void SetDlgItemSideText(HWND dlg, int id, const std::string& text) {
+  if (ElidedLabel* label = ElidedLabelOf(dlg, id)) label->setSideText(QString::fromStdString(text));
+}
+
+std::string GetDlgItemSideText(HWND dlg, int id) {
+  const ElidedLabel* label = ElidedLabelOf(dlg, id);
+  return label ? label->sideText().toStdString() : std::string();
 }
 
 std::string GetDlgItemText(HWND dlg, int id) {

@@ -19,7 +19,7 @@ constexpr ControlTemplate kMainWindowControls[] = {
     {ControlKind::Static, IDC_FIND_COUNT, "", 124, 107, 62, 9, SS_RIGHT},
     {ControlKind::ComboBox, IDC_FIND_QUICK, "", 189, 105, 46, 60, WS_TABSTOP},
     {ControlKind::Frame, -1, "", 2, 120, 165, 14, 0},
-    {ControlKind::Static, IDC_STATUS, "Status Line", 5, 123, 159, 9, 0},
+    {ControlKind::Static, IDC_STATUS, "Status Line", 5, 123, 159, 9, SS_ENDELLIPSIS},
     {ControlKind::Static, -1, "&Paging is", 173, 123, 31, 10, 0},
     {ControlKind::PushButton, IDC_PAGING_BUTTON, "ON", 205, 120, 30, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
 };

@@ -148,22 +148,6 @@ void serial::WatchCommInput(int handle) {
   port->watchedFd = fd;
 }
 
-int serial::ReleaseComm(int handle) {
-  Port* port = Find(handle);
-  if (port == nullptr) return -1;
-  Unwatch(*port);
-  const int fd = port->hungUp ? -1 : port->device->releaseDescriptor();
-  if (fd < 0 && !port->hungUp) port->device->close();
-  openPorts.erase(handle);
-  return fd;
-}
-
-int serial::AdoptComm(const char* name, int fd) {
-  const int handle = nextHandle++;
-  openPorts[handle] = Port{name, serial::AdoptTtyDevice(fd)};
-  return handle;
-}
-
 void serial::CloseEveryComm() {
   for (auto& [handle, port] : openPorts) {
     Unwatch(port);

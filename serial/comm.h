@@ -84,14 +84,6 @@ int CommDescriptor(int handle);
 // when the port has input; the port is unwatched again when it is closed or
 // hangs up. Used for the primary port, the only one the main loop reads.
 void WatchCommInput(int handle);
-// Removes the port from the table without closing its device: its
-// descriptor, for another owner, or -1 (the handle is not open, or its device
-// has no descriptor to give, or it hung up); the handle is then not open.
-int ReleaseComm(int handle);
-// A handle for a terminal device's descriptor that ReleaseComm gave (in this
-// or in another copy of the serial code, as the start-up front's), named as
-// it was opened; it owns the descriptor from now on.
-int AdoptComm(const char* name, int fd);
 // Closes every open port as CloseComm does (a test's reset). Handles are
 // still not reused.
 void CloseEveryComm();

@@ -23,10 +23,6 @@ class Device {
   virtual void close() = 0;
   virtual void queueSizes(CommStatus& status) const = 0;
   virtual int descriptor() const { return -1; }
-  // Lets go of the descriptor without closing it, for another owner (the
-  // window side taking the port the start-up front opened): the descriptor,
-  // or -1 for a device that has none to give (a test device).
-  virtual int releaseDescriptor() { return -1; }
 };
 
 }  // namespace serial

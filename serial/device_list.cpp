@@ -58,7 +58,7 @@ std::string UsbDescription(const fs::path& sys, const std::string& name) {
     const std::string maker = ReadAttribute(at / "manufacturer");
     const std::string model = ReadAttribute(at / "product");
     if (maker.empty() && model.empty())
-      return "USB " + ReadAttribute(at / "idVendor") + ":" + ReadAttribute(at / "idProduct");
+      return "USB " + ReadAttribute(at / "idVendor") + ':' + ReadAttribute(at / "idProduct");
     return maker.empty() || model.empty() ? maker + model : maker + " " + model;
   }
   return {};

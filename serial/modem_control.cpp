@@ -3,10 +3,13 @@
 #include "serial/comm.h"
 #include "serial/init_answer.h"
 #include "serial/message_box_flags.h"
+#include "serial/port_names.h"
 #include "serial/port_presence.h"
 #include "serial/serial_texts.h"
 #include "serial/shared_line.h"
 #include "settings/settings.h"
+
+#include <strings.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,7 +26,6 @@ int SecondaryPort = -1;
 namespace {
 
 constexpr unsigned kQueueSize = 256;
-constexpr const char* kSameAsPrimary = "Same as Primary";
 
 void Show(serial::OwnerWindow owner, const std::string& text, const char* caption, unsigned icon) {
   const serial::Ui& ui = serial::GetUi();
@@ -86,6 +88,8 @@ void ApplyLineSettings(const char* text) {
 // *initWritten false when the init string could not be written.
 int OpenAndInitPrimary(const char* port, const char* baud, int parity, int dataBits, int stopBits,
                        const char* initString, bool* initWritten) {
+  *initWritten = true;
+  if (serial::IsNoPort(port)) return 0;  // nothing to open, nothing to say
   // An unknown parity gives no letter: the zero byte ends the text after the
   // speed's comma, and the port keeps its other settings.
   const char letter = parity == 0 ? 'n' : parity == 1 ? 'o' : parity == 2 ? 'e' : '\0';
@@ -128,39 +132,42 @@ int OpenPrimaryFromSettings(serial::OwnerWindow owner, bool reportMissingModem) 
   return failure;
 }
 
-// The port the start-up front opened, taken over by HandOverEarlyPrimaryPort
-// and used by the next OpenModemPortsAtStartup.
-struct HandedOver {
+// The caller-ID port as OpenPrimaryPortEarly left it, for the next
+// OpenModemPortsAtStartup to keep and report.
+struct EarlyOpen {
   bool pending = false;
-  int handle = -1;  // in this copy's handle table, or -1 when it could not be opened
-  EarlyPrimaryPort early;
+  int failure = 0;  // OpenComm's failure code, or 0
+  bool initWritten = false;
+  std::chrono::steady_clock::time_point initWrittenAt;
 };
-HandedOver Handover;
+EarlyOpen Early;
 
-// OpenModemPortsAtStartup's open of the primary port with what the front
-// did: the same port, init string and messages, the answer's wait counting
-// from the front's write.
-void TakeOverEarlyPrimary(serial::OwnerWindow owner, bool reportMissingModem) {
-  const EarlyPrimaryPort& early = Handover.early;
-  PrimaryPort = Handover.handle;
-  Handover.pending = false;
-  Handover.handle = -1;
+// OpenModemPortsAtStartup's open of the primary port when it was opened
+// early: the same messages as an open there, the answer's wait counting from
+// the early write (the window layer's clock did not run then).
+void KeepEarlyPrimary(serial::OwnerWindow owner, bool reportMissingModem) {
+  const EarlyOpen early = Early;
+  Early = EarlyOpen{};
   if (PrimaryPort < 0) {
-    ReportPrimaryOpen(owner, "Vantu", early.port.c_str(), reportMissingModem ? early.openFailure : 0, true);
+    if (IsNoPort(Settings.ComPort)) return;
+    ReportPrimaryOpen(owner, "Vantu", Settings.ComPort, reportMissingModem ? early.failure : 0, true);
     return;
   }
   WatchCommInput(PrimaryPort);
   const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                             early.initWrittenAt);
-  WatchInitAnswer(early.initSent, early.initFromDefault, early.initWritten,
+  const std::string sent = Watch.sent;  // the watch starts anew
+  WatchInitAnswer(sent, Watch.fromDefault, early.initWritten,
                   static_cast<std::uint32_t>(std::max<std::int64_t>(0, waited.count())));
-  ReportPrimaryOpen(owner, "Vantu", early.port.c_str(), 0, early.initWritten);
+  ReportPrimaryOpen(owner, "Vantu", Settings.ComPort, 0, early.initWritten);
 }
 
 }  // namespace
 
+bool serial::IsNoPort(const char* name) { return strcasecmp(name, kNoPort) == 0; }
+
 bool serial::SharesPrimary(const char* secondName, const char* primaryName) {
-  return std::strcmp(secondName, kSameAsPrimary) == 0 || std::strcmp(secondName, primaryName) == 0;
+  return SamePortName(secondName, kSameAsPrimary) || SamePortName(secondName, primaryName);
 }
 
 void OpenPrimaryPort(serial::OwnerWindow owner, const char* caption, const char* port, const char* baud,
@@ -177,12 +184,17 @@ void serial::DropLostPrimaryPort() {
 }
 
 bool serial::ReopenPrimaryPort(serial::OwnerWindow owner) {
+  if (IsNoPort(Settings.ComPort)) return false;
   if (OpenPrimaryFromSettings(owner, false) != 0) return false;
   if (SharesPrimary(Settings.SecondComPort, Settings.ComPort)) SecondaryPort = PrimaryPort;
   return true;
 }
 
 void OpenSecondaryPort(const char* secondName, const char* primaryName) {
+  if (serial::IsNoPort(secondName)) {
+    SecondaryPort = -1;
+    return;
+  }
   if (SharesPrimary(secondName, primaryName)) {
     SecondaryPort = PrimaryPort;
     return;
@@ -277,44 +289,32 @@ void CloseModemPorts(serial::OwnerWindow owner) {
 }
 
 void serial::OpenModemPortsAtStartup(serial::OwnerWindow mainWindow, bool reportMissingModem) {
-  // A run begins: nothing sent yet, no fallback taken.
-  Watch = InitWatch{};
-  RunInitString.clear();
-  if (Handover.pending)
-    TakeOverEarlyPrimary(mainWindow, reportMissingModem);
-  else
+  if (Early.pending) {
+    KeepEarlyPrimary(mainWindow, reportMissingModem);
+  } else {
+    // A run begins: nothing sent yet, no fallback taken.
+    Watch = InitWatch{};
+    RunInitString.clear();
     OpenPrimaryFromSettings(mainWindow, reportMissingModem);
+  }
   OpenSecondaryPort(Settings.SecondComPort, Settings.ComPort);
 }
 
-EarlyPrimaryPort serial::OpenPrimaryPortEarly() {
+void serial::OpenPrimaryPortEarly() {
   Watch = InitWatch{};
   RunInitString.clear();
-  EarlyPrimaryPort early;
-  early.port = Settings.ComPort;
-  early.openFailure =
-      OpenAndInitPrimary(Settings.ComPort, Settings.BaudRate, Settings.Parity, Settings.DataBits,
-                         Settings.StopBits, Settings.InitString, &early.initWritten);
-  early.initWrittenAt = std::chrono::steady_clock::now();
-  early.initSent = Watch.sent;
-  early.initFromDefault = Watch.fromDefault;
-  if (PrimaryPort >= 0) early.descriptor = ReleaseComm(PrimaryPort);
-  if (early.openFailure == 0 && early.descriptor < 0) early.openFailure = COMM_OPEN_FAILED;
+  Early = EarlyOpen{};
+  Early.pending = true;
+  Early.failure = OpenAndInitPrimary(Settings.ComPort, Settings.BaudRate, Settings.Parity, Settings.DataBits,
+                                     Settings.StopBits, Settings.InitString, &Early.initWritten);
+  Early.initWrittenAt = std::chrono::steady_clock::now();
+}
+
+void serial::CloseEarlyPrimaryPort() {
+  if (!Early.pending) return;
+  if (PrimaryPort >= 0) CloseComm(PrimaryPort);
   PrimaryPort = -1;
-  Watch = InitWatch{};
-  return early;
-}
-
-void serial::CloseHandedOverPort() {
-  if (Handover.handle >= 0) CloseComm(Handover.handle);
-  Handover = HandedOver{};
-}
-
-void serial::HandOverEarlyPrimaryPort(const EarlyPrimaryPort& early) {
-  CloseHandedOverPort();
-  Handover.pending = true;
-  Handover.early = early;
-  Handover.handle = early.descriptor >= 0 ? AdoptComm(early.port.c_str(), early.descriptor) : -1;
+  Early = EarlyOpen{};
 }
 
 namespace {
@@ -322,6 +322,7 @@ namespace {
 std::string IdleStatusNote;
 
 std::string ModemStatusText() {
+  if (serial::IsNoPort(Settings.ComPort)) return "";
   if (PrimaryPort < 0) return "Modem disconnected - waiting for it";
   const std::string port = Settings.ComPort;
   switch (Watch.answer) {
@@ -343,10 +344,8 @@ std::string ModemStatusText() {
 void serial::SetIdleStatusNote(const std::string& note) { IdleStatusNote = note; }
 
 const char* serial::IdleStatusText() {
-  if (IdleStatusNote.empty())
-    StatusText = ModemStatusText();
-  else
-    StatusText = PrimaryPort >= 0 ? ModemStatusText() + " - " + IdleStatusNote : IdleStatusNote;
+  StatusText = ModemStatusText();
+  if (!IdleStatusNote.empty()) StatusText += (StatusText.empty() ? "" : " - ") + IdleStatusNote;
   return StatusText.c_str();
 }
 
@@ -358,5 +357,5 @@ void serial::ResetSerialState() {
   StatusText.clear();
   IdleStatusNote.clear();
   ResetSharedLine();
-  Handover = HandedOver{};  // its port was closed with every other
+  Early = EarlyOpen{};  // its port was closed with every other
 }

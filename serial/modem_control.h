@@ -11,7 +11,7 @@
 
 // Handles of the two ports; negative means not open. SecondaryPort is the
 // very same handle as PrimaryPort when 2ndComPort is "Same as Primary" or
-// equal to ComPort.
+// names ComPort (SharesPrimary).
 extern int PrimaryPort;
 extern int SecondaryPort;
 
@@ -35,8 +35,14 @@ void CloseModemPorts(serial::OwnerWindow owner);
 
 namespace serial {
 
+// The caller-ID port's name for no modem at all ("None", any letter case): a
+// Vantu that takes its calls only from an NCID server opens no port and says
+// nothing of one.
+inline constexpr const char* kNoPort = "None";
+bool IsNoPort(const char* name);
+
 // True when a secondary of this name uses the primary's handle: "Same as
-// Primary", or exactly the primary's name.
+// Primary", or the primary's name, in any letter case (SamePortName).
 bool SharesPrimary(const char* secondName, const char* primaryName);
 // The caller-ID modem went away (its port hung up): releases the handle, and
 // the secondary role's too when it shares it. Both are then not open.
@@ -50,11 +56,10 @@ bool ReopenPrimaryPort(serial::OwnerWindow owner);
 // Call" (with the fallback init string the modem took, if it took one),
 // or, while the caller-ID port is not open (a modem unplugged or missing,
 // looked for until it is back), that the modem is disconnected, or that the
-// modem on the port refused the init string or does not answer. With a note
-// (the state of the NCID server Vantu takes calls from) that text is followed
-// by " - " and the note, or, while no modem is open, the note stands alone: a
-// Vantu that takes its calls from the network may well have none. The text
-// stays valid until the next call.
+// modem on the port refused the init string or does not answer; nothing for
+// the port None. With a note (what a start had to say, kept until the first
+// call) that text is followed by " - " and the note, or the note stands
+// alone. The text stays valid until the next call.
 const char* IdleStatusText();
 void SetIdleStatusNote(const std::string& note);
 
@@ -81,35 +86,19 @@ bool CheckInitAnswerTime();
 // box (a Vantu that takes its calls from an NCID server).
 void OpenModemPortsAtStartup(serial::OwnerWindow mainWindow, bool reportMissingModem = true);
 
-// The caller-ID port opened and the modem's init string sent by the start-up
-// front, before the window program is loaded (which takes a good while), and
-// handed to the window side, which reports a failure once its window is up.
-struct EarlyPrimaryPort {
-  std::string port;     // Settings.ComPort as the front read it
-  int descriptor = -1;  // the open port, set up and initialised, or -1
-  int openFailure = 0;  // OpenComm's failure code when descriptor < 0
-  bool initWritten = false;
-  std::string initSent;          // the init string written (without its carriage return)
-  bool initFromDefault = false;  // initSent is the default init string
-  std::chrono::steady_clock::time_point initWrittenAt;
-};
-// The front: opens the caller-ID port from Settings as start-up does and sends
-// the init string, showing nothing, then lets the descriptor go for the window
-// side. The secondary port is left to the window side.
-EarlyPrimaryPort OpenPrimaryPortEarly();
-// The window side, before its main window is built: takes over the front's
-// port at once (so a start that ends early closes it properly), for the next
-// OpenModemPortsAtStartup to use instead of opening the port, with the same
-// messages an open there would show and the answer's wait counting from the
-// front's write.
-void HandOverEarlyPrimaryPort(const EarlyPrimaryPort& early);
-// Closes the port handed over when no start-up is to take it (a start that
+// The caller-ID port opened from Settings and the init string sent before
+// the window layer starts (which takes a good while), showing nothing: the
+// next OpenModemPortsAtStartup keeps the port and shows what an open there
+// would show, the wait for the modem's answer counted from this write. What
+// the modem sends meanwhile waits in the port for the decoder.
+void OpenPrimaryPortEarly();
+// Closes the port opened early when no start-up is to take it (a start that
 // ends before its window is built), without resetting the modem.
-void CloseHandedOverPort();
+void CloseEarlyPrimaryPort();
 
 // Every global of the serial module as at start: every port released, no
 // primary or secondary port, no init string awaiting its answer, the shared
-// line free, no port handed over. The UI seam and the device opener stay as
+// line free, no port opened early. The UI seam and the device opener stay as
 // installed.
 void ResetSerialState();
 

@@ -3,6 +3,8 @@
 #include "settings/profile.h"
 #include "settings/settings.h"
 
+#include <strings.h>
+
 #include <cctype>
 
 namespace serial {
@@ -10,6 +12,8 @@ namespace serial {
 namespace {
 constexpr const char* kSerialDevicesSection = "Serial Devices";
 }  // namespace
+
+bool SamePortName(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
 
 int PortNumber(const char* name) {
   if (name == nullptr) return 0;

@@ -6,6 +6,13 @@
 
 namespace serial {
 
+// The secondary port's name for "no port of its own: page and dial on the
+// caller-ID modem".
+constexpr const char* kSameAsPrimary = "Same as Primary";
+
+// Port names and the secondary's "Same as Primary" are compared in any
+// letter case, as a hand-edited VANTU.INI may write them.
+bool SamePortName(const char* a, const char* b);
 // The digit 1-9 of "COMn" in any letter case, or 0 for any other name.
 int PortNumber(const char* name);
 // The device path for a port name: key COMn of section "Serial Devices" in

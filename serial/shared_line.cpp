@@ -44,8 +44,6 @@ std::size_t serial::TakeHeldCallerIdText(char* buffer, std::size_t count) {
   return taken;
 }
 
-void serial::DropHeldCallerIdText() { HeldText.clear(); }
-
 void serial::ResetSharedLine() {
   dialInProgress = false;
   HeldText.clear();

@@ -28,8 +28,6 @@ std::size_t TakeHeldCallerIdText(char* buffer, std::size_t count);
 // it) for the modem's answer to an init string, keeping the bytes, in order,
 // for caller-ID input.
 void ReadCallerIdPortAside();
-// Forgets held bytes (the caller-ID port was closed or changed).
-void DropHeldCallerIdText();
 // The line free and nothing held, as at start.
 void ResetSharedLine();
 

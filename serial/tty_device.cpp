@@ -100,12 +100,6 @@ class TtyDevice final : public Device {
 
   int descriptor() const override { return fd_; }
 
-  int releaseDescriptor() override {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
  private:
   // Waits until the kernel has sent the queued bytes, at most as long as they
   // take at the line speed plus a second (capped), then discards the rest so
@@ -190,8 +184,6 @@ OpenedDevice OpenTtyDevice(const std::string& path) {
   }
   return {std::make_unique<TtyDevice>(fd), 0};
 }
-
-std::unique_ptr<Device> AdoptTtyDevice(int fd) { return std::make_unique<TtyDevice>(fd); }
 
 DevicePresence TtyPresence(const std::string& path) {
   struct stat info {};

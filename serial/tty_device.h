@@ -10,9 +10,6 @@
 namespace serial {
 
 OpenedDevice OpenTtyDevice(const std::string& path);
-// The device for a descriptor OpenTtyDevice opened and set up (and its
-// device let go of): it owns the descriptor from now on.
-std::unique_ptr<Device> AdoptTtyDevice(int fd);
 // Whether the device exists and this user may read and write it (the dialout
 // group), looked at without opening it.
 DevicePresence TtyPresence(const std::string& path);

@@ -84,7 +84,7 @@ void FrameAndDecode(benchmark::State& state) {
   callsDecoded = 0;
   long bytes = 0;
   std::chrono::nanoseconds spent{0};
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark library's loop
     auto start = std::chrono::steady_clock::now();
     callerid::ResetReceiveState();
     std::size_t at = 0;

@@ -14,10 +14,6 @@ constexpr const char* kOpenFailure = "Could not open COM Port - Be sure correct 
 
 class DesktopStartTest : public MonitorTest {
  protected:
-  void TearDown() override {
-    app::SetStartedAtLogin(false);
-    MonitorTest::TearDown();
-  }
   int OpenFailureBoxes() const {
     int count = 0;
     for (const auto& box : td::MessageBoxesShown()) count += box.text.rfind(kOpenFailure, 0) == 0 ? 1 : 0;

@@ -128,7 +128,7 @@ class EndToEndTest : public testing::Test {
     std::vector<std::string> command = {"xdotool"};
     command.insert(command.end(), args.begin(), args.end());
     Child tool = test_support::Spawn(command, {"DISPLAY=" + displayName});
-    const std::string output = ReadOutput(tool, false, kHelperOutputSeconds);
+    std::string output = ReadOutput(tool, false, kHelperOutputSeconds);
     WaitForExit(tool);
     Kill(tool);
     return output;
@@ -458,6 +458,49 @@ TEST_F(EndToEndTest, CommandLineMistakesPrintTheUsageOnStandardErrorAndExit2) {
     for (const std::string& a : args) EXPECT_FALSE(fs::exists(a));
   }
   EXPECT_FALSE(fs::exists(root + "/data/vantu/DEFAULT.LOG")) << "no log was opened";
+}
+
+// Without a display Vantu says so in one line and ends with status 1, where
+// Qt alone would abort; the port it opened first is let go of.
+TEST_F(EndToEndTest, WithoutADisplayOneLineSaysSoAndTheStatusIs1) {
+  std::ofstream(root + "/config/vantu/VANTU.INI") << ini;
+  StartModem();
+  for (const char* display : {"", ":4242"}) {
+    SCOPED_TRACE(std::string("DISPLAY=") + display);
+    std::vector<std::string> env = test_support::ScratchUserFolders(root);
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    env.push_back(std::string("DISPLAY=") + display);
+    env.push_back("WAYLAND_DISPLAY=");
+    const std::size_t inits = Count(Received(), "AT X4 V1 #cid=2\\r");
+    Child child = test_support::Spawn({VANTU_PROGRAM}, env, false, ErrorFile());
+    ASSERT_GT(child.pid, 0);
+    EXPECT_EQ(WaitForExit(child), 1);
+    Kill(child);
+    const std::string errors = ReadFile(ErrorFile());
+    EXPECT_EQ(errors.rfind("vantu: no display could be opened (", 0), 0u) << errors;
+    EXPECT_EQ(Count(errors, "\n"), 1u) << errors;
+    EXPECT_TRUE(WaitFor([&] { return Count(Received(), "AT X4 V1 #cid=2\\r") > inits; })) << Received();
+  }
+  EXPECT_FALSE(fs::exists(root + "/data/vantu/DEFAULT.LOG")) << "no log was opened";
+}
+
+// Qt's warning that XDG_RUNTIME_DIR is not set, repeated at every look at
+// the runtime folder, is said no more than once in a run.
+TEST_F(EndToEndTest, MissingRuntimeFolderIsMentionedAtMostOnce) {
+  std::ofstream(root + "/config/vantu/VANTU.INI") << ini;
+  StartModem();  // no port box holds the window back
+  std::vector<std::string> env = test_support::ScratchUserFolders(root);
+  for (std::string& setting : env)
+    if (setting.rfind("XDG_RUNTIME_DIR=", 0) == 0) setting = "XDG_RUNTIME_DIR=";
+  env.push_back("TMPDIR=" + root);  // where Qt's fallback folder goes
+  env.push_back("QT_QPA_PLATFORM=offscreen");
+  env.push_back("VANTU_ANNOUNCE_SHOWN=1");
+  app = test_support::Spawn({VANTU_PROGRAM}, env, false, ErrorFile());
+  ASSERT_GT(app.pid, 0);
+  EXPECT_EQ(ReadOutput(app, true, 60), "vantu: main window shown\n");
+  test_support::Stop(app);
+  const std::string errors = ReadFile(ErrorFile());
+  EXPECT_LE(Count(errors, "XDG_RUNTIME_DIR not set"), 1u) << errors;
 }
 
 // A second start on the log a running Vantu has brings that one forward and

@@ -78,7 +78,8 @@ TEST(HelpTopicsTest, TheLogSizeThatCannotBeReadIsTheProgramsOwn) {
 // Installed with a ~/.local prefix, the help must not sit in (or around) the
 // folder of the user's call logs, which an uninstall by hand might remove.
 TEST(HelpTopicsTest, InstalledHelpNeverSharesTheUsersDataFolder) {
-  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  const char* homeSet = std::getenv("HOME");
+  const std::string home = homeSet != nullptr ? homeSet : "";
   const char* dataHome = std::getenv("XDG_DATA_HOME");
   const std::string savedDataHome = dataHome ? dataHome : "";
   setenv("HOME", "/home/u", 1);

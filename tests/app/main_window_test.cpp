@@ -280,3 +280,48 @@ TEST_F(MainWindowTest, HelpMenuUsesTheViewerAndShutdownClosesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A size saved on a larger screen, or at another scale, comes back whole on
+// the screen's usable area; the Incoming Call box's place likewise.
+TEST_F(MainWindowTest, SavedSizeLargerThanTheScreenIsFittedToIt) {
+  td::SetScreens({{0, 24, 1280, 1024}});  // a panel above
+  AddIni("[Positions]\nMainLeft=300\nMainTop=200\nMainWidth=2000\nMainHeight=1400");
+  Start();
+  Rect rect{};
+  ASSERT_TRUE(GetWindowRect(main, &rect));
+  EXPECT_GE(rect.left, 0);
+  EXPECT_GE(rect.top, 24);
+  EXPECT_LE(rect.right, 1280);
+  EXPECT_LE(rect.bottom, 1024);
+  EXPECT_GT(rect.right - rect.left, 1000) << "shrunk to the screen, not to its template";
+}
+
+TEST_F(MainWindowTest, ClosedMaximizedItKeepsItsRestoredPlaceAndSize) {
+  Start();
+  td::MoveWindowByUser(main, 130, 140);
+  SizeWindowTo(main, 600, 400);
+  ShowWindow(main, SW_SHOWMAXIMIZED);
+  td::RunPending();
+  ASSERT_TRUE(IsZoomed(main));
+  td::CloseWindow(main);
+  td::RunPending();
+  EXPECT_EQ(IniValue("Positions", "MainLeft"), "130");
+  EXPECT_EQ(IniValue("Positions", "MainTop"), "140");
+  EXPECT_EQ(IniValue("Positions", "MainWidth"), "600");
+  EXPECT_EQ(IniValue("Positions", "MainHeight"), "400");
+  EXPECT_EQ(IniValue("Positions", "MainMaximized"), "1");
+}
+
+TEST_F(MainWindowTest, SavedMaximizedItOpensMaximizedOverItsRestoredSize) {
+  AddIni("[Positions]\nMainLeft=130\nMainTop=140\nMainWidth=600\nMainHeight=400\nMainMaximized=1");
+  Start();
+  EXPECT_TRUE(IsZoomed(main));
+  int width = 0, height = 0;
+  GetNormalWindowSize(main, &width, &height);
+  EXPECT_EQ(width, 600);
+  EXPECT_EQ(height, 400);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "calllog/log_view.h"
 #include "resources/resource_ids.h"
 #include "settings/profile.h"
+#include "settings/settings.h"
 
 #include <sys/stat.h>
 
@@ -42,6 +43,7 @@ void MonitorTest::AddIni(const std::string& lines) { ini_ += lines + "\n"; }
 HWND MonitorTest::Start(const std::string& commandLine, int showState) {
   std::filesystem::create_directories(root + "/config/vantu");
   WriteBytes(root + "/config/vantu/VANTU.INI", ini_);
+  LoadSettings();  // as the program does before it opens the port
   main = app::StartVantu(commandLine, showState);
   testing_driver::SetMainLoopHooks(main, app::VantuAccelerators(), app::VantuIdleTurn);
   testing_driver::RunPending();

@@ -1,14 +1,16 @@
-// A stop (what SIGTERM and SIGINT request) while boxes and dialogs are open:
-// they end as cancelled, the window closes without asking, and no row is lost.
+// A stop (what SIGTERM, SIGINT and SIGHUP request) while boxes and dialogs
+// are open: they end as cancelled, the window closes without asking, and no
+// row is lost.
 #include "app/main_window.h"
 
 #include "app/close_signals.h"
-#include "app/held_close_signals.h"
 
 #include "calllog/call_log.h"
 #include "calllog/log_text.h"
 #include "resources/resource_ids.h"
+#include "serial/shared_line.h"
 #include "settings/settings.h"
+#include "tests/app/modem_fixture.h"
 #include "tests/app/monitor_fixture.h"
 #include "tests/support/test_device.h"
 #include "tools/modem-sim/cid_message.h"
@@ -145,15 +147,15 @@ TEST_F(StopTest, NewRowsOfALogNearItsMaximumGoAloneToTheNewFile) {
   EXPECT_EQ(ReadBytes(path).size(), text.size()) << "the log keeps its rows";
 }
 
-// The front holds the stop signals while the window program loads; one that
-// came then neither ends the program outright nor is lost: once the handlers
-// are in, it closes the window as a stop does, the rows saved.
-TEST_F(StopTest, AStopSignalHeldWhileTheWindowProgramLoadedClosesItOnceItIsUp) {
-  app::HoldCloseSignals();
-  ASSERT_EQ(raise(SIGTERM), 0);  // held: this process would end here otherwise
+// The handlers are in before the port opens; a stop that came before the
+// window was up neither ends the program outright nor is lost: once the
+// window services watch for it, it closes the window as a stop does.
+TEST_F(StopTest, AStopSignalThatCameBeforeTheWindowWasUpClosesItOnceItIsUp) {
+  app::InstallCloseSignals();
+  ASSERT_EQ(raise(SIGTERM), 0);  // this process would end here without the handler
   Start();
   AppendLogRow(main, "one");
-  app::InstallCloseSignals();
+  app::WatchCloseSignals();
   ASSERT_TRUE(RunUntilClosed());
   EXPECT_EQ(td::QuitCode(), 0);
   EXPECT_EQ(ReadBytes(DataFile("DEFAULT.LOG")), "one\n");
@@ -178,5 +180,47 @@ TEST_F(StopTest, BoxesAndDialogsStartedAfterAStopEndAtOnceAsCancelled) {
   EXPECT_EQ(td::DialogsOpened(), (Lines{"AboutBox"}));
   EXPECT_FALSE(FileExists(DataFile("DEFAULT.LOG")));
 }
+
+// A closed terminal or a logout (SIGHUP) stops Vantu as SIGTERM and SIGINT
+// do: a dial-back holding the line is hung up, the rows are saved.
+class StopSignalTest : public ModemMonitorTest, public testing::WithParamInterface<int> {
+ protected:
+  void TearDown() override {
+    ModemMonitorTest::TearDown();
+    test_support::RemoveTestDevices();
+  }
+};
+
+TEST_P(StopSignalTest, SignalDuringADialBackHangsUpSavesTheRowsAndEnds) {
+  const std::string row = "04/18/26\t 7:26 pm\t555-1234\tJONES";
+  Start();
+  AppendLogRow(main, row.c_str());
+  app::InstallCloseSignals();
+  app::WatchCloseSignals();
+  std::size_t written = 0;
+  bool dialing = false;
+  td::OnDialog("DialBox", [&](HWND box) {
+    written = modem->written().size();
+    td::Click(GetDlgItem(box, IDC_DIAL_LOCAL));
+    dialing = dialInProgress;
+    EXPECT_EQ(raise(GetParam()), 0);
+  });
+  td::SelectListRow(GetDlgItem(main, IDC_LOG_LIST), 0);
+  td::ClickMenu(main, IDM_DIAL);
+  ASSERT_TRUE(td::RunUntil([&] { return td::QuitCode().has_value(); }, 60000));
+  EXPECT_TRUE(dialing);
+  EXPECT_FALSE(IsWindow(main));
+  EXPECT_EQ(td::QuitCode(), 0);
+  EXPECT_EQ(modem->written().substr(written),
+            "ATDT 5551234;\r"
+            "ATH0\r");
+  EXPECT_FALSE(dialInProgress);
+  EXPECT_EQ(ReadBytes(DataFile("DEFAULT.LOG")), row + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, testing::Values(SIGHUP, SIGTERM, SIGINT),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
 
 }  // namespace

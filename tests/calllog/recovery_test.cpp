@@ -66,7 +66,8 @@ TEST_F(RecoveryTest, RowsLeftByAnEndedVantuComeBackOnceAsUnsavedRows) {
   EXPECT_EQ(Rows(), (Lines{"old", kRowA, kRowB}));
   EXPECT_EQ(SelectedRow(), 2);
   EXPECT_EQ(LogDirty, 1);
-  EXPECT_EQ(Status(), "2 unsaved calls recovered");
+  // After the modem's state, which the modem's own news then keeps it with.
+  EXPECT_EQ(Status(), "Modem disconnected - waiting for it - 2 unsaved calls recovered");
   EXPECT_TRUE(BoxTexts().empty());
   // Still unsaved, so still kept: a second crash loses nothing either.
   AppendLogRow(main, "new");
@@ -98,7 +99,7 @@ TEST_F(RecoveryTest, AFileARunningVantuHoldsIsLeftAndANumberedOneIsUsed) {
   td::AnswerFileDialog(DataFile("DEFAULT.LOG"));
   td::ClickMenu(main, IDM_OPEN);
   EXPECT_EQ(Rows(), (Lines{kRowA}));
-  EXPECT_EQ(Status(), "1 unsaved call recovered");
+  EXPECT_EQ(Status(), "Modem disconnected - waiting for it - 1 unsaved call recovered");
 }
 
 TEST_F(RecoveryTest, AFileThatCannotBeReadIsNamedAndLeftInPlace) {

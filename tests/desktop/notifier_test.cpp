@@ -119,11 +119,11 @@ TEST_F(NotifierTest, CallIsShownWithNameNumberIconAndADialBackThatDialsItsRow) {
   ASSERT_TRUE(SpinUntil([&] { return notifier.serviceFound(); }));
 
   const std::string row = "12/23/26\t11:45 pm\t212-555-0142\tSMITH JOHN";
-  notifier.announce({"SMITH JOHN", "212-555-0142\n12/23/26 11:45 pm"}, row);
+  notifier.announce("Vantu - HOME.LOG", {"SMITH JOHN", "212-555-0142\n12/23/26 11:45 pm"}, row);
   ASSERT_TRUE(SpinUntil([&] { return server_.notifies.size() == 1; }));
   const QList<QVariant>& args = server_.notifies[0];
   ASSERT_EQ(args.size(), 8);
-  EXPECT_EQ(args[0].toString(), "Vantu");
+  EXPECT_EQ(args[0].toString(), "Vantu - HOME.LOG");  // two Vantus tell themselves apart
   EXPECT_EQ(args[1].toUInt(), 0u);
   EXPECT_EQ(args[2].toString(), "vantu");
   EXPECT_EQ(args[3].toString(), "SMITH JOHN");
@@ -152,7 +152,7 @@ TEST_F(NotifierTest, DialBackIsOfferedOnlyWhereTheServerShowsActionsAndTheRowDia
     desktop::Notifier notifier([](const std::string&) {});
     notifier.start();
     ASSERT_TRUE(SpinUntil([&] { return notifier.serviceFound(); }));
-    notifier.announce({"X", "555-0142"}, c.row);
+    notifier.announce("Vantu", {"X", "555-0142"}, c.row);
     ASSERT_TRUE(SpinUntil([&] { return server_.notifies.size() == 1; }));
     EXPECT_TRUE(server_.notifies[0][5].toStringList().isEmpty()) << c.capabilities.join(",").toStdString();
   }
@@ -162,7 +162,7 @@ TEST_F(NotifierTest, MessagesOfTheProgramAreShownWithTheirTextEscaped) {
   server_.capabilities = {"body", "body-markup"};
   desktop::Notifier notifier([](const std::string&) {});
   notifier.start();
-  notifier.tell("Vantu", "Could not open COM Port <COM1>");
+  notifier.tell("Vantu", "Vantu", "Could not open COM Port <COM1>");
   ASSERT_TRUE(SpinUntil([&] { return server_.notifies.size() == 1; }));
   EXPECT_EQ(server_.notifies[0][3].toString(), "Vantu");
   EXPECT_EQ(server_.notifies[0][4].toString(), "Could not open COM Port &lt;COM1&gt;");
@@ -181,7 +181,7 @@ TEST_F(NotifierTest, SessionWithoutABusSendsNothingAndStartsNoBus) {
   server_.capabilities = {"body", "actions"};
   desktop::Notifier notifier([](const std::string&) {});
   notifier.start();
-  notifier.announce({"X", "555-0142"}, "");
+  notifier.announce("Vantu", {"X", "555-0142"}, "");
   SpinUntil([] { return false; }, std::chrono::milliseconds(300));
   EXPECT_FALSE(notifier.serviceFound());
   EXPECT_TRUE(server_.notifies.empty());

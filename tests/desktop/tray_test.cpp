@@ -26,14 +26,20 @@ QAction* Item(QMenu* menu, const QString& text) {
 
 TEST(TrayTest, MenuListsTheLastCallsNewestFirstAndDialsTheOneChosen) {
   std::vector<std::string> dialed;
+  std::vector<std::string> calls;  // newest first
   desktop::TrayActions actions;
+  actions.recentCalls = [&](int count) {
+    EXPECT_EQ(count, desktop::kTrayRecentCalls);
+    return calls;
+  };
   actions.dialRow = [&](const std::string& row) { dialed.push_back(row); };
   desktop::Tray tray(actions);
   EXPECT_NE(Item(tray.menu(), "No calls yet"), nullptr);
 
-  for (int i = 1; i <= desktop::kTrayRecentCalls + 2; ++i)
-    tray.addCall("12/23/26\t11:4" + std::to_string(i) + " pm\t555-014" + std::to_string(i) + "\tCALLER " +
-                 std::to_string(i));
+  // More than it asked for: the menu keeps to its own number.
+  for (int i = desktop::kTrayRecentCalls + 2; i >= 1; --i)
+    calls.push_back("12/23/26\t11:4" + std::to_string(i) + " pm\t555-014" + std::to_string(i) + "\tCALLER " +
+                    std::to_string(i));
   const std::vector<QAction*> items = Items(tray.menu());
   // "Show or Hide Vantu", the calls, Paging, Exit.
   ASSERT_EQ(items.size(), static_cast<std::size_t>(desktop::kTrayRecentCalls) + 3);
@@ -43,6 +49,13 @@ TEST(TrayTest, MenuListsTheLastCallsNewestFirstAndDialsTheOneChosen) {
 
   items[2]->trigger();
   EXPECT_EQ(dialed, std::vector<std::string>{"12/23/26\t11:46 pm\t555-0146\tCALLER 6"});
+
+  // Another log opened: its calls as the menu opens again, none of the old ones.
+  calls = {"01/02/27\t9:00 am\t555-0200\tOTHER LOG"};
+  ASSERT_EQ(Items(tray.menu()).size(), 4u);
+  EXPECT_EQ(Items(tray.menu())[1]->text(), "01/02/27  9:00 am  555-0200  OTHER LOG");
+  calls.clear();
+  EXPECT_NE(Item(tray.menu(), "No calls yet"), nullptr);
 }
 
 TEST(TrayTest, PagingShowsTheSwitchAsTheMenuOpensAndExitAndWindowReachTheirActions) {

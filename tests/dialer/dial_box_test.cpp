@@ -109,7 +109,12 @@ TEST_P(DialRowTest, RefusesOrShowsTheFormsAndDialsThenHangsUp) {
     wasInProgress = dialInProgress;
     for (int id : ids) EXPECT_FALSE(td::Enabled(GetDlgItem(box, id))) << id;
     EXPECT_EQ(GetFocus(), GetDlgItem(box, IDCANCEL));
-    td::RunFor(14000);
+    const auto prompt = [&] { return td::Text(GetDlgItem(box, IDC_DIAL_PROMPT)); };
+    EXPECT_EQ(prompt(), "Lift the handset now.\nHanging up in 15 seconds.");
+    td::RunFor(5000);  // counted down as the seconds go
+    EXPECT_EQ(prompt(), "Lift the handset now.\nHanging up in 10 seconds.");
+    td::RunFor(9000);
+    EXPECT_EQ(prompt(), "Lift the handset now.\nHanging up in 1 second.");
     EXPECT_TRUE(td::Visible(box));
     EXPECT_EQ(WrittenSinceDial(), c.command);  // no hang-up before 15 seconds
     closedByItself = RunUntilClosed(box, 2000);

@@ -217,6 +217,14 @@ TEST_F(SettingsDialogTest, DesktopChoicesApplyAndStartAtLoginWritesAndRemovesThe
     td::Click(Item(dialog, IDC_START_AT_LOGIN));
     td::Click(Item(dialog, IDOK));
   });
+  // The tests run from the build folder: checking the box says so.
+  const std::string program = desktop::RunningProgramPath();
+  ASSERT_FALSE(desktop::BuildFolderOf(program).empty());
+  EXPECT_EQ(BoxTexts(),
+            Lines{"This Vantu is not installed: it runs from the build folder " +
+                  desktop::BuildFolderOf(program) + ". At login the desktop would start " + program +
+                  " as long as that build is there. Install Vantu and check this box in the "
+                  "installed Vantu to start it at login."});
   EXPECT_EQ(Settings.Notifications, 0);
   EXPECT_EQ(Settings.KeepInTray, 1);
   EXPECT_TRUE(desktop::AutostartEntryExists()) << "the entry is the desktop's own file: OK writes it";
@@ -233,6 +241,22 @@ TEST_F(SettingsDialogTest, DesktopChoicesApplyAndStartAtLoginWritesAndRemovesThe
     td::Click(Item(dialog, IDC_GENERAL_SAVE));
   });
   EXPECT_FALSE(desktop::AutostartEntryExists());
+}
+
+// The entry starts Vantu on the log it was started on, wherever the session
+// starts it from.
+TEST_F(SettingsDialogTest, TheAutostartEntryKeepsTheLogVantuWasStartedOn) {
+  const std::string log = DataFile("calls.log");
+  WriteBytes(log, "");
+  Start(log);
+  RunDialog("GeneralSettingsBox", IDM_GENERAL_SETTINGS, [&](HWND dialog) {
+    td::Click(Item(dialog, IDC_START_AT_LOGIN));
+    td::Click(Item(dialog, IDOK));
+  });
+  const std::string entry = ReadBytes(desktop::AutostartEntryPath());
+  EXPECT_NE(entry.find("\nExec=" + desktop::RunningProgramPath() + " --autostart " + log + "\n"),
+            std::string::npos)
+      << entry;
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, GeneralCloseTest, testing::ValuesIn(kCloseCases),

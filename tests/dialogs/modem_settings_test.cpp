@@ -81,6 +81,9 @@ const OpeningCase kOpenings[] = {
     {"Defaults", "", Com(1), kSame, k1200, "x.. .x x.", "/no-such-modem | ", "/no-such-modem | "},
     {"OwnSecondPort", "ComPort=COM2\n2ndComPort=com3\nBaudRate=14400\nParity=2\nDataBits=7\nStopBits=2",
      Com(2), SecondCom(3), k14400, "..x x. .x", "/modem2 | ", "/modem3 | "},
+    // Any letter case, as the ports are opened: the secondary shares COM2.
+    {"SharedInAnyLetterCase", "ComPort=com2\n2ndComPort=same as primary", Com(2), kSame, k1200, "x.. .x x.",
+     "/modem2 | ", "/modem2 | "},
     // A text that is no entry selects nothing, a look-alike included.
     {"NoEntryMatches", "ComPort=LPT1\n2ndComPort=Elsewhere\nBaudRate=96\nParity=5\nDataBits=6\nStopBits=0",
      -1, -1, -1, "... .. ..", " | ", " | "},
@@ -116,7 +119,7 @@ TEST_P(ModemOpeningTest, ShowsTheStoredSettingsAndOkWritesThemBackUnchanged) {
   StartAndMark();
   const Lines before = SectionLines("Modem Settings");
   RunDialog("ModemSettingsBox", IDM_MODEM_SETTINGS, [&](HWND dialog) {
-    EXPECT_EQ(ComboBox_GetCount(Item(dialog, IDC_PRIMARY_PORT)), 9);
+    EXPECT_EQ(ComboBox_GetCount(Item(dialog, IDC_PRIMARY_PORT)), 10);  // COM1 to COM9, None
     EXPECT_EQ(ComboBox_GetCount(Item(dialog, IDC_SECONDARY_PORT)), 10);
     EXPECT_EQ(ComboBox_GetCount(Item(dialog, IDC_BAUD_RATE)), 10);
     EXPECT_EQ(ComboBox_GetCurSel(Item(dialog, IDC_PRIMARY_PORT)), c.primary);

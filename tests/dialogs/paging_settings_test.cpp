@@ -454,6 +454,25 @@ TEST_F(SettingsDialogTest, ThePagingButtonShowsTheForwardFlagsAfterTheDialog) {
   EXPECT_EQ(td::Text(GetDlgItem(main, IDC_PAGING_BUTTON)), "ON");
 }
 
+// The tray's Paging item works while the dialog is open; Cancel puts back
+// only what the dialog's own fields changed, not the switch.
+TEST_F(SettingsDialogTest, CancelKeepsThePagingSwitchTurnedMeanwhile) {
+  Start();
+  RunDialog("PagingSettingsBox", IDM_PAGING_SETTINGS, [&](HWND dialog) {
+    td::TypeText(Item(dialog, IDC_PAGER_NUMBER), "5559999");
+    PostMessage(main, WM_COMMAND, IDC_PAGING_BUTTON, 0);  // as the tray's item does
+    td::RunPending();
+    ASSERT_EQ(Settings.FrwdLocal, 0);
+    td::Click(Item(dialog, IDCANCEL));
+  });
+  EXPECT_STREQ(Settings.PagerNo, "");
+  EXPECT_EQ(std::to_string(Settings.FrwdLocal) + std::to_string(Settings.FrwdOut) +
+                std::to_string(Settings.FrwdPrivate),
+            "000");
+  EXPECT_EQ(IniValue("Paging Settings", "FrwdLocal"), "0");
+  EXPECT_EQ(td::Text(GetDlgItem(main, IDC_PAGING_BUTTON)), "OFF");
+}
+
 TEST_F(SettingsDialogTest, APagerNumberWithLineBreaksIsStoredWithoutThem) {
   Start();
   RunDialog("PagingSettingsBox", IDM_PAGING_SETTINGS, [&](HWND dialog) {

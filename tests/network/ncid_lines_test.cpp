@@ -96,9 +96,12 @@ TEST(FormatCallLineTest, NoValueCanBreakItsFieldOrTheLine) {
 TEST(HelloLineTest, CarriesTheServePortAndNothingElseIsTakenForIt) {
   EXPECT_EQ(ParseHelloServePort(FormatHelloLine(3333)), 3333);
   EXPECT_EQ(ParseHelloServePort(FormatHelloLine(0)), 0);
+  EXPECT_EQ(FormatHelloLine(3333), "HELLO: IDENT: client vantu " VANTU_VERSION " 3333");
+  EXPECT_EQ(ParseHelloServePort("HELLO: IDENT: client vantu 1.0 3333"), 3333) << "an older Vantu";
   for (const char* line :
-       {"HELLO: IDENT: client ncid 1.11", "HELLO: IDENT: client vantu 1.0 ",
-        "HELLO: IDENT: client vantu 1.0 99999", "HELLO: IDENT: client vantu 1.0 12x", "MSG: hello"})
+       {"HELLO: IDENT: client ncid 1.11", "HELLO: IDENT: client vantu 1.0 ", "HELLO: IDENT: client vantu 1.0",
+        "HELLO: IDENT: client vantu  3333", "HELLO: IDENT: client vantu 1.0 99999",
+        "HELLO: IDENT: client vantu 1.0 12x", "MSG: hello"})
     EXPECT_EQ(ParseHelloServePort(line), -1) << line;
 }
 

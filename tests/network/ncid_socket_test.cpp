@@ -5,6 +5,7 @@
 #include "network/ncid_client.h"
 #include "network/ncid_server.h"
 #include "tests/support/qt_loop_wait.h"
+#include "version/vantu_version.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +108,7 @@ class NcidServerTest : public ::testing::Test {
 TEST_F(NcidServerTest, GreetsSendsTheLogThenEachCallToEveryClient) {
   TestClient first(server_.Port()), second(server_.Port());
   const std::vector<std::string> startup = {
-      "200 Server: Vantu 1.0",
+      "200 Server: Vantu " VANTU_VERSION,  // NOLINT(bugprone-suspicious-missing-comma): one line
       "210 API 1.0 Feature Set 1",
       "CIDLOG: *DATE*12252026*TIME*0900*LINE*-*NMBR*4075551212*MESG*NONE*NAME*JOHN DOE*",
       "CIDLOG: *DATE*12252026*TIME*1000*LINE*-*NMBR*PRIVATE*MESG*NONE*NAME*PRIVATE*",

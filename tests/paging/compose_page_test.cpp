@@ -71,26 +71,31 @@ const Case kCases[] = {
     // Without dashes the pieces join directly; the dialog's samples use "-".
     {"NoSeparator", {}, "212-555-0142", "", "0005550142"},
     {"DashSeparator", {.areaCodeOn = 1}, "212-555-0142", "-", "000-212-555-0142"},
-    // Compared exactly; characters between the pieces are not looked at.
+    // Compared exactly.
     {"PrivateInLowerCaseIsANumber", {.forward = ""}, "private", "*", ""},
-    {"PositionsNotDashes", {.forward = ""}, "555x0142", "*", "555*0142"},
-    // A number of other lengths is read by position as the 12-character
-    // form; pieces past its end are left out with their separators, so a
-    // call without a number still pages the codes.
+    // The dashed forms are taken apart by position; only their digits go.
+    {"PiecesKeepOnlyTheirDigits", {.forward = "", .areaCodeOn = 1}, "2;2-5,5-01\r2", "*", "22*55*012"},
+    // Any other form is sent whole, all its digits as one piece, whatever
+    // AreaCodeOn says: no digit is lost.
+    {"EightDigits", {}, "12345678", "*", "000*12345678"},
+    {"ElevenDigitsLeadingZero", {.areaCodeOn = 1}, "01632960961", "*", "000*01632960961"},
+    {"Extension", {}, "4321", "*", "000*4321"},
+    {"NationalFormWithSpaces", {}, "020 7946 0123", "*", "000*02079460123"},
+    {"InternationalForm", {.preOrPost = 1}, "+49 30 12345678", "*", "493012345678*000"},
+    {"OtherFormWithTime", {.forward = "", .includeTime = 1}, "4321", "*", "4321*1926"},
+    {"OtherFormNoSeparator", {}, "12345678", "", "00012345678"},
+    {"OtherSeparatorIsAnotherForm", {.forward = ""}, "555 0142", "*", "5550142"},
+    {"DashedButShort", {.areaCodeOn = 1}, "212-55", "*", "000*21255"},
+    {"DashedButNineCharacters", {.forward = ""}, "555-01423", "*", "55501423"},
+    {"DashedButLong", {.forward = ""}, "212-555-0142-99", "*", "212555014299"},
+    // A call without a number still pages the codes.
     {"EmptyNumberSendsTheCodeAlone", {}, "", "*", "000"},
     {"EmptyNumberWithTime", {.preOrPost = 1, .includeTime = 1}, "", "*", "000*1926"},
     {"EmptyNumberNoCodes", {.forward = ""}, "", "*", ""},
-    {"ShortNumberKeepsItsPieces", {.areaCodeOn = 1}, "212-55", "*", "000*212*55"},
-    {"NineCharactersReadAsLongForm", {.forward = ""}, "555-01423", "*", "014*3"},
-    {"LongerThanTwelveIgnoresTheRest",
-     {.forward = "", .areaCodeOn = 1},
-     "212-555-0142-99",
-     "*",
-     "212*555*0142"},
     {"EmptyOutCodeLeavesNoSeparator", {.out = ""}, "OUT OF AREA", "*", "000"},
     // Only digits of the caller's number and dial characters of the codes
     // are sent: a line break or a dial modifier would start another command.
-    {"NumberNonDigitsDropped", {.forward = "", .areaCodeOn = 1}, "2;2-5,5-01\r2", "*", "22*55*012"},
+    {"OtherFormNonDigitsDropped", {.forward = ""}, "2;2\r5,5", "*", "2255"},
     {"CodeControlBytesDropped", {.forward = "1\r;"}, "555-0142", "*", "1*555*0142"},
 };
 
@@ -104,9 +109,14 @@ TEST_P(ComposePageDigitsTest, Composes) {
 INSTANTIATE_TEST_SUITE_P(Table, ComposePageDigitsTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
+// The longest of either kind fills PageDigits exactly: the dashed form with
+// every piece, and a number of another form as long as a call's number holds.
 TEST(ComposePageDigits, FitsPageDigitsAtItsLongest) {
   Options longest{.forward = "123", .areaCodeOn = 1, .includeTime = 1};
-  EXPECT_EQ(ComposePageDigits(Make(longest), "212-555-0142", "1926", "*").size(), kPageDigitsMax);
+  EXPECT_EQ(ComposePageDigits(Make(longest), "212-555-0142", "1926", "*").size(), 21u);
+  const std::string widest(sizeof CallRecordData::number - 1, '9');
+  EXPECT_EQ(ComposePageDigits(Make(longest), widest, "1926", "*"), "123*" + widest + "*1926");
+  EXPECT_EQ(ComposePageDigits(Make(longest), widest, "1926", "*").size(), kPageDigitsMax);
 }
 
 }  // namespace

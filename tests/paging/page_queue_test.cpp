@@ -33,6 +33,7 @@ struct BoxSeen {
   std::uint32_t at;  // tick of the page timer count when it opened
   std::uint32_t time;
   std::string target, digits, seconds;
+  bool digitsWhole;  // the digits' label shows them on its one line
 };
 
 class PageQueueTest : public PagingTest {
@@ -48,7 +49,8 @@ class PageQueueTest : public PagingTest {
       td::OnDialog("PageAbortBox", [this, action](HWND box) {
         boxes.push_back(
             {static_cast<std::uint32_t>(PageTicks), Now(), td::Text(GetDlgItem(box, IDC_PAGE_TARGET)),
-             td::Text(GetDlgItem(box, IDC_PAGE_DIGITS)), td::Text(GetDlgItem(box, IDC_PAGE_SECONDS))});
+             td::Text(GetDlgItem(box, IDC_PAGE_DIGITS)), td::Text(GetDlgItem(box, IDC_PAGE_SECONDS)),
+             td::ShowsWhole(GetDlgItem(box, IDC_PAGE_DIGITS), td::Text(GetDlgItem(box, IDC_PAGE_DIGITS)))});
         if (action) action(box);
       });
   }
@@ -256,16 +258,45 @@ TEST_F(PageQueueTest, EleventhPageIsLostWithAWarning) {
   EXPECT_EQ(Rows().size(), 11u);  // the call is logged all the same
 }
 
-TEST_F(PageQueueTest, FreedSlotIsTakenFirstAndLongNumbersAreCut) {
+TEST_F(PageQueueTest, FreedSlotIsTakenFirstAndLongNumbersAreKeptWhole) {
   StartPaging();
   ASSERT_TRUE(EnqueuePage("555-0001", "0101"));
   ASSERT_TRUE(EnqueuePage("555-0002", "0101"));
   ASSERT_TRUE(EnqueuePage("555-0003", "0101"));
   paging::FreePageSlot(1);
-  ASSERT_TRUE(EnqueuePage("212-555-0142-77", "0101"));
-  EXPECT_STREQ(PageQueue[1].numberText, "212-555-0142");
+  ASSERT_TRUE(EnqueuePage("+44 (20) 7946-0123 9", "0101"));  // as long as a call's number
+  EXPECT_STREQ(PageQueue[1].numberText, "+44 (20) 7946-0123 9");
   EXPECT_FALSE(PageQueue[3].inUse);
   EXPECT_EQ(pendingPages, 3);
+}
+
+// A number of another form reaches the pager with every digit, in the box,
+// the dial and the log row alike.
+TEST_F(PageQueueTest, ANumberOfAnotherFormIsPagedWithAllItsDigits) {
+  Set("Paging Settings", "ForwardingDelay", "1");
+  StartCounting();
+  WatchBoxes();
+  Call("+44 20 7946 0123");
+  ASSERT_TRUE(td::RunUntil([&] { return pendingPages == 0; }, 5 * kMinute));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].digits, "with 000*442079460123");
+  EXPECT_EQ(PagerCommands(), (Lines{"ATDT 5550100;\r", "ATDT 000*442079460123#;\r", "ATH0\r"}));
+  EXPECT_EQ(Rows().back(), "     Paged 5550100 with 000*442079460123.");
+}
+
+// The longest digits a page can have show whole in the countdown box: a
+// number as long as a call's, with the forward code and the time code.
+TEST_F(PageQueueTest, TheLongestDigitsShowWholeInTheCountdownBox) {
+  Set("Paging Settings", "ForwardingDelay", "1");
+  Set("Paging Settings", "ForwardCode", "123");
+  Set("Private", "IncludeTime", "1");
+  StartCounting();
+  WatchBoxes([](HWND box) { td::Click(GetDlgItem(box, IDCANCEL)); });
+  const std::string widest(sizeof CallRecordData::number - 1, '8');
+  Call(widest.c_str());
+  ASSERT_TRUE(td::RunUntil([&] { return !boxes.empty(); }, 2 * kMinute));
+  EXPECT_EQ(boxes[0].digits, "with 123*" + widest + "*1926");
+  EXPECT_TRUE(boxes[0].digitsWhole);
 }
 
 TEST_F(PageQueueTest, TwoPagesDueOnOneTickGetTwoBoxesLowerSlotFirst) {
@@ -332,6 +363,12 @@ TEST_P(NoPagerTest, NoPagerNumberQueuesNothingAndSaysSo) {
   EXPECT_TRUE(td::DialogsOpened().empty());
   EXPECT_EQ(Status(), kNoPagerNumber);
   EXPECT_TRUE(pager->writes().empty());
+  // Said once a run: the next call leaves the status line to the rest.
+  SetDlgItemText(main, IDC_STATUS, "Waiting for Call");
+  Call("555-0199");
+  td::RunFor(10 * kMinute);
+  EXPECT_EQ(Status(), "Waiting for Call");
+  EXPECT_EQ(pendingPages, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Blank, NoPagerTest, testing::Values("", "   ", "--"));

@@ -1,6 +1,7 @@
 // Opening, initialising, resetting and closing the modem ports.
 #include "serial/modem_control.h"
 #include "serial/comm.h"
+#include "serial/init_answer.h"
 #include "serial/message_box_flags.h"
 #include "serial_test_support.h"
 #include "settings/settings.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace test_support;
 using modemsim::TestModem;
@@ -83,8 +85,10 @@ TEST_F(ModemControlTest, AParityOutsideZeroToTwoLeavesParityAndBitsUnset) {
   EXPECT_EQ(modem->events().at(3), "line 2400,-,-,-");
 }
 
-TEST_F(ModemControlTest, SecondaryNamingThePrimaryExactlySharesItsHandleAndIsClosedOnce) {
-  for (const char* second : {"Same as Primary", "COM1"}) {
+// Letter case makes no difference, as in the Modem dialog: a hand-edited
+// name still shares the primary rather than opening it a second time.
+TEST_F(ModemControlTest, SecondaryNamingThePrimarySharesItsHandleAndIsClosedOnce) {
+  for (const char* second : {"Same as Primary", "same as primary", "SAME AS PRIMARY", "COM1", "com1"}) {
     SCOPED_TRACE(second);
     auto modem = modemAt("/dev/ttyS0");
     load(std::string("[Modem Settings]\n2ndComPort=") + second + "\n");
@@ -96,22 +100,6 @@ TEST_F(ModemControlTest, SecondaryNamingThePrimaryExactlySharesItsHandleAndIsClo
     EXPECT_EQ(std::count(modem->events().begin(), modem->events().end(), "close"), 1);
     EXPECT_TRUE(UiRecorder::boxes.empty());
   }
-}
-
-TEST_F(ModemControlTest, SecondaryDifferingOnlyInLetterCaseIsOpenedAsAPortOfItsOwn) {
-  Pty pty;
-  load("[Serial Devices]\nCOM1=" + pty.slavePath() + "\n[Modem Settings]\n2ndComPort=com1\n");
-  serial::OpenModemPortsAtStartup(kMainWindow);
-  ASSERT_GE(PrimaryPort, 0);
-  // Its own open of the same device meets the primary's exclusive hold.
-  EXPECT_LT(SecondaryPort, 0);
-  const std::string held =
-      "\n\nPort: COM1\nDevice: " + pty.slavePath() + "\nReason: it is in use by this Vantu.";
-  EXPECT_EQ(UiRecorder::boxes, (std::vector<ShownBox>{{kMainWindow, kCouldNotOpenSecondary + held, "Vantu",
-                                                       serial::MbOk | serial::MbIconStop}}));
-  UiRecorder::boxes.clear();
-  CloseModemPorts(kMainWindow);
-  EXPECT_TRUE(UiRecorder::boxes.empty()) << "a port that never opened is not closed";
 }
 
 TEST_F(ModemControlTest, SecondaryOfItsOwnOpensAt1200N81WithoutInitStringWhenThePrimaryFails) {
@@ -216,41 +204,38 @@ TEST_F(ModemControlTest, EachFailureShowsItsMessageCaptionAndIcon) {
                                    {kDialog, "Error closing Secondary COM port.", "Error", exclamation}}));
 }
 
-// The start-up front opens the caller-ID port with no UI installed, before
-// the window layer exists.
-serial::EarlyPrimaryPort OpenEarlyAsTheFrontDoes() {
+// The caller-ID port is opened early with no UI installed, before the window
+// layer exists.
+void OpenEarlyAsMainDoes() {
   const serial::Ui installed = serial::GetUi();
   serial::SetUi(serial::Ui{});
-  serial::EarlyPrimaryPort early = serial::OpenPrimaryPortEarly();
+  serial::OpenPrimaryPortEarly();
   serial::SetUi(installed);
-  return early;
 }
 
-TEST_F(ModemControlTest, PortOpenedEarlyIsTakenOverWithItsInitStringSentOnceAndNothingItReceivedLost) {
+TEST_F(ModemControlTest, PortOpenedEarlyIsKeptWithItsInitStringSentOnceAndNothingItReceivedLost) {
   Pty pty;
   load("[Serial Devices]\nCOM1=" + pty.slavePath() + "\n[Private]\nModemResetOnExit=2\n");
-  const serial::EarlyPrimaryPort early = OpenEarlyAsTheFrontDoes();
-  ASSERT_GE(early.descriptor, 0);
-  EXPECT_EQ(early.openFailure, 0);
-  EXPECT_TRUE(early.initWritten);
+  OpenEarlyAsMainDoes();
+  ASSERT_GE(PrimaryPort, 0);
+  const int descriptor = serial::CommDescriptor(PrimaryPort);
   EXPECT_EQ(pty.read(16), "AT X4 V1 #cid=2\r");
-  EXPECT_LT(PrimaryPort, 0);
+  EXPECT_TRUE(UiRecorder::watched.empty()) << "nothing to wake before the window layer";
   EXPECT_EQ(OpenComm("COM1", 256, 256), COMM_OPEN_BUSY) << "the port stays held for this Vantu alone";
   // The modem answers, and a call comes, before the window is up.
   const std::string early_bytes = "OK\r\nRING\r\n";
   pty.write(early_bytes);
 
-  serial::HandOverEarlyPrimaryPort(early);
   serial::OpenModemPortsAtStartup(kMainWindow);
   ASSERT_GE(PrimaryPort, 0);
   EXPECT_EQ(SecondaryPort, PrimaryPort);
-  EXPECT_EQ(serial::CommDescriptor(PrimaryPort), early.descriptor);
-  EXPECT_EQ(UiRecorder::watched, std::vector<int>{early.descriptor});
+  EXPECT_EQ(serial::CommDescriptor(PrimaryPort), descriptor);
+  EXPECT_EQ(UiRecorder::watched, std::vector<int>{descriptor});
   EXPECT_TRUE(UiRecorder::boxes.empty());
   EXPECT_EQ(pty.readRest(), "") << "the init string is not sent again";
   EXPECT_EQ(serial::LastInitAnswer(), serial::InitAnswer::Waiting);
 
-  ASSERT_TRUE(WaitReadable(early.descriptor));
+  ASSERT_TRUE(WaitReadable(descriptor));
   char bytes[64];
   const int got = ReadComm(PrimaryPort, bytes, sizeof bytes);
   ASSERT_GT(got, 0);
@@ -260,9 +245,8 @@ TEST_F(ModemControlTest, PortOpenedEarlyIsTakenOverWithItsInitStringSentOnceAndN
   EXPECT_STREQ(serial::IdleStatusText(), "Waiting for Call");
 
   CloseModemPorts(kMainWindow);
-  EXPECT_EQ(pty.read(4), "ATZ\r") << "ModemResetOnExit as for a port opened here";
-  const int again = OpenComm("COM1", 256, 256);
-  EXPECT_GE(again, 0) << "closed as a port opened here is";
+  EXPECT_EQ(pty.read(4), "ATZ\r") << "ModemResetOnExit as for a port opened at start-up";
+  EXPECT_GE(OpenComm("COM1", 256, 256), 0) << "closed as a port opened at start-up is";
 }
 
 TEST_F(ModemControlTest, PortThatCouldNotBeOpenedEarlyIsReportedOnceTheWindowIsUpAsAStartUpWould) {
@@ -287,10 +271,9 @@ TEST_F(ModemControlTest, PortThatCouldNotBeOpenedEarlyIsReportedOnceTheWindowIsU
           EXPECT_GE(OpenComm("COM1", 256, 256), 0);
         }
         if (early) {
-          const serial::EarlyPrimaryPort port = OpenEarlyAsTheFrontDoes();
-          EXPECT_LT(port.descriptor, 0);
-          EXPECT_TRUE(UiRecorder::boxes.empty()) << "the front shows nothing";
-          serial::HandOverEarlyPrimaryPort(port);
+          OpenEarlyAsMainDoes();
+          EXPECT_LT(PrimaryPort, 0);
+          EXPECT_TRUE(UiRecorder::boxes.empty()) << "nothing is shown before the window is up";
         }
         serial::OpenModemPortsAtStartup(kMainWindow, report);
         EXPECT_LT(PrimaryPort, 0);
@@ -304,16 +287,17 @@ TEST_F(ModemControlTest, PortThatCouldNotBeOpenedEarlyIsReportedOnceTheWindowIsU
   EXPECT_EQ(pty.readRest(), "") << "a held port is never written to";
 }
 
-TEST_F(ModemControlTest, AnswerToTheEarlyInitStringIsAwaitedFromTheFrontsWrite) {
+TEST_F(ModemControlTest, AnswerToTheEarlyInitStringIsAwaitedFromItsWrite) {
   Pty pty;
   load("[Serial Devices]\nCOM1=" + pty.slavePath() + "\n");
-  serial::EarlyPrimaryPort early = OpenEarlyAsTheFrontDoes();
-  early.initWrittenAt -= std::chrono::seconds(4);
-  serial::HandOverEarlyPrimaryPort(early);
+  OpenEarlyAsMainDoes();
+  // The window layer takes its time to start: at least this much of the
+  // wait is over when it does.
+  constexpr std::uint32_t kStartMs = 300;
+  std::this_thread::sleep_for(std::chrono::milliseconds(kStartMs));
   serial::OpenModemPortsAtStartup(kMainWindow);
   ASSERT_FALSE(UiRecorder::wakes.empty());
-  EXPECT_LE(UiRecorder::wakes.back(), UiRecorder::now + 1000);
-  EXPECT_GT(UiRecorder::wakes.back(), UiRecorder::now + 900);
+  EXPECT_LE(UiRecorder::wakes.back(), UiRecorder::now + serial::kInitAnswerMs - kStartMs);
   UiRecorder::now = UiRecorder::wakes.back() - 1;
   EXPECT_FALSE(serial::CheckInitAnswerTime());
   UiRecorder::now += 1;
@@ -321,12 +305,13 @@ TEST_F(ModemControlTest, AnswerToTheEarlyInitStringIsAwaitedFromTheFrontsWrite) 
   EXPECT_EQ(serial::LastInitAnswer(), serial::InitAnswer::Silent);
 }
 
-TEST_F(ModemControlTest, PortHandedOverThatNoStartUpTakesIsClosedWithoutAReset) {
+TEST_F(ModemControlTest, PortOpenedEarlyThatNoStartUpTakesIsClosedWithoutAReset) {
   Pty pty;
   load("[Serial Devices]\nCOM1=" + pty.slavePath() + "\n[Private]\nModemResetOnExit=2\n");
-  serial::HandOverEarlyPrimaryPort(OpenEarlyAsTheFrontDoes());
+  OpenEarlyAsMainDoes();
   EXPECT_EQ(pty.read(16), "AT X4 V1 #cid=2\r");
-  serial::CloseHandedOverPort();
+  serial::CloseEarlyPrimaryPort();
+  EXPECT_LT(PrimaryPort, 0);
   EXPECT_EQ(pty.readRest(), "");
   EXPECT_GE(OpenComm("COM1", 256, 256), 0) << "let go of";
   EXPECT_TRUE(UiRecorder::boxes.empty());

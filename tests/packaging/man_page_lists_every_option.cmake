@@ -1,0 +1,38 @@
+# Fails unless every option PROGRAM's --help names has an entry of its own
+# in the OPTIONS section of MAN_PAGE (a .B, .BI or .BR line starting with it).
+#   cmake -DPROGRAM=<program> -DMAN_PAGE=<page source> -P man_page_lists_every_option.cmake
+execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE usage ERROR_VARIABLE usage_errors
+                RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} --help ended with ${status}: ${usage_errors}")
+endif()
+string(REGEX MATCHALL "--[a-z][a-z0-9-]*" options "${usage}")
+list(REMOVE_DUPLICATES options)
+if(NOT options)
+  message(FATAL_ERROR "${PROGRAM} --help names no option:\n${usage}")
+endif()
+
+file(READ ${MAN_PAGE} page)
+string(REPLACE "\\-" "-" page "${page}")
+string(FIND "${page}" "\n.SH OPTIONS\n" start)
+if(start EQUAL -1)
+  message(FATAL_ERROR "${MAN_PAGE} has no OPTIONS section")
+endif()
+string(SUBSTRING "${page}" ${start} -1 section)
+string(LENGTH "\n.SH OPTIONS\n" heading)
+string(SUBSTRING "${section}" ${heading} -1 section)
+string(FIND "${section}" "\n.SH " end)
+if(NOT end EQUAL -1)
+  string(SUBSTRING "${section}" 0 ${end} section)
+endif()
+
+set(missing "")
+foreach(option IN LISTS options)
+  if(NOT section MATCHES "\n\\.B[IR]? +${option}( |\n)")
+    list(APPEND missing ${option})
+  endif()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "${MAN_PAGE}: no entry under OPTIONS for ${missing}, which ${PROGRAM} --help lists")
+endif()
+message(STATUS "${MAN_PAGE} lists all of ${options}")
