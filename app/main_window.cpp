@@ -184,6 +184,8 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_COMMAND:
       return OnCommand(window, wParam, lParam);
+    case WM_HELP:  // F1 here, or in a box of its own that has no help of its own
+      return OnCommand(window, IDM_HELP_CONTENTS, 0);
     case WM_SYSCOMMAND:
       if ((wParam & ~WPARAM{0xF}) == SC_MINIMIZE) WriteMainPosition(window);
       return DefWindowProc(window, message, wParam, lParam);

@@ -13,6 +13,7 @@
 #include "settings/settings.h"
 
 #include <cstdint>
+#include <string>
 
 using namespace app;
 
@@ -46,24 +47,33 @@ int SerialMessageBox(serial::OwnerWindow owner, const std::string& text, const s
   return MessageBox(static_cast<HWND>(owner), text, caption, flags);
 }
 
-// When the modem last sent bytes: a labelled report it left unfinished is
-// complete once it has been quiet for kReportQuietMs.
+// When the modem last sent bytes: what waits on the modem's falling quiet (a
+// labelled report left unfinished, a frame cut short) is settled once it has
+// been quiet for kQuietGapMs.
 std::uint32_t LastBytesTick = 0;
 
 void NoteBytesReceived() {
   LastBytesTick = GetTickCount();
-  if (callerid::ReportWaiting()) ScheduleWakeAt(LastBytesTick + callerid::kReportQuietMs);
+  if (callerid::QuietGapAwaited()) ScheduleWakeAt(LastBytesTick + callerid::kQuietGapMs);
 }
 
-// True when it completed a report (and so posted its message).
-bool CompleteQuietReport() {
-  if (!callerid::ReportWaiting()) return false;
-  if (GetTickCount() - LastBytesTick < callerid::kReportQuietMs) {
-    ScheduleWakeAt(LastBytesTick + callerid::kReportQuietMs);
+// True when the gap had come (a completed report has posted its message).
+bool SettleQuietGap() {
+  if (!callerid::QuietGapAwaited()) return false;
+  if (GetTickCount() - LastBytesTick < callerid::kQuietGapMs) {
+    ScheduleWakeAt(LastBytesTick + callerid::kQuietGapMs);
     return false;
   }
-  callerid::CompleteWaitingReport();
+  callerid::NoteQuietGap();
   return true;
+}
+
+// The port opened anew starts on an empty receive buffer; once the window is
+// up (the look for the modem, the Modem Settings dialog) the status line
+// no longer says that the modem is away.
+void OnPrimaryOpened() {
+  callerid::EndReceivedText();
+  if (KeepPrimaryOpen) SetStatusText(serial::IdleStatusText());
 }
 
 void ScheduleReopen() {
@@ -73,6 +83,7 @@ void ScheduleReopen() {
 
 void OnPrimaryHungUp() {
   serial::DropLostPrimaryPort();
+  callerid::EndReceivedText();
   SetStatusText(serial::IdleStatusText());
   ScheduleReopen();
 }
@@ -83,10 +94,14 @@ void LookForPrimaryPort() {
   // A Vantu without a modem (port None) looks for none.
   if (!KeepPrimaryOpen || StopRequested() || serial::IsNoPort(Settings.ComPort)) return;
   if (static_cast<std::int32_t>(GetTickCount() - NextReopenTick) < 0) return;
-  if (serial::ReopenPrimaryPort(hMainWindow))
+  const std::string before = serial::IdleStatusText();
+  if (serial::ReopenPrimaryPort(hMainWindow)) {
     SetStatusText(serial::IdleStatusText());
-  else
-    ScheduleReopen();
+    return;
+  }
+  // Said once when the device there is left to the user, not at every look.
+  if (before != serial::IdleStatusText()) SetStatusText(serial::IdleStatusText());
+  ScheduleReopen();
 }
 
 }  // namespace
@@ -106,6 +121,7 @@ void app::InstallHostServices() {
   ui.unwatchReadable = UnwatchReadable;
   ui.tickCount = GetTickCount;
   ui.scheduleWakeAt = ScheduleWakeAt;
+  ui.primaryOpened = OnPrimaryOpened;
   serial::SetUi(ui);
 }
 
@@ -133,14 +149,14 @@ bool app::IdleReadPrimaryPort() {
     return true;
   }
   if (PrimaryPort < 0) {
-    if (CompleteQuietReport()) return true;
+    if (SettleQuietGap()) return true;
     LookForPrimaryPort();
     return false;
   }
   const int count = ReadComm(PrimaryPort, bytes, callerid::kMaxReadSize);
   if (count <= 0) {
     if (serial::CheckInitAnswerTime()) SetStatusText(serial::IdleStatusText());
-    if (CompleteQuietReport()) return true;
+    if (SettleQuietGap()) return true;
     // Bytes that came with an error are dropped; clearing the error state
     // lets reading go on. A hang-up may have been met by a dial's read.
     GetCommError(PrimaryPort, nullptr);

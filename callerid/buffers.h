@@ -64,12 +64,28 @@ namespace callerid {
 void TakePostedMessage();
 void FrameBufferedText();
 
-// A labelled report has begun in the buffer and waits for its end (nothing is
-// posted meanwhile): the program completes it when the modem has been quiet
-// for kReportQuietMs, and vantu-cid at the end of its input.
+// The modem falls quiet between calls, never within one: after
+// kQuietGapMs without a byte a labelled report that has begun is complete as
+// it is, and a hex frame cut short (an unplug, a modem that gave up) is given
+// up: it takes no text from after the gap, and once the next message begins
+// it is dumped as "Caller ID data cut short" and dropped with the text before
+// the gap. A frame that never pauses is framed as it always was.
+// QuietGapAwaited: something in the buffer waits on such a gap (nothing is
+// posted meanwhile); the program calls NoteQuietGap once the modem has been
+// quiet that long, and vantu-cid at the end of its input.
+bool QuietGapAwaited();
+void NoteQuietGap();
+inline constexpr unsigned kQuietGapMs = 1000;
+// A labelled report has begun in the buffer and waits for its end.
 bool ReportWaiting();
-void CompleteWaitingReport();
-inline constexpr unsigned kReportQuietMs = 1000;
+// The port's device went away or is opened anew: the text the old one left
+// is at its end (a report is completed, a frame cut short is dumped) and the
+// new one starts on an empty buffer. While a message waits to be decoded it
+// does nothing: the framing takes the text in turn.
+void EndReceivedText();
+// The text the framing still looks at: the whole buffer, or after the gap
+// that gave up a frame cut short, what came after it.
+std::string_view FramedText();
 // For a message posted by other means than the framing (the test call): it
 // waits in line with the framed ones, so neither overwrites the other.
 void QueuePostedMessage(std::string_view text);

@@ -5,13 +5,11 @@
 // for a missing name (08). Numbers that the MDMF rules would refuse are kept
 // as the modem sent them: these modems report extensions and international
 // numbers.
-#include <cctype>
 #include <string>
 
 #include "callerid/data_errors.h"
 #include "callerid/decode_fields.h"
 #include "callerid/decoders.h"
-#include "callerid/hex_text.h"
 #include "callerid/labelled.h"
 
 using namespace callerid;
@@ -60,15 +58,6 @@ void DecodeNameItem(std::string_view value, CallRecordData& record) {
   } else {
     callerid::SetField(record.name, value);
   }
-}
-
-// A whole MDMF or SDMF message as hex text: its type, its length value n, n
-// bytes and the checksum, nothing more.
-bool IsWholeMessage(std::string_view value) {
-  if (value.size() < 6 || !(value.starts_with("80") || value.starts_with("04"))) return false;
-  for (const char c : value)
-    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-  return value.size() == 2 * static_cast<std::size_t>(callerid::HexPair(value, 2)) + 6;
 }
 
 // The fields a message in a MESG item gave, over what the report had.

@@ -123,16 +123,56 @@ FramingResult callerid::FrameReceivedText(std::string_view text, bool quiet) {
 
 namespace {
 
+constexpr const char* kCutShortDump = "Caller ID data cut short";
+
+// Where the text received before the last quiet gap ends while it holds a
+// hex frame cut short, or 0. A caller-ID burst never pauses for a second, so
+// the frame takes nothing from after the gap (see NoteQuietGap).
+std::size_t cutShortEnd = 0;
+
+bool HexFrameBegun(std::string_view text) {
+  return text.find("\n80") != std::string_view::npos || text.find("\n04") != std::string_view::npos;
+}
+
+bool MessageBegins(std::string_view text, bool quiet) {
+  return HexFrameBegun(text) || text.find("\n01") != std::string_view::npos ||
+         callerid::FindLabelledReport(text, std::string_view::npos, quiet).found;
+}
+
+// Once the next message begins after the gap, the frame cut short is dumped
+// and dropped with the text before the gap. True when the framing may go on.
+bool DropCutShortFrame(bool quiet) {
+  if (cutShortEnd == 0) return true;
+  if (!MessageBegins(callerid::FramedText(), quiet)) return false;
+  DumpCallerIdError(kCutShortDump);
+  // The last character before the gap stays: it may be the next message's line feed.
+  const std::size_t drop = cutShortEnd - 1;
+  std::memmove(cInBuf, cInBuf + drop, std::strlen(cInBuf) - drop + 1);
+  cutShortEnd = 0;
+  return true;
+}
+
+// A report still waiting keeps only what its decoding can use, so that long
+// items the call does not use never fill the buffer.
+void SqueezeReportInBuffer(std::string_view text) {
+  const callerid::LabelledSpan report = callerid::FindLabelledReport(text, std::string_view::npos, false);
+  if (!report.found) return;
+  const std::string squeezed = callerid::SqueezeWaitingReport(text.substr(report.at));
+  std::memcpy(cInBuf + report.at, squeezed.c_str(), squeezed.size() + 1);
+}
+
 void FrameBuffer(bool quiet) {
   if (!postedTexts.empty()) {
     return;  // framed once the message ahead of it has been decoded
   }
+  if (!DropCutShortFrame(quiet)) return;
   const std::size_t held = std::strlen(cInBuf);
   const FramingResult found = FrameReceivedText(std::string_view(cInBuf, held), quiet);
   if (found.hasCallerData) {
     CopyToCallerData(found.callerData);
   }
   if (found.message == 0) {
+    SqueezeReportInBuffer(std::string_view(cInBuf, held));
     return;
   }
   // The message and what came before it leave the buffer; the rest stays.
@@ -148,11 +188,32 @@ void FrameBuffer(bool quiet) {
 
 void callerid::FrameBufferedText() { FrameBuffer(false); }
 
-bool callerid::ReportWaiting() {
-  return postedTexts.empty() && callerid::FindLabelledReport(cInBuf, std::string_view::npos, true).found;
+std::string_view callerid::FramedText() {
+  const std::string_view text(cInBuf);
+  return cutShortEnd == 0 ? text : text.substr(cutShortEnd - 1);
 }
 
-void callerid::CompleteWaitingReport() { FrameBuffer(true); }
+bool callerid::ReportWaiting() {
+  return postedTexts.empty() &&
+         callerid::FindLabelledReport(FramedText(), std::string_view::npos, true).found;
+}
+
+bool callerid::QuietGapAwaited() {
+  return ReportWaiting() || (postedTexts.empty() && cutShortEnd == 0 && HexFrameBegun(cInBuf));
+}
+
+void callerid::NoteQuietGap() {
+  FrameBuffer(true);
+  if (postedTexts.empty() && cutShortEnd == 0 && HexFrameBegun(cInBuf)) cutShortEnd = std::strlen(cInBuf);
+}
+
+void callerid::EndReceivedText() {
+  if (!postedTexts.empty()) return;  // left to the framing after the decoding
+  FrameBuffer(true);
+  if (cutShortEnd > 0 || HexFrameBegun(cInBuf)) DumpCallerIdError(kCutShortDump);
+  cInBuf[0] = '\0';
+  cutShortEnd = 0;
+}
 
 void callerid::TakePostedMessage() {
   if (!postedTexts.empty()) {
@@ -168,6 +229,7 @@ void callerid::QueuePostedMessage(std::string_view text) {
 
 void callerid::ResetReceiveState() {
   cInBuf[0] = '\0';
+  cutShortEnd = 0;
   szCallerData[0] = '\0';
   postedTexts.clear();
 }
@@ -181,6 +243,7 @@ void AppendReceivedText(const char* chunk, int count) {
     }
     DumpCallerIdError("Input buffer overflow");
     cInBuf[0] = '\0';
+    cutShortEnd = 0;
     return;
   }
 

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "callerid/hex_text.h"
+
 namespace callerid {
 
 namespace {
@@ -47,7 +49,56 @@ bool MayBecomeItem(std::string_view line) {
   return false;
 }
 
+bool AllHex(std::string_view text) {
+  for (const char c : text)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// An MESG value still arriving that no more characters can make a whole
+// message: one that is not hex text, begins with another type, or is longer
+// than its length value allows.
+bool CannotBecomeWholeMessage(std::string_view value) {
+  if (!AllHex(value)) return true;
+  if (value.size() >= 2 && !(value.starts_with("80") || value.starts_with("04"))) return true;
+  return value.size() >= 4 && value.size() > 2 * static_cast<std::size_t>(HexPair(value, 2)) + 6;
+}
+
+// One line of a waiting report as it is kept (see SqueezeWaitingReport).
+std::string_view SqueezedLine(std::string_view line, bool ended, std::string& kept) {
+  if (ended && IsNoiseLine(line)) return {};
+  const std::optional<LabelledItem> item = ParseLabelledLine(line);
+  if (!item || item->tag != LabelledTag::Message || item->value.size() <= kKeptMessageChars) return line;
+  const bool unused = ended ? !IsWholeMessage(item->value) : CannotBecomeWholeMessage(item->value);
+  if (!unused) return line;
+  const std::size_t valueAt = static_cast<std::size_t>(item->value.data() - line.data());
+  kept.assign(line.substr(0, valueAt + kKeptMessageChars));
+  kept += "...";
+  return kept.size() < line.size() ? std::string_view(kept) : line;
+}
+
 }  // namespace
+
+bool IsWholeMessage(std::string_view value) {
+  if (value.size() < 6 || !(value.starts_with("80") || value.starts_with("04")) || !AllHex(value))
+    return false;
+  return value.size() == 2 * static_cast<std::size_t>(HexPair(value, 2)) + 6;
+}
+
+std::string SqueezeWaitingReport(std::string_view report) {
+  std::string squeezed;
+  squeezed.reserve(report.size());
+  std::string kept;
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t lineEnd = report.find_first_of("\r\n", pos);
+    const bool ended = lineEnd != std::string_view::npos;
+    squeezed += SqueezedLine(report.substr(pos, ended ? lineEnd - pos : std::string_view::npos), ended, kept);
+    if (!ended) return squeezed;
+    squeezed += report[lineEnd];
+    pos = lineEnd + 1;
+  }
+}
 
 std::optional<LabelledItem> ParseLabelledLine(std::string_view line) {
   const std::size_t equals = line.find('=');

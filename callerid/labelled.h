@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace callerid {
@@ -49,5 +50,21 @@ struct LabelledSpan {
 // for now: a quiet gap, the end of a capture), with whatever it has, its last
 // line then counting as ended.
 LabelledSpan FindLabelledReport(std::string_view text, std::size_t limit, bool quiet);
+
+// An MESG value that is a whole MDMF or SDMF message as hex text: its type,
+// its length value n, n bytes and the checksum, nothing more. Only such a
+// value gives the call anything.
+bool IsWholeMessage(std::string_view value);
+
+// A report that waits for its end (from its first item line to the end of the
+// received text), with what its decoding cannot use cut short: the value of
+// an MESG item that is not, and cannot become, a whole message keeps its
+// first kKeptMessageChars characters and "...", and a noise line that has
+// ended is emptied. Items, line ends and the line still arriving are kept as
+// they are, so the report is decoded as it would have been; but one with
+// long items the call does not use no longer fills the receive buffer and is
+// flushed with its date, time, number and name.
+std::string SqueezeWaitingReport(std::string_view report);
+inline constexpr std::size_t kKeptMessageChars = 8;
 
 }  // namespace callerid

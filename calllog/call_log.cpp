@@ -172,6 +172,12 @@ void KeepRowAwaitingSave() {
   RowAwaitingSave.reset();
 }
 
+// The recovery file stopped or started again taking the unsaved rows.
+void ShowRecoveryNotice(HWND window) {
+  const std::string notice = calllog::TakeRecoveryNotice();
+  if (!notice.empty()) SetDlgItemText(window, IDC_STATUS, notice);
+}
+
 std::string RecoveredNote;
 
 std::string CallsRecoveredText(std::size_t count) {
@@ -187,6 +193,7 @@ void FollowCurrentLog(HWND window) {
     MessageBox(window, "The unsaved calls kept in " + path + " cannot be read. The file is left as it is.",
                "Vantu", MB_OK | MB_ICONEXCLAMATION);
   }
+  ShowRecoveryNotice(window);
   RecoveredNote.clear();
   if (takeover.rows.empty()) return;
   RecoveredNote = CallsRecoveredText(takeover.rows.size());
@@ -272,6 +279,7 @@ void AppendLogRow(HWND window, const std::string& text) {
   } else {
     calllog::KeepUnsavedRow(bytes);
   }
+  ShowRecoveryNotice(window);
   LogDirty = 1;
 }
 

@@ -72,16 +72,23 @@ void PickAmongPicked(const CallMatcher& matcher) {
 
 void ShowCount(HWND window) { SetDlgItemText(window, IDC_FIND_COUNT, FilterCountText()); }
 
+// 4812 as "4 812".
 std::string Grouped(int n) {
-  std::string digits = std::to_string(n);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-    digits.insert(static_cast<std::size_t>(at), " ");
-  return digits;
+  const std::string digits = std::to_string(n);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ' ';
+    grouped += digits[i];
+  }
+  return grouped;
 }
 
 }  // namespace
 
-void ShowLogInList(HWND window) { ListOf(window); }
+void ShowLogInList(HWND window) {
+  ListOf(window);
+  ShowCount(window);
+}
 
 const CallStore& LogCalls() { return Store; }
 CallStore& MutableLogCalls() { return Store; }
@@ -125,8 +132,9 @@ void FilterLog(HWND window, const CallMatcher& matcher) {
 bool LogFiltered() { return Shown.filter.has_value(); }
 
 std::string FilterCountText() {
-  if (!Shown.filter) return {};
-  return Grouped(Shown.pickedCalls) + " of " + Grouped(CallRows) + (CallRows == 1 ? " call" : " calls");
+  std::string text;
+  if (Shown.filter) text.append(Grouped(Shown.pickedCalls)).append(" of ");
+  return text.append(Grouped(CallRows)).append(CallRows == 1 ? " call" : " calls");
 }
 
 void LogRowsAdded(HWND window, int first) {

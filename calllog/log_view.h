@@ -32,8 +32,8 @@ bool SelectLogRow(HWND window, int logRow);
 // keeps it too.
 void FilterLog(HWND window, const CallMatcher& matcher);
 bool LogFiltered();
-// The calls shown and all calls: "12 of 4 812 calls", or "" when every row
-// is shown.
+// The calls shown and all calls: "12 of 4 812 calls", or "4 812 calls" when
+// every row is shown.
 std::string FilterCountText();
 
 // For the call log's own operations: the store to change, and what to tell

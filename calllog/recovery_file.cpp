@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace calllog {
 namespace {
@@ -26,7 +27,11 @@ struct Recovery {
   std::string path;       // this Vantu's recovery file; empty while it has none
   int fd = -1;            // open on it for appending, holding its lock
   std::vector<std::string> rows;
-  bool failureTold = false;
+  // The file holds rows exactly; after any failure it may lack some or hold
+  // part of one, and the next write puts the whole set in it anew.
+  bool fileWhole = true;
+  bool failing = false;  // the last write failed, and that was told
+  std::string notice;    // for the status line, until taken
 };
 
 Recovery Current;
@@ -139,12 +144,23 @@ bool Rewrite() {
   return true;
 }
 
+std::string ShownPath() { return Current.path.empty() ? NameFor(Current.logPath, 1) : Current.path; }
+
+// Told once when the file stops taking rows, and once when it takes them again.
 void TellFailure() {
-  if (Current.failureTold) return;
-  Current.failureTold = true;
-  const std::string where = Current.path.empty() ? NameFor(Current.logPath, 1) : Current.path;
-  std::fprintf(stderr, "vantu: unsaved calls cannot be kept in %s: %s\n", where.c_str(),
-               std::strerror(errno));
+  Current.fileWhole = false;
+  if (Current.failing) return;
+  Current.failing = true;
+  Current.notice = "Unsaved calls cannot be kept in " + ShownPath() + ": " + std::strerror(errno);
+  std::fprintf(stderr, "vantu: %s\n", Current.notice.c_str());
+}
+
+void TellKept() {
+  Current.fileWhole = true;
+  if (!Current.failing) return;
+  Current.failing = false;
+  Current.notice = "Unsaved calls are kept in " + ShownPath() + " again";
+  std::fprintf(stderr, "vantu: %s\n", Current.notice.c_str());
 }
 
 struct Leftover {
@@ -223,6 +239,7 @@ Takeover SwitchRecoveryTo(const std::string& logPath) {
     // in the old file, which this Vantu keeps.
     for (Leftover& leftover : leftovers) close(leftover.fd);
     takeover.rows.clear();
+    if (sameLog) Current.fileWhole = false;  // it may hold some of the rows taken over
     if (!sameLog) {
       Release(Current.fd, Current.path, true);
       Current.fd = oldFd;
@@ -234,28 +251,35 @@ Takeover SwitchRecoveryTo(const std::string& logPath) {
   for (Leftover& leftover : leftovers) Release(leftover.fd, leftover.path, true);
   Release(oldFd, oldPath, true);
   Current.rows = std::move(all);
+  if (!Current.rows.empty()) TellKept();
   return takeover;
 }
 
 void KeepUnsavedRow(const std::string& row) {
+  // A file made just now, or one a failure left, is written anew with them all.
+  const bool appendable = Current.fd >= 0 && Current.fileWhole;
   Current.rows.push_back(row);
-  if (!MakeOwn()) {
+  if (MakeOwn() && ((appendable && AppendRows(Current.fd, {row})) || Rewrite()))
+    TellKept();
+  else
     TellFailure();
-    return;
-  }
-  if (!AppendRows(Current.fd, {row}) && !Rewrite()) TellFailure();
 }
 
 void ForgetUnsavedRows() {
   Current.rows.clear();
   if (Current.fd < 0) return;
   const settings::FileCalls& calls = settings::CurrentFileCalls();
-  if (calls.ftruncate(Current.fd, 0) == 0 && calls.fsync(Current.fd) == 0) return;
+  if (calls.ftruncate(Current.fd, 0) == 0 && calls.fsync(Current.fd) == 0) {
+    Current.fileWhole = true;
+    return;
+  }
   // Rows that came back after they were saved would be saved twice.
   Release(Current.fd, Current.path, true);
 }
 
 const std::vector<std::string>& UnsavedRows() { return Current.rows; }
+
+std::string TakeRecoveryNotice() { return std::exchange(Current.notice, std::string()); }
 
 void CloseRecovery() { Release(Current.fd, Current.path, Current.rows.empty()); }
 

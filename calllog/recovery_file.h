@@ -28,12 +28,19 @@ struct Takeover {
 // so they come back only once. Returns the rows taken over.
 Takeover SwitchRecoveryTo(const std::string& logPath);
 
-// A row (as the log file holds it) that is not saved: kept and flushed.
+// A row (as the log file holds it) that is not saved: kept and flushed. After
+// a failure (a full disk for a moment) the next write puts every unsaved row
+// in the file anew, so that none of the failed moment is missing from it.
 void KeepUnsavedRow(const std::string& row);
 // Every unsaved row was saved, or dropped by the user: the file is emptied.
 void ForgetUnsavedRows();
 // The unsaved rows, oldest first, as the log file holds them.
 const std::vector<std::string>& UnsavedRows();
+// What the status line is to say, once, or "": that the file cannot be
+// written ("Unsaved calls cannot be kept in PATH: REASON"), or, after that,
+// that it takes the rows again ("Unsaved calls are kept in PATH again").
+// Standard error gets the same line.
+std::string TakeRecoveryNotice();
 // The program ends: the file is removed when it holds no row, and kept for
 // the next start when it does.
 void CloseRecovery();

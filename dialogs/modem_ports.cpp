@@ -3,6 +3,7 @@
 #include "serial/comm.h"
 #include "serial/modem_control.h"
 #include "serial/port_names.h"
+#include "serial/port_presence.h"
 #include "settings/settings.h"
 
 namespace {
@@ -12,10 +13,16 @@ bool SamePort(const char* a, const char* b) {
   return number != 0 && number == serial::PortNumber(b);
 }
 
+bool ClosedButThere(const char* port) {
+  const std::optional<std::string> path = serial::DevicePathFor(port);
+  return PrimaryPort < 0 && path && serial::DeviceProblem(*path).empty();
+}
+
 }  // namespace
 
 void dialogs::ReopenModemPorts(HWND dialog, const ModemChoices& choices, bool primaryChanged,
                                bool secondaryChanged) {
+  primaryChanged = primaryChanged || ClosedButThere(choices.ComPort);
   const bool secondaryOwn = SecondaryPort != PrimaryPort;
   const bool primaryTakesSecondary = primaryChanged && secondaryOwn && SecondaryPort >= 0 &&
                                      SamePort(choices.ComPort, Settings.SecondComPort);

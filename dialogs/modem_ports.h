@@ -24,7 +24,9 @@ namespace dialogs {
 // when it was chosen, when it shared the old primary, or when the new
 // primary is the port it holds. A secondary about to be replaced lets go of
 // its port first, so two ports can swap roles in one OK. The new primary is
-// watched for caller-ID input again.
+// watched for caller-ID input again. A primary port that is not open (its
+// modem went away) is opened again too when its device is there: the way
+// back for a device that is not opened without the user (a pseudo-terminal).
 void ReopenModemPorts(HWND dialog, const ModemChoices& choices, bool primaryChanged, bool secondaryChanged);
 
 }  // namespace dialogs

@@ -164,7 +164,9 @@ bool WriteChosenDevices() {
 }
 
 void ShowModemAnswer(HWND dialog) {
-  SetDlgItemText(dialog, IDC_MODEM_ANSWER, "Last answer: " + serial::LastInitAnswerText());
+  // The answer on lines of its own: "Last answer:" before it would break it
+  // in the middle of the init string.
+  SetDlgItemText(dialog, IDC_MODEM_ANSWER, "Last answer:\n" + serial::LastInitAnswerText());
 }
 
 // The default init string and its fallbacks; the one in the field, if any,

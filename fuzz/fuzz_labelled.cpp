@@ -47,16 +47,16 @@ std::vector<std::string> Replay(std::string_view text, std::size_t readSize, uns
     AppendReceivedText(text.data() + at, static_cast<int>(count));
     Deliver();
     if (gapEvery != 0 && ++reads % gapEvery == 0) {
-      callerid::CompleteWaitingReport();
+      callerid::NoteQuietGap();
       Deliver();
     }
   }
   for (int i = 0; callerid::ReportWaiting(); ++i) {
     CHECK(i < 1000);
-    callerid::CompleteWaitingReport();
+    callerid::NoteQuietGap();
     Deliver();
   }
-  CHECK(callerid::FrameReceivedText(cInBuf, true).message == 0);
+  CHECK(callerid::FrameReceivedText(callerid::FramedText(), true).message == 0);
   return calls;
 }
 

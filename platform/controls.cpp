@@ -1,4 +1,5 @@
 // The controls of a template, their own procedure and their helpers.
+#include "platform/column_header.h"
 #include "platform/elided_controls.h"
 #include "platform/internal.h"
 #include "platform/keys.h"
@@ -204,9 +205,9 @@ QWidget* MakeShadedPanel(QWidget* parent, unsigned) {
 }
 
 template <int Shape>
-QWidget* MakeFrame(QWidget* parent, unsigned) {
+QWidget* MakeFrame(QWidget* parent, unsigned st) {
   auto* frame = new QFrame(parent);
-  frame->setFrameStyle(Shape | QFrame::Sunken);
+  frame->setFrameStyle((st & SS_ETCHEDFRAME ? QFrame::Box : Shape) | QFrame::Sunken);
   return frame;
 }
 
@@ -295,6 +296,7 @@ void ApplyControlText(WindowObject* h, const std::string& text) {
       auto* b = static_cast<QAbstractButton*>(h->widget.data());
       b->setText(q);
       b->setShortcut(QKeySequence());  // mnemonics are the dialog keyboard's job
+      if (!h->label.isEmpty()) b->setAccessibleName(h->label + QLatin1Char(' ') + WithoutMnemonic(text));
       break;
     }
     case ControlKind::Static:
@@ -335,14 +337,17 @@ void MakeControl(WindowObject* window, WindowObject* h, const ControlTemplate& c
     w->setAttribute(Qt::WA_TransparentForMouseEvents);
     w->setFocusPolicy(Qt::NoFocus);
   }
-  if (ct.style & SS_ENDELLIPSIS)
-    w->setAttribute(Qt::WA_TransparentForMouseEvents, false);  // hover shows it whole
+  // A line that hovers whole, and a group box, whose controls come to lie in it.
+  if ((ct.style & SS_ENDELLIPSIS) || ct.kind == ControlKind::GroupBox)
+    w->setAttribute(Qt::WA_TransparentForMouseEvents, false);
   auto px = [](int du, double unit) { return DialogUnitsToPixels(du, unit); };
   w->setGeometry(px(ct.x, window->unitX), px(ct.y, window->unitY), px(ct.cx, window->unitX),
                  px(ct.cy, window->unitY));
   h->templateRect = w->geometry();
   if (ct.kind == ControlKind::ComboBox) w->resize(w->width(), w->sizeHint().height());
   if (ct.kind == ControlKind::ListBox) {
+    if ((ct.style & LBS_HEADINGS) && ct.text)
+      new ColumnHeader(static_cast<ListBoxView*>(w), QString::fromUtf8(ct.text).split(QLatin1Char('\t')));
     w->setProperty("vantu_full_height", w->height());
     FitIntegralHeight(h);
   }
@@ -357,17 +362,58 @@ void NameControlsByTheirLabels(WindowObject* window) {
   for (std::size_t i = 0; i + 1 < all.size(); ++i) {
     const WindowObject* label = Find(all[i]);
     WindowObject* next = Find(all[i + 1]);
-    if (label->kind != ControlKind::Static || label->rawText.empty()) continue;
+    if (label->kind != ControlKind::Static || label->rawText.empty() || (label->style & SS_ENDELLIPSIS))
+      continue;
+    const QString name = WithoutMnemonic(label->rawText).simplified();
     if (next->kind == ControlKind::Edit || next->kind == ControlKind::ComboBox ||
-        next->kind == ControlKind::ListBox)
-      next->widget->setAccessibleName(WithoutMnemonic(label->rawText).simplified());
+        next->kind == ControlKind::ListBox) {
+      next->widget->setAccessibleName(name);
+    } else if (next->kind == ControlKind::PushButton) {
+      next->label = name;
+      ApplyControlText(next, next->rawText);
+    } else {
+      continue;
+    }
+    // The link assistive technology follows between the two. A label whose
+    // text has an '&' left in it would make Qt take a shortcut of its own.
+    auto* text = static_cast<QLabel*>(label->widget.data());
+    if (!text->text().contains(QLatin1Char('&'))) text->setBuddy(next->widget);
   }
+}
+
+void PutControlsInTheirGroups(WindowObject* window) {
+  const std::vector<HWND>& all = window->controls;
+  for (std::size_t g = 0; g < all.size(); ++g) {
+    WindowObject* group = Find(all[g]);
+    if (group->kind != ControlKind::GroupBox) continue;
+    const QRect box = group->templateRect;
+    for (std::size_t i = g + 1; i < all.size(); ++i) {
+      WindowObject* c = Find(all[i]);
+      if (c->widget->parentWidget() != window->client || !box.contains(c->templateRect)) continue;
+      const QRect place = PlaceInClient(c);
+      c->widget->setParent(group->widget);
+      SetPlaceInClient(c, place);
+    }
+  }
+}
+
+QRect PlaceInClient(const WindowObject* control) {
+  const QWidget* w = control->widget;
+  const QWidget* client = Find(control->parent)->client;
+  return QRect(w->parentWidget()->mapTo(client, w->pos()), w->size());
+}
+
+void SetPlaceInClient(WindowObject* control, const QRect& place) {
+  QWidget* w = control->widget;
+  const QWidget* client = Find(control->parent)->client;
+  const QWidget* holder = w->parentWidget();
+  w->setGeometry(place.translated(holder == client ? QPoint() : -holder->mapTo(client, QPoint(0, 0))));
 }
 
 void FitIntegralHeight(WindowObject* lb) {
   auto* list = static_cast<ListBoxView*>(lb->widget.data());
   const int full = list->property("vantu_full_height").toInt();
-  const int frame = 2 * list->frameWidth();
+  const int frame = 2 * list->frameWidth() + list->reservedTop();  // and a header's strip
   const int row = list->rowHeight();
   const int rows = std::max(1, (full - frame) / row);
   list->resize(list->width(), rows * row + frame);
@@ -397,7 +443,7 @@ void LayOutControls(WindowObject* window) {
         g.adjust(0, 0, dx, 0);
     }
     if (h->kind == ControlKind::ComboBox) g.setHeight(h->widget->height());
-    h->widget->setGeometry(g);
+    SetPlaceInClient(h, g);
     if (h->kind == ControlKind::ListBox) {
       h->widget->setProperty("vantu_full_height", g.height());
       FitIntegralHeight(h);
@@ -504,6 +550,7 @@ void ListBox_SetTabStops(HWND lb, std::span<const int> stopsInDialogUnits) {
   if (ListBoxView* list = List(lb)) {
     Find(lb)->tabStops.assign(stopsInDialogUnits.begin(), stopsInDialogUnits.end());
     list->relayout();
+    if (ColumnHeader* header = ColumnHeader::of(list)) header->update();
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 using namespace platform::internal;
 
@@ -23,6 +24,37 @@ std::vector<HWND> TabStops(HWND dlg) {
   for (HWND c : Find(dlg)->controls)
     if (IsTabStop(c)) stops.push_back(c);
   return stops;
+}
+
+bool IsRadio(HWND hwnd) {
+  const WindowObject* c = Find(hwnd);
+  return c && c->kind == ControlKind::RadioButton;
+}
+
+// Where Tab into a group of radio buttons lands: on the one checked, as
+// every desktop does, else on the group's tab stop.
+HWND TabTarget(HWND stop) {
+  if (!IsRadio(stop)) return stop;
+  for (HWND c : RadioGroupOf(stop))
+    if (IsRadio(c) && CanTakeFocus(c) && static_cast<QAbstractButton*>(Find(c)->widget.data())->isChecked())
+      return c;
+  return stop;
+}
+
+// The tab stop the focus counts as on: its own, or, for a radio button that
+// is not one (a group's checked button), the stop its group starts with.
+std::optional<size_t> StopIndexOf(const std::vector<HWND>& stops, HWND focus) {
+  if (auto at = std::find(stops.begin(), stops.end(), focus); at != stops.end())
+    return static_cast<size_t>(at - stops.begin());
+  for (HWND c : RadioGroupOf(focus))
+    if (auto at = std::find(stops.begin(), stops.end(), c); at != stops.end())
+      return static_cast<size_t>(at - stops.begin());
+  return std::nullopt;
+}
+
+bool HasHelpButton(HWND dlg) {
+  const WindowObject* help = FindControl(dlg, IDHELP);
+  return help && help->kind == ControlKind::PushButton && CanTakeFocus(help->handle);
 }
 
 bool IsButton(HWND hwnd) {
@@ -109,9 +141,8 @@ bool HandleDialogKey(const Msg& msg) {
     case VK_TAB: {
       std::vector<HWND> stops = TabStops(dlg);
       if (stops.empty()) return true;
-      auto at = std::find(stops.begin(), stops.end(), focus);
-      size_t i = at == stops.end() ? (shift ? 0 : stops.size() - 1) : static_cast<size_t>(at - stops.begin());
-      FocusByKeyboard(stops[(i + (shift ? stops.size() - 1 : 1)) % stops.size()]);
+      const size_t i = StopIndexOf(stops, focus).value_or(shift ? 0 : stops.size() - 1);
+      FocusByKeyboard(TabTarget(stops[(i + (shift ? stops.size() - 1 : 1)) % stops.size()]));
       return true;
     }
     case VK_RETURN:
@@ -150,6 +181,10 @@ LRESULT DefDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:  // the close box, the system menu, Alt+F4
       SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
       return 0;
+    case WM_HELP:
+      if (!HasHelpButton(hwnd)) return DefWindowProc(hwnd, msg, wParam, lParam);
+      Command(hwnd, IDHELP);
+      return 0;
     case WM_SYSCOMMAND:
     case WM_KEYDOWN:
       return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -171,7 +206,7 @@ LRESULT DialogBox(const char* templateName, HWND owner, DialogProc proc) {
   if (!Live(dlg)) return 0;
   if (focusFirst) {
     std::vector<HWND> stops = TabStops(dlg);
-    if (!stops.empty()) SetFocus(stops.front());
+    if (!stops.empty()) SetFocus(TabTarget(stops.front()));
   }
   // A procedure that showed its dialog itself (SW_SHOWNOACTIVATE) keeps that.
   if (!pinned->dialogEnded && !IsWindowVisible(dlg)) ShowWindow(dlg, SW_SHOWNORMAL);

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
 
 #include <optional>
 
@@ -44,6 +47,15 @@ std::optional<QString> AskForFile(FileDialogRecord& rec, bool save) {
   if (!rec.file.empty()) dlg.selectFile(proposed.fileName());
   std::optional<bool> accepted;
   QObject::connect(&dlg, &QDialog::finished, &dlg, [&](int r) { accepted = r == QDialog::Accepted; });
+  // Qt's own sizes cut the columns of the folder's files: the name takes
+  // what the others, each as wide as what it shows, leave.
+  dlg.resize(QSize(720, 460).boundedTo(dlg.screen()->availableSize() * 9 / 10));
+  if (auto* files = dlg.findChild<QTreeView*>()) {
+    QHeaderView* columns = files->header();
+    columns->setStretchLastSection(false);
+    columns->setSectionResizeMode(QHeaderView::ResizeToContents);
+    columns->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
   PlaceOverOwner(&dlg, rec.owner);
   dlg.show();
 

@@ -28,6 +28,7 @@ const char kHelpOnHelp[] =
     "links in a topic lead to other topics.</p>"
     "<p><b>Search for Help On</b> opens the keyword search: type the first letters of a word in the "
     "box at the left, pick a keyword from the list, and its topic is shown at the right.</p>"
+    "<p>F1 in a window of the program opens the topic of that window; here, it shows this page.</p>"
     "<p>Enter opens the topic of the keyword chosen. Escape or Ctrl+W closes the Help window, as does its "
     "close box; the program also closes it when it ends.</p>";
 
@@ -137,6 +138,8 @@ class HelpWindow : public QWidget {
     const bool ctrlW = event->key() == Qt::Key_W && event->modifiers() == Qt::ControlModifier;
     if (escape || ctrlW)
       close();
+    else if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier)
+      ShowPage(QStringLiteral("Using Help"), QString::fromUtf8(kHelpOnHelp));
     else
       QWidget::keyPressEvent(event);
   }

@@ -6,6 +6,7 @@
 #include "platform/driver_seam.h"
 #include "platform/window.h"
 
+#include <QAccessibleInterface>
 #include <QAction>
 #include <QColor>
 #include <QFont>
@@ -51,6 +52,7 @@ struct WindowObject {
   DialogProc dialogProc = nullptr;
   std::string templateName;
   std::string rawText;                                  // the text as set, "&" mnemonics included
+  QString label;                                        // a push button's label, which names it with its text
   std::function<void(const std::string&)> textWatcher;  // WatchWindowText
 
   QFont font;          // the template's font (top-level windows)
@@ -188,10 +190,20 @@ ControlKindInfo KindInfo(ControlKind kind);
 // A list without LBS_NOINTEGRALHEIGHT shows whole rows only: its height is cut
 // to the whole rows that fit in the height it was given.
 void FitIntegralHeight(WindowObject* lb);
-// Assistive technology reads a list box as a list of its rows.
-void InstallListAccessibility();
-// An edit field, drop-down or list right after a label is named by it.
+// What assistive technology reads of our windows: a list box as a list of its
+// rows, the rest as window_accessible.cpp tells (nullptr: Qt's own account).
+void InstallAccessibility();
+QAccessibleInterface* WindowPartAccessible(QObject* object);
+// An edit field, drop-down, list or push button right after a label is named
+// by it (a push button by the label and its own text: "Paging is ON"), and
+// the label is linked to it.
 void NameControlsByTheirLabels(WindowObject* window);
+// Controls that lie inside a group box become its children, so that the box
+// contains them for assistive technology as it does on screen.
+void PutControlsInTheirGroups(WindowObject* window);
+// A control's place in its window's client area, whatever widget holds it.
+QRect PlaceInClient(const WindowObject* control);
+void SetPlaceInClient(WindowObject* control, const QRect& place);
 // Places the controls of a WS_THICKFRAME window for its client area's size.
 void LayOutControls(WindowObject* window);
 

@@ -1,14 +1,13 @@
-// What assistive technology sees of our controls where Qt's own account falls
-// short. A list box is a list whose children are its rows, each with its
-// text, the selected one marked; rows are made known only when asked for, so
-// a log of 100 000 rows costs nothing until read.
+// What assistive technology sees of a list box: a list whose children are its
+// rows, each with its text, the selected one marked; rows are made known only
+// when asked for, so a log of 100 000 rows costs nothing until read. The
+// factory installed here tells the rest of a window (window_accessible.cpp).
 #include "platform/internal.h"
 #include "platform/list_box_view.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPointer>
-#include <QRadioButton>
 #include <QScrollBar>
 
 #include <map>
@@ -86,43 +85,16 @@ class ListAccessible : public QAccessibleWidget {
   mutable std::map<int, QAccessible::Id> rows_;
 };
 
-// Radio buttons whose groups are ours, not Qt's, are radio buttons all the same.
-class RadioAccessible : public QAccessibleWidget {
- public:
-  explicit RadioAccessible(QRadioButton* radio) : QAccessibleWidget(radio, QAccessible::RadioButton) {}
-  QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Name)
-      return QAccessibleWidget::text(t).isEmpty() ? radio()->text().remove(QLatin1Char('&'))
-                                                  : QAccessibleWidget::text(t);
-    return QAccessibleWidget::text(t);
-  }
-  QAccessible::State state() const override {
-    QAccessible::State s = QAccessibleWidget::state();
-    s.checkable = true;
-    s.checked = radio()->isChecked();
-    return s;
-  }
-
- private:
-  QRadioButton* radio() const { return static_cast<QRadioButton*>(widget()); }
-};
-
 QAccessibleInterface* Factory(const QString&, QObject* object) {
   if (auto* list = dynamic_cast<ListBoxView*>(object)) return new ListAccessible(list);
-  if (auto* radio = qobject_cast<QRadioButton*>(object); radio && FromWidget(radio))
-    return new RadioAccessible(radio);
-  // Our dialogs' frames are plain widgets: tell them as dialogs.
-  if (auto* w = qobject_cast<QWidget*>(object);
-      w && w->isWindow() && w->windowType() == Qt::Dialog && FromWidget(w))
-    return new QAccessibleWidget(w, QAccessible::Dialog);
-  return nullptr;
+  return WindowPartAccessible(object);
 }
 
 }  // namespace
 
 namespace platform::internal {
 
-void InstallListAccessibility() {
+void InstallAccessibility() {
   static bool installed = false;
   if (!installed) QAccessible::installFactory(Factory);
   installed = true;

@@ -61,6 +61,19 @@ const ListBoxView::Tabs& ListBoxView::tabs() const {
   return tabs_.emplace(std::move(t));
 }
 
+std::vector<int> ListBoxView::columnStarts(int n) const {
+  const Tabs& t = tabs();
+  std::vector<int> starts;
+  for (int i = 0; i < n; ++i) {
+    const qreal stop = i == 0 ? 0
+                       : i <= t.stops.size()
+                           ? t.stops[i - 1]
+                           : (t.stops.isEmpty() ? 0 : t.stops.back()) + (i - t.stops.size()) * t.every;
+    starts.push_back(kTextLeft + static_cast<int>(std::ceil(stop)));
+  }
+  return starts;
+}
+
 // The row's width as paintRow lays it out: a tab goes to the first stop past
 // the text so far, beyond the last stop to the next multiple of `every`.
 int ListBoxView::rowWidth(const QString& text, const Tabs& tabs) const {
@@ -322,8 +335,13 @@ void ListBoxView::paintEvent(QPaintEvent* event) {
 }
 
 void ListBoxView::resizeEvent(QResizeEvent* event) {
+  // The selected row in view stays in view: a horizontal bar that appears
+  // after the row was scrolled to (Qt shows it later) takes its height.
+  const int shownBefore = std::max(1, event->oldSize().height() / rowHeight());
+  const bool selectedShown = current_ >= topRow() && current_ < topRow() + shownBefore;
   QAbstractScrollArea::resizeEvent(event);
   updateScrollRange();
+  if (selectedShown) showRow(current_);
 }
 
 void ListBoxView::mousePressEvent(QMouseEvent* event) {

@@ -58,6 +58,12 @@ class ListBoxView : public QAbstractScrollArea {
   // Called when the font, the row height or the tab stops change: measures
   // every row again.
   void relayout();
+  // Where the text of each of the first n columns starts, in the viewport's
+  // pixels with the list not scrolled sideways: what a header lines up with.
+  std::vector<int> columnStarts(int n) const;
+  // Keeps a strip of that many pixels above the rows, inside the frame.
+  void reserveTop(int pixels) { setViewportMargins(0, pixels, 0, 0); }
+  int reservedTop() const { return viewportMargins().top(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -55,7 +55,7 @@ void PlaceOverOwner(QWidget* box, HWND owner) {
   if (!top) return;
   top->widget->winId();
   box->windowHandle()->setTransientParent(top->widget->windowHandle());
-  box->adjustSize();
+  if (!box->testAttribute(Qt::WA_Resized)) box->adjustSize();  // a box given a size keeps it
   const QRect o = top->widget->frameGeometry();
   PlaceFrameAt(box, o.center() - QPoint(box->width() / 2, box->height() / 2));
 }

@@ -14,6 +14,10 @@ bool DeliverMessage(const Msg& msg, bool outermost) {
   State& s = S();
   if (msg.message == WM_QUIT) return false;
   if (outermost && s.accel && TranslateAccelerator(s.accelTarget, s.accel, msg)) return true;
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_F1 && (msg.lParam & 7) == 0) {
+    SendMessage(TopLevelOf(msg.hwnd), WM_HELP, 0, 0);
+    return true;
+  }
   if (HandleDialogKey(msg)) return true;
   TranslateMessage(msg);
   DispatchMessage(msg);

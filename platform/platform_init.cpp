@@ -105,7 +105,7 @@ void InitPlatform(int& argc, char** argv, ClockKind clock) {
   if (!QApplication::instance()) g_app = MakeApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   InstallInputFilter();
-  InstallListAccessibility();
+  InstallAccessibility();
   s.initialized = true;
 }
 

@@ -41,6 +41,11 @@ using DialogProc = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 // types into an edit field, presses a button on Space.
 // WM_INITDIALOG: sent to a dialog procedure before the dialog is shown;
 // returning nonzero lets the dialog put the focus on its first tab stop.
+// WM_HELP: F1 (no modifier) on a window or any of its controls sends it to
+// that top-level window instead of a WM_KEYDOWN. A dialog's default procedure
+// answers it as a click of its Help button (IDHELP) when it has one that can
+// be pressed; otherwise the default procedures hand it to the window's owner,
+// so a box without help of its own shows its owner's.
 enum : UINT {
   WM_NULL = 0,
   WM_CREATE = 1,
@@ -48,6 +53,7 @@ enum : UINT {
   WM_SETFOCUS = 7,
   WM_CLOSE = 16,
   WM_QUIT = 18,
+  WM_HELP = 83,
   WM_KEYDOWN = 256,
   WM_CHAR = 258,
   WM_INITDIALOG = 272,
@@ -161,6 +167,8 @@ enum : unsigned {
   SS_ENDELLIPSIS = 1u << 19,    // one line, never wrapped: a text too long ends in "…"
   CBS_PATHELLIPSIS = 1u << 20,  // entries too wide lose their middle: "/dev/serial/by…-if00-port0"
   // (both show the whole text on hover)
+  LBS_HEADINGS = 1u << 21,    // the list's template text, cut at tabs, heads its columns at its tab stops
+  SS_ETCHEDFRAME = 1u << 22,  // a frame engraved all round, as a group box's, instead of sunken
 };
 
 struct ControlTemplate {

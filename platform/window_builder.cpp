@@ -2,6 +2,7 @@
 // of the template's font.
 #include "platform/internal.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QIcon>
@@ -134,7 +135,8 @@ HWND BuildWindow(const DialogTemplate& tpl, HWND owner, bool isDialog, WindowPro
     if (const MenuBarTemplate* menu = FindMenu(wc->menuName)) BuildMenu(h, *menu);
   if (wc && wc->iconName) {
     const std::string icon = FindIconPath(wc->iconName);
-    if (!icon.empty()) frame->setWindowIcon(QIcon(QString::fromStdString(icon)));
+    // Every window of the program shows it, those of Qt's own boxes and help included.
+    if (!icon.empty()) QApplication::setWindowIcon(QIcon(QString::fromStdString(icon)));
   }
   const int menuHeight = h->menuBar ? h->menuBar->sizeHint().height() : 0;
   const int cw = DialogUnitsToPixels(tpl.cx, h->unitX), ch = DialogUnitsToPixels(tpl.cy, h->unitY);
@@ -187,6 +189,7 @@ HWND BuildWindow(const DialogTemplate& tpl, HWND owner, bool isDialog, WindowPro
   }
   for (HWND c : h->controls)
     if (!KindInfo(Find(c)->kind).decoration) Find(c)->widget->raise();
+  PutControlsInTheirGroups(h);
   NameControlsByTheirLabels(h);
   return hwnd;
 }

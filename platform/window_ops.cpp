@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 using namespace platform::internal;
 
@@ -80,6 +81,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_KEYDOWN:
       if (wParam == VK_F4 && (lParam & 1)) SendMessage(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+      return 0;
+    case WM_HELP:
+      if (const WindowObject* w = Find(hwnd); !w->isControl && Live(w->owner))
+        return SendMessage(w->owner, WM_HELP, wParam, lParam);
       return 0;
     default:
       (void)lParam;
@@ -227,7 +232,7 @@ bool MoveWindowTo(HWND hwnd, int left, int top) {
   WindowObject* h = Find(hwnd);
   if (!h) return false;
   if (h->isControl)
-    h->widget->move(left, top);  // its place in its window
+    SetPlaceInClient(h, QRect(QPoint(left, top), h->widget->size()));  // its place in its window
   else
     PlaceFrameAt(h->widget, QPoint(left, top));
   return true;
@@ -493,13 +498,16 @@ void CloseUpBand(HWND window, int top, int height) {
   const int bandTop = DialogUnitsToPixels(top, w->unitY);
   const int bandBottom = DialogUnitsToPixels(top + height, w->unitY);
   const int shift = bandBottom - bandTop;
-  for (HWND c : w->controls) {
-    QWidget* control = Find(c)->widget;
-    const QRect g = control->geometry();
+  // Every place is taken before any moves: a group box carries its controls.
+  std::vector<QRect> places;
+  for (HWND c : w->controls) places.push_back(PlaceInClient(Find(c)));
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    QRect g = places[i];
     if (g.top() >= bandBottom)
-      control->move(g.left(), g.top() - shift);
+      g.translate(0, -shift);
     else if (g.top() < bandTop && g.top() + g.height() >= bandBottom)
-      control->resize(g.width(), g.height() - shift);
+      g.setHeight(g.height() - shift);
+    SetPlaceInClient(Find(w->controls[i]), g);  // in template order: a group box before its controls
   }
   w->client->resize(w->client->width(), w->client->height() - shift);
   const QSize frame = w->widget->size();

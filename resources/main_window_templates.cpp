@@ -9,11 +9,11 @@ namespace resources {
 namespace {
 
 constexpr unsigned kListStyle = WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_GROUP | WS_TABSTOP |
-                                LBS_USETABSTOPS | LBS_NOTIFY | LBS_WANTKEYBOARDINPUT;
+                                LBS_USETABSTOPS | LBS_NOTIFY | LBS_WANTKEYBOARDINPUT | LBS_HEADINGS;
 
 constexpr ControlTemplate kMainWindowControls[] = {
     {ControlKind::ShadedPanel, -1, "", 0, 0, 239, 138, 0},
-    {ControlKind::ListBox, IDC_LOG_LIST, "", 3, 4, 232, 106, kListStyle},
+    {ControlKind::ListBox, IDC_LOG_LIST, "Date\tTime\tNumber\tName", 3, 4, 232, 106, kListStyle},
     {ControlKind::Static, -1, "Find:", 4, 107, 20, 9, 0},
     {ControlKind::Edit, IDC_FIND_TEXT, "", 24, 105, 96, 12, WS_BORDER | WS_TABSTOP},
     {ControlKind::Static, IDC_FIND_COUNT, "", 124, 107, 62, 9, SS_RIGHT},

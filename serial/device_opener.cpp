@@ -5,10 +5,10 @@
 namespace serial {
 
 namespace {
-constinit DeviceOpener currentOpener{OpenTtyDevice, TtyPresence};
+constinit DeviceOpener currentOpener{OpenTtyDevice, TtyPresence, IdentifyTerminal};
 }  // namespace
 
-DeviceOpener TerminalDevices() { return {OpenTtyDevice, TtyPresence}; }
+DeviceOpener TerminalDevices() { return {OpenTtyDevice, TtyPresence, IdentifyTerminal}; }
 void SetDeviceOpener(const DeviceOpener& opener) { currentOpener = opener; }
 const DeviceOpener& GetDeviceOpener() { return currentOpener; }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "serial/device.h"
+#include "serial/device_identity.h"
 
 #include <memory>
 #include <string>
@@ -20,6 +21,8 @@ struct DeviceOpener {
   OpenedDevice (*open)(const std::string& path);
   // Looks at the device without opening it.
   DevicePresence (*presence)(const std::string& path);
+  // Which device the path leads to, without opening it.
+  DeviceIdentity (*identify)(const std::string& path);
 };
 
 // The terminal devices (tty_device.h).

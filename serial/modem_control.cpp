@@ -1,6 +1,8 @@
 #include "serial/modem_control.h"
 
 #include "serial/comm.h"
+#include "serial/device_identity.h"
+#include "serial/device_opener.h"
 #include "serial/init_answer.h"
 #include "serial/message_box_flags.h"
 #include "serial/port_names.h"
@@ -83,6 +85,29 @@ void ApplyLineSettings(const char* text) {
   SetCommState(&dcb);
 }
 
+// The device the primary port last had open: once it has gone away, the
+// look for it opens that device alone (MayReopenByItself). Not present
+// before the first open, and after an open the user asked for failed.
+serial::DeviceIdentity PrimaryDevice;
+// The look for the modem will not open what the port's name leads to now:
+// the user is to open it again from the Modem Settings dialog.
+bool ReopenLeftToUser = false;
+
+serial::DeviceIdentity IdentifyPort(const char* port) {
+  const std::optional<std::string> path = serial::DevicePathFor(port);
+  return path ? serial::GetDeviceOpener().identify(*path) : serial::DeviceIdentity{};
+}
+
+void NotePrimaryOpened(const char* port) {
+  PrimaryDevice = IdentifyPort(port);
+  ReopenLeftToUser = false;
+}
+
+void TellPrimaryOpened() {
+  const serial::Ui& ui = serial::GetUi();
+  if (ui.primaryOpened != nullptr) ui.primaryOpened();
+}
+
 // Opens PrimaryPort, sets it up and initialises the modem; OpenComm's failure
 // code when it could not be opened (nothing is sent then), else 0, with
 // *initWritten false when the init string could not be written.
@@ -102,11 +127,13 @@ int OpenAndInitPrimary(const char* port, const char* baud, int parity, int dataB
     PrimaryPort = -1;
     return failure;
   }
+  NotePrimaryOpened(port);
   WatchCommInput(PrimaryPort);
   FlushComm(PrimaryPort, COMM_TRANSMIT_QUEUE);
   FlushComm(PrimaryPort, COMM_RECEIVE_QUEUE);
   ApplyLineSettings(text);
   *initWritten = SendInitString(InitStringForRun(initString));
+  TellPrimaryOpened();
   return 0;
 }
 
@@ -153,12 +180,14 @@ void KeepEarlyPrimary(serial::OwnerWindow owner, bool reportMissingModem) {
     ReportPrimaryOpen(owner, "Vantu", Settings.ComPort, reportMissingModem ? early.failure : 0, true);
     return;
   }
+  NotePrimaryOpened(Settings.ComPort);
   WatchCommInput(PrimaryPort);
   const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                             early.initWrittenAt);
   const std::string sent = Watch.sent;  // the watch starts anew
   WatchInitAnswer(sent, Watch.fromDefault, early.initWritten,
                   static_cast<std::uint32_t>(std::max<std::int64_t>(0, waited.count())));
+  TellPrimaryOpened();
   ReportPrimaryOpen(owner, "Vantu", Settings.ComPort, 0, early.initWritten);
 }
 
@@ -174,6 +203,7 @@ void OpenPrimaryPort(serial::OwnerWindow owner, const char* caption, const char*
                      int parity, int dataBits, int stopBits, const char* initString) {
   bool initWritten = true;
   const int failure = OpenAndInitPrimary(port, baud, parity, dataBits, stopBits, initString, &initWritten);
+  if (failure != 0) PrimaryDevice = {};  // the user's choice: looked for until it is there
   ReportPrimaryOpen(owner, caption, port, failure, initWritten);
 }
 
@@ -181,10 +211,18 @@ void serial::DropLostPrimaryPort() {
   CloseComm(PrimaryPort);  // a hung-up port lets go of nothing more
   if (SecondaryPort == PrimaryPort) SecondaryPort = -1;
   PrimaryPort = -1;
+  ReopenLeftToUser = PrimaryDevice.pseudoTerminal;
 }
 
 bool serial::ReopenPrimaryPort(serial::OwnerWindow owner) {
   if (IsNoPort(Settings.ComPort)) return false;
+  const serial::DeviceIdentity now = IdentifyPort(Settings.ComPort);
+  if (!serial::MayReopenByItself(PrimaryDevice, now)) {
+    // A pseudo-terminal, or a device other than the one that went away, is
+    // there: it is the user's to open.
+    ReopenLeftToUser = now.present || PrimaryDevice.pseudoTerminal;
+    return false;
+  }
   if (OpenPrimaryFromSettings(owner, false) != 0) return false;
   if (SharesPrimary(Settings.SecondComPort, Settings.ComPort)) SecondaryPort = PrimaryPort;
   return true;
@@ -323,7 +361,9 @@ std::string IdleStatusNote;
 
 std::string ModemStatusText() {
   if (serial::IsNoPort(Settings.ComPort)) return "";
-  if (PrimaryPort < 0) return "Modem disconnected - waiting for it";
+  if (PrimaryPort < 0)
+    return ReopenLeftToUser ? "Modem disconnected - OK in Modem Settings opens it again"
+                            : "Modem disconnected - waiting for it";
   const std::string port = Settings.ComPort;
   switch (Watch.answer) {
     case InitAnswer::Refused:
@@ -358,4 +398,6 @@ void serial::ResetSerialState() {
   IdleStatusNote.clear();
   ResetSharedLine();
   Early = EarlyOpen{};  // its port was closed with every other
+  PrimaryDevice = {};
+  ReopenLeftToUser = false;
 }

@@ -50,7 +50,10 @@ void DropLostPrimaryPort();
 // Opens the primary port again from Settings, as at start-up, but without a
 // message when it cannot be opened (the modem is still away); a failed init
 // string is reported as at start-up. A secondary role sharing the primary
-// takes the new handle. True when the port is open.
+// takes the new handle. True when the port is open. Only the device the port
+// last had open is opened again (serial/device_identity.h): never a
+// pseudo-terminal, and no other device that has taken the name meanwhile;
+// the status line then says that OK in the Modem Settings dialog opens it.
 bool ReopenPrimaryPort(serial::OwnerWindow owner);
 // What the status line says while no call is being handled: "Waiting for
 // Call" (with the fallback init string the modem took, if it took one),
@@ -98,8 +101,8 @@ void CloseEarlyPrimaryPort();
 
 // Every global of the serial module as at start: every port released, no
 // primary or secondary port, no init string awaiting its answer, the shared
-// line free, no port opened early. The UI seam and the device opener stay as
-// installed.
+// line free, no port opened early, no device the primary port had open. The UI
+// seam and the device opener stay as installed.
 void ResetSerialState();
 
 }  // namespace serial

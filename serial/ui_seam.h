@@ -26,6 +26,11 @@ struct Ui {
   // Asks the window layer to run the main loop's idle read at this tick (the
   // end of that wait), so a virtual clock stops there too.
   void (*scheduleWakeAt)(std::uint32_t tickMs) = nullptr;
+  // Called each time the primary port has been opened and its init string
+  // sent (start-up, the look for a modem that went away, the Modem Settings
+  // dialog), before anything is read from it: what the device before it
+  // sent is over.
+  void (*primaryOpened)() = nullptr;
 };
 
 void SetUi(const Ui& ui);

@@ -123,6 +123,39 @@ class EndToEndTest : public testing::Test {
     ASSERT_FALSE(number.empty()) << "no Xvfb display";
     displayName = ":" + number.substr(0, number.find('\n'));
   }
+  // The display with openbox on it, as a user's desktop.
+  void StartDesktop() {
+    ASSERT_NO_FATAL_FAILURE(StartDisplay());
+    std::vector<std::string> env = test_support::ScratchUserFolders(root);
+    env.push_back("DISPLAY=" + displayName);
+    windowManager = test_support::Spawn({"openbox"}, env, false);
+    ASSERT_GT(windowManager.pid, 0);
+    ASSERT_TRUE(WaitFor([&] {
+      Child probe = test_support::Spawn({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, env, false);
+      const std::string out = ReadOutput(probe, false);
+      WaitForExit(probe);
+      Kill(probe);
+      return out.find("window id") != std::string::npos;
+    })) << "openbox did not start";
+  }
+  // Opens the Settings menu's entry of the given key, as a user does with
+  // the keyboard. A slow machine may take the keys before the menu is up: it
+  // is tried again, each time waiting longer for the menu. Whether the
+  // dialog of that title came.
+  bool OpenSettingsDialog(const std::string& window, const char* key, const std::string& title) {
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+      XDo({"windowactivate", "--sync", window});
+      XDo({"key", "--clearmodifiers", "alt+f"});
+      std::this_thread::sleep_for(std::chrono::milliseconds(300 * attempt));
+      XDo({"key", "Right"});  // from File to Settings
+      std::this_thread::sleep_for(std::chrono::milliseconds(300 * attempt));
+      XDo({"key", key});
+      if (WaitFor([&] { return !XDo({"search", "--onlyvisible", "--name", title}).empty(); }, 10))
+        return true;
+      XDo({"key", "Escape", "Escape"});
+    }
+    return false;
+  }
   // xdotool on the test's display; its output ("" from a search that found nothing).
   std::string XDo(const std::vector<std::string>& args) {
     std::vector<std::string> command = {"xdotool"};
@@ -278,41 +311,16 @@ TEST_F(EndToEndTest, DoubleClickedCallIsDialedBackThenHungUp) {
 // restart; a second start brings a minimized window back.
 TEST_F(EndToEndTest, UnderAWindowManagerMenusAnswerArrowsAndSizeAndPlaceSurviveARestart) {
   if (!fs::exists("/usr/bin/openbox")) GTEST_SKIP() << "no openbox (scripts/setup-deps test installs it)";
-  ASSERT_NO_FATAL_FAILURE(StartDisplay());
+  ASSERT_NO_FATAL_FAILURE(StartDesktop());
   std::vector<std::string> env = test_support::ScratchUserFolders(root);
   env.push_back("DISPLAY=" + displayName);
-  windowManager = test_support::Spawn({"openbox"}, env, false);
-  ASSERT_GT(windowManager.pid, 0);
-  ASSERT_TRUE(WaitFor([&] {
-    Child probe = test_support::Spawn({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, env, false);
-    const std::string out = ReadOutput(probe, false);
-    WaitForExit(probe);
-    Kill(probe);
-    return out.find("window id") != std::string::npos;
-  })) << "openbox did not start";
   StartModem();
   StartVantu();
   std::string window = ShownWindow("^Vantu - DEFAULT.LOG$");
   ASSERT_FALSE(window.empty());
 
-  // A slow machine may take the keys before the menu is up: it is tried
-  // again, each time waiting longer for the menu.
-  bool opened = false;
-  for (int attempt = 1; attempt <= 3 && !opened; ++attempt) {
-    XDo({"windowactivate", "--sync", window});
-    XDo({"key", "--clearmodifiers", "alt+f"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300 * attempt));
-    XDo({"key", "Right"});  // from File to Settings
-    std::this_thread::sleep_for(std::chrono::milliseconds(300 * attempt));
-    XDo({"key", "g"});  // General...
-    opened = WaitFor(
-        [&] {
-          return !XDo({"search", "--onlyvisible", "--name", "^General Settings$"}).empty();
-        },
-        10);
-    if (!opened) XDo({"key", "Escape", "Escape"});
-  }
-  ASSERT_TRUE(opened) << "Right did not open the Settings menu";
+  ASSERT_TRUE(OpenSettingsDialog(window, "g", "^General Settings$"))
+      << "Right did not open the Settings menu";
   XDo({"key", "Escape"});
   ASSERT_TRUE(WaitFor([&] {
     return XDo({"search", "--onlyvisible", "--name", "^General Settings$"}).empty();
@@ -653,18 +661,32 @@ TEST_F(EndToEndTest, CallsOfAVantuKilledAtRandomComeBackAtTheNextStart) {
 // Unplugging: the simulator dies, closing its side of the pseudo-terminal; a
 // new one links a new pseudo-terminal at the same path. Vantu opens it by
 // itself, initialises the modem, and calls arrive again.
-TEST_F(EndToEndTest, ModemUnpluggedAndPluggedInAgainKeepsGettingCalls) {
+// The simulator is a pseudo-terminal: once it has gone, its number may be
+// given to any program's terminal, so a new one behind the same name is not
+// opened by itself; Settings > Modem... and OK open it.
+TEST_F(EndToEndTest, ARestartedSimulatorIsOpenedOnlyWithTheUsersOk) {
+  if (!fs::exists("/usr/bin/openbox")) GTEST_SKIP() << "no openbox (scripts/setup-deps test installs it)";
   ini += "[General Settings]\nAutoSaveLog=1\nIncomingBoxOn=0\n";
+  ASSERT_NO_FATAL_FAILURE(StartDesktop());
   StartModem();
   StartVantu();
+  const std::string window = ShownWindow("^Vantu - DEFAULT.LOG$");
+  ASSERT_FALSE(window.empty());
   Kill(modem);
   StartModem("transcript-after.txt");
+  std::this_thread::sleep_for(std::chrono::seconds(10));  // three looks for the modem
+  EXPECT_EQ(Received(), "") << "the new terminal was opened by itself";
+
+  ASSERT_TRUE(OpenSettingsDialog(window, "m", "^Modem Settings$"));
+  XDo({"key", "Return"});
   ASSERT_TRUE(WaitFor([&] { return Received().find("AT X4 V1 #cid=2\\r") != std::string::npos; }))
       << "the modem was not set up again: " << Received();
   SendCall("0418 1926 5551234 JONES");
   EXPECT_TRUE(WaitFor([&] {
     return ReadFile(DataFile("DEFAULT.LOG")).find("555-1234\tJONES\n") != std::string::npos;
   })) << ReadFile(DataFile("DEFAULT.LOG"));
+  kill(app.pid, SIGTERM);
+  EXPECT_EQ(WaitForExit(app), 0);
 }
 
 // Paging with short delays: the page falls due on the tick after the call,

@@ -115,9 +115,9 @@ TEST_F(InitAnswerTest, ModemDialogShowsTheLastAnswerAndOffersTheKnownStrings) {
   });
   td::ClickMenu(main, IDM_MODEM_SETTINGS);
   td::RunPending();
-  EXPECT_EQ(shownAtOpen, "Last answer: OK to AT X4 V1 +VCID=2");
+  EXPECT_EQ(shownAtOpen, "Last answer:\nOK to AT X4 V1 +VCID=2");
   EXPECT_EQ(afterChoice, "AT X4 V1 +VCID=1");
-  EXPECT_EQ(afterReinit, "Last answer: ERROR to AT#CID=2");
+  EXPECT_EQ(afterReinit, "Last answer:\nERROR to AT#CID=2");
   EXPECT_EQ(Settings.InitString, std::string("AT X4 V1 #cid=2")) << "Cancel keeps the setting";
 }
 

@@ -3,6 +3,9 @@
 #include "callerid/test_call.h"
 #include "calllog/call_log.h"
 #include "paging/page_queue.h"
+#include "platform/column_header.h"
+#include "platform/internal.h"
+#include "platform/list_box_view.h"
 #include "resources/resource_ids.h"
 #include "settings/profile.h"
 #include "tests/app/monitor_fixture.h"
@@ -13,6 +16,10 @@
 #include <utility>
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
 
 namespace td = testing_driver;
 using Lines = std::vector<std::string>;
@@ -322,6 +329,45 @@ TEST_F(MainWindowTest, SavedMaximizedItOpensMaximizedOverItsRestoredSize) {
   GetNormalWindowSize(main, &width, &height);
   EXPECT_EQ(width, 600);
   EXPECT_EQ(height, 400);
+}
+
+platform::internal::ListBoxView* ListView(HWND main) {
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->property("vantu_hwnd").value<void*>() == GetDlgItem(main, IDC_LOG_LIST))
+      return static_cast<platform::internal::ListBoxView*>(w);
+  return nullptr;
+}
+
+// The headings sit above the rows, inside the list's frame, each where its
+// column's text starts, and follow the tab stops when they change.
+TEST_F(MainWindowTest, TheCallListsColumnsHaveHeadingsAtTheirTabStops) {
+  AddIni("[Private]\nTabStops=60,100,170\n");
+  Start();
+  platform::internal::ListBoxView* list = ListView(main);
+  ASSERT_NE(list, nullptr);
+  platform::internal::ColumnHeader* header = platform::internal::ColumnHeader::of(list);
+  ASSERT_NE(header, nullptr);
+  EXPECT_TRUE(header->isVisible());
+  EXPECT_EQ(header->geometry().bottom() + 1, list->viewport()->geometry().top());  // no row beneath it
+  // Whole rows below it still, as many as fit.
+  EXPECT_EQ(list->viewport()->height() % list->rowHeight(), 0);
+  EXPECT_GE(list->visibleRows(), 5);
+
+  const double quarter = platform::internal::AverageCharWidth(list->font()) / 4.0;
+  const std::vector<int> starts = list->columnStarts(4);
+  ASSERT_EQ(starts.size(), 4u);
+  EXPECT_NEAR(starts[1] - starts[0], 60 * quarter, 1.0);
+  EXPECT_NEAR(starts[3] - starts[0], 170 * quarter, 1.0);
+  const int stops[3] = {40, 80, 120};
+  ListBox_SetTabStops(GetDlgItem(main, IDC_LOG_LIST), stops);
+  EXPECT_NEAR(list->columnStarts(4)[3] - starts[0], 120 * quarter, 1.0);
+
+  // Drawn: the headings' text shows in the strip.
+  QImage strip = header->grab().toImage();
+  bool dark = false;
+  for (int x = 0; x < strip.width() && !dark; ++x)
+    for (int y = 0; y < strip.height() && !dark; ++y) dark = qGray(strip.pixel(x, y)) < 80;
+  EXPECT_TRUE(dark);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ namespace {
 
 constexpr const char* kGone = "Modem disconnected - waiting for it";
 constexpr const char* kWaiting = "Waiting for Call";
+constexpr const char* kLeftToUser = "Modem disconnected - OK in Modem Settings opens it again";
 
 // The in-process modem behind a USB plug: unplugged, a read reports the
 // hang-up and every open fails, as for a device that is not there.
@@ -179,29 +180,84 @@ TEST_F(ModemHotplugTest, APageSentWhileTheModemIsAwayKeepsTheDisconnectedText) {
   EXPECT_EQ(Status(), kGone);
 }
 
+// An unplug in the middle of a call's message: the half message is not read
+// as the start of the next call after the modem is back.
+TEST_F(ModemHotplugTest, HalfAMessageLeftByAnUnplugDoesNotSwallowTheNextCall) {
+  auto plug = std::make_shared<PluggableModem>();
+  test_support::InstallTestDevice(modemPath(), plug);
+  StartWithoutCallBox();
+  const std::string call = CallText("0418 1926 5551234 JONES");
+  plug->modem().sendText(call.substr(0, call.size() / 2));
+  td::RunFor(200);
+  plug->unplug();
+  ASSERT_TRUE(RunUntilStatus(kGone));
+  plug->plugIn();
+  ASSERT_TRUE(RunUntilStatus(kWaiting));
+  plug->modem().sendText(CallText("0419 0830 5550142 SMITH"));
+  ASSERT_TRUE(td::RunUntil([&] { return !Rows().empty(); }, 60000));
+  td::RunFor(2000);
+  ASSERT_EQ(Rows().size(), 1u);
+  EXPECT_NE(Rows()[0].find("555-0142\tSMITH"), std::string::npos) << Rows()[0];
+}
+
+// Another modem plugged in under the lost one's name is not taken for it:
+// the user says so with OK in Modem Settings.
+TEST_F(ModemHotplugTest, AnotherDeviceUnderTheLostOnesNameWaitsForTheUsersOk) {
+  auto plug = std::make_shared<PluggableModem>();
+  test_support::InstallTestDevice(modemPath(), plug);
+  StartWithoutCallBox();
+  plug->unplug();
+  ASSERT_TRUE(RunUntilStatus(kGone));
+  auto other = std::make_shared<modemsim::TestModem>();
+  test_support::InstallTestDevice(modemPath(), other);
+  ASSERT_TRUE(RunUntilStatus(kLeftToUser));
+  td::RunFor(20000);
+  EXPECT_FALSE(other->isOpen());
+  EXPECT_EQ(other->written(), "");
+
+  td::OnDialog("ModemSettingsBox", [](HWND dialog) { td::Click(GetDlgItem(dialog, IDOK)); });
+  td::ClickMenu(main, IDM_MODEM_SETTINGS);
+  td::RunPending();
+  EXPECT_EQ(Status(), kWaiting);
+  EXPECT_EQ(other->written(), "AT X4 V1 #cid=2\r");
+  EXPECT_EQ(SecondaryPort, PrimaryPort);
+  EXPECT_TRUE(td::MessageBoxesShown().empty());
+}
+
 // The real thing: COM1 names a link to a pseudo-terminal; the modem's side
-// closes, and a new pseudo-terminal appears behind the same link.
-TEST_F(ModemHotplugTest, PseudoTerminalClosedThenLinkedAnewIsReopened) {
+// closes, and the name comes to lead to another program's terminal (the
+// kernel soon gives the number to the next one that asks). Nothing of that
+// program's is read or written until the user's OK in Modem Settings.
+TEST_F(ModemHotplugTest, APseudoTerminalTakenOverByAnotherProgramIsLeftAlone) {
   const std::string link = modemPath();
   auto first = std::make_unique<test_support::Pty>();
-  std::filesystem::create_symlink(first->slavePath(), link);
+  const std::string number = first->slavePath();
+  std::filesystem::create_symlink(number, link);
   StartWithoutCallBox();
   ASSERT_GE(PrimaryPort, 0);
   EXPECT_EQ(first->read(16), "AT X4 V1 #cid=2\r");
 
   first->closeMaster();
-  ASSERT_TRUE(RunUntilStatus(kGone));
-  std::filesystem::remove(link);
-  td::RunFor(10000);
-  EXPECT_EQ(Status(), kGone);
+  ASSERT_TRUE(RunUntilStatus(kLeftToUser));
+  first.reset();
+  test_support::Pty others;
+  if (others.slavePath() != number) {  // another test took the number first
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(others.slavePath(), link);
+  }
+  td::RunFor(20000);
+  EXPECT_EQ(others.readRest(), "");
+  EXPECT_EQ(Status(), kLeftToUser);
+  EXPECT_TRUE(Rows().empty());
 
-  test_support::Pty second;
-  std::filesystem::create_symlink(second.slavePath(), link);
-  ASSERT_TRUE(RunUntilStatus(kWaiting));
-  EXPECT_EQ(second.read(16), "AT X4 V1 #cid=2\r");
-  second.write(CallText("0418 1926 5551234 JONES"));
+  td::OnDialog("ModemSettingsBox", [](HWND dialog) { td::Click(GetDlgItem(dialog, IDOK)); });
+  td::ClickMenu(main, IDM_MODEM_SETTINGS);
+  td::RunPending();
+  EXPECT_EQ(Status(), kWaiting);
+  EXPECT_EQ(others.read(16), "AT X4 V1 #cid=2\r");
+  others.write(CallText("0419 0830 5550142 SMITH"));
   ASSERT_TRUE(td::RunUntil([&] { return Rows().size() == 1; }, 60000));
-  EXPECT_NE(Rows()[0].find("555-1234\tJONES"), std::string::npos);
+  EXPECT_NE(Rows()[0].find("555-0142\tSMITH"), std::string::npos);
   EXPECT_TRUE(td::MessageBoxesShown().empty());
 }
 

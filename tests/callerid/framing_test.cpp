@@ -15,6 +15,7 @@
 
 using test_support::Frame;
 using test_support::Hex;
+using test_support::kQuietGap;
 using test_support::Param;
 using test_support::Replay;
 using Events = std::vector<std::string>;
@@ -189,6 +190,117 @@ TEST(AppendReceivedText, MessagesInTheMonitorsOrder) {
   for (const Case& c : cases) {
     Replay replay;
     EXPECT_EQ(replay.Feed(c.reads), c.events) << c.what;
+  }
+}
+
+// What the dump file holds: the message line of each record, in order.
+std::vector<std::string> DumpMessages(const std::string& dump) {
+  std::vector<std::string> messages;
+  const std::string banner = "******************************\n";
+  for (std::size_t at = dump.find(banner); at != std::string::npos; at = dump.find(banner, at)) {
+    at += banner.size();
+    messages.push_back(dump.substr(at, dump.find('\n', at) - at));
+  }
+  return messages;
+}
+
+std::vector<std::string> Bytes(const std::string& text) {
+  std::vector<std::string> reads;
+  for (const char c : text) reads.emplace_back(1, c);
+  return reads;
+}
+
+std::vector<std::string> Then(std::vector<std::string> reads, const std::vector<std::string>& more) {
+  reads.insert(reads.end(), more.begin(), more.end());
+  return reads;
+}
+
+// An unplugged modem, or one that gave up, leaves half a frame; the modem
+// falls quiet for a second, which it never does within a frame, so the next
+// call is not read as that frame's rest.
+TEST(AppendReceivedText, AFrameCutShortByAQuietGapGivesWayToTheNextMessage) {
+  const std::string cut = "\r\nRING\r\n\r\n801C01083031303331323030020A353";
+  const std::string nextCall = "\r\nRING\r\n\r\n" + kCall.substr(1) + "\r\n";
+  const std::string report = "\r\nDATE = 0418\r\nTIME = 1926\r\nNMBR = 5551234567\r\nNAME = JOHN SMITH\r\n";
+  const std::vector<std::string> cutShort = {"Caller ID data cut short"};
+  struct Case {
+    const char* what;
+    std::vector<std::string> reads;
+    Events events;
+    std::vector<std::string> dumped;
+  };
+  const std::vector<Case> cases = {
+      {"the next call in one read", {cut, kQuietGap, nextCall}, {"posted MDMF", kCallRow}, cutShort},
+      {"the next call a byte at a time",
+       Then({cut, kQuietGap}, Bytes(nextCall)),
+       {"posted MDMF", kCallRow},
+       cutShort},
+      {"the gap right after the next call's line feed",
+       {cut + "\r\n", kQuietGap, kCall.substr(1) + "\r\n"},
+       {"posted MDMF", kCallRow},
+       cutShort},
+      {"an SDMF call next",
+       {cut, kQuietGap, "\r\nRING\r\n" + kSdmf + "\r\n"},
+       {"posted SDMF", "call: 05/06/25|  8:30 am|415-555-0199|NAME UNAVAILABLE"},
+       cutShort},
+      {"a labelled report next",
+       {cut, kQuietGap, report, kQuietGap},
+       {"posted LABELLED", "call: 04/18/25|  7:26 pm|555-123-4567|JOHN SMITH"},
+       cutShort},
+      {"text after the gap that begins no message is not taken into the frame",
+       {cut, kQuietGap, std::string(40, '0'), "\r\nRING\r\n"},
+       {},
+       {}},
+      {"two gaps, then the call", {cut, kQuietGap, kQuietGap, nextCall}, {"posted MDMF", kCallRow}, cutShort},
+      {"without a gap the frame is completed by what follows, as ever",
+       {cut, nextCall},
+       {"posted MDMF", "status: Caller ID data error", "status: Caller ID data error",
+        "call: 01/03/25|12:00 pm|5-2-7-3-0-30|"},
+       {"Error 99 in Caller ID Data", "Error 99 in Caller ID Data"}},
+      {"a whole frame split by a gap before its line feed is framed as ever",
+       {"\r\nRING\r\n", kQuietGap, kCall + "\r\n"},
+       {"posted MDMF", kCallRow},
+       {}},
+  };
+  for (const Case& c : cases) {
+    Replay replay;
+    EXPECT_EQ(replay.Feed(c.reads), c.events) << c.what;
+    EXPECT_EQ(DumpMessages(replay.DumpText()), c.dumped) << c.what;
+  }
+}
+
+TEST(AppendReceivedText, ThePortsEndLeavesNothingForTheNextDevice) {
+  struct Case {
+    const char* what;
+    std::string left;
+    Events events;
+    std::vector<std::string> dumped;
+  };
+  const std::vector<Case> cases = {
+      {"half a frame is dumped", "\r\nRING\r\n" + kCall.substr(0, 30), {}, {"Caller ID data cut short"}},
+      {"a report that has begun is complete",
+       "\r\nDATE = 0418\r\nNMBR = 5551234567",
+       {"posted LABELLED", "call: 04/18/25||555-123-4567|"},
+       {}},
+      {"ring reports go", "\r\nRING\r\n\r\nRING", {}, {}},
+  };
+  // And a frame cut short by a quiet gap before the end, with text after it.
+  {
+    Replay replay;
+    replay.Feed({kCall.substr(0, 30), kQuietGap, "\r\nRING"});
+    callerid::EndReceivedText();
+    EXPECT_STREQ(cInBuf, "");
+    EXPECT_EQ(DumpMessages(replay.DumpText()), std::vector<std::string>{"Caller ID data cut short"});
+  }
+  for (const Case& c : cases) {
+    Replay replay;
+    replay.Feed({c.left});
+    callerid::EndReceivedText();
+    replay.Deliver();
+    EXPECT_STREQ(cInBuf, "") << c.what;
+    replay.Feed({kCall.substr(20) + "\r\n", kCall + "\r\n"});
+    EXPECT_EQ(test_support::Events(), Then(c.events, {"posted MDMF", kCallRow})) << c.what;
+    EXPECT_EQ(DumpMessages(replay.DumpText()), c.dumped) << c.what;
   }
 }
 

@@ -189,7 +189,7 @@ TEST(FrameLabelled, AQuietLineCompletesTheReportAsItIs) {
   Replay replay;
   EXPECT_EQ(replay.Feed({"RING\r\nDATE = 0321\r\nTIME = 1405\r\nNMBR = 50455"}), Events{});
   ASSERT_TRUE(callerid::ReportWaiting());
-  callerid::CompleteWaitingReport();
+  callerid::NoteQuietGap();
   replay.Deliver();
   EXPECT_EQ(test_support::Events(), (Events{"posted LABELLED", "call: 03/21/25|  2:05 pm|50455|"}))
       << "the last line counts as ended";
@@ -198,7 +198,7 @@ TEST(FrameLabelled, AQuietLineCompletesTheReportAsItIs) {
   // Nothing waits: completing posts nothing, and other text stays as it was.
   replay.Feed({"\r\nRING\r\n\n8020"});
   EXPECT_FALSE(callerid::ReportWaiting());
-  callerid::CompleteWaitingReport();
+  callerid::NoteQuietGap();
   replay.Deliver();
   EXPECT_EQ(test_support::Events().size(), 2u);
 }

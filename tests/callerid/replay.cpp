@@ -108,7 +108,10 @@ void Replay::Deliver() {
 std::vector<std::string> Replay::Feed(const std::vector<std::string>& reads) {
   std::size_t first = Events().size();
   for (const std::string& read : reads) {
-    AppendReceivedText(read.data(), static_cast<int>(read.size()));
+    if (read == kQuietGap)
+      callerid::NoteQuietGap();
+    else
+      AppendReceivedText(read.data(), static_cast<int>(read.size()));
     Deliver();
   }
   return std::vector<std::string>(Events().begin() + static_cast<long>(first), Events().end());

@@ -15,6 +15,9 @@ std::string Param(int type, std::string_view dataHex);
 // A whole frame after its line feed: type, length value, body, checksum.
 std::string Frame(int type, std::string_view bodyHex);
 
+// A read of this text stands for the modem falling quiet for a second.
+inline const std::string kQuietGap = "<quiet gap>";
+
 class Replay {
  public:
   // Installs the recording host, empties both buffers, and sends dump records
@@ -22,8 +25,8 @@ class Replay {
   Replay();
   ~Replay();
 
-  // Each read goes to AppendReceivedText, and a message it posts is decoded
-  // before the next read. Returns the events of these reads:
+  // Each read goes to AppendReceivedText (kQuietGap to NoteQuietGap), and a
+  // message it posts is decoded before the next read. Returns the events of these reads:
   // "posted MDMF|SDMF|FORMATTED|LABELLED", "status: TEXT", "overflow box",
   // "call: date|time|number|name".
   std::vector<std::string> Feed(const std::vector<std::string>& reads);

@@ -52,7 +52,7 @@ TEST_F(FindCallsTest, TypingShowsTheMatchesAndEscapeReturnsToTheSameRow) {
   EXPECT_EQ(GetFocus(), List());
   EXPECT_EQ(Rows().size(), 4u);
   EXPECT_EQ(SelectedRow(), 2) << "the row picked in the search stays selected";
-  EXPECT_EQ(Count(), "");
+  EXPECT_EQ(Count(), "4 calls");
 }
 
 TEST_F(FindCallsTest, WithheldFilterAndDialOnARowFound) {

@@ -3,6 +3,7 @@
 #include "calllog/call_log.h"
 #include "calllog/recovery_file.h"
 #include "resources/resource_ids.h"
+#include "settings/file_calls.h"
 #include "tests/app/monitor_fixture.h"
 
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace td = testing_driver;
@@ -128,6 +130,68 @@ TEST_F(RecoveryTest, RowsFollowTheCurrentLog) {
   EXPECT_FALSE(FileExists(untitled));
   EXPECT_EQ(ReadBytes(other + ".recover"), std::string(kRowA) + "\n");
   EXPECT_EQ(LogDirty, 1);
+}
+
+// A disk that is full for a moment, with room for so many bytes more; or a
+// device that refuses to flush.
+struct DiskFault {
+  const char* what;
+  long room;  // bytes written before the disk is full; < 0: no limit
+  bool fsyncRefused;
+};
+DiskFault currentFault{"", -1, false};
+
+ssize_t WriteOnFaultyDisk(int fd, const void* data, std::size_t count) {
+  if (currentFault.room < 0) return write(fd, data, count);
+  if (currentFault.room == 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  const std::size_t taken = std::min(count, static_cast<std::size_t>(currentFault.room));
+  currentFault.room -= static_cast<long>(taken);
+  return write(fd, data, taken);
+}
+
+int FsyncOnFaultyDisk(int fd) {
+  if (!currentFault.fsyncRefused) return fsync(fd);
+  errno = EIO;
+  return -1;
+}
+
+// Calls that came while the file could not be written are in it once it can
+// be again, so a kill then loses none of them; the status line says so once
+// when it fails, and once when it works again.
+TEST_F(RecoveryTest, AfterAFailedWriteTheWholeUnsavedSetIsWrittenAnew) {
+  const DiskFault faults[] = {
+      {"a full disk", 0, false},
+      {"half a row, then a full disk", 20, false},
+      {"a refused flush", -1, true},
+  };
+  const std::string failing = "Unsaved calls cannot be kept in " + Recovery() + ": ";
+  for (const DiskFault& fault : faults) {
+    SCOPED_TRACE(fault.what);
+    std::filesystem::remove(Recovery());
+    Start();
+    AppendLogRow(main, kRowA);
+    currentFault = fault;
+    settings::SetFileCalls({WriteOnFaultyDisk, FsyncOnFaultyDisk, ftruncate});
+    AppendLogRow(main, kRowB);
+    EXPECT_EQ(Status().substr(0, failing.size()), failing);
+    SetDlgItemText(main, IDC_STATUS, "a call's text");
+    AppendLogRow(main, "C");
+    EXPECT_EQ(Status(), "a call's text") << "said once";
+
+    settings::SetFileCalls(settings::SystemFileCalls());
+    AppendLogRow(main, "D");
+    EXPECT_EQ(Status(), "Unsaved calls are kept in " + Recovery() + " again");
+    EXPECT_EQ(ReadBytes(Recovery()), std::string(kRowA) + "\n" + kRowB + "\nC\nD\n");
+    Crash();
+    Start();
+    EXPECT_EQ(Rows(), (Lines{kRowA, kRowB, "C", "D"}));
+    td::AnswerMessageBox(IDNO);  // let go, for the next case
+    td::CloseWindow(main);
+    td::RunPending();
+  }
 }
 
 }  // namespace

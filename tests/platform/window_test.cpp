@@ -324,6 +324,49 @@ TEST_F(WindowTest, WideRowsScrollSidewaysToTheirEnd) {
   EXPECT_GT(across->maximum(), 0);
 }
 
+// The selected last row stays wholly in view when a row wider than the list
+// brings the horizontal bar, which takes its height from the rows: the bar
+// coming with the newest row, or with the rows of a log read before the
+// window took its size.
+TEST_F(WindowTest, TheSelectedLastRowStaysInViewWhenTheSidewaysBarAppears) {
+  const std::string narrow = "01/02/99\t 9:05 am\t555-1234\tSMITH JOHN";
+  const std::string wide = "     Paged 555-123-4567 with 000*555*4567*0102*0905*1234567890*1234567890#.";
+  ListBox_UseVariablePitchFont(list_);
+  platform::internal::ListBoxView* widget = ListWidgetOf(list_);
+  ASSERT_NE(widget, nullptr);
+  const auto lastRowWhollyShown = [&] {
+    const int top = widget->verticalScrollBar()->value();
+    const int bottom = (ListBox_GetCurSel(list_) - top + 1) * widget->rowHeight();
+    return ListBox_GetCurSel(list_) == ListBox_GetCount(list_) - 1 && ListBox_GetCurSel(list_) >= top &&
+           bottom <= widget->viewport()->height();
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> before;  // read as a log is
+    std::string newest;               // "" for none
+  };
+  const std::vector<std::string> many(40, narrow);
+  std::vector<std::string> manyThenWide = many;
+  manyThenWide.push_back(wide);
+  const Case cases[] = {
+      {"a new call's row is the wide one", many, wide},
+      {"a wide row further up, then a new call", manyThenWide, narrow},
+      {"the log's last row is the wide one", manyThenWide, ""},
+  };
+  for (const Case& c : cases) {
+    ListBox_ResetContent(list_);
+    td::RunPending();
+    ASSERT_FALSE(widget->horizontalScrollBar()->isVisible()) << c.what;
+    std::vector<std::string> rows = c.before;
+    ListBox_AddStrings(list_, rows);
+    if (!c.newest.empty()) ListBox_AddString(list_, c.newest);
+    ListBox_SetCurSel(list_, ListBox_GetCount(list_) - 1);
+    td::RunPending();
+    EXPECT_TRUE(widget->horizontalScrollBar()->isVisible()) << c.what;
+    EXPECT_TRUE(lastRowWhollyShown()) << c.what;
+  }
+}
+
 // The list as it is on the screen now: what its paints so far left there.
 QImage OnScreen(QWidget* widget) {
   QWidget* window = widget->window();

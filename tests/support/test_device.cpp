@@ -2,7 +2,9 @@
 
 #include "serial/device_opener.h"
 
+#include <cstdint>
 #include <map>
+#include <string>
 
 namespace test_support {
 
@@ -45,10 +47,21 @@ serial::DevicePresence PresenceOfTestOrTerminal(const std::string& path) {
   return Find(path) != nullptr ? serial::DevicePresence::kPresent : serial::TerminalDevices().presence(path);
 }
 
+// A test device is one device, plugged in or not; another installed at its
+// path is another device that has taken its name.
+serial::DeviceIdentity IdentityOfTestOrTerminal(const std::string& path) {
+  const std::shared_ptr<TestDevice> test = Find(path);
+  if (test == nullptr) return serial::TerminalDevices().identify(path);
+  serial::DeviceIdentity identity;
+  identity.present = true;
+  identity.sysfsPath = "test device " + std::to_string(reinterpret_cast<std::uintptr_t>(test.get()));
+  return identity;
+}
+
 }  // namespace
 
 void InstallTestDevice(const std::string& path, std::shared_ptr<TestDevice> device) {
-  serial::SetDeviceOpener({OpenTestOrTerminal, PresenceOfTestOrTerminal});
+  serial::SetDeviceOpener({OpenTestOrTerminal, PresenceOfTestOrTerminal, IdentityOfTestOrTerminal});
   Installed()[path] = std::move(device);
 }
 

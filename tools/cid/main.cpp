@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
   // The end of the capture is as good as a quiet line: a report that has
   // begun is complete.
   while (callerid::ReportWaiting()) {
-    callerid::CompleteWaitingReport();
+    callerid::NoteQuietGap();
     DeliverPostedMessages();
   }
   if (std::ferror(input)) {
