@@ -4,6 +4,7 @@
 #include "app/held_requests.h"
 #include "app/modem_link.h"
 #include "app/network_link.h"
+#include "app/screening_link.h"
 #include "callerid/buffers.h"
 #include "callerid/decoders.h"
 #include "callerid/messages.h"
@@ -56,6 +57,7 @@ void OnCreate(HWND window) {
 void OnDestroy(HWND window) {
   StopNetwork();  // no call comes in any more
   StopDesktopLink();
+  StopScreening();
   statistics::CloseStatisticsWindow();
   // Unsaved rows that are still in no file stay for the next start.
   calllog::CloseRecovery();
@@ -202,8 +204,13 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       serial::SetIdleStatusNote("");  // a start's word lasts until the first call
       // The clients hear of the call at once, not when its box has closed.
       AnnounceCallToClients();
-      AnnounceCallOnDesktop();
-      CompleteCall(window);
+      // A blocked call gets no box, no notification and no page.
+      if (ScreenCurrentCall().blocked) {
+        LogBlockedCall(window);
+      } else {
+        AnnounceCallOnDesktop();
+        CompleteCall(window);
+      }
       CarryOutHeldRequests(window);  // the call's row is in the list now
       return 0;
     case UM_FORMATTED_READY:

@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/modem_link.h"
 #include "app/network_link.h"
+#include "app/screening_link.h"
 #include "callerid/buffers.h"
 #include "calllog/call_log.h"
 #include "calllog/find_bar.h"
@@ -85,6 +86,7 @@ HWND app::StartVantu(const std::string& commandLine, int showState) {
   serial::SetIdleStatusNote("");
   SetDlgItemText(window, IDC_STATUS, serial::IdleStatusText());
   OpenFirstLog(window);
+  StartScreening(window);  // a list's unreadable line is named after the log's word
   // Kept with the modem's state until the first call, which a modem's late
   // "Waiting for Call" would otherwise overwrite at once.
   NoteRecoveredCalls(window);
@@ -120,6 +122,7 @@ void app::ResetVantuState() {
   dialer::ResetDialerState();
   ResetModemLink();
   ResetNetworkLink();
+  StopScreening();
   ResetCloseSignals();
   ResetDesktopLink();
   hMainWindow = nullptr;

@@ -57,6 +57,9 @@ constexpr Setting kSettingRows[] = {
     {kNetworkSection, "ServePort", Settings.ServePort, 3333, kUnsigned},
     {kNetworkSection, "ServerHost", Settings.ServerHost, ""},
     {kNetworkSection, "ServerPort", Settings.ServerPort, 3333, kUnsigned},
+    {kScreeningSection, "Regex", Settings.ScreenRegex, 0},
+    {kScreeningSection, "OnlyKnown", Settings.OnlyKnown, 0},
+    {kScreeningSection, "BlockWithheld", Settings.BlockWithheld, 0},
 };
 
 const Setting* FindRow(const char* section, const char* key) {

@@ -14,6 +14,7 @@ constexpr const char* kModemSection = "Modem Settings";
 constexpr const char* kPagingSection = "Paging Settings";
 constexpr const char* kPrivateSection = "Private";
 constexpr const char* kNetworkSection = "Network Settings";
+constexpr const char* kScreeningSection = "Screening";
 
 }  // namespace settings
 
@@ -71,6 +72,11 @@ struct SettingsRecord {
   std::int16_t ServePort;
   char ServerHost[254];
   std::int16_t ServerPort;
+  // Screening: the lists' expressions as POSIX extended regular expressions;
+  // only phone-book and allowed calls ring through; withheld ones too.
+  std::int16_t ScreenRegex;  // key Regex
+  std::int16_t OnlyKnown;
+  std::int16_t BlockWithheld;
   // TabStops parsed
   std::int16_t TabStopValues[3];
 };

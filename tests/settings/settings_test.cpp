@@ -81,7 +81,8 @@ TEST_F(SettingTableTest, DefaultsWrittenSectionBySectionMakeTheKnownFile) {
             "[Private]\nTabStops=47,92,156\nModemResetOnExit=1\nHangUpDelay=3000\nUseCommas=0\n"
             "IncludeTime=0\n\n"
             "[Network Settings]\nServeCalls=0\nServeAddress=127.0.0.1\nServePort=3333\nServerHost=\n"
-            "ServerPort=3333\n");
+            "ServerPort=3333\n\n"
+            "[Screening]\nRegex=0\nOnlyKnown=0\nBlockWithheld=0\n");
 }
 
 // Every key set away from its default, texts longer than their fields: what

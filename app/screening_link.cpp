@@ -1,0 +1,134 @@
+#include "app/screening_link.h"
+
+#include "callerid/call_record.h"
+#include "calllog/call_log.h"
+#include "calllog/log_text.h"
+#include "calls/complete_call.h"
+#include "resources/resource_ids.h"
+#include "screening/list_files.h"
+#include "settings/paths.h"
+#include "settings/settings.h"
+
+#include <sys/stat.h>
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace {
+
+HWND linkedWindow = nullptr;
+std::unique_ptr<QFileSystemWatcher> watcher;
+screening::Screen screen;
+int screenSyntax = -1;  // the Regex setting the lists were compiled under
+
+// What each file was when last read, so that the folder's other changes (a
+// save of the log) read nothing again.
+struct FileState {
+  bool present = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  bool operator==(const FileState& other) const {
+    return present == other.present && device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+  }
+};
+std::array<FileState, 3> lastRead;
+
+std::string FolderPath() { return settings::DataDir(); }
+
+std::array<std::string, 3> FilePaths() {
+  const std::string folder = FolderPath();
+  return {folder + "/" + screening::kPhoneBookFile, folder + "/" + screening::kAllowedFile,
+          folder + "/" + screening::kBlockedFile};
+}
+
+std::array<FileState, 3> CurrentStates() {
+  std::array<FileState, 3> states;
+  const std::array<std::string, 3> paths = FilePaths();
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    struct stat info {};
+    if (stat(paths[i].c_str(), &info) != 0) continue;
+    states[i] = {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+  }
+  return states;
+}
+
+void Watch() {
+  // A file replaced by a rename leaves the watch list: watch what is there now.
+  if (!watcher->files().isEmpty()) watcher->removePaths(watcher->files());
+  for (const std::string& path : FilePaths()) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0) watcher->addPath(QString::fromStdString(path));
+  }
+}
+
+void ReadLists(bool always) {
+  const std::array<FileState, 3> states = CurrentStates();
+  if (!always && states == lastRead && screenSyntax == Settings.ScreenRegex) return;
+  lastRead = states;
+  screenSyntax = Settings.ScreenRegex;
+  screening::ListFiles files = screening::ReadListFiles(FolderPath());
+  screen = screening::Screen(
+      files.book, files.allowed, files.blocked,
+      Settings.ScreenRegex != 0 ? screening::PatternSyntax::kRegex : screening::PatternSyntax::kSimple);
+  const std::vector<std::string> problems = screening::DescribeProblems(files);
+  if (!problems.empty() && linkedWindow != nullptr) {
+    std::string text = problems.front();
+    if (problems.size() > 1) text += " (and " + std::to_string(problems.size() - 1) + " more)";
+    SetDlgItemText(linkedWindow, IDC_STATUS, text);
+  }
+}
+
+}  // namespace
+
+void app::StartScreening(HWND mainWindow) {
+  linkedWindow = mainWindow;
+  settings::EnsureDirectory(FolderPath());
+  watcher = std::make_unique<QFileSystemWatcher>();
+  watcher->addPath(QString::fromStdString(FolderPath()));
+  const auto changed = [] {
+    ReadLists(false);
+    Watch();
+  };
+  QObject::connect(watcher.get(), &QFileSystemWatcher::directoryChanged, changed);
+  QObject::connect(watcher.get(), &QFileSystemWatcher::fileChanged, changed);
+  ReadLists(true);
+  Watch();
+}
+
+void app::StopScreening() {
+  watcher.reset();
+  screen = screening::Screen();
+  lastRead = {};
+  screenSyntax = -1;
+  linkedWindow = nullptr;
+}
+
+screening::ScreenDecision app::ScreenCurrentCall() {
+  // A changed Regex setting compiles the lists anew.
+  if (screenSyntax != Settings.ScreenRegex) ReadLists(true);
+  const screening::ScreenOptions options{.only_known = Settings.OnlyKnown != 0,
+                                         .block_withheld = Settings.BlockWithheld != 0};
+  return screen.Decide(calllog::Latin1ToUtf8(CallRecord.number), calllog::Latin1ToUtf8(CallRecord.name),
+                       options);
+}
+
+std::string app::BlockedCallRow(const char* number) {
+  return "     Blocked " + calllog::Latin1ToUtf8(number) + " (marked only).";
+}
+
+void app::LogBlockedCall(HWND mainWindow) {
+  // The rows of DEFAULT.LOG go above the new call, as for any call.
+  if (LogPath.empty() && Settings.AutoSaveLog != 0) SaveLog(mainWindow);
+  AppendLogRow(mainWindow,
+               calls::CallLogRow(CallRecord.date, CallRecord.time, CallRecord.number, CallRecord.name));
+  AppendLogRow(mainWindow, BlockedCallRow(CallRecord.number));
+  SetDlgItemText(mainWindow, IDC_STATUS, "Blocked " + calllog::Latin1ToUtf8(CallRecord.number) + ".");
+}

@@ -1,0 +1,26 @@
+// The screening of calls in the program: the lists read from the data folder
+// and read again when they change on disk, and what a blocked call becomes.
+#pragma once
+
+#include "platform/window.h"
+#include "screening/screen_call.h"
+
+#include <string>
+
+namespace app {
+
+// Reads the lists and watches them; a line that cannot be read is named on
+// mainWindow's status line.
+void StartScreening(HWND mainWindow);
+void StopScreening();
+
+// The decision for the call in CallRecord, under the settings of the moment.
+screening::ScreenDecision ScreenCurrentCall();
+
+// A blocked call's rows: the call as the line sent it, then the event row.
+void LogBlockedCall(HWND mainWindow);
+
+// The event row of a blocked call, beginning with five spaces as paging rows do.
+std::string BlockedCallRow(const char* number);
+
+}  // namespace app

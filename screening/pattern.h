@@ -1,0 +1,68 @@
+// One expression of a list, ready to be compared with a call's number and
+// name. In the simple form an expression of digits and the punctuation of
+// numbers ("555-123-4567", "(555) 123") is compared by its digits with the
+// digits of the number, whatever punctuation either has; any other is
+// compared as text with the name and the number, case ignored. A leading '^'
+// means "begins with", and a "1?" after it makes a leading 1 optional. In the
+// regular-expression form the expression is a POSIX extended one, case
+// ignored, tried on the number's digits and on the name.
+#pragma once
+
+#include <regex.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace screening {
+
+enum class PatternSyntax { kSimple, kRegex };
+
+// kPart: a part of the field may match (the block and allow lists).
+// kWhole: the whole field must match (the phone book), unless the simple form
+// says otherwise: "^x" and "x*" begin with x, "*x" holds x, and "*" is any.
+enum class PatternReach { kPart, kWhole };
+
+// A call's number and name in the forms patterns compare, made once per call.
+struct CallText {
+  CallText(std::string_view number, std::string_view name);
+  std::string digits;         // of the number
+  std::string number_key;     // the digits, or the lower-case number when it has none
+  std::string folded_number;  // lower-case
+  std::string name;
+  std::string folded_name;
+};
+
+class Pattern {
+ public:
+  // error gets the reason when the expression cannot be used (an empty one,
+  // a regular expression that does not compile), and the result is empty.
+  static std::unique_ptr<Pattern> Make(std::string_view expression, PatternSyntax syntax, PatternReach reach,
+                                       std::string& error);
+  ~Pattern();
+  Pattern(const Pattern&) = delete;
+  Pattern& operator=(const Pattern&) = delete;
+
+  bool MatchesNumber(const CallText& call) const;
+  bool MatchesName(const CallText& call) const;
+  bool MatchesEither(const CallText& call) const { return MatchesNumber(call) || MatchesName(call); }
+
+ private:
+  Pattern() = default;
+  bool MatchesText(std::string_view field) const;
+  bool MatchesRegex(const std::string& field) const;
+
+  enum class Anchor { kAnywhere, kBegin, kWhole, kAny };
+  PatternSyntax syntax_ = PatternSyntax::kSimple;
+  Anchor anchor_ = Anchor::kAnywhere;
+  bool number_like_ = false;   // compared by digits, with the number only
+  bool optional_one_ = false;  // "^1?": the digits with or without a 1 before
+  std::string folded_;         // lower-case text, or the digits when number_like_
+  bool compiled_ = false;
+  regex_t regex_{};
+};
+
+// The digits of text, in order.
+std::string DigitsOf(std::string_view text);
+
+}  // namespace screening
