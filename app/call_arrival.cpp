@@ -49,6 +49,14 @@ void app::TakeReadyCall(HWND mainWindow) {
   Completing = false;
 }
 
+std::vector<std::string> app::WaitingCallRows() {
+  std::vector<std::string> rows;
+  for (auto call = Waiting.rbegin(); call != Waiting.rend(); ++call)
+    rows.push_back(
+        calls::CallLogRow(call->record.date, call->record.time, call->record.number, call->record.name));
+  return rows;
+}
+
 void app::ResetCallArrival() {
   Waiting.clear();
   Completing = false;

@@ -7,10 +7,16 @@
 
 #include "platform/window.h"
 
+#include <string>
+#include <vector>
+
 namespace app {
 
 // The main window's handler of UM_CALL_READY, for the call in CallRecord.
 void TakeReadyCall(HWND mainWindow);
+
+// The log rows of the calls waiting for the box ahead of them, newest first.
+std::vector<std::string> WaitingCallRows();
 
 // No call waiting, none being completed, as at start.
 void ResetCallArrival();

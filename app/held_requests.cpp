@@ -1,5 +1,7 @@
 #include "app/held_requests.h"
 
+#include "app/call_arrival.h"
+
 #include "calllog/find_bar.h"
 #include "calllog/log_text.h"
 #include "calllog/log_view.h"
@@ -92,8 +94,10 @@ void app::CarryOutHeldRequests(HWND mainWindow) {
 
 std::vector<std::string> app::RecentCallRows(HWND mainWindow, int count) {
   if (count <= 0 || !IsWindow(mainWindow)) return {};
-  std::vector<std::string> rows;
+  // Calls still waiting for a box are newer than the one in it.
+  std::vector<std::string> rows = WaitingCallRows();
   if (const std::string* completing = calls::RowBeingCompleted()) rows.push_back(*completing);
+  if (rows.size() > static_cast<std::size_t>(count)) rows.resize(static_cast<std::size_t>(count));
   for (std::string& row : LoggedCallRows(static_cast<std::size_t>(count) - rows.size()))
     rows.push_back(std::move(row));
   return rows;

@@ -30,8 +30,9 @@ bool RequestHeld();
 // is carried out, or waits on for the box still open.
 void CarryOutHeldRequests(HWND mainWindow);
 
-// The calls the tray offers, newest first: the call in its Incoming Call box
-// (not logged yet), then the call rows of the current log.
+// The calls the tray offers, newest first: calls waiting for a box, the call
+// in its Incoming Call box (neither logged yet), then the call rows of the
+// current log.
 std::vector<std::string> RecentCallRows(HWND mainWindow, int count);
 
 // Nothing waits, as at start.

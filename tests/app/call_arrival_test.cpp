@@ -1,5 +1,6 @@
 // Calls that arrive while another call's Incoming Call box is open: each is
 // announced when it arrives, and each gets its box and its row in turn.
+#include "app/held_requests.h"
 #include "network/ncid_lines.h"
 #include "resources/resource_ids.h"
 #include "tests/app/loopback_peer.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -82,6 +84,9 @@ TEST_P(CallArrivalTest, ASecondCallIsAnnouncedWhileTheFirstCallsBoxIsOpen) {
         td::RunUntil([&] { return client.Heard().find("JONES MARY") != std::string::npos; }, 3000);
     EXPECT_TRUE(IsWindow(box)) << "the first box closed before the second call was announced";
     EXPECT_TRUE(Rows().empty());
+    const std::vector<std::string> tray = app::RecentCallRows(main, 5);  // newest first
+    EXPECT_EQ(tray.size(), 2u);
+    EXPECT_NE(tray.at(0).find("JONES MARY"), std::string::npos) << tray.at(0);
     td::OnDialog("IncomingCallBox10", [&](HWND second) {
       secondBoxName = GetDlgItemText(second, IDC_CALL_NAME);
       td::PressKey(second, VK_ESCAPE);
@@ -97,6 +102,28 @@ TEST_P(CallArrivalTest, ASecondCallIsAnnouncedWhileTheFirstCallsBoxIsOpen) {
   EXPECT_NE(Rows()[1].find("JONES MARY"), std::string::npos) << Rows()[1];
   td::RunFor(1000);
   EXPECT_EQ(Count(client.Heard(), "CID: "), 2u) << client.Heard();
+}
+
+// "Dial back" on the second call's notification while the first call's box
+// is open: that box closes, the second call is logged without keeping the
+// dial waiting for a box of its own, and the second call is dialed.
+TEST_P(CallArrivalTest, DialBackOfAWaitingCallLogsBothThenDialsIt) {
+  ASSERT_NO_FATAL_FAILURE(StartServingAndTaking());
+  std::optional<std::string> dialed;
+  td::OnDialog("DialBox", [&](HWND box) {
+    dialed = Rows().at(static_cast<std::size_t>(SelectedRow()));
+    td::PressKey(box, VK_ESCAPE);
+  });
+  td::OnDialog("IncomingCallBox10", [&](HWND) {
+    SendSecondCall();
+    ASSERT_TRUE(td::RunUntil([&] { return app::RecentCallRows(main, 5).size() == 2; }, 3000));
+    app::RequestDialBack(main, app::RecentCallRows(main, 1).at(0));
+  });
+  modem->sendText(MdmfCall("0418 1926 5551234567 SMITH JOHN"));
+  ASSERT_TRUE(td::RunUntil([&] { return dialed.has_value(); }, 5000)) << "no Dial box within 5 s";
+  EXPECT_NE(dialed->find("JONES MARY"), std::string::npos) << *dialed;
+  EXPECT_EQ(td::DialogsOpened(), (Lines{"IncomingCallBox10", "DialBox"}));
+  ASSERT_EQ(Rows().size(), 2u);
 }
 
 // A stop while the first box is open and the second call waits for it:
