@@ -1,5 +1,6 @@
 #include "app/modem_link.h"
 
+#include "app/hang_up_link.h"
 #include "app/main_window.h"
 #include "callerid/buffers.h"
 #include "callerid/host.h"
@@ -140,6 +141,7 @@ void app::ClosePortsForMainWindow(HWND window) {
 }
 
 bool app::IdleReadPrimaryPort() {
+  HangUpTurn();
   char bytes[callerid::kMaxReadSize];
   // What a dial on the shared port read goes first, in the order it came.
   const std::size_t held = serial::TakeHeldCallerIdText(bytes, callerid::kMaxReadSize);
@@ -163,6 +165,8 @@ bool app::IdleReadPrimaryPort() {
     if (serial::CommHungUp(PrimaryPort)) OnPrimaryHungUp();
     return false;
   }
+  // While a blocked call is hung up, what the modem says answers the commands.
+  if (TakeHangUpAnswer(bytes, static_cast<std::size_t>(count))) return true;
   // The modem's answer to the init string is caller-ID text like any other.
   if (serial::NoteCallerIdPortText(bytes, static_cast<std::size_t>(count)))
     SetStatusText(serial::IdleStatusText());
