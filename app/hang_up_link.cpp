@@ -19,8 +19,8 @@ namespace {
 HWND Window = nullptr;
 serial::HangUpSequence Sequence;
 serial::HangUpMode Mode = serial::HangUpMode::MarkOnly;
-std::string Number;        // the blocked call's, as logged (UTF-8)
-bool RowWritten = false;   // its event row
+std::string Number;       // the blocked call's, as logged (UTF-8)
+bool RowWritten = false;  // its event row
 
 bool WriteToModem(const std::string& text) {
   const int size = static_cast<int>(text.size());
@@ -43,8 +43,9 @@ std::string OutcomeText() {
   const std::string& trouble = Sequence.trouble();
   if (!trouble.empty() && !Sequence.troubleAfterHangUp())
     return blocked + " - could not hang up (" + trouble + ").";
-  std::string text = blocked + (Mode == serial::HangUpMode::FaxTone ? " - answered with a fax tone and hung up"
-                                                                    : " - hung up");
+  std::string text =
+      blocked +
+      (Mode == serial::HangUpMode::FaxTone ? " - answered with a fax tone and hung up" : " - hung up");
   if (!trouble.empty()) text += ", but caller ID could not be set again (" + trouble + ")";
   return text + ".";
 }
@@ -78,7 +79,8 @@ bool app::StartHangUp(HWND mainWindow, std::string& whyNot) {
   Mode = mode;
   Number = calllog::Latin1ToUtf8(CallRecord.number);
   RowWritten = false;
-  const std::uint32_t holdMs = static_cast<std::uint32_t>(static_cast<std::uint16_t>(Settings.ScreenHangUpDelay)) * 1000u;
+  const std::uint32_t holdMs =
+      static_cast<std::uint32_t>(static_cast<std::uint16_t>(Settings.ScreenHangUpDelay)) * 1000u;
   Sequence.start(mode, holdMs, serial::InitStringForRun(Settings.InitString), GetTickCount(), WriteToModem);
   Report();
   return true;

@@ -39,7 +39,8 @@ class HangUpTest : public ModemMonitorTest {
   // The writes since start-up, without their ticks.
   Lines Commands() const {
     Lines commands;
-    for (std::size_t i = writesBefore; i < modem->writes().size(); ++i) commands.push_back(modem->writes()[i].bytes);
+    for (std::size_t i = writesBefore; i < modem->writes().size(); ++i)
+      commands.push_back(modem->writes()[i].bytes);
     return commands;
   }
   std::uint32_t TickOf(const std::string& command) const {
