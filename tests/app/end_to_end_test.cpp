@@ -306,6 +306,38 @@ TEST_F(EndToEndTest, DoubleClickedCallIsDialedBackThenHungUp) {
   EXPECT_EQ(WaitForExit(app), 0);
 }
 
+// A blocked caller is taken off hook as soon as its caller ID is in, held,
+// and put back; the call is logged with its event row. A caller the allow
+// list names rings through to its box with the line left alone.
+TEST_F(EndToEndTest, BlockedCallIsTakenOffHookAndLoggedWhileAnAllowedOneRingsThrough) {
+  ini += "[General Settings]\nAutoSaveLog=1\nDisplayDelay=1\n[Screening]\nHangUpDelay=1\n";
+  fs::create_directories(root + "/data/vantu");
+  std::ofstream(DataFile("blocked.txt")) << "# robocalls\n^555\n";
+  std::ofstream(DataFile("allowed.txt")) << "\"SMITH JOHN\"\n";
+  StartModem();
+  StartVantu();
+  const auto line = [&] { return Transcribed(" * "); };
+  SendCall("0418 1926 5551234567 SPAM LINE");
+  ASSERT_TRUE(WaitFor([&] { return line().find("on hook (ATH0) after") != std::string::npos; })) << line();
+  EXPECT_EQ(line().rfind("off hook (ATH1)", 0), 0u) << line();
+  ASSERT_TRUE(WaitFor([&] { return ReadFile(DataFile("DEFAULT.LOG")).find("(hung up)") != std::string::npos; }))
+      << ReadFile(DataFile("DEFAULT.LOG"));
+  EXPECT_NE(ReadFile(DataFile("DEFAULT.LOG"))
+                .find("\t555-123-4567\tSPAM LINE\n     Blocked 555-123-4567 (hung up).\n"),
+            std::string::npos)
+      << ReadFile(DataFile("DEFAULT.LOG"));
+
+  const std::size_t takenBefore = Count(line(), "off hook");
+  SendCall("0418 1930 5559876543 SMITH JOHN");
+  ASSERT_TRUE(WaitFor([&] { return ReadFile(DataFile("DEFAULT.LOG")).find("SMITH JOHN") != std::string::npos; }))
+      << ReadFile(DataFile("DEFAULT.LOG"));
+  EXPECT_EQ(Count(ReadFile(DataFile("DEFAULT.LOG")), "Blocked"), 1u);
+  EXPECT_EQ(Count(line(), "off hook"), takenBefore) << line();
+  EXPECT_EQ(Count(Received(), "ATH1"), 1u) << Received();
+  kill(app.pid, SIGTERM);
+  EXPECT_EQ(WaitForExit(app), 0);
+}
+
 // The real program under a window manager, driven from the keyboard: Left
 // and Right move along the open menus; the window's size and place survive a
 // restart; a second start brings a minimized window back.
