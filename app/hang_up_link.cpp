@@ -12,9 +12,14 @@
 #include "serial/shared_line.h"
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
+
+// The longest hold: a caller is gone within seconds, and a larger
+// HangUpDelay typed by mistake must not keep the line dead for hours.
+constexpr std::uint32_t kMaxHoldSeconds = 60;
 
 HWND Window = nullptr;
 serial::HangUpSequence Sequence;
@@ -80,7 +85,8 @@ bool app::StartHangUp(HWND mainWindow, std::string& whyNot) {
   Number = calllog::Latin1ToUtf8(CallRecord.number);
   RowWritten = false;
   const std::uint32_t holdMs =
-      static_cast<std::uint32_t>(static_cast<std::uint16_t>(Settings.ScreenHangUpDelay)) * 1000u;
+      std::min<std::uint32_t>(static_cast<std::uint16_t>(Settings.ScreenHangUpDelay), kMaxHoldSeconds) *
+      1000u;
   Sequence.start(mode, holdMs, serial::InitStringForRun(Settings.InitString), GetTickCount(), WriteToModem);
   Report();
   return true;

@@ -51,7 +51,8 @@ std::size_t BenchModem::pump() {
   const std::int64_t came = NowUs();
   if (firstByteUs_ == 0) firstByteUs_ = came;
   for (ssize_t i = 0; i < got; ++i)
-    if (buffer[i] == '\r') carriageReturns_.emplace_back(received_.size() + static_cast<std::size_t>(i), came);
+    if (buffer[i] == '\r')
+      carriageReturns_.emplace_back(received_.size() + static_cast<std::size_t>(i), came);
   received_.append(buffer, static_cast<std::size_t>(got));
   const std::uint32_t now = TickMs();
   logic_.receive(buffer, static_cast<std::size_t>(got), now);

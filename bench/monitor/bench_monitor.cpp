@@ -442,7 +442,8 @@ int main(int argc, char** argv) {
   Print(Spread("startup_to_window_ms", windowMs, 2));
   Method("a call: its last byte written to the log's inotify event showing its row");
   Print(Spread("call_to_log_ms", latencies, 3));
-  Method("a blocked call (HangUp 1): its last byte written to the modem's read of the ATH1 that takes the line");
+  Method(
+      "a blocked call (HangUp 1): its last byte written to the modem's read of the ATH1 that takes the line");
   Print(Spread("blocked_call_to_hangup_ms", hangUps, 3));
   if (!hangUps.empty()) {
     std::vector<double> sorted = hangUps;

@@ -65,6 +65,8 @@ struct Sequence {
 TEST_F(HangUpTest, EachModeSendsItsCommandsHoldsTheLineAndRestoresCallerId) {
   const Sequence sequences[] = {
       {"", {"ATH1\r", "ATH0\r"}, "ATH1\r", 2000, "Blocked 555-123-4567 - hung up."},
+      // A hold typed in minutes is served as the longest one.
+      {"HangUpDelay=600\n", {"ATH1\r", "ATH0\r"}, "ATH1\r", 60000, "Blocked 555-123-4567 - hung up."},
       {"HangUp=2\nHangUpDelay=3\n",
        {"AT+FCLASS=1\r", "ATA\r", "ATH0\r", "AT+FCLASS=0\r", "AT X4 V1 #cid=2\r"},
        "ATA\r",
