@@ -343,12 +343,14 @@ TEST_F(EndToEndTest, BlockedCallIsTakenOffHookAndLoggedWhileAnAllowedOneRingsThr
   fs::create_directories(root + "/data/vantu");
   std::ofstream(DataFile("blocked.txt")) << "# robocalls\n^555\n";
   std::ofstream(DataFile("allowed.txt")) << "\"SMITH JOHN\"\n";
+  modemOptions = {"--rings", "1"};
   StartModem();
   StartVantu();
   const auto line = [&] { return Transcribed(" * "); };
   SendCall("0418 1926 5551234567 SPAM LINE");
   ASSERT_TRUE(WaitFor([&] { return line().find("on hook (ATH0) after") != std::string::npos; })) << line();
   EXPECT_EQ(line().rfind("off hook (ATH1)", 0), 0u) << line();
+  const std::size_t rings = Count(Transcribed(" > "), "RING");
   ASSERT_TRUE(WaitFor([&] {
     return ReadFile(DataFile("DEFAULT.LOG")).find("(hung up)") != std::string::npos;
   })) << ReadFile(DataFile("DEFAULT.LOG"));
@@ -356,6 +358,9 @@ TEST_F(EndToEndTest, BlockedCallIsTakenOffHookAndLoggedWhileAnAllowedOneRingsThr
                 .find("\t555-123-4567\tSPAM LINE\n     Blocked 555-123-4567 (hung up).\n"),
             std::string::npos)
       << ReadFile(DataFile("DEFAULT.LOG"));
+  // The ring due 6 seconds after the caller ID never comes: the line was taken.
+  std::this_thread::sleep_for(std::chrono::seconds(7));
+  EXPECT_EQ(Count(Transcribed(" > "), "RING"), rings) << Transcribed(" > ");
 
   const std::size_t takenBefore = Count(line(), "off hook");
   SendCall("0418 1930 5559876543 SMITH JOHN");
@@ -365,6 +370,8 @@ TEST_F(EndToEndTest, BlockedCallIsTakenOffHookAndLoggedWhileAnAllowedOneRingsThr
   EXPECT_EQ(Count(ReadFile(DataFile("DEFAULT.LOG")), "Blocked"), 1u);
   EXPECT_EQ(Count(line(), "off hook"), takenBefore) << line();
   EXPECT_EQ(Count(Received(), "ATH1"), 1u) << Received();
+  // The allowed call rings on: its two rings around the caller ID, then one more.
+  EXPECT_TRUE(WaitFor([&] { return Count(Transcribed(" > "), "RING") == rings + 3; })) << Transcribed(" > ");
   kill(app.pid, SIGTERM);
   EXPECT_EQ(WaitForExit(app), 0);
 }

@@ -33,7 +33,7 @@ const char* const kUsage =
     "                         from the program (default 2000)\n"
     "  --every SECONDS        and again every SECONDS\n"
     "  --rings N              each call rings N more times after its caller ID,\n"
-    "                         6 seconds apart (default 3), until the line is taken:\n"
+    "                         6 seconds apart (default 0), until the line is taken:\n"
     "                         ATH1 or ATA (a fax tone after AT+FCLASS=1) take it,\n"
     "                         ATH0 gives it back; each is said on standard error\n"
     "                         and in the transcript (\" * \" lines)\n"
