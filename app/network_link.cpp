@@ -48,6 +48,9 @@ std::optional<std::vector<network::NcidCall>> PendingHistory;
 std::optional<network::LastCall> LastFromServer;
 // While the call in CallRecord came from the server.
 bool HandingOnServerCall = false;
+// The marks of the call last announced, for what comes after (screening).
+bool LastFromServerMark = false;
+bool LastTestMark = false;
 // From Test Settings until its call is announced.
 bool NextCallIsTest = false;
 
@@ -217,6 +220,9 @@ void app::StopNetwork() {
   RunningTake = TakeChoice{};
 }
 
+bool app::LastCallFromServer() { return LastFromServerMark; }
+bool app::LastCallWasTest() { return LastTestMark; }
+
 void app::MarkNextCallAsTest() { NextCallIsTest = true; }
 
 void app::AnnounceCallToClients() {
@@ -225,6 +231,8 @@ void app::AnnounceCallToClients() {
   HandingOnServerCall = false;
   const bool test = NextCallIsTest;
   NextCallIsTest = false;
+  LastFromServerMark = fromServer;
+  LastTestMark = test;
   if (!Server) return;
   network::NcidCall call = network::CallFromRecord(CallRecord);
   if (test) call.mesg = network::kTestCallMesg;
@@ -259,5 +267,7 @@ void app::ResetNetworkLink() {
   LastFromServer.reset();
   HandingOnServerCall = false;
   NextCallIsTest = false;
+  LastFromServerMark = false;
+  LastTestMark = false;
   Window = nullptr;
 }
