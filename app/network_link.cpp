@@ -48,6 +48,9 @@ std::optional<std::vector<network::NcidCall>> PendingHistory;
 std::optional<network::LastCall> LastFromServer;
 // While the call in CallRecord came from the server.
 bool HandingOnServerCall = false;
+// The marks of the call last announced, for what comes after (screening).
+bool LastFromServerMark = false;
+bool LastTestMark = false;
 // From Test Settings until its call is announced.
 bool NextCallIsTest = false;
 
@@ -216,6 +219,9 @@ void app::StopNetwork() {
   RunningTake = TakeChoice{};
 }
 
+bool app::LastCallFromServer() { return LastFromServerMark; }
+bool app::LastCallWasTest() { return LastTestMark; }
+
 void app::MarkNextCallAsTest() { NextCallIsTest = true; }
 
 void app::AnnounceCallToClients() {
@@ -224,6 +230,8 @@ void app::AnnounceCallToClients() {
   HandingOnServerCall = false;
   const bool test = NextCallIsTest;
   NextCallIsTest = false;
+  LastFromServerMark = fromServer;
+  LastTestMark = test;
   if (!Server) return;
   network::NcidCall call = network::CallFromRecord(CallRecord);
   if (test) call.mesg = network::kTestCallMesg;
@@ -258,5 +266,7 @@ void app::ResetNetworkLink() {
   LastFromServer.reset();
   HandingOnServerCall = false;
   NextCallIsTest = false;
+  LastFromServerMark = false;
+  LastTestMark = false;
   Window = nullptr;
 }
