@@ -14,12 +14,7 @@ using namespace app;
 
 namespace {
 
-struct WaitingCall {
-  CallRecordData record;
-  bool blocked = false;
-};
-
-std::deque<WaitingCall> Waiting;
+std::deque<CallRecordData> Waiting;
 bool Completing = false;
 
 }  // namespace
@@ -27,33 +22,33 @@ bool Completing = false;
 void app::TakeReadyCall(HWND mainWindow) {
   serial::SetIdleStatusNote("");  // a start's word lasts until the first call
   AnnounceCallToClients();
-  // A blocked call gets no box, no notification and no page.
-  const bool blocked = ScreenCurrentCall().blocked;
-  if (!blocked) AnnounceCallOnDesktop();
-  Waiting.push_back({CallRecord, blocked});
+  // A blocked call gets no box, no notification and no page. It is dealt with
+  // at once, to be hung up while it rings, so its rows may come before those
+  // of a call still in its box.
+  if (ScreenCurrentCall().blocked) {
+    LogBlockedCall(mainWindow);
+    if (!Completing) CarryOutHeldRequests(mainWindow);
+    return;
+  }
+  AnnounceCallOnDesktop();
+  Waiting.push_back(CallRecord);
   if (Completing) return;  // the loop below, further up, completes it in turn
   Completing = true;
   while (!Waiting.empty() && IsWindow(mainWindow)) {
-    const WaitingCall call = Waiting.front();
+    CallRecord = Waiting.front();
     Waiting.pop_front();
-    CallRecord = call.record;
-    if (call.blocked) {
-      LogBlockedCall(mainWindow);
-    } else {
-      // A dial-back or Exit that waits for the calls is not kept waiting by
-      // more boxes: those calls go straight to the log.
-      CompleteCall(mainWindow, !RequestHeld());
-    }
+    // A dial-back or Exit that waits for the calls is not kept waiting by
+    // more boxes: those calls go straight to the log.
+    CompleteCall(mainWindow, !RequestHeld());
   }
-  CarryOutHeldRequests(mainWindow);  // every call's row is in the list now
   Completing = false;
+  CarryOutHeldRequests(mainWindow);  // every call's row is in the list now
 }
 
 std::vector<std::string> app::WaitingCallRows() {
   std::vector<std::string> rows;
   for (auto call = Waiting.rbegin(); call != Waiting.rend(); ++call)
-    rows.push_back(
-        calls::CallLogRow(call->record.date, call->record.time, call->record.number, call->record.name));
+    rows.push_back(calls::CallLogRow(call->date, call->time, call->number, call->name));
   return rows;
 }
 

@@ -1,8 +1,8 @@
 // A call as the decoders or an NCID server hand it on: told to the NCID
 // clients and the desktop the moment it arrives, then completed (Incoming
 // Call box, log row, page) once the calls ahead of it are, in the order they
-// came. The Incoming Call box lets input go on, so a call can arrive while
-// another's box is open.
+// came (a blocked call is logged and hung up at once). The Incoming Call box
+// lets input go on, so a call can arrive while another's box is open.
 #pragma once
 
 #include "platform/window.h"
