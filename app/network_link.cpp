@@ -20,7 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 using namespace app;
@@ -95,12 +95,12 @@ std::vector<network::NcidCall> LogHistory() {
   return {calls.rbegin(), calls.rend()};
 }
 
-std::unordered_set<std::string> RecentRows() {
-  std::unordered_set<std::string> rows;
+// How many times each of the recent rows is in the log.
+std::unordered_map<std::string, std::size_t> RecentRows() {
+  std::unordered_map<std::string, std::size_t> rows;
   const calllog::CallStore& log = calllog::LogCalls();
   const int count = log.Count();
-  for (int i = std::max(0, count - kRowsSearched); i < count; ++i)
-    rows.insert(calllog::Latin1ToUtf8(log.Text(i)));
+  for (int i = std::max(0, count - kRowsSearched); i < count; ++i) ++rows[calllog::Latin1ToUtf8(log.Text(i))];
   return rows;
 }
 
@@ -109,9 +109,12 @@ void RecoverMissedCalls(const std::vector<network::NcidCall>& calls) {
   std::vector<network::HistoryCall> history;
   for (const network::NcidCall& call : calls)
     history.push_back({RowOf(network::RecordFromCall(call, now)), network::CallTimeKey(call)});
-  const std::unordered_set<std::string> rows = RecentRows();
-  const network::Recovery recovery = network::CallsToRecover(
-      history, LastFromServer, [&rows](const std::string& row) { return rows.count(row) != 0; });
+  const std::unordered_map<std::string, std::size_t> rows = RecentRows();
+  const network::Recovery recovery =
+      network::CallsToRecover(history, LastFromServer, [&rows](const std::string& row) {
+        const auto found = rows.find(row);
+        return found == rows.end() ? std::size_t{0} : found->second;
+      });
   if (recovery.implausible) {
     SetStatus("Missed calls from " + Client->ServerName() + " refused: its history is implausible");
     return;
@@ -133,7 +136,10 @@ void RecoverMissedCalls(const std::vector<network::NcidCall>& calls) {
 
 void StartServer() {
   if (Settings.ServeCalls == 0) return;
-  Server = std::make_unique<network::NcidServer>(LogHistory);
+  Server = std::make_unique<network::NcidServer>(
+      LogHistory, [](const std::string& ident, const std::string& address) {
+        SetStatus("NCID client " + ident + " connected from " + address);
+      });
   const std::string error = Server->Listen(Settings.ServeAddress, PortOf(Settings.ServePort));
   if (error.empty()) return;
   Server.reset();

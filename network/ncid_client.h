@@ -79,6 +79,8 @@ class NcidClient {
   std::string StatusText() const;
   // "host:port" as given to Start.
   std::string ServerName() const;
+  // The API version the server's 210 line named ("1.5"); empty before it.
+  const std::string& ServerApi() const;
   // The server's address and port once connected (for telling it among the
   // clients); the last server connected to after a loss.
   const PeerAddress& ServerEndpoint() const;

@@ -11,6 +11,12 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
 // The field pairs that follow the first '*' of text.
 NcidCall ReadFieldPairs(std::string_view text) {
   NcidCall call;
@@ -58,6 +64,17 @@ std::string FieldValue(std::string_view value, std::string_view whenEmpty) {
   return out;
 }
 
+// The version after "API" or "API:" (servers have sent both), up to the next
+// blank.
+std::string ApiVersion(std::string_view rest) {
+  rest = Trimmed(rest);
+  if (!StartsWith(rest, "API")) return "";
+  rest = rest.substr(3);
+  if (StartsWith(rest, ":")) rest = rest.substr(1);
+  rest = Trimmed(rest);
+  return std::string(rest.substr(0, rest.find(' ')));
+}
+
 }  // namespace
 
 ServerLine ParseServerLine(std::string_view line) {
@@ -70,6 +87,9 @@ ServerLine ParseServerLine(std::string_view line) {
     parsed.call = ReadFieldPairs(line.substr(7));
   } else if (StartsWith(line, "200")) {
     parsed.kind = ServerLineKind::kGreeting;
+  } else if (StartsWith(line, "210")) {
+    parsed.kind = ServerLineKind::kApi;
+    parsed.api = ApiVersion(line.substr(3));
   } else if (StartsWith(line, "250") || StartsWith(line, "251") || StartsWith(line, "252") ||
              StartsWith(line, "253")) {
     parsed.kind = ServerLineKind::kEndOfLog;
@@ -85,6 +105,14 @@ std::string FormatCallLine(std::string_view label, const NcidCall& call) {
           FieldValue(call.line, "-") + "*NMBR*" + FieldValue(call.number, "NO NUMBER") + "*MESG*" +
           FieldValue(call.mesg, "NONE") + "*NAME*" + FieldValue(call.name, "NO NAME") + "*";
   return line;
+}
+
+HelloLine ParseHelloLine(std::string_view line) {
+  if (!StartsWith(line, "HELLO:")) return {};
+  const std::string_view rest = Trimmed(line.substr(6));
+  if (StartsWith(rest, "IDENT:")) return {HelloLine::Kind::kIdent, std::string(Trimmed(rest.substr(6)))};
+  if (StartsWith(rest, "CMD:")) return {HelloLine::Kind::kCommand, std::string(Trimmed(rest.substr(4)))};
+  return {};
 }
 
 namespace {

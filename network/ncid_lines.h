@@ -25,6 +25,7 @@ struct NcidCall {
 
 enum class ServerLineKind {
   kGreeting,      // "200 ..." the server's name and version
+  kApi,           // "210 API 1.5 Feature Set 1 ..." (older servers: "API: 1.5")
   kEndOfLog,      // "250 End of call log" and its siblings 251 to 253
   kEndOfStartup,  // "300 End of connection startup"
   kCall,          // "CID: ..." a call that is coming in now
@@ -35,7 +36,8 @@ enum class ServerLineKind {
 
 struct ServerLine {
   ServerLineKind kind = ServerLineKind::kOther;
-  NcidCall call;  // with kCall and kLoggedCall
+  NcidCall call;    // with kCall and kLoggedCall
+  std::string api;  // with kApi: the version, "1.5"; empty when the line names none
 };
 
 // Reads one line as a server sends it, without its line ending. The fields
@@ -52,13 +54,23 @@ std::string FormatCallLine(std::string_view label, const NcidCall& call);
 
 // The lines a Vantu server sends, without line endings.
 inline constexpr std::string_view kGreetingLine = "200 Server: Vantu " VANTU_VERSION;
-inline constexpr std::string_view kApiLine = "210 API 1.0 Feature Set 1";
+inline constexpr std::string_view kApiLine = "210 API 1.5 Feature Set 1";
 inline constexpr std::string_view kEndOfLogLine = "250 End of call log";
+inline constexpr std::string_view kLogNotSentLine = "251 Call log not sent";
 inline constexpr std::string_view kEmptyLogLine = "252 Call log empty";
 inline constexpr std::string_view kEndOfStartupLine = "300 End of connection startup";
 // The MESG field of the call Settings > Test Settings makes up: NCID's
 // clients show it, and a Vantu taking calls from this one logs no such call.
 inline constexpr std::string_view kTestCallMesg = "VANTU TEST CALL - NOT A REAL CALL";
+
+// A HELLO line a client sends at connect, before the server's log: IDENT
+// names the client, CMD asks for something (only "no_log" is defined).
+struct HelloLine {
+  enum class Kind { kNone, kIdent, kCommand } kind = Kind::kNone;
+  std::string text;  // the ident, or the command as sent
+};
+// kNone for a line that is no HELLO line or names neither IDENT nor CMD.
+HelloLine ParseHelloLine(std::string_view line);
 
 // What a Vantu client says about itself after connecting: NCID's HELLO line
 // with, as its last word, the port this Vantu serves calls on (0: none). A

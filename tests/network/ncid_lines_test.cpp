@@ -105,6 +105,49 @@ TEST(HelloLineTest, CarriesTheServePortAndNothingElseIsTakenForIt) {
     EXPECT_EQ(ParseHelloServePort(line), -1) << line;
 }
 
+TEST(HelloLineTest, ReadsIdentsAndCommandsAsNcidsClientsSendThem) {
+  using Kind = HelloLine::Kind;
+  const struct {
+    const char* line;
+    Kind kind;
+    const char* text;
+  } cases[] = {
+      {"HELLO: IDENT: client ncid 1.16", Kind::kIdent, "client ncid 1.16"},
+      {"HELLO: IDENT: client food timer 1.1", Kind::kIdent, "client food timer 1.1"},
+      {"HELLO: CMD: no_log", Kind::kCommand, "no_log"},
+      {"HELLO:CMD:no_log  ", Kind::kCommand, "no_log"},
+      {"HELLO: CMD: reboot", Kind::kCommand, "reboot"},
+      {"HELLO: something else", Kind::kNone, ""},
+      {"hello: CMD: no_log", Kind::kNone, ""},
+      {"MSG: HELLO: CMD: no_log", Kind::kNone, ""},
+      {"", Kind::kNone, ""},
+  };
+  for (const auto& c : cases) {
+    const HelloLine hello = ParseHelloLine(c.line);
+    EXPECT_EQ(hello.kind, c.kind) << c.line;
+    EXPECT_EQ(hello.text, c.text) << c.line;
+  }
+}
+
+TEST(ApiLineTest, ReadsTheVersionInEitherFormServersSend) {
+  const struct {
+    const char* line;
+    const char* api;
+  } cases[] = {
+      {"210 API 1.5 Feature Set 1 2 3 4 5", "1.5"},
+      {"210 API: 1.3 Feature Set 1 2 3 4", "1.3"},
+      {"210 API 1.0", "1.0"},
+      {"210 Something else", ""},
+      {"210", ""},
+  };
+  for (const auto& c : cases) {
+    const ServerLine line = ParseServerLine(c.line);
+    EXPECT_EQ(line.kind, ServerLineKind::kApi) << c.line;
+    EXPECT_EQ(line.api, c.api) << c.line;
+  }
+  EXPECT_EQ(ParseServerLine(kApiLine).api, "1.5");
+}
+
 CallRecordData Record(const char* date, const char* time, const char* number, const char* name,
                       const char* timeCode) {
   CallRecordData r;
@@ -281,7 +324,7 @@ class CallsToRecoverTest : public ::testing::TestWithParam<RecoverCase> {};
 TEST_P(CallsToRecoverTest, GivesOnlyTheMissedCalls) {
   const RecoverCase& c = GetParam();
   auto logged = [&c](const std::string& row) {
-    return std::find(c.logged.begin(), c.logged.end(), row) != c.logged.end();
+    return static_cast<std::size_t>(std::count(c.logged.begin(), c.logged.end(), row));
   };
   EXPECT_EQ(CallsToRecover(c.history, c.last, logged).calls, c.expected);
 }
@@ -306,13 +349,41 @@ INSTANTIATE_TEST_SUITE_P(
                     {At("b", "202612241000"), At("old", "202612200900"), At("c", "202612241100")},
                     LastCall{"b", "202612241000"},
                     {"b"},
-                    {2}}),
+                    {2}},
+        // One caller twice in one minute: the rows are the same, the calls two.
+        RecoverCase{"ASecondCallOfTheMinuteWhileAway",
+                    {At("a", "202612240900"), At("x", "202612241000"), At("x", "202612241000")},
+                    LastCall{"x", "202612241000"},
+                    {"a", "x"},
+                    {2}},
+        RecoverCase{"BothCopiesHeld",
+                    {At("x", "202612241000"), At("x", "202612241000")},
+                    LastCall{"x", "202612241000"},
+                    {"x", "x"},
+                    {}},
+        RecoverCase{"CopiesAroundAnotherCall",
+                    {At("x", "202612241000"), At("y", "202612241000"), At("x", "202612241000"),
+                     At("x", "202612241000")},
+                    LastCall{"x", "202612241000"},
+                    {"x"},
+                    {1, 2, 3}},
+        RecoverCase{"FirstConnectWithACopyMissed",
+                    {At("a", "202612240900"), At("x", "202612241000"), At("x", "202612241000"),
+                     At("d", "202612241200")},
+                    std::nullopt,
+                    {"a", "x"},
+                    {2, 3}},
+        RecoverCase{"MoreCopiesHeldThanTheServerHas",
+                    {At("x", "202612241000"), At("d", "202612241200")},
+                    LastCall{"x", "202612241000"},
+                    {"x", "x", "x"},
+                    {1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A hostile or confused server: made-up calls at each reconnect are refused
 // whole, and said to be, rather than poured into the log.
 TEST(CallsToRecoverTest, RefusesAnImplausibleHistoryWhole) {
-  const auto none = [](const std::string&) { return false; };
+  const auto none = [](const std::string&) { return std::size_t{0}; };
   std::vector<HistoryCall> flood = {At("b", "202612241000")};
   for (std::size_t i = 0; i <= kMaxRecoveredCalls; ++i)
     flood.push_back(At("f" + std::to_string(i), "202612241100"));

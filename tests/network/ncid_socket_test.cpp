@@ -109,7 +109,7 @@ TEST_F(NcidServerTest, GreetsSendsTheLogThenEachCallToEveryClient) {
   TestClient first(server_.Port()), second(server_.Port());
   const std::vector<std::string> startup = {
       "200 Server: Vantu " VANTU_VERSION,  // NOLINT(bugprone-suspicious-missing-comma): one line
-      "210 API 1.0 Feature Set 1",
+      "210 API 1.5 Feature Set 1",
       "CIDLOG: *DATE*12252026*TIME*0900*LINE*-*NMBR*4075551212*MESG*NONE*NAME*JOHN DOE*",
       "CIDLOG: *DATE*12252026*TIME*1000*LINE*-*NMBR*PRIVATE*MESG*NONE*NAME*PRIVATE*",
       "250 End of call log",
@@ -148,6 +148,51 @@ TEST_F(NcidServerTest, SendsOnlyTheMostRecentCallsOfALongLogAndSaysWhenItIsEmpty
   TestClient late(server_.Port());
   ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return late.Has("300 End of connection startup"); }));
   EXPECT_TRUE(late.Has("252 Call log empty"));
+}
+
+// NCID's clients send their HELLO lines at once on connect, before the
+// greeting reaches them; a no_log holds for that connection only.
+TEST_F(NcidServerTest, HelloLinesSentAtConnectNameTheClientAndCanLeaveOutTheLog) {
+  TestClient module(server_.Port());
+  module.Send("HELLO: IDENT: client ncid 1.16\nHELLO: CMD: no_log\n");
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return server_.ClientCount() == 1; }));
+  server_.Announce(Call("5551776", "DURING THE WAIT"));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return module.Lines().size() == 5; }));
+  EXPECT_EQ(module.Lines(),
+            (std::vector<std::string>{"200 Server: Vantu " VANTU_VERSION, std::string(kApiLine),
+                                      "251 Call log not sent", "300 End of connection startup",
+                                      FormatCallLine("CID", Call("5551776", "DURING THE WAIT"))}));
+  EXPECT_EQ(server_.ClientIdents(), std::vector<std::string>{"client ncid 1.16"});
+
+  TestClient window(server_.Port());
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return window.Has("300 End of connection startup"); }));
+  EXPECT_TRUE(window.Has("250 End of call log"));
+  EXPECT_EQ(window.Lines().size(), 6u);
+  EXPECT_EQ(server_.ClientIdents(), (std::vector<std::string>{"client ncid 1.16", ""}));
+
+  // Once the log has gone, HELLO lines are lines like any other.
+  window.Send("HELLO: IDENT: late\r\nHELLO: CMD: no_log\r\n");
+  Settle(300);
+  EXPECT_EQ(server_.ClientIdents(), (std::vector<std::string>{"client ncid 1.16", ""}));
+  EXPECT_EQ(window.Lines().size(), 6u);
+}
+
+// As NCID's document shows a timer sending a message: HELLO lines, a line
+// of another kind, and the sending side closed. Neither waits out the time
+// for more HELLO lines, and an endless stream of them is bounded.
+TEST_F(NcidServerTest, AnotherLineOrAClosedSideEndsTheWaitForHelloLines) {
+  TestClient timer(server_.Port());
+  timer.Send("HELLO: IDENT: client food timer 1.1\nHELLO: CMD: no_log\nMSG: Food Ready\n");
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return timer.Socket().bytesToWrite() == 0; }));
+  ::shutdown(static_cast<int>(timer.Socket().socketDescriptor()), SHUT_WR);
+  TestClient flood(server_.Port());
+  for (int i = 0; i < 100; ++i) flood.Send("HELLO: IDENT: again\n");
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] {
+    return timer.Has("300 End of connection startup") && flood.Has("300 End of connection startup");
+  }));
+  EXPECT_TRUE(timer.Has("251 Call log not sent"));
+  EXPECT_TRUE(flood.Has("250 End of call log"));
+  EXPECT_EQ(server_.ClientIdents().back(), "again");
 }
 
 TEST_F(NcidServerTest, DropsAStalledClientWhileTheOthersGetEveryCall) {
@@ -398,6 +443,7 @@ TEST(NcidClientTest, ReadsTheLogAndCallsIgnoringWhatItDoesNotKnow) {
   EXPECT_EQ(client.StatusText(), "Connected to 127.0.0.1:" + std::to_string(server.Port()));
   ASSERT_EQ(log.histories[0].size(), 2u);
   EXPECT_EQ(log.histories[0][1], (NcidCall{"08052002", "1726", "1122", "3215550890", "NONE", "Jesse James"}));
+  EXPECT_EQ(client.ServerApi(), "1.0");
   ASSERT_TRUE(
       test_support::RunQtLoopUntil([&] { return server.received_ == FormatHelloLine(3333) + "\r\n"; }));
 
