@@ -48,6 +48,9 @@ std::optional<std::vector<network::NcidCall>> PendingHistory;
 std::optional<network::LastCall> LastFromServer;
 // While the call in CallRecord came from the server.
 bool HandingOnServerCall = false;
+// That call as the server sent it: relayed with its own line, message, and
+// whole name and number, which Vantu's record has no room for.
+network::NcidCall ServerCall;
 // From Test Settings until its call is announced.
 bool NextCallIsTest = false;
 
@@ -232,6 +235,14 @@ void app::AnnounceCallToClients() {
   NextCallIsTest = false;
   if (!Server) return;
   network::NcidCall call = network::CallFromRecord(CallRecord);
+  if (fromServer) {
+    // A name Vantu gave the call itself (its phone book) goes on in place of the server's.
+    const bool renamed =
+        network::CallFromRecord(network::RecordFromCall(ServerCall, Now())).name != call.name;
+    const std::string name = renamed ? call.name : ServerCall.name;
+    call = ServerCall;
+    call.name = name;
+  }
   if (test) call.mesg = network::kTestCallMesg;
   if (fromServer && Client)
     Server->Announce(call, &Client->ServerEndpoint());
@@ -250,6 +261,7 @@ bool app::IdleNetworkTurn() {
   const network::NcidCall call = QueuedCalls.front();
   QueuedCalls.pop_front();
   CallRecord = network::RecordFromCall(call, Now());
+  ServerCall = call;
   LastFromServer = network::LastCall{RowOf(CallRecord), network::CallTimeKey(call)};
   HandingOnServerCall = true;
   SendMessage(Window, UM_CALL_READY, 0, 0);
