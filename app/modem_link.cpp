@@ -1,6 +1,7 @@
 #include "app/modem_link.h"
 
 #include "app/main_window.h"
+#include "app/network_link.h"
 #include "callerid/buffers.h"
 #include "callerid/host.h"
 #include "callerid/messages.h"
@@ -145,6 +146,7 @@ bool app::IdleReadPrimaryPort() {
   const std::size_t held = serial::TakeHeldCallerIdText(bytes, callerid::kMaxReadSize);
   if (held > 0) {
     AppendReceivedText(bytes, static_cast<int>(held));
+    NoteModemBytes(bytes, static_cast<int>(held));
     NoteBytesReceived();
     return true;
   }
@@ -167,6 +169,7 @@ bool app::IdleReadPrimaryPort() {
   if (serial::NoteCallerIdPortText(bytes, static_cast<std::size_t>(count)))
     SetStatusText(serial::IdleStatusText());
   AppendReceivedText(bytes, count);
+  NoteModemBytes(bytes, count);
   NoteBytesReceived();
   return true;
 }

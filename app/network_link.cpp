@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "callerid/call_record.h"
 #include "callerid/messages.h"
+#include "callerid/ring_counter.h"
 #include "calllog/call_log.h"
 #include "calllog/log_text.h"
 #include "calllog/log_view.h"
@@ -51,6 +52,7 @@ bool HandingOnServerCall = false;
 // That call as the server sent it: relayed with its own line, message, and
 // whole name and number, which Vantu's record has no room for.
 network::NcidCall ServerCall;
+callerid::RingCounter Rings;
 // From Test Settings until its call is announced.
 bool NextCallIsTest = false;
 
@@ -85,6 +87,16 @@ network::ClockReading Now() {
   std::tm local{};
   localtime_r(&now, &local);
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
+}
+
+// "hh:mm:ss", 24-hour, as NCID's ring lines carry it.
+std::string ClockTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%H:%M:%S", &local);
+  return text;
 }
 
 std::string RowOf(const CallRecordData& r) { return calls::CallLogRow(r.date, r.time, r.number, r.name); }
@@ -250,7 +262,20 @@ void app::AnnounceCallToClients() {
     Server->Announce(call);
 }
 
+void app::NoteModemBytes(const char* bytes, int count) {
+  bool rang = false;
+  Rings.Feed(std::string_view(bytes, static_cast<std::size_t>(count)), GetTickCount(), [&rang](int ring) {
+    rang = true;
+    if (Server) Server->AnnounceRing(ring, ClockTime());
+  });
+  if (rang) ScheduleWakeAt(Rings.StopDueAt());
+}
+
 bool app::IdleNetworkTurn() {
+  if (Rings.Ringing() && Rings.Stopped(GetTickCount())) {
+    if (Server) Server->AnnounceRing(0, ClockTime());
+    return true;
+  }
   if (PendingHistory) {
     const std::vector<network::NcidCall> calls = std::move(*PendingHistory);
     PendingHistory.reset();
@@ -276,5 +301,6 @@ void app::ResetNetworkLink() {
   LastFromServer.reset();
   HandingOnServerCall = false;
   NextCallIsTest = false;
+  Rings = callerid::RingCounter{};
   Window = nullptr;
 }

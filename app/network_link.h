@@ -23,8 +23,12 @@ void MarkNextCallAsTest();
 // server it came from. Called for each call before it is completed.
 void AnnounceCallToClients();
 
-// One idle turn: logs the calls missed while disconnected, or hands the
-// oldest call from the server to the main window. True when it did.
+// The caller-ID modem's bytes as read: each RING goes to the clients as an
+// NCID ring line, and the end of the ringing as one with ring 0.
+void NoteModemBytes(const char* bytes, int count);
+
+// One idle turn: tells the clients when the ringing has stopped, logs the calls missed while disconnected, or
+// hands the oldest call from the server to the main window. True when it did.
 bool IdleNetworkTurn();
 
 // Every global of the network link as at start: no server, no client, no

@@ -107,6 +107,10 @@ std::string FormatCallLine(std::string_view label, const NcidCall& call) {
   return line;
 }
 
+std::string FormatRingLine(int ring, std::string_view time) {
+  return "CIDINFO: *LINE*-*RING*" + std::to_string(ring) + "*TIME*" + FieldValue(time, "") + "*";
+}
+
 HelloLine ParseHelloLine(std::string_view line) {
   if (!StartsWith(line, "HELLO:")) return {};
   const std::string_view rest = Trimmed(line.substr(6));

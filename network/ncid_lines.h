@@ -52,6 +52,10 @@ ServerLine ParseServerLine(std::string_view line);
 // message, NO NUMBER and NO NAME).
 std::string FormatCallLine(std::string_view label, const NcidCall& call);
 
+// "CIDINFO: *LINE*-*RING*n*TIME*hh:mm:ss*": ring n of a call, 0 once the
+// ringing has stopped.
+std::string FormatRingLine(int ring, std::string_view time);
+
 // The lines a Vantu server sends, without line endings.
 inline constexpr std::string_view kGreetingLine = "200 Server: Vantu " VANTU_VERSION;
 inline constexpr std::string_view kApiLine = "210 API 1.5 Feature Set 1";

@@ -282,4 +282,11 @@ void NcidServer::Announce(const NcidCall& call, const PeerAddress* cameFrom) {
   impl_->Sweep();
 }
 
+void NcidServer::AnnounceRing(int ring, const std::string& time) {
+  const std::string line = FormatRingLine(ring, time);
+  for (auto& client : impl_->clients)
+    if (!client->helloWait) impl_->Send(*client, line);
+  impl_->Sweep();
+}
+
 }  // namespace network

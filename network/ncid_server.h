@@ -83,6 +83,9 @@ class NcidServer {
   // given, a Vantu client that serves on that address and port: the server
   // the call came from.
   void Announce(const NcidCall& call, const PeerAddress* cameFrom = nullptr);
+  // Sends ring (0: the ringing stopped) at time ("hh:mm:ss") as a CIDINFO:
+  // line to every client past its startup: a ring is news only now.
+  void AnnounceRing(int ring, const std::string& time);
 
  private:
   struct Impl;

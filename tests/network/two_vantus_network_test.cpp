@@ -187,6 +187,31 @@ TEST_F(TwoVantusNetworkTest, ACallOnTheFirstIsLoggedByTheSecondAndNoneIsLostWhil
   EXPECT_EQ(TakingLog(), ServingLog());
 }
 
+// NCID's clients hear each ring of the modem, and when it stops.
+TEST_F(TwoVantusNetworkTest, TheClientsHearEachRingAndTheEndOfTheRinging) {
+  ASSERT_NO_FATAL_FAILURE(StartServingVantu());
+  int client = -1;
+  ASSERT_TRUE(WaitFor([&] { return (client = ConnectToLoopback(port_)) >= 0; }));
+  const std::string hello = "HELLO: IDENT: client ring test 1.0\nHELLO: CMD: no_log\n";
+  ASSERT_EQ(write(client, hello.data(), hello.size()), static_cast<ssize_t>(hello.size()));
+  std::string heard;
+  ASSERT_TRUE(ReadUntil(client, heard, "300 End of connection startup\r\n")) << heard;
+  EXPECT_NE(heard.find("251 Call log not sent\r\n"), std::string::npos) << heard;
+  ASSERT_TRUE(modem_.Ring("0418 1926 5551234567 SMITH JOHN"));
+  ASSERT_TRUE(ReadUntil(client, heard, "*RING*0*")) << heard;
+  const std::size_t first = heard.find("CIDINFO: *LINE*-*RING*1*TIME*");
+  const std::size_t call = heard.find("CID: *DATE*0418");
+  const std::size_t second = heard.find("CIDINFO: *LINE*-*RING*2*TIME*");
+  const std::size_t stop = heard.find("CIDINFO: *LINE*-*RING*0*TIME*");
+  // The modem here sends the whole call at once, so the call line may come
+  // after the second ring as well as before it.
+  EXPECT_TRUE(first < second && second < stop && first < call && call < stop) << heard;
+  // "hh:mm:ss" after each ring.
+  const std::string time = heard.substr(stop + 29, 9);
+  EXPECT_TRUE(time.size() == 9 && time[2] == ':' && time[5] == ':' && time[8] == '*') << heard;
+  close(client);
+}
+
 // A Vantu between an NCID server and its own clients passes a call on as
 // the server sent it: its line, its message and its whole name, though its
 // own log row keeps only what a row holds.
