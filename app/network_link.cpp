@@ -1,9 +1,10 @@
 #include "app/network_link.h"
 
 #include "app/main_window.h"
+#include "app/modem_link.h"
 #include "callerid/call_record.h"
 #include "callerid/messages.h"
-#include "callerid/ring_counter.h"
+#include "callerid/ring_watch.h"
 #include "calllog/call_log.h"
 #include "calllog/log_text.h"
 #include "calllog/log_view.h"
@@ -52,7 +53,9 @@ bool HandingOnServerCall = false;
 // That call as the server sent it: relayed with its own line, message, and
 // whole name and number, which Vantu's record has no room for.
 network::NcidCall ServerCall;
-callerid::RingCounter Rings;
+// While the clients heard a call's rings: when to look whether they stopped.
+bool RingsAnnounced = false;
+std::uint32_t RingStopCheckAt = 0;
 // From Test Settings until its call is announced.
 bool NextCallIsTest = false;
 
@@ -110,12 +113,13 @@ std::vector<network::NcidCall> LogHistory() {
   return {calls.rbegin(), calls.rend()};
 }
 
-// How many times each of the recent rows is in the log.
+// How many times each of the recent rows is in the log, by CallRowKey.
 std::unordered_map<std::string, std::size_t> RecentRows() {
   std::unordered_map<std::string, std::size_t> rows;
   const calllog::CallStore& log = calllog::LogCalls();
   const int count = log.Count();
-  for (int i = std::max(0, count - kRowsSearched); i < count; ++i) ++rows[calllog::Latin1ToUtf8(log.Text(i))];
+  for (int i = std::max(0, count - kRowsSearched); i < count; ++i)
+    ++rows[network::CallRowKey(calllog::Latin1ToUtf8(log.Text(i)))];
   return rows;
 }
 
@@ -127,7 +131,7 @@ void RecoverMissedCalls(const std::vector<network::NcidCall>& calls) {
   const std::unordered_map<std::string, std::size_t> rows = RecentRows();
   const network::Recovery recovery =
       network::CallsToRecover(history, LastFromServer, [&rows](const std::string& row) {
-        const auto found = rows.find(row);
+        const auto found = rows.find(network::CallRowKey(row));
         return found == rows.end() ? std::size_t{0} : found->second;
       });
   if (recovery.implausible) {
@@ -262,19 +266,23 @@ void app::AnnounceCallToClients() {
     Server->Announce(call);
 }
 
-void app::NoteModemBytes(const char* bytes, int count) {
-  bool rang = false;
-  Rings.Feed(std::string_view(bytes, static_cast<std::size_t>(count)), GetTickCount(), [&rang](int ring) {
-    rang = true;
-    if (Server) Server->AnnounceRing(ring, ClockTime());
-  });
-  if (rang) ScheduleWakeAt(Rings.StopDueAt());
+void app::AnnounceRingToClients(int ring) {
+  if (Server) Server->AnnounceRing(ring, ClockTime());
+  RingsAnnounced = true;
+  RingStopCheckAt = GetTickCount() + callerid::kCallOverMs;
+  ScheduleWakeAt(RingStopCheckAt);
 }
 
 bool app::IdleNetworkTurn() {
-  if (Rings.Ringing() && Rings.Stopped(GetTickCount())) {
-    if (Server) Server->AnnounceRing(0, ClockTime());
-    return true;
+  // Caller ID after the last ring keeps the call on: looked at again later.
+  if (RingsAnnounced && static_cast<std::int32_t>(GetTickCount() - RingStopCheckAt) >= 0) {
+    if (RingsThisCall() == 0) {
+      RingsAnnounced = false;
+      if (Server) Server->AnnounceRing(0, ClockTime());
+      return true;
+    }
+    RingStopCheckAt = GetTickCount() + 1000;
+    ScheduleWakeAt(RingStopCheckAt);
   }
   if (PendingHistory) {
     const std::vector<network::NcidCall> calls = std::move(*PendingHistory);
@@ -301,6 +309,6 @@ void app::ResetNetworkLink() {
   LastFromServer.reset();
   HandingOnServerCall = false;
   NextCallIsTest = false;
-  Rings = callerid::RingCounter{};
+  RingsAnnounced = false;
   Window = nullptr;
 }

@@ -23,9 +23,9 @@ void MarkNextCallAsTest();
 // server it came from. Called for each call before it is completed.
 void AnnounceCallToClients();
 
-// The caller-ID modem's bytes as read: each RING goes to the clients as an
-// NCID ring line, and the end of the ringing as one with ring 0.
-void NoteModemBytes(const char* bytes, int count);
+// Ring ring of the modem's current call goes to the clients as an NCID ring
+// line; the end of the ringing goes as ring 0, from an idle turn.
+void AnnounceRingToClients(int ring);
 
 // One idle turn: tells the clients when the ringing has stopped, logs the calls missed while disconnected, or
 // hands the oldest call from the server to the main window. True when it did.
