@@ -1,5 +1,6 @@
 #include "app/network_link.h"
 
+#include "app/desktop_link.h"
 #include "app/main_window.h"
 #include "app/modem_link.h"
 #include "callerid/call_record.h"
@@ -45,6 +46,9 @@ std::uint16_t PortOf(std::int16_t setting) {
 std::unique_ptr<network::NcidServer> Server;
 std::unique_ptr<network::NcidClient> Client;
 std::deque<network::NcidCall> QueuedCalls;
+// Text messages from NCID clients, as Vantu shows them, waiting for the
+// main window (the log's save may ask the user something).
+std::deque<std::string> QueuedMessages;
 std::optional<std::vector<network::NcidCall>> PendingHistory;
 // The last call logged from the server, live or recovered, this run.
 std::optional<network::LastCall> LastFromServer;
@@ -156,8 +160,18 @@ void RecoverMissedCalls(const std::vector<network::NcidCall>& calls) {
 void StartServer() {
   if (Settings.ServeCalls == 0) return;
   Server = std::make_unique<network::NcidServer>(
-      LogHistory, [](const std::string& ident, const std::string& address) {
+      LogHistory,
+      [](const std::string& ident, const std::string& address) {
         SetStatus("NCID client " + ident + " connected from " + address);
+      },
+      [](const network::NcidMessage& message, const std::string& from) {
+        if (QueuedMessages.size() >= kMaxQueuedCalls) return;
+        std::string shown = "Message from " + from + ": " + message.text;
+        // No tab or control byte can make the row look like a call's.
+        for (char& c : shown)
+          if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+        QueuedMessages.push_back(std::move(shown));
+        WakeIdleTurn();
       });
   const std::string error = Server->Listen(Settings.ServeAddress, PortOf(Settings.ServePort));
   if (error.empty()) return;
@@ -284,6 +298,15 @@ bool app::IdleNetworkTurn() {
     RingStopCheckAt = GetTickCount() + 1000;
     ScheduleWakeAt(RingStopCheckAt);
   }
+  if (!QueuedMessages.empty()) {
+    const std::string message = std::move(QueuedMessages.front());
+    QueuedMessages.pop_front();
+    // An event row, like a page's: five blanks before it.
+    AppendLogRow(Window, "     " + message);
+    SetStatus(message);
+    TellOnDesktop(message);
+    return true;
+  }
   if (PendingHistory) {
     const std::vector<network::NcidCall> calls = std::move(*PendingHistory);
     PendingHistory.reset();
@@ -303,6 +326,7 @@ bool app::IdleNetworkTurn() {
 
 void app::ResetNetworkLink() {
   StopClient();
+  QueuedMessages.clear();
   Server.reset();
   RunningServe = ServeChoice{};
   RunningTake = TakeChoice{};

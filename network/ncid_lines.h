@@ -6,6 +6,7 @@
 #include "version/vantu_version.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,27 @@ ServerLine ParseServerLine(std::string_view line);
 // empty field is written as NCID writes it ("-" for the line, NONE for the
 // message, NO NUMBER and NO NAME).
 std::string FormatCallLine(std::string_view label, const NcidCall& call);
+
+// A text message between NCID's screens. A client sends "MSG: <text>",
+// perhaps with "###" and the field pairs below; the server sends it on to
+// every client as "MSG: <text> ***DATE*...*TIME*...*NAME*...*NMBR*...*LINE*
+// ...*MTYPE*...*" (MSGLOG: in its log).
+struct NcidMessage {
+  std::string text;
+  std::string date;  // mmddyyyy
+  std::string time;  // hhmm
+  std::string name;
+  std::string number;
+  std::string line;
+  std::string type;  // IN, OUT or -
+  bool operator==(const NcidMessage&) const = default;
+};
+// The message of a client's MSG: line; nullopt for any other line or an
+// empty message. Missing fields stay empty.
+std::optional<NcidMessage> ParseClientMessage(std::string_view line);
+// The server's line for message; empty fields as "-", '*' and control bytes
+// in the text as blanks, so that no text can end it early.
+std::string FormatMessageLine(std::string_view label, const NcidMessage& message);
 
 // "CIDINFO: *LINE*-*RING*n*TIME*hh:mm:ss*": ring n of a call, 0 once the
 // ringing has stopped.

@@ -4,6 +4,7 @@
 #include "network/half_closed_sender.h"
 #include "network/line_splitter.h"
 
+#include <QDateTime>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace network {
 
@@ -37,6 +39,9 @@ struct Client {
   bool noLog = false;
   std::string ident;
   std::vector<std::string> held;  // calls announced while waiting
+  // Messages sent in the minute that began at messageMinute.
+  std::chrono::steady_clock::time_point messageMinute;
+  int messages = 0;
 
   ~Client() {
     socket.reset();
@@ -94,6 +99,7 @@ void KeepAlive(QTcpSocket& socket) {
 struct NcidServer::Impl {
   History history;
   Identified identified;
+  Messaged messaged;
   QTcpServer listener;
   std::vector<std::unique_ptr<Client>> clients;  // oldest first
 
@@ -102,6 +108,8 @@ struct NcidServer::Impl {
   void Greet(Client& client);
   void SendStartup(Client& client);
   void ReadHello(Client& client, std::string_view line);
+  void ReadLine(Client& client, std::string_view line);
+  void Relay(const std::string& line);
   void Send(Client& client, std::string_view line);
   void ReadFrom(Client& client);
   void Sweep();
@@ -154,10 +162,45 @@ void NcidServer::Impl::SendStartup(Client& client) {
   SweepSoon();
 }
 
+void NcidServer::Impl::ReadLine(Client& client, std::string_view line) {
+  if (client.helloWait && ParseHelloLine(line).kind != HelloLine::Kind::kNone) {
+    ReadHello(client, line);
+    return;
+  }
+  // Any other line: the startup goes on now.
+  if (client.helloWait) client.helloWait->start(0);
+  std::optional<NcidMessage> message = ParseClientMessage(line);
+  if (!message) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - client.messageMinute >= std::chrono::minutes(1)) {
+    client.messageMinute = now;
+    client.messages = 0;
+  }
+  if (++client.messages > kMaxMessagesPerMinute) return;
+  const QDateTime clock = QDateTime::currentDateTime();
+  if (message->date.empty()) message->date = clock.toString("MMddyyyy").toStdString();
+  if (message->time.empty()) message->time = clock.toString("HHmm").toStdString();
+  Relay(FormatMessageLine("MSG", *message));
+  if (messaged)
+    messaged(*message, client.ident.empty() ? client.peer.toString().toStdString() : client.ident);
+}
+
+// Sends line to every client; one still sending HELLO lines gets it after
+// its startup.
+void NcidServer::Impl::Relay(const std::string& line) {
+  for (auto& client : clients) {
+    if (!client->helloWait)
+      Send(*client, line);
+    else if (client->held.size() < kMaxHeldCalls)
+      client->held.push_back(line);
+  }
+  SweepSoon();
+}
+
 void NcidServer::Impl::ReadHello(Client& client, std::string_view line) {
   const HelloLine hello = ParseHelloLine(line);
-  if (hello.kind == HelloLine::Kind::kNone || ++client.helloLines >= kMaxHelloLines) {
-    // Any other line, or too many: the startup goes on now.
+  if (++client.helloLines >= kMaxHelloLines) {
+    // Too many: the startup goes on now.
     client.helloWait->start(0);
     return;
   }
@@ -212,7 +255,7 @@ void NcidServer::Impl::ReadFrom(Client& client) {
                     [this, &client](std::string_view line) {
                       const int port = ParseHelloServePort(line);
                       if (port >= 0) client.servePort = port;
-                      if (client.helloWait) ReadHello(client, line);
+                      ReadLine(client, line);
                     });
 }
 
@@ -229,9 +272,11 @@ void NcidServer::Impl::Sweep() {
   std::erase_if(clients, [](const std::unique_ptr<Client>& c) { return !c->IsOpen(); });
 }
 
-NcidServer::NcidServer(History history, Identified identified) : impl_(std::make_unique<Impl>()) {
+NcidServer::NcidServer(History history, Identified identified, Messaged messaged)
+    : impl_(std::make_unique<Impl>()) {
   impl_->history = std::move(history);
   impl_->identified = std::move(identified);
+  impl_->messaged = std::move(messaged);
   QObject::connect(&impl_->listener, &QTcpServer::newConnection, &impl_->listener,
                    [impl = impl_.get()] { impl->Accept(); });
 }

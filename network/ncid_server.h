@@ -4,7 +4,9 @@
 // costs nothing.
 //
 // A client cannot make Vantu do anything: what it sends is read, bounded and
-// ignored, except its HELLO lines. NCID's clients send those at once on
+// ignored, except its MSG: lines (a text message, sent on to every client
+// and to Vantu, at most kMaxMessagesPerMinute from one connection) and its
+// HELLO lines. NCID's clients send those at once on
 // connect, before the greeting reaches them, so the log waits for them a
 // short, bounded time after the 210 line (kHelloQuietMs after the last one,
 // at most kMaxHelloLines of them; any other line ends the wait): IDENT names
@@ -42,6 +44,7 @@ inline constexpr std::size_t kMaxClientLine = 512;
 // without pause cannot keep the loop from the rest of its work (what is left
 // wakes it again).
 inline constexpr std::size_t kReadBytesPerTurn = 64 * 1024;
+inline constexpr int kMaxMessagesPerMinute = 10;
 inline constexpr int kHelloQuietMs = 100;
 inline constexpr std::size_t kMaxHelloLines = 16;
 // Calls that come while a client's HELLO lines are awaited wait for it, at
@@ -61,7 +64,11 @@ class NcidServer {
   // A client named itself: its IDENT text and address.
   using Identified = std::function<void(const std::string& ident, const std::string& address)>;
 
-  explicit NcidServer(History history, Identified identified = {});
+  // A client sent a text message (already sent on to every client): its
+  // server's line, and who sent it (its ident, else its address).
+  using Messaged = std::function<void(const NcidMessage& message, const std::string& from)>;
+
+  explicit NcidServer(History history, Identified identified = {}, Messaged messaged = {});
   ~NcidServer();
   NcidServer(const NcidServer&) = delete;
   NcidServer& operator=(const NcidServer&) = delete;

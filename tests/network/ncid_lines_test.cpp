@@ -131,6 +131,30 @@ TEST(HelloLineTest, ReadsIdentsAndCommandsAsNcidsClientsSendThem) {
   }
 }
 
+TEST(MessageLineTest, ReadsAClientsMessageAndWritesItAsTheServerSendsIt) {
+  const struct {
+    const char* line;
+    std::optional<NcidMessage> message;
+  } cases[] = {
+      {"MSG: Food Ready", NcidMessage{"Food Ready", "", "", "", "", "", ""}},
+      {"MSG: This is a user message "
+       "###DATE*12012015*TIME*0028*NAME*JOHN*NMBR*4075551212*LINE*HOME*MTYPE*OUT*",
+       NcidMessage{"This is a user message", "12012015", "0028", "JOHN", "4075551212", "HOME", "OUT"}},
+      {"MSG:   spaced   ###", NcidMessage{"spaced", "", "", "", "", "", ""}},
+      {"MSG: ###DATE*12012015*", std::nullopt},
+      {"MSG:", std::nullopt},
+      {"MSGLOG: old", std::nullopt},
+      {"CID: *NMBR*1*", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseClientMessage(c.line), c.message) << c.line;
+
+  EXPECT_EQ(FormatMessageLine("MSG", {"Food Ready", "12012015", "0028", "", "", "", ""}),
+            "MSG: Food Ready ***DATE*12012015*TIME*0028*NAME*-*NMBR*-*LINE*-*MTYPE*-*");
+  const std::string hostile =
+      FormatMessageLine("MSG", {"a***DATE*1\r\nCID: *x", "", "", "N*AME", "", "", ""});
+  EXPECT_EQ(hostile, "MSG: a   DATE 1  CID:  x ***DATE*-*TIME*-*NAME*N AME*NMBR*-*LINE*-*MTYPE*-*");
+}
+
 TEST(ApiLineTest, ReadsTheVersionInEitherFormServersSend) {
   const struct {
     const char* line;

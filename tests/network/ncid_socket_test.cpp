@@ -195,6 +195,36 @@ TEST_F(NcidServerTest, AnotherLineOrAClosedSideEndsTheWaitForHelloLines) {
   EXPECT_EQ(server_.ClientIdents().back(), "again");
 }
 
+// A message from one screen reaches every screen, the sender's too, and
+// Vantu; a client that floods is cut off at the bound for the minute.
+TEST(NcidServerMessageTest, AClientsMessageGoesToEveryClientAndToVantu) {
+  std::vector<std::pair<std::string, std::string>> heard;
+  NcidServer server(
+      [] { return std::vector<NcidCall>{}; }, {},
+      [&heard](const NcidMessage& m, const std::string& from) { heard.emplace_back(m.text, from); });
+  ASSERT_EQ(server.Listen("127.0.0.1", 0), "");
+  TestClient sender(server.Port()), other(server.Port());
+  sender.Send("HELLO: IDENT: client food timer 1.1\nHELLO: CMD: no_log\nMSG: Food Ready\n");
+  ASSERT_TRUE(test_support::RunQtLoopUntil(
+      [&] { return sender.Lines().size() == 5 && other.Lines().size() == 5 && heard.size() == 1; }));
+  for (const TestClient* client : {&sender, &other}) {
+    const std::string line = client->Lines().back();
+    EXPECT_EQ(line.substr(0, 24), "MSG: Food Ready ***DATE*") << line;
+    EXPECT_EQ(line.substr(line.size() - 30), "*NAME*-*NMBR*-*LINE*-*MTYPE*-*") << line;
+  }
+  EXPECT_EQ(heard[0], (std::pair<std::string, std::string>{"Food Ready", "client food timer 1.1"}));
+
+  for (int i = 0; i < 3 * kMaxMessagesPerMinute; ++i) other.Send("MSG: spam " + std::to_string(i) + "\r\n");
+  other.Send("MSG:\r\nMSG: ###DATE*1*\r\n");
+  ASSERT_TRUE(test_support::RunQtLoopUntil(
+      [&] { return heard.size() == 1 + static_cast<std::size_t>(kMaxMessagesPerMinute); }));
+  Settle(300);
+  EXPECT_EQ(heard.size(), 1 + static_cast<std::size_t>(kMaxMessagesPerMinute));
+  EXPECT_EQ(heard.back().first, "spam " + std::to_string(kMaxMessagesPerMinute - 1));
+  EXPECT_EQ(heard.back().second, "127.0.0.1") << "no ident: its address";
+  EXPECT_EQ(sender.Lines().size(), 5u + kMaxMessagesPerMinute);
+}
+
 TEST_F(NcidServerTest, DropsAStalledClientWhileTheOthersGetEveryCall) {
   StalledClient stalled(server_.Port());
   ASSERT_TRUE(stalled.connected_);
@@ -221,7 +251,7 @@ TEST_F(NcidServerTest, GarbageAndGatewayLinesFromClientsChangeNothing) {
   for (int i = 0; i < 256; ++i) junk += static_cast<char>(i);
   rogue.Send(junk + "\n" + std::string(200000, 'x') + "\r\n");
   rogue.Send("CALL: ###DATE05111525...LINE1122...NMBR14075555000...NAMEJohn+++\r\n");
-  rogue.Send("CID: *DATE*12252026*TIME*1930*LINE*-*NMBR*666*MESG*NONE*NAME*FAKE*\r\nMSG: hello all\r\n");
+  rogue.Send("CID: *DATE*12252026*TIME*1930*LINE*-*NMBR*666*MESG*NONE*NAME*FAKE*\r\nOUT: *NMBR*1*\r\n");
   Settle(300);
   server_.Announce(Call("5551776", "REAL"));
   ASSERT_TRUE(

@@ -187,8 +187,9 @@ TEST_F(TwoVantusNetworkTest, ACallOnTheFirstIsLoggedByTheSecondAndNoneIsLostWhil
   EXPECT_EQ(TakingLog(), ServingLog());
 }
 
-// NCID's clients hear each ring of the modem, and when it stops.
-TEST_F(TwoVantusNetworkTest, TheClientsHearEachRingAndTheEndOfTheRinging) {
+// NCID's clients hear each ring of the modem, and when it stops; a message
+// one of them sends is logged.
+TEST_F(TwoVantusNetworkTest, TheClientsHearEachRingAndTheEndOfTheRingingAndSendMessages) {
   ASSERT_NO_FATAL_FAILURE(StartServingVantu());
   int client = -1;
   ASSERT_TRUE(WaitFor([&] { return (client = ConnectToLoopback(port_)) >= 0; }));
@@ -209,6 +210,14 @@ TEST_F(TwoVantusNetworkTest, TheClientsHearEachRingAndTheEndOfTheRinging) {
   // "hh:mm:ss" after each ring.
   const std::string time = heard.substr(stop + 29, 9);
   EXPECT_TRUE(time.size() == 9 && time[2] == ':' && time[5] == ':' && time[8] == '*') << heard;
+
+  // A text message from the client is logged as an event row.
+  const std::string message = "MSG: Food\tReady\n";
+  ASSERT_EQ(write(client, message.data(), message.size()), static_cast<ssize_t>(message.size()));
+  ASSERT_TRUE(ReadUntil(client, heard, "MSG: Food Ready ***")) << heard;
+  ASSERT_TRUE(WaitFor([&] { return Rows(ServingLog()) == 2; })) << ServingLog();
+  EXPECT_NE(ServingLog().find("\n     Message from client ring test 1.0: Food Ready\n"), std::string::npos)
+      << ServingLog();
   close(client);
 }
 
