@@ -257,7 +257,7 @@ void app::StopNetwork() {
 
 void app::MarkNextCallAsTest() { NextCallIsTest = true; }
 
-void app::AnnounceCallToClients() {
+void app::AnnounceCallToClients(bool blocked) {
   // The marks hold for this call only, whatever comes while its box is open.
   const bool fromServer = HandingOnServerCall;
   HandingOnServerCall = false;
@@ -274,10 +274,7 @@ void app::AnnounceCallToClients() {
     call.name = name;
   }
   if (test) call.mesg = network::kTestCallMesg;
-  if (fromServer && Client)
-    Server->Announce(call, &Client->ServerEndpoint());
-  else
-    Server->Announce(call);
+  Server->Announce(call, fromServer && Client ? &Client->ServerEndpoint() : nullptr, blocked);
 }
 
 void app::AnnounceRingToClients(int ring) {

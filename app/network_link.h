@@ -20,8 +20,9 @@ void StopNetwork();
 void MarkNextCallAsTest();
 
 // Sends the call in CallRecord to the connected NCID clients, except the
-// server it came from. Called for each call before it is completed.
-void AnnounceCallToClients();
+// server it came from; a blocked one as NCID's server tells of a call it
+// hung up. Called for each call before it is completed.
+void AnnounceCallToClients(bool blocked);
 
 // Ring ring of the modem's current call goes to the clients as an NCID ring
 // line; the end of the ringing goes as ring 0, from an idle turn.

@@ -314,8 +314,8 @@ std::vector<std::string> NcidServer::ClientIdents() const {
   return idents;
 }
 
-void NcidServer::Announce(const NcidCall& call, const PeerAddress* cameFrom) {
-  const std::string line = FormatCallLine("CID", call);
+void NcidServer::Announce(const NcidCall& call, const PeerAddress* cameFrom, bool blocked) {
+  const std::string line = FormatCallLine(blocked ? "HUP" : "CID", call);
   for (auto& client : impl_->clients) {
     const bool fromIt = cameFrom && client->servePort == cameFrom->port && client->peer == cameFrom->address;
     if (fromIt) continue;

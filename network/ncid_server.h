@@ -86,10 +86,10 @@ class NcidServer {
   // the order they connected; empty for one that sent none.
   std::vector<std::string> ClientIdents() const;
 
-  // Sends the call as a CID: line to every client, except, when cameFrom is
-  // given, a Vantu client that serves on that address and port: the server
-  // the call came from.
-  void Announce(const NcidCall& call, const PeerAddress* cameFrom = nullptr);
+  // Sends the call as a CID: line (HUP: for one Vantu blocked) to every
+  // client, except, when cameFrom is given, a Vantu client that serves on
+  // that address and port: the server the call came from.
+  void Announce(const NcidCall& call, const PeerAddress* cameFrom = nullptr, bool blocked = false);
   // Sends ring (0: the ringing stopped) at time ("hh:mm:ss") as a CIDINFO:
   // line to every client past its startup: a ring is news only now.
   void AnnounceRing(int ring, const std::string& time);

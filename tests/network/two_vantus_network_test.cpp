@@ -187,8 +187,8 @@ TEST_F(TwoVantusNetworkTest, ACallOnTheFirstIsLoggedByTheSecondAndNoneIsLostWhil
   EXPECT_EQ(TakingLog(), ServingLog());
 }
 
-// NCID's clients hear each ring of the modem, and when it stops; a message
-// one of them sends is logged.
+// NCID's clients hear each ring of the modem, and when it stops, and of a
+// blocked call as of one hung up; a message one of them sends is logged.
 TEST_F(TwoVantusNetworkTest, TheClientsHearEachRingAndTheEndOfTheRingingAndSendMessages) {
   ASSERT_NO_FATAL_FAILURE(StartServingVantu());
   int client = -1;
@@ -211,11 +211,19 @@ TEST_F(TwoVantusNetworkTest, TheClientsHearEachRingAndTheEndOfTheRingingAndSendM
   const std::string time = heard.substr(stop + 29, 9);
   EXPECT_TRUE(time.size() == 9 && time[2] == ':' && time[5] == ':' && time[8] == '*') << heard;
 
+  // A call Vantu blocks goes to the clients as one NCID's server hung up.
+  Write(root_ / "serving/data/vantu/blocked.txt", "\"JONES MARY\"\n");
+  ASSERT_TRUE(modem_.Ring("0418 1930 5559876543 JONES MARY"));
+  ASSERT_TRUE(ReadUntil(client, heard, "NAME*JONES MARY*\r\n")) << heard;
+  EXPECT_NE(heard.find("HUP: *DATE*0418"), std::string::npos) << heard;
+  EXPECT_EQ(heard.find("CID: *DATE*04182027*TIME*1930"), std::string::npos) << heard;
+  ASSERT_TRUE(WaitFor([&] { return Rows(ServingLog()) == 3; })) << ServingLog();
+
   // A text message from the client is logged as an event row.
   const std::string message = "MSG: Food\tReady\n";
   ASSERT_EQ(write(client, message.data(), message.size()), static_cast<ssize_t>(message.size()));
   ASSERT_TRUE(ReadUntil(client, heard, "MSG: Food Ready ***")) << heard;
-  ASSERT_TRUE(WaitFor([&] { return Rows(ServingLog()) == 2; })) << ServingLog();
+  ASSERT_TRUE(WaitFor([&] { return Rows(ServingLog()) == 4; })) << ServingLog();
   EXPECT_NE(ServingLog().find("\n     Message from client ring test 1.0: Food Ready\n"), std::string::npos)
       << ServingLog();
   close(client);
