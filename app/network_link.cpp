@@ -157,6 +157,15 @@ void RecoverMissedCalls(const std::vector<network::NcidCall>& calls) {
             " from " + Client->ServerName() + " logged");
 }
 
+void QueueMessage(std::string shown) {
+  if (QueuedMessages.size() >= kMaxQueuedCalls) return;
+  // No tab or control byte can make the row look like a call's.
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  QueuedMessages.push_back(std::move(shown));
+  WakeIdleTurn();
+}
+
 void StartServer() {
   if (Settings.ServeCalls == 0) return;
   Server = std::make_unique<network::NcidServer>(
@@ -165,13 +174,7 @@ void StartServer() {
         SetStatus("NCID client " + ident + " connected from " + address);
       },
       [](const network::NcidMessage& message, const std::string& from) {
-        if (QueuedMessages.size() >= kMaxQueuedCalls) return;
-        std::string shown = "Message from " + from + ": " + message.text;
-        // No tab or control byte can make the row look like a call's.
-        for (char& c : shown)
-          if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-        QueuedMessages.push_back(std::move(shown));
-        WakeIdleTurn();
+        QueueMessage("Message from " + from + ": " + message.text);
       });
   const std::string error = Server->Listen(Settings.ServeAddress, PortOf(Settings.ServePort));
   if (error.empty()) return;
@@ -216,6 +219,9 @@ void StartClient() {
   events.history = [](const std::vector<network::NcidCall>& calls) {
     PendingHistory = calls;
     WakeIdleTurn();
+  };
+  events.message = [](const std::string& text) {
+    QueueMessage("Message from " + Client->ServerName() + ": " + text);
   };
   events.stateChanged = ShowClientState;
   events.notice = SetStatus;

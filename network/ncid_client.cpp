@@ -242,6 +242,9 @@ void NcidClient::Impl::Handle(std::string_view text) {
       if (inLog) EndLog();
       if (events.call) events.call(line.call);
       return;
+    case ServerLineKind::kMessage:
+      if (events.message) events.message(line.message);
+      return;
     case ServerLineKind::kOther:
       return;
   }

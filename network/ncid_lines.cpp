@@ -91,6 +91,14 @@ ServerLine ParseServerLine(std::string_view line) {
   } else if (StartsWith(line, "CIDLOG:")) {
     parsed.kind = ServerLineKind::kLoggedCall;
     parsed.call = ReadFieldPairs(line.substr(7));
+  } else if (StartsWith(line, "MSG:")) {
+    // The text ends where the server's fields begin.
+    std::string_view text = line.substr(4);
+    text = Trimmed(text.substr(0, text.find("***")));
+    if (!text.empty()) {
+      parsed.kind = ServerLineKind::kMessage;
+      parsed.message = std::string(text);
+    }
   } else if (StartsWith(line, "200")) {
     parsed.kind = ServerLineKind::kGreeting;
   } else if (StartsWith(line, "210")) {

@@ -31,14 +31,16 @@ enum class ServerLineKind {
   kEndOfStartup,  // "300 End of connection startup"
   kCall,          // "CID: ..." a call that is coming in now
   kLoggedCall,    // "CIDLOG: ..." a call from the server's log, sent at connect
-  kOther,         // anything else (MSG:, CIDINFO:, HUP:, OPT:, lines of later
-                  // versions): a client ignores it
+  kMessage,       // "MSG: <text> ***..." a text message sent now
+  kOther,         // anything else (MSGLOG:, CIDINFO:, HUP:, OPT:, lines of
+                  // later versions): a client ignores it
 };
 
 struct ServerLine {
   ServerLineKind kind = ServerLineKind::kOther;
-  NcidCall call;    // with kCall and kLoggedCall
-  std::string api;  // with kApi: the version, "1.5"; empty when the line names none
+  NcidCall call;        // with kCall and kLoggedCall
+  std::string api;      // with kApi: the version, "1.5"; empty when the line names none
+  std::string message;  // with kMessage: its text
 };
 
 // Reads one line as a server sends it, without its line ending. The fields

@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"EndOfLog", "250 End of call log", ServerLineKind::kEndOfLog, {}},
         ParseCase{"LogNotSent", "251 Call log not sent", ServerLineKind::kEndOfLog, {}},
         ParseCase{"EndOfStartup", "300 End of connection startup", ServerLineKind::kEndOfStartup, {}},
-        ParseCase{"Message", "MSG: Too many clients connected: 25", ServerLineKind::kOther, {}},
+        ParseCase{
+            "OldMessage", "MSGLOG: Too many clients connected: 25 ***DATE*1*", ServerLineKind::kOther, {}},
         ParseCase{"RingInfo", "CIDINFO: *LINE*1*RING*4*TIME*16:20:05*", ServerLineKind::kOther, {}},
         ParseCase{"HangUpIsNoCall",
                   "HUP: *DATE*07142011*TIME*0915*LINE*VOIP*NMBR*1407*MESG*NONE*NAME*X*",
@@ -147,6 +148,19 @@ TEST(MessageLineTest, ReadsAClientsMessageAndWritesItAsTheServerSendsIt) {
       {"CID: *NMBR*1*", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseClientMessage(c.line), c.message) << c.line;
+
+  // As a client reads a server's message.
+  for (const auto& [line, text] : std::vector<std::pair<std::string, std::string>>{
+           {"MSG: Caller ID Logfile too big: (95000 > 90000) bytes "
+            "***DATE*12012015*TIME*0028*NAME*-*NMBR*-*LINE*-*"
+            "MTYPE*-*",
+            "Caller ID Logfile too big: (95000 > 90000) bytes"},
+           {"MSG: Too many clients connected: 25", "Too many clients connected: 25"},
+           {"MSG:  ***DATE*1*", ""}}) {
+    const ServerLine parsed = ParseServerLine(line);
+    EXPECT_EQ(parsed.kind, text.empty() ? ServerLineKind::kOther : ServerLineKind::kMessage) << line;
+    EXPECT_EQ(parsed.message, text) << line;
+  }
 
   EXPECT_EQ(FormatMessageLine("MSG", {"Food Ready", "12012015", "0028", "", "", "", ""}),
             "MSG: Food Ready ***DATE*12012015*TIME*0028*NAME*-*NMBR*-*LINE*-*MTYPE*-*");

@@ -452,6 +452,7 @@ struct ClientLog {
   std::vector<NcidCall> calls;
   std::vector<std::vector<NcidCall>> histories;
   std::vector<std::string> notices;
+  std::vector<std::string> messages;
   int stateChanges = 0;
 };
 
@@ -460,6 +461,7 @@ NcidClient::Events Recorder(ClientLog& log) {
   events.call = [&log](const NcidCall& call) { log.calls.push_back(call); };
   events.history = [&log](const std::vector<NcidCall>& calls) { log.histories.push_back(calls); };
   events.notice = [&log](const std::string& text) { log.notices.push_back(text); };
+  events.message = [&log](const std::string& text) { log.messages.push_back(text); };
   events.stateChanged = [&log] { ++log.stateChanges; };
   return events;
 }
@@ -478,10 +480,12 @@ TEST(NcidClientTest, ReadsTheLogAndCallsIgnoringWhatItDoesNotKnow) {
       test_support::RunQtLoopUntil([&] { return server.received_ == FormatHelloLine(3333) + "\r\n"; }));
 
   server.Send(
-      "CIDINFO: *LINE*1*RING*1*TIME*16:20:05*\r\nMSG: hi\r\nHUP: *DATE*1*NMBR*2*\r\nXYZ: ?\r\n"
+      "CIDINFO: *LINE*1*RING*1*TIME*16:20:05*\r\nMSG: hi ***DATE*12252026*TIME*1929*NAME*-*\r\nHUP: "
+      "*DATE*1*NMBR*2*\r\nXYZ: ?\r\n"
       "CID: *DATE*12252026*TIME*1930*NTYPE*CELL*LINE*POTS*NMBR*4075550000*MESG*NONE*NAME*CALL*\r\n");
   ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return log.calls.size() == 1; }));
   EXPECT_EQ(log.calls[0], (NcidCall{"12252026", "1930", "POTS", "4075550000", "NONE", "CALL"}));
+  EXPECT_EQ(log.messages, std::vector<std::string>{"hi"});
   EXPECT_TRUE(log.notices.empty());
 }
 
