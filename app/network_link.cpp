@@ -60,6 +60,9 @@ network::NcidCall ServerCall;
 // While the clients heard a call's rings: when to look whether they stopped.
 bool RingsAnnounced = false;
 std::uint32_t RingStopCheckAt = 0;
+// The marks of the call last announced, for what comes after (screening).
+bool LastFromServerMark = false;
+bool LastTestMark = false;
 // From Test Settings until its call is announced.
 bool NextCallIsTest = false;
 
@@ -261,6 +264,9 @@ void app::StopNetwork() {
   RunningTake = TakeChoice{};
 }
 
+bool app::LastCallFromServer() { return LastFromServerMark; }
+bool app::LastCallWasTest() { return LastTestMark; }
+
 void app::MarkNextCallAsTest() { NextCallIsTest = true; }
 
 void app::AnnounceCallToClients(bool blocked) {
@@ -269,6 +275,8 @@ void app::AnnounceCallToClients(bool blocked) {
   HandingOnServerCall = false;
   const bool test = NextCallIsTest;
   NextCallIsTest = false;
+  LastFromServerMark = fromServer;
+  LastTestMark = test;
   if (!Server) return;
   network::NcidCall call = network::CallFromRecord(CallRecord);
   if (fromServer) {
@@ -337,5 +345,7 @@ void app::ResetNetworkLink() {
   HandingOnServerCall = false;
   NextCallIsTest = false;
   RingsAnnounced = false;
+  LastFromServerMark = false;
+  LastTestMark = false;
   Window = nullptr;
 }

@@ -23,6 +23,10 @@ void MarkNextCallAsTest();
 // server it came from; a blocked one as NCID's server tells of a call it
 // hung up. Called for each call before it is completed.
 void AnnounceCallToClients(bool blocked);
+// Where the call AnnounceCallToClients last handed on came from: an NCID
+// server (no modem of ours on its line), or Test Settings (no call at all).
+bool LastCallFromServer();
+bool LastCallWasTest();
 
 // Ring ring of the modem's current call goes to the clients as an NCID ring
 // line; the end of the ringing goes as ring 0, from an idle turn.
