@@ -21,11 +21,12 @@ bool Completing = false;
 
 void app::TakeReadyCall(HWND mainWindow) {
   serial::SetIdleStatusNote("");  // a start's word lasts until the first call
-  AnnounceCallToClients();
+  const bool blocked = ScreenCurrentCall().blocked;
+  AnnounceCallToClients(blocked);
   // A blocked call gets no box, no notification and no page. It is dealt with
   // at once, to be hung up while it rings, so its rows may come before those
   // of a call still in its box.
-  if (ScreenCurrentCall().blocked) {
+  if (blocked) {
     LogBlockedCall(mainWindow);
     if (!Completing) CarryOutHeldRequests(mainWindow);
     return;

@@ -49,9 +49,10 @@ class CallArrivalTest : public ModemMonitorTest, public testing::WithParamInterf
            std::to_string(servePort) + "\nServerHost=127.0.0.1\nServerPort=" + std::to_string(serverPort));
     Start();
     ASSERT_TRUE(client.Connect(servePort));
-    ASSERT_TRUE(td::RunUntil([&] { return client.Heard().find("300 ") != std::string::npos; }, 5000))
-        << client.Heard();
-    ASSERT_TRUE(td::RunUntil([&] { return server.Accept(); }, 5000));
+    ASSERT_TRUE(test_support::RunUntilOnRealTime([&] {
+      return client.Heard().find("300 ") != std::string::npos;
+    })) << client.Heard();
+    ASSERT_TRUE(test_support::RunUntilOnRealTime([&] { return server.Accept(); }));
     ASSERT_TRUE(server.Send(std::string(network::kGreetingLine) + "\r\n" +
                             std::string(network::kEndOfStartupLine) + "\r\n"));
     td::RunFor(100);

@@ -1,10 +1,15 @@
 #include "tests/app/loopback_peer.h"
 
+#include "platform/test_driver.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace test_support;
 
@@ -24,6 +29,16 @@ void CloseIfOpen(int& fd) {
 }
 
 }  // namespace
+
+bool test_support::RunUntilOnRealTime(const std::function<bool()>& pred, int maxRealMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxRealMs);
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    testing_driver::RunFor(10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
 
 std::uint16_t test_support::FreeLoopbackPort() {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);

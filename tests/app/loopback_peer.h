@@ -4,9 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace test_support {
+
+// Runs the program's loop in short virtual steps while real time passes (at
+// most maxRealMs), until pred() holds: the sockets' own timers run on real
+// time. Returns pred().
+bool RunUntilOnRealTime(const std::function<bool()>& pred, int maxRealMs = 5000);
 
 // A loopback port nobody listens on now, chosen by the system.
 std::uint16_t FreeLoopbackPort();
