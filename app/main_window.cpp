@@ -3,6 +3,7 @@
 #include "app/desktop_link.h"
 #include "app/held_requests.h"
 #include "app/modem_link.h"
+#include "app/mqtt_link.h"
 #include "app/network_link.h"
 #include "app/screening_link.h"
 #include "callerid/buffers.h"
@@ -56,6 +57,7 @@ void OnCreate(HWND window) {
 
 void OnDestroy(HWND window) {
   StopNetwork();  // no call comes in any more
+  StopMqtt();
   StopDesktopLink();
   StopScreening();
   statistics::CloseStatisticsWindow();
@@ -107,7 +109,10 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
       paging::ShowPagingState(window);  // the dialog may have changed the forward flags
       return 0;
     case IDM_NETWORK_SETTINGS:
-      if (DialogBox("NetworkSettingsBox", window, NETWORKSETTINGSDLGPROC) == 1) StartNetwork(window);
+      if (DialogBox("NetworkSettingsBox", window, NETWORKSETTINGSDLGPROC) == 1) {
+        StartNetwork(window);
+        StartMqtt(window);
+      }
       return 0;
     case IDC_PAGING_BUTTON:
       TogglePaging(window);
@@ -200,12 +205,16 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return DecodeMdmf();
     case UM_SDMF_READY:
       return DecodeSdmf();
-    case UM_CALL_READY:
+    case UM_CALL_READY: {
       serial::SetIdleStatusNote("");  // a start's word lasts until the first call
-      // The clients hear of the call at once, not when its box has closed.
+      // The clients and the broker hear of the call at once, not when its box
+      // has closed.
+      const std::optional<std::string> source = SourceOfCall();
       AnnounceCallToClients();
+      const screening::ScreenDecision decision = ScreenCurrentCall();
+      if (source) PublishCallToMqtt(*source, decision);
       // A blocked call gets no box, no notification and no page.
-      if (ScreenCurrentCall().blocked) {
+      if (decision.blocked) {
         LogBlockedCall(window);
       } else {
         AnnounceCallOnDesktop();
@@ -213,6 +222,7 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       CarryOutHeldRequests(window);  // the call's row is in the list now
       return 0;
+    }
     case UM_FORMATTED_READY:
       return DecodeFormatted();
     case UM_LABELLED_READY:
