@@ -4,8 +4,8 @@
 #include "callerid/call_record.h"
 #include "calllog/call_log.h"
 #include "calllog/call_store.h"
-#include "calllog/log_view.h"
 #include "calllog/log_text.h"
+#include "calllog/log_view.h"
 #include "mqtt/broker_address.h"
 #include "mqtt/call_message.h"
 #include "mqtt/discovery.h"
@@ -103,7 +103,8 @@ void Connect(const Choice& choice) {
   }
   options.caFile = choice.caFile;
   options.retain = choice.retain;
-  if (choice.discovery) options.retainedOnConnect = mqtt::DiscoveryConfigs(options.topic, options.clientId, VANTU_VERSION);
+  if (choice.discovery)
+    options.retainedOnConnect = mqtt::DiscoveryConfigs(options.topic, options.clientId, VANTU_VERSION);
   const std::string made = settings::MakeDataDir();
   if (!made.empty()) {
     SettingsProblem = "MQTT: " + made;
@@ -120,15 +121,16 @@ void Connect(const Choice& choice) {
 
 void app::StartMqtt(HWND window) {
   Window = window;
-  const Choice choice{Settings.MqttBroker,       Settings.MqttTopic,  Settings.MqttClientId,
-                      Settings.MqttUser,         Settings.MqttPasswordFile,
-                      Settings.MqttCaFile,       Settings.MqttDiscovery != 0,
-                      Settings.MqttRetain != 0};
+  const Choice choice{Settings.MqttBroker,         Settings.MqttTopic,        Settings.MqttClientId,
+                      Settings.MqttUser,           Settings.MqttPasswordFile, Settings.MqttCaFile,
+                      Settings.MqttDiscovery != 0, Settings.MqttRetain != 0};
   if (choice == Running && (Publisher || !SettingsProblem.empty())) return;
   Publisher.reset();
   Running = choice;
-  if (!choice.broker.empty()) Connect(choice);
-  else SettingsProblem.clear();
+  if (!choice.broker.empty())
+    Connect(choice);
+  else
+    SettingsProblem.clear();
   Show();
 }
 
@@ -144,7 +146,8 @@ void app::PublishCallToMqtt(const std::string& source, const screening::ScreenDe
   call.id = NewCallId();
   call.date = mqtt::IsoDate(CallRecord.date);
   call.time = mqtt::ClockTime(CallRecord.timeCode);
-  call.number = decision.shown_number.empty() ? calllog::Latin1ToUtf8(CallRecord.number) : decision.shown_number;
+  call.number =
+      decision.shown_number.empty() ? calllog::Latin1ToUtf8(CallRecord.number) : decision.shown_number;
   call.sentName = calllog::Latin1ToUtf8(CallRecord.name);
   call.name = decision.shown_name.empty() ? call.sentName : decision.shown_name;
   call.source = source;

@@ -14,7 +14,8 @@ CallQueue::CallQueue(std::string path) : path_(std::move(path)) {
   while (std::getline(file, line)) {
     const std::size_t tab = line.find('\t');
     // A line cut by a crash or edited by hand ends other than in '}'.
-    if (tab == 0 || tab == std::string::npos || line.size() < tab + 3 || line[tab + 1] != '{' || line.back() != '}')
+    if (tab == 0 || tab == std::string::npos || line.size() < tab + 3 || line[tab + 1] != '{' ||
+        line.back() != '}')
       continue;
     calls_.push_back({line.substr(0, tab), line.substr(tab + 1)});
   }
@@ -36,7 +37,8 @@ bool CallQueue::Add(QueuedCall call, bool* droppedOldest) {
 }
 
 bool CallQueue::Forget(const std::string& id) {
-  const auto found = std::find_if(calls_.begin(), calls_.end(), [&](const QueuedCall& c) { return c.id == id; });
+  const auto found =
+      std::find_if(calls_.begin(), calls_.end(), [&](const QueuedCall& c) { return c.id == id; });
   if (found == calls_.end()) return false;
   calls_.erase(found);
   return true;

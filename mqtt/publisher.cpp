@@ -2,11 +2,11 @@
 
 #include "mqtt/call_queue.h"
 
+#include <mosquitto.h>
+#include <poll.h>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <mosquitto.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <map>
@@ -42,12 +42,12 @@ struct Publisher::Impl {
   QTimer retryTimer;
   QTimer answerTimer;
   State state = State::kConnecting;
-  std::string reason;   // the broker's reason for a refusal, or why unreachable
-  int retryDelay = 1;   // seconds before the next attempt
-  int shownDelay = 0;   // the delay the status line names
+  std::string reason;  // the broker's reason for a refusal, or why unreachable
+  int retryDelay = 1;  // seconds before the next attempt
+  int shownDelay = 0;  // the delay the status line names
   bool dropScheduled = false;
   bool saveScheduled = false;
-  std::string queueNotice;  // a full queue or an unwritable file
+  std::string queueNotice;              // a full queue or an unwritable file
   std::map<int, std::string> inFlight;  // message id -> call id
   std::map<std::string, std::string> retained;
 
@@ -82,24 +82,23 @@ struct Publisher::Impl {
     }
     const std::string statusTopic = Topic("status");
     mosquitto_will_set(client, statusTopic.c_str(), 7, "offline", 1, true);
-    mosquitto_connect_callback_set(client, [](mosquitto*, void* self, int rc) { static_cast<Impl*>(self)->OnConnect(rc); });
-    mosquitto_disconnect_callback_set(client, [](mosquitto*, void* self, int) {
-      static_cast<Impl*>(self)->ScheduleDrop();
-    });
-    mosquitto_publish_callback_set(client, [](mosquitto*, void* self, int mid) { static_cast<Impl*>(self)->OnPublish(mid); });
+    mosquitto_connect_callback_set(
+        client, [](mosquitto*, void* self, int rc) { static_cast<Impl*>(self)->OnConnect(rc); });
+    mosquitto_disconnect_callback_set(
+        client, [](mosquitto*, void* self, int) { static_cast<Impl*>(self)->ScheduleDrop(); });
+    mosquitto_publish_callback_set(
+        client, [](mosquitto*, void* self, int mid) { static_cast<Impl*>(self)->OnPublish(mid); });
     const int rc = mosquitto_connect_async(client, options.broker.host.c_str(), options.broker.port,
                                            options.keepAliveSeconds);
     if (rc != MOSQ_ERR_SUCCESS) return Drop(State::kUnreachable, mosquitto_strerror(rc));
     socket = mosquitto_socket(client);
     if (socket < 0) return Drop(State::kUnreachable, "no connection");
     readNotifier = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
-    QObject::connect(readNotifier.get(), &QSocketNotifier::activated, &context, [this] {
-      Step(mosquitto_loop_read(client, 1));
-    });
+    QObject::connect(readNotifier.get(), &QSocketNotifier::activated, &context,
+                     [this] { Step(mosquitto_loop_read(client, 1)); });
     writeNotifier = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Write);
-    QObject::connect(writeNotifier.get(), &QSocketNotifier::activated, &context, [this] {
-      Step(mosquitto_loop_write(client, 1));
-    });
+    QObject::connect(writeNotifier.get(), &QSocketNotifier::activated, &context,
+                     [this] { Step(mosquitto_loop_write(client, 1)); });
     // Pings are due once per keep-alive; a quarter of it keeps them on time.
     keepAliveTimer.start(std::max(1, options.keepAliveSeconds) * 1000 / 4);
     answerTimer.start(options.answerTimeoutMs);
@@ -204,7 +203,8 @@ struct Publisher::Impl {
 
   int Send(const std::string& topic, const std::string& payload, bool retain) {
     int mid = 0;
-    mosquitto_publish(client, &mid, topic.c_str(), static_cast<int>(payload.size()), payload.data(), 1, retain);
+    mosquitto_publish(client, &mid, topic.c_str(), static_cast<int>(payload.size()), payload.data(), 1,
+                      retain);
     return mid;
   }
 
@@ -229,7 +229,8 @@ struct Publisher::Impl {
         text = "MQTT: " + Broker() + " unreachable (retrying in " + std::to_string(shownDelay) + " s)";
         break;
       case State::kRefused:
-        text = "MQTT: refused by " + Broker() + ": " + reason + " (retrying in " + std::to_string(shownDelay) + " s)";
+        text = "MQTT: refused by " + Broker() + ": " + reason + " (retrying in " +
+               std::to_string(shownDelay) + " s)";
         break;
     }
     const std::size_t queued = queue.Calls().size();

@@ -122,7 +122,8 @@ void Subscriber::OnSubscribe(mosquitto*, void* self, int, int, const int*) {
 void Subscriber::OnMessage(mosquitto*, void* self, const mosquitto_message* message) {
   auto* me = static_cast<Subscriber*>(self);
   std::lock_guard lock(me->mutex_);
-  me->messages_.push_back({message->topic, std::string(static_cast<const char*>(message->payload), message->payloadlen),
+  me->messages_.push_back({message->topic,
+                           std::string(static_cast<const char*>(message->payload), message->payloadlen),
                            message->retain});
 }
 

@@ -4,10 +4,10 @@
 #include "mqtt/call_message.h"
 #include "mqtt/discovery.h"
 
+#include <gtest/gtest.h>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -21,9 +21,9 @@ TEST(CallJsonTest, AnyTextBecomesAValidJsonStringOfUtf8) {
       {"A\tB\nC\x01\x1f\x7f", R"("A\u0009B\u000aC\u0001\u001f\u007f")"},
       {"M\xdcLLER Z\xc9", "\"M\xc3\x9cLLER Z\xc3\x89\""},                // Latin-1 from the line
       {"M\xc3\x9cLLER \xe2\x82\xac", "\"M\xc3\x9cLLER \xe2\x82\xac\""},  // UTF-8 kept
-      {"\xc3", "\"\xc3\x83\""},                                        // a cut UTF-8 character
-      {"\xc0\xaf", "\"\xc3\x80\xc2\xaf\""},                            // an overlong form
-      {"\xed\xa0\x80", "\"\xc3\xad\xc2\xa0\xc2\x80\""},                // a surrogate
+      {"\xc3", "\"\xc3\x83\""},                                          // a cut UTF-8 character
+      {"\xc0\xaf", "\"\xc3\x80\xc2\xaf\""},                              // an overlong form
+      {"\xed\xa0\x80", "\"\xc3\xad\xc2\xa0\xc2\x80\""},                  // a surrogate
       {std::string("A\0B", 3), R"("A\u0000B")"},
   };
   for (const Case& c : cases) {
@@ -36,8 +36,8 @@ TEST(CallJsonTest, AnyTextBecomesAValidJsonStringOfUtf8) {
 }
 
 TEST(CallJsonTest, ACallIsOneObjectWithEveryField) {
-  mqtt::CallMessage call{"1767448000-00ff", "2027-01-03", "14:05", "555-123-4567", "Zo\xc3\xab \"Z\"",
-                         "ZOE Z",           "modem",      true};
+  mqtt::CallMessage call{"1767448000-00ff",  "2027-01-03", "14:05", "555-123-4567",
+                         "Zo\xc3\xab \"Z\"", "ZOE Z",      "modem", true};
   const std::string json = mqtt::CallJson(call);
   EXPECT_EQ(json.find('\n'), std::string::npos);
   const QJsonObject object = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
@@ -50,13 +50,15 @@ TEST(CallJsonTest, ACallIsOneObjectWithEveryField) {
   EXPECT_EQ(object["source"].toString(), "modem");
   EXPECT_TRUE(object["blocked"].toBool());
   call.blocked.reset();
-  EXPECT_FALSE(QJsonDocument::fromJson(QByteArray::fromStdString(mqtt::CallJson(call))).object().contains("blocked"));
+  EXPECT_FALSE(
+      QJsonDocument::fromJson(QByteArray::fromStdString(mqtt::CallJson(call))).object().contains("blocked"));
 }
 
 TEST(CallJsonTest, DateAndTimeOfTheCallRecord) {
   EXPECT_EQ(mqtt::IsoDate("01/03/27"), "2027-01-03");
   EXPECT_EQ(mqtt::ClockTime("1405"), "14:05");
-  for (const char* bad : {"", "1/3/27", "01-03-27", "0a/03/27", "01/03/2027"}) EXPECT_EQ(mqtt::IsoDate(bad), "") << bad;
+  for (const char* bad : {"", "1/3/27", "01-03-27", "0a/03/27", "01/03/2027"})
+    EXPECT_EQ(mqtt::IsoDate(bad), "") << bad;
   for (const char* bad : {"", "140", "14:05", "14a5"}) EXPECT_EQ(mqtt::ClockTime(bad), "") << bad;
 }
 

@@ -12,10 +12,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -28,9 +28,7 @@ using test_support::RunQtLoopUntil;
 
 class PublisherBrokerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    queuePath_ = broker_.Folder() + "/vantu-queue";
-  }
+  void SetUp() override { queuePath_ = broker_.Folder() + "/vantu-queue"; }
 
   mqtt::PublisherOptions Options(std::uint16_t port) const {
     mqtt::PublisherOptions options;
@@ -38,7 +36,8 @@ class PublisherBrokerTest : public ::testing::Test {
     options.topic = "vantu";
     options.clientId = "vantu-test";
     options.queuePath = queuePath_;
-    options.retainedOnConnect = {{"homeassistant/sensor/vantu-test/last_call/config", R"({"name":"Last call"})"}};
+    options.retainedOnConnect = {
+        {"homeassistant/sensor/vantu-test/last_call/config", R"({"name":"Last call"})"}};
     return options;
   }
   std::unique_ptr<mqtt::Publisher> Start(mqtt::PublisherOptions options) {
@@ -65,7 +64,8 @@ TEST_F(PublisherBrokerTest, ACallArrivesOnceOnCallAndRetainedOnLastCallWithTheSt
 
   const std::string json = Call("c1", "O\"BRIEN Zo\xc3\xab");
   publisher->PublishCall("c1", json);
-  ASSERT_TRUE(RunQtLoopUntil([&] { return !subscriber.On("vantu/last_call").empty() && publisher->QueuedCalls() == 0; }));
+  ASSERT_TRUE(RunQtLoopUntil(
+      [&] { return !subscriber.On("vantu/last_call").empty() && publisher->QueuedCalls() == 0; }));
   const auto calls = subscriber.On("vantu/call");
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].payload, json);
@@ -106,15 +106,18 @@ TEST_F(PublisherBrokerTest, CallsWhileTheBrokerIsDownArriveInOrderOnceItIsBack) 
   ASSERT_TRUE(RunQtLoopUntil([&] { return !publisher->Connected(); }));
   for (const char* id : {"q1", "q2", "q3"}) publisher->PublishCall(id, Call(id, id));
   EXPECT_EQ(publisher->QueuedCalls(), 3u);
-  EXPECT_NE(publisher->StatusText().find("unreachable (retrying in"), std::string::npos) << publisher->StatusText();
+  EXPECT_NE(publisher->StatusText().find("unreachable (retrying in"), std::string::npos)
+      << publisher->StatusText();
   EXPECT_NE(publisher->StatusText().find("3 calls queued"), std::string::npos) << publisher->StatusText();
 
   ASSERT_TRUE(broker_.Start());
   test_support::Subscriber subscriber(broker_.Port(), "vantu/call", "vantu-test-kept");
-  ASSERT_TRUE(RunQtLoopUntil([&] { return publisher->QueuedCalls() == 0; }, 90000)) << publisher->StatusText();
+  ASSERT_TRUE(RunQtLoopUntil([&] { return publisher->QueuedCalls() == 0; }, 90000))
+      << publisher->StatusText();
   ASSERT_TRUE(RunQtLoopUntil([&] { return subscriber.On("vantu/call").size() >= 3; }));
   const auto calls = subscriber.On("vantu/call");
-  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(calls[i].payload, Call("q" + std::to_string(i + 1), "q" + std::to_string(i + 1)));
+  for (std::size_t i = 0; i < 3; ++i)
+    EXPECT_EQ(calls[i].payload, Call("q" + std::to_string(i + 1), "q" + std::to_string(i + 1)));
 }
 
 TEST_F(PublisherBrokerTest, CallsQueuedBeforeARestartArriveAfterIt) {
@@ -130,7 +133,8 @@ TEST_F(PublisherBrokerTest, CallsQueuedBeforeARestartArriveAfterIt) {
   ASSERT_TRUE(subscriber.WaitConnected());
   auto publisher = Start(Options(port));
   EXPECT_EQ(publisher->QueuedCalls(), 2u);
-  ASSERT_TRUE(RunQtLoopUntil([&] { return subscriber.On("vantu/call").size() >= 2 && publisher->QueuedCalls() == 0; }));
+  ASSERT_TRUE(RunQtLoopUntil(
+      [&] { return subscriber.On("vantu/call").size() >= 2 && publisher->QueuedCalls() == 0; }));
   EXPECT_EQ(subscriber.On("vantu/call")[0].payload, Call("r1", "FIRST"));
   EXPECT_EQ(subscriber.On("vantu/call")[1].payload, Call("r2", "SECOND"));
 }
@@ -162,10 +166,12 @@ TEST_F(PublisherBrokerTest, APeerThatNeverAnswersIsDroppedAndRetried) {
   options.answerTimeoutMs = 300;
   auto publisher = Start(std::move(options));
   EXPECT_NE(publisher->StatusText().find("connecting"), std::string::npos) << publisher->StatusText();
-  ASSERT_TRUE(RunQtLoopUntil([&] { return publisher->StatusText().find("unreachable") != std::string::npos; }));
+  ASSERT_TRUE(
+      RunQtLoopUntil([&] { return publisher->StatusText().find("unreachable") != std::string::npos; }));
   EXPECT_NE(publisher->StatusText().find("retrying in 1 s"), std::string::npos) << publisher->StatusText();
   // The delay grows at each attempt that fails.
-  ASSERT_TRUE(RunQtLoopUntil([&] { return publisher->StatusText().find("retrying in 2 s") != std::string::npos; }));
+  ASSERT_TRUE(
+      RunQtLoopUntil([&] { return publisher->StatusText().find("retrying in 2 s") != std::string::npos; }));
   close(listener);
 }
 
