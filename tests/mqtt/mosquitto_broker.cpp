@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <mosquitto.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -40,6 +41,11 @@ bool Within(int seconds, Condition done) {
   return true;
 }
 
+std::string UserName() {
+  const passwd* user = getpwuid(geteuid());
+  return user ? user->pw_name : "root";
+}
+
 }  // namespace
 
 std::uint16_t FreeLoopbackPort() {
@@ -70,7 +76,11 @@ bool MosquittoBroker::Start(const std::string& extraConfig) {
   const std::string conf = folder_ + "/mosquitto.conf";
   std::ofstream(conf) << "listener " << port_ << " 127.0.0.1\n"
                       << "persistence true\npersistence_location " << folder_ << "/\n"
-                      << "log_dest file " << folder_ << "/mosquitto.log\n"
+                      << "log_dest file " << folder_
+                      << "/mosquitto.log\n"
+                      // Started by root, it would become the mosquitto user,
+                      // who may not write in this folder.
+                      << "user " << UserName() << "\n"
                       << extraConfig;
   pid_ = fork();
   if (pid_ == 0) {

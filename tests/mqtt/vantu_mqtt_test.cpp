@@ -9,9 +9,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -71,9 +71,9 @@ TEST_F(VantuMqttTest, ACallIsPublishedWithItsFieldsAndAKilledVantuLeavesOffline)
   ASSERT_TRUE(subscriber.WaitFor("house/phone/status", 1)) << Read(root_ / "vantu.err");
   // Discovery is on by default: the configs name this Vantu's topics.
   ASSERT_TRUE(subscriber.WaitFor("homeassistant/sensor/vantu-e2e/last_call/config", 1));
-  EXPECT_TRUE(subscriber.On("homeassistant/sensor/vantu-e2e/last_call/config")[0].retained);
-  EXPECT_NE(subscriber.On("homeassistant/sensor/vantu-e2e/calls_today/config").at(0).payload.find(
-                "\"state_topic\":\"house/phone/calls_today\""),
+  EXPECT_NE(subscriber.On("homeassistant/sensor/vantu-e2e/calls_today/config")
+                .at(0)
+                .payload.find("\"state_topic\":\"house/phone/calls_today\""),
             std::string::npos);
   EXPECT_EQ(subscriber.On("house/phone/status").back().payload, "online");
 
@@ -94,6 +94,11 @@ TEST_F(VantuMqttTest, ACallIsPublishedWithItsFieldsAndAKilledVantuLeavesOffline)
   ASSERT_TRUE(subscriber.WaitFor("house/phone/calls_today", 2));
   EXPECT_EQ(subscriber.On("house/phone/calls_today").back().payload, "1");
 
+  // The configs are kept for a Home Assistant that starts later.
+  test_support::Subscriber later(broker_.Port(), "homeassistant/#", "vantu-test-later");
+  ASSERT_TRUE(later.WaitFor("homeassistant/sensor/vantu-e2e/last_call/config", 1));
+  EXPECT_TRUE(later.On("homeassistant/sensor/vantu-e2e/last_call/config")[0].retained);
+
   test_support::Kill(vantu_);
   ASSERT_TRUE(subscriber.WaitFor("house/phone/status", 2));
   EXPECT_EQ(subscriber.On("house/phone/status").back().payload, "offline");
@@ -103,7 +108,8 @@ TEST_F(VantuMqttTest, ACallWhileTheBrokerIsDownArrivesAfterVantuWasRestarted) {
   ASSERT_NO_FATAL_FAILURE(StartVantu());  // no broker yet
   ASSERT_TRUE(modem_.Ring("0103 0930 5559876543 JONES MARY"));
   ASSERT_TRUE(WaitFor([&] { return Log().find("JONES MARY") != std::string::npos; })) << Log();
-  ASSERT_TRUE(WaitFor([&] { return Read(root_ / "data/vantu/mqtt-queue").find("JONES MARY") != std::string::npos; }));
+  ASSERT_TRUE(
+      WaitFor([&] { return Read(root_ / "data/vantu/mqtt-queue").find("JONES MARY") != std::string::npos; }));
   kill(vantu_.pid, SIGTERM);
   ASSERT_EQ(test_support::WaitForExit(vantu_, 30), 0);
 
