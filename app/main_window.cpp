@@ -19,6 +19,7 @@
 #include "dialer/dial_command.h"
 #include "dialogs/general_settings_dialog.h"
 #include "dialogs/modem_settings_dialog.h"
+#include "dialogs/mqtt_settings_dialog.h"
 #include "dialogs/network_settings_dialog.h"
 #include "dialogs/paging_settings_dialog.h"
 #include "paging/paging_switch.h"
@@ -109,10 +110,10 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
       paging::ShowPagingState(window);  // the dialog may have changed the forward flags
       return 0;
     case IDM_NETWORK_SETTINGS:
-      if (DialogBox("NetworkSettingsBox", window, NETWORKSETTINGSDLGPROC) == 1) {
-        StartNetwork(window);
-        StartMqtt(window);
-      }
+      if (DialogBox("NetworkSettingsBox", window, NETWORKSETTINGSDLGPROC) == 1) StartNetwork(window);
+      return 0;
+    case IDM_MQTT_SETTINGS:
+      if (DialogBox("MqttSettingsBox", window, MQTTSETTINGSDLGPROC) == 1) StartMqtt(window);
       return 0;
     case IDC_PAGING_BUTTON:
       TogglePaging(window);
