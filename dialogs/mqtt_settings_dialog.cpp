@@ -29,9 +29,12 @@ TextField Field(int id, char (&text)[N]) {
 
 std::span<const TextField> Fields() {
   static const TextField fields[] = {
-      Field(IDC_MQTT_BROKER, Settings.MqttBroker),         Field(IDC_MQTT_TOPIC, Settings.MqttTopic),
-      Field(IDC_MQTT_CLIENT_ID, Settings.MqttClientId),    Field(IDC_MQTT_USER, Settings.MqttUser),
-      Field(IDC_MQTT_PASSWORD_FILE, Settings.MqttPasswordFile), Field(IDC_MQTT_CA_FILE, Settings.MqttCaFile),
+      Field(IDC_MQTT_BROKER, Settings.MqttBroker),
+      Field(IDC_MQTT_TOPIC, Settings.MqttTopic),
+      Field(IDC_MQTT_CLIENT_ID, Settings.MqttClientId),
+      Field(IDC_MQTT_USER, Settings.MqttUser),
+      Field(IDC_MQTT_PASSWORD_FILE, Settings.MqttPasswordFile),
+      Field(IDC_MQTT_CA_FILE, Settings.MqttCaFile),
   };
   return fields;
 }
@@ -62,18 +65,21 @@ bool Take(HWND dialog) {
   const std::string broker = Trimmed(GetDlgItemText(dialog, IDC_MQTT_BROKER));
   const std::string topic = Trimmed(GetDlgItemText(dialog, IDC_MQTT_TOPIC));
   if (!broker.empty() && !mqtt::ParseBroker(broker, false))
-    return refuse(IDC_MQTT_BROKER, "Enter the broker as a host name or address, or host:port, such as nas:1883.");
+    return refuse(IDC_MQTT_BROKER,
+                  "Enter the broker as a host name or address, or host:port, such as nas:1883.");
   if (topic.empty() || topic.find_first_of("+#") != std::string::npos || topic.front() == '/' ||
       topic.back() == '/')
     return refuse(IDC_MQTT_TOPIC, "Enter the topics' prefix, such as vantu or home/phone, without + or #.");
-  for (const TextField& field : Fields()) CopyFieldText(field.text, field.width, Trimmed(GetDlgItemText(dialog, field.id)));
+  for (const TextField& field : Fields())
+    CopyFieldText(field.text, field.width, Trimmed(GetDlgItemText(dialog, field.id)));
   Settings.MqttDiscovery = IsDlgButtonChecked(dialog, IDC_MQTT_DISCOVERY) ? 1 : 0;
   Settings.MqttRetain = IsDlgButtonChecked(dialog, IDC_MQTT_RETAIN) ? 1 : 0;
   return true;
 }
 
 constexpr SettingsButtons kButtons{
-    IDC_MQTT_SAVE, kHelpTopic, Take, [] { return settings::WriteSection(settings::kMqttSection); }, nullptr, 1};
+    IDC_MQTT_SAVE, kHelpTopic, Take, [] { return settings::WriteSection(settings::kMqttSection); },
+    nullptr,       1};
 
 }  // namespace
 

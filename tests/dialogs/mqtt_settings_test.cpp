@@ -43,9 +43,9 @@ TEST_F(SettingsDialogTest, MqttRefusesABadBrokerOrTopicAndSavesWhatIsGood) {
   EXPECT_EQ(std::string(Settings.MqttBroker), "nas.lan:1884");
   EXPECT_EQ(Settings.MqttRetain, 0);
   EXPECT_EQ(SectionLines("MQTT"),
-            (std::vector<std::string>{"Broker=nas.lan:1884", "Topic=home/phone", "ClientId=", "User=",
-                                      "PasswordFile=/home/me/.mqtt-password", "CAFile=", "Discovery=1",
-                                      "Retain=0"}));
+            (std::vector<std::string>{"Broker=nas.lan:1884", "Topic=home/phone",
+                                      "ClientId=", "User=", "PasswordFile=/home/me/.mqtt-password",
+                                      "CAFile=", "Discovery=1", "Retain=0"}));
 }
 
 }  // namespace
