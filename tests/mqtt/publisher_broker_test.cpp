@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -173,6 +174,59 @@ TEST_F(PublisherBrokerTest, APeerThatNeverAnswersIsDroppedAndRetried) {
   ASSERT_TRUE(
       RunQtLoopUntil([&] { return publisher->StatusText().find("retrying in 2 s") != std::string::npos; }));
   close(listener);
+}
+
+// A test CA, a broker certificate it signed for "localhost", and a password
+// file made by mosquitto_passwd, all in folder.
+bool MakeTlsFiles(const std::string& folder) {
+  std::ofstream(folder + "/san.ext") << "subjectAltName=DNS:localhost\n";
+  const std::string ec = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
+  const std::string commands =
+      "cd '" + folder + "' && openssl req -x509" + ec +
+      " -keyout ca.key -out ca.crt -days 2 -subj /CN=VantuTestCA &&"
+      " openssl req" +
+      ec +
+      " -keyout other-ca.key -x509 -out other-ca.crt -days 2 -subj /CN=Other &&"
+      " openssl req" +
+      ec +
+      " -keyout server.key -out server.csr -subj /CN=localhost &&"
+      " openssl x509 -req -in server.csr -CA ca.crt -CAkey ca.key -CAcreateserial"
+      " -out server.crt -days 2 -extfile san.ext &&"
+      " mosquitto_passwd -c -b passwords vantu 'pa\"ss word' && chmod 644 server.key passwords";
+  return std::system(("(" + commands + ") >tls.out 2>&1").c_str()) == 0;
+}
+
+TEST_F(PublisherBrokerTest, TlsWithATestCaAndALoginDeliversCallsAndRefusesAWrongPasswordOrCa) {
+  const std::string folder = broker_.Folder();
+  ASSERT_TRUE(MakeTlsFiles(folder)) << folder;
+  ASSERT_TRUE(broker_.Start("cafile " + folder + "/ca.crt\ncertfile " + folder + "/server.crt\nkeyfile " +
+                            folder + "/server.key\nallow_anonymous false\npassword_file " + folder +
+                            "/passwords\n"));
+  auto options = [&](const std::string& password, const std::string& ca) {
+    mqtt::PublisherOptions o = Options(broker_.Port());
+    o.broker.host = "localhost";
+    o.user = "vantu";
+    o.password = password;
+    o.caFile = folder + "/" + ca;
+    return o;
+  };
+  {
+    auto publisher = Start(options("pa\"ss word", "ca.crt"));
+    ASSERT_TRUE(RunQtLoopUntil([&] { return publisher->Connected(); })) << publisher->StatusText();
+    publisher->PublishCall("t1", Call("t1", "OVER TLS"));
+    ASSERT_TRUE(RunQtLoopUntil([&] { return publisher->QueuedCalls() == 0; }));  // acknowledged
+  }
+  {
+    auto wrong = Start(options("guess", "ca.crt"));
+    ASSERT_TRUE(RunQtLoopUntil([&] {
+      return wrong->StatusText().find("not authorised") != std::string::npos;
+    })) << wrong->StatusText();
+  }
+  auto untrusted = Start(options("pa\"ss word", "other-ca.crt"));
+  ASSERT_TRUE(RunQtLoopUntil([&] {
+    return untrusted->StatusText().find("retrying in") != std::string::npos;
+  })) << untrusted->StatusText();
+  EXPECT_FALSE(untrusted->Connected());
 }
 
 }  // namespace
