@@ -4,7 +4,7 @@
 #include "mqtt/broker_address.h"
 #include "mqtt/call_message.h"
 #include "mqtt/publisher.h"
-#include "tests/mqtt/mosquitto_broker.h"
+#include "tests/support/mosquitto_broker.h"
 #include "tests/support/qt_loop_wait.h"
 
 #include <arpa/inet.h>

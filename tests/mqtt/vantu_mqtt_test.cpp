@@ -2,8 +2,8 @@
 // to a real Mosquitto broker: a call's message as the modem reported it, the
 // last will when the program is killed, and a call made while the broker
 // was down delivered after Vantu itself was restarted.
-#include "tests/mqtt/mosquitto_broker.h"
 #include "tests/support/child_process.h"
+#include "tests/support/mosquitto_broker.h"
 #include "tests/support/pty_modem.h"
 
 #include <signal.h>

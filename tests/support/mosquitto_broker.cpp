@@ -1,4 +1,4 @@
-#include "tests/mqtt/mosquitto_broker.h"
+#include "tests/support/mosquitto_broker.h"
 
 #include <arpa/inet.h>
 #include <mosquitto.h>
@@ -134,7 +134,7 @@ void Subscriber::OnMessage(mosquitto*, void* self, const mosquitto_message* mess
   std::lock_guard lock(me->mutex_);
   me->messages_.push_back({message->topic,
                            std::string(static_cast<const char*>(message->payload), message->payloadlen),
-                           message->retain});
+                           message->retain, std::chrono::steady_clock::now()});
 }
 
 bool Subscriber::WaitConnected(int seconds) {

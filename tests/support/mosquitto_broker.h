@@ -3,6 +3,7 @@
 // libmosquitto that records every message it gets.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -36,6 +37,7 @@ struct ReceivedMessage {
   std::string topic;
   std::string payload;
   bool retained = false;
+  std::chrono::steady_clock::time_point at;  // when it arrived
 };
 
 class Subscriber {
