@@ -110,6 +110,8 @@ struct Publisher::Impl {
   // (a keep-alive that went unanswered), ends the connection.
   void Step(int rc) {
     if (!client) return;
+    // A certificate that does not check out is the broker's refusal too.
+    if (rc == MOSQ_ERR_TLS) return Drop(State::kRefused, "TLS failed (does CAFile name the broker's CA?)");
     if (rc != MOSQ_ERR_SUCCESS || mosquitto_socket(client) != socket)
       return Drop(state == State::kRefused ? State::kRefused : State::kUnreachable,
                   state == State::kRefused ? reason
@@ -134,9 +136,16 @@ struct Publisher::Impl {
     });
   }
 
+  // A notifier may be what is running now: it goes once its signal is done.
+  static void Retire(std::unique_ptr<QSocketNotifier>& notifier) {
+    if (!notifier) return;
+    notifier->setEnabled(false);
+    notifier.release()->deleteLater();
+  }
+
   void Close() {
-    readNotifier.reset();
-    writeNotifier.reset();
+    Retire(readNotifier);
+    Retire(writeNotifier);
     if (client) mosquitto_destroy(client);
     client = nullptr;
     socket = -1;

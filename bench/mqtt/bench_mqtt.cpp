@@ -45,7 +45,8 @@ long long ContextSwitches() {
   std::string line;
   long long total = 0;
   while (std::getline(status, line))
-    if (line.find("ctxt_switches:") != std::string::npos) total += std::atoll(line.substr(line.find(':') + 1).c_str());
+    if (line.find("ctxt_switches:") != std::string::npos)
+      total += std::atoll(line.substr(line.find(':') + 1).c_str());
   return total;
 }
 
@@ -78,17 +79,20 @@ int main(int argc, char** argv) {
   std::vector<double> ms;
   for (int i = 0; i < calls; ++i) {
     const std::string id = "b" + std::to_string(i);
-    const std::string json =
-        mqtt::CallJson({id, "2027-01-03", "14:05", "555-123-4567", "SMITH JOHN", "SMITH JOHN", "modem", false});
+    const std::string json = mqtt::CallJson(
+        {id, "2027-01-03", "14:05", "555-123-4567", "SMITH JOHN", "SMITH JOHN", "modem", false});
     const auto sent = std::chrono::steady_clock::now();
     publisher.PublishCall(id, json);
-    if (!RunUntil([&] { return subscriber.On("bench/call").size() > static_cast<std::size_t>(i); }, 10000)) return 1;
-    ms.push_back(std::chrono::duration<double, std::milli>(subscriber.On("bench/call").back().at - sent).count());
+    if (!RunUntil([&] { return subscriber.On("bench/call").size() > static_cast<std::size_t>(i); }, 10000))
+      return 1;
+    ms.push_back(
+        std::chrono::duration<double, std::milli>(subscriber.On("bench/call").back().at - sent).count());
     RunUntil([&] { return publisher.QueuedCalls() == 0; }, 10000);  // each acknowledged before the next
   }
-  std::printf("call to subscriber (%d calls, queue file flushed for each): median %.3f ms, p95 %.3f ms, "
-              "min %.3f ms, max %.3f ms\n",
-              calls, Percentile(ms, 0.5), Percentile(ms, 0.95), Percentile(ms, 0.0), Percentile(ms, 1.0));
+  std::printf(
+      "call to subscriber (%d calls, queue file flushed for each): median %.3f ms, p95 %.3f ms, "
+      "min %.3f ms, max %.3f ms\n",
+      calls, Percentile(ms, 0.5), Percentile(ms, 0.95), Percentile(ms, 0.0), Percentile(ms, 1.0));
 
   // Idle: the loop waits on the publisher's socket and timers only.
   const long long before = ContextSwitches();
@@ -96,7 +100,8 @@ int main(int argc, char** argv) {
   QTimer::singleShot(idleSeconds * 1000, &idle, &QEventLoop::quit);
   idle.exec();
   const long long wakeUps = ContextSwitches() - before;
-  std::printf("idle and connected for %d s (keep-alive 60 s): %lld wake-ups of the loop's thread, %.1f per minute\n",
-              idleSeconds, wakeUps, wakeUps * 60.0 / idleSeconds);
+  std::printf(
+      "idle and connected for %d s (keep-alive 60 s): %lld wake-ups of the loop's thread, %.1f per minute\n",
+      idleSeconds, wakeUps, wakeUps * 60.0 / idleSeconds);
   return 0;
 }
