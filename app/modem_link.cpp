@@ -1,6 +1,7 @@
 #include "app/modem_link.h"
 
 #include "app/desktop_link.h"
+#include "app/hang_up_link.h"
 #include "app/main_window.h"
 #include "callerid/buffers.h"
 #include "callerid/call_record.h"
@@ -195,6 +196,7 @@ void app::ClosePortsForMainWindow(HWND window) {
 }
 
 bool app::IdleReadPrimaryPort() {
+  HangUpTurn();
   if (JudgeSecondRing()) return true;
   char bytes[callerid::kMaxReadSize];
   // What a dial on the shared port read goes first, in the order it came.
@@ -220,6 +222,8 @@ bool app::IdleReadPrimaryPort() {
     if (serial::CommHungUp(PrimaryPort)) OnPrimaryHungUp();
     return false;
   }
+  // While a blocked call is hung up, what the modem says answers the commands.
+  if (TakeHangUpAnswer(bytes, static_cast<std::size_t>(count))) return true;
   // The modem's answer to the init string is caller-ID text like any other.
   if (serial::NoteCallerIdPortText(bytes, static_cast<std::size_t>(count)))
     SetStatusText(serial::IdleStatusText());

@@ -49,6 +49,9 @@ std::optional<std::vector<network::NcidCall>> PendingHistory;
 std::optional<network::LastCall> LastFromServer;
 // While the call in CallRecord came from the server.
 bool HandingOnServerCall = false;
+// The marks of the call last announced, for what comes after (screening).
+bool LastFromServerMark = false;
+bool LastTestMark = false;
 // From Test Settings until its call is announced.
 bool NextCallIsTest = false;
 
@@ -231,6 +234,9 @@ std::optional<std::string> app::SourceOfCall() {
   return HandingOnServerCall && Client ? Client->ServerName() : "modem";
 }
 
+bool app::LastCallFromServer() { return LastFromServerMark; }
+bool app::LastCallWasTest() { return LastTestMark; }
+
 void app::MarkNextCallAsTest() { NextCallIsTest = true; }
 
 void app::AnnounceCallToClients() {
@@ -239,6 +245,8 @@ void app::AnnounceCallToClients() {
   HandingOnServerCall = false;
   const bool test = NextCallIsTest;
   NextCallIsTest = false;
+  LastFromServerMark = fromServer;
+  LastTestMark = test;
   if (!Server) return;
   network::NcidCall call = network::CallFromRecord(CallRecord);
   if (test) call.mesg = network::kTestCallMesg;
@@ -273,5 +281,7 @@ void app::ResetNetworkLink() {
   LastFromServer.reset();
   HandingOnServerCall = false;
   NextCallIsTest = false;
+  LastFromServerMark = false;
+  LastTestMark = false;
   Window = nullptr;
 }

@@ -1,5 +1,7 @@
 #include "app/screening_link.h"
 
+#include "app/hang_up_link.h"
+
 #include "callerid/call_record.h"
 #include "calllog/call_log.h"
 #include "calllog/log_text.h"
@@ -120,8 +122,8 @@ screening::ScreenDecision app::ScreenCurrentCall() {
                        options);
 }
 
-std::string app::BlockedCallRow(const char* number) {
-  return "     Blocked " + calllog::Latin1ToUtf8(number) + " (marked only).";
+std::string app::BlockedCallRow(const std::string& number, bool hungUp) {
+  return "     Blocked " + number + (hungUp ? " (hung up)." : " (marked only).");
 }
 
 void app::LogBlockedCall(HWND mainWindow) {
@@ -129,6 +131,10 @@ void app::LogBlockedCall(HWND mainWindow) {
   if (LogPath.empty() && Settings.AutoSaveLog != 0) SaveLog(mainWindow);
   AppendLogRow(mainWindow,
                calls::CallLogRow(CallRecord.date, CallRecord.time, CallRecord.number, CallRecord.name));
-  AppendLogRow(mainWindow, BlockedCallRow(CallRecord.number));
-  SetDlgItemText(mainWindow, IDC_STATUS, "Blocked " + calllog::Latin1ToUtf8(CallRecord.number) + ".");
+  std::string whyNot;
+  if (StartHangUp(mainWindow, whyNot)) return;
+  const std::string number = calllog::Latin1ToUtf8(CallRecord.number);
+  AppendLogRow(mainWindow, BlockedCallRow(number, false));
+  SetDlgItemText(mainWindow, IDC_STATUS,
+                 "Blocked " + number + (whyNot.empty() ? "." : " - marked only: " + whyNot + "."));
 }

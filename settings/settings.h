@@ -78,6 +78,11 @@ struct SettingsRecord {
   std::int16_t ScreenRegex;  // key Regex
   std::int16_t OnlyKnown;
   std::int16_t BlockWithheld;
+  // What a blocked call on the caller-ID modem gets (0 marked only, 1 hung
+  // up, 2 answered with a fax tone and hung up) and how many seconds the
+  // line is held off hook; not the dial-back's HangUpDelay (ms, Private).
+  std::int16_t ScreenHangUp;       // key HangUp
+  std::int16_t ScreenHangUpDelay;  // key HangUpDelay
   // MQTT: the broker every call is published to (host or host:port; empty:
   // none), the topics' prefix, and how to log in. The password is read from
   // a file of the user's, never kept here.
