@@ -17,6 +17,9 @@
 
 #include <unistd.h>
 
+#include <QTimer>
+
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -53,6 +56,8 @@ std::string TodayMmDdYy() {
 
 std::string CountedDay;
 int CallsToday = 0;
+// Wakes once a day, just after midnight, to set the count back to 0.
+std::unique_ptr<QTimer> MidnightTimer;
 
 // The log's calls of today: the rows from the end that begin with today's date.
 int CountTodaysCalls(const std::string& today) {
@@ -79,6 +84,42 @@ std::string NewCallId() {
 }
 
 void Show() { ShowNetworkState(Window); }
+
+// Milliseconds to a few seconds past the next local midnight (a day with a
+// clock change is longer or shorter).
+int MsToMidnight() {
+  const std::time_t now = std::time(nullptr);
+  std::tm next{};
+  localtime_r(&now, &next);
+  next.tm_mday += 1;
+  next.tm_hour = 0;
+  next.tm_min = 0;
+  next.tm_sec = 5;
+  next.tm_isdst = -1;
+  const std::time_t at = std::mktime(&next);
+  return static_cast<int>(std::max<std::time_t>(1, at - now) * 1000);
+}
+
+// The count starts again at 0 on a new day; added is a new call's 1.
+void PublishCallsToday(int added = 0) {
+  const std::string today = TodayMmDdYy();
+  if (today != CountedDay) {
+    CountedDay = today;
+    CallsToday = 0;
+  }
+  CallsToday += added;
+  Publisher->SetRetained(mqtt::kCallsTodaySubtopic, std::to_string(CallsToday));
+}
+
+void StartMidnightTimer() {
+  MidnightTimer = std::make_unique<QTimer>();
+  MidnightTimer->setSingleShot(true);
+  QObject::connect(MidnightTimer.get(), &QTimer::timeout, MidnightTimer.get(), [] {
+    if (Publisher) PublishCallsToday();
+    MidnightTimer->start(MsToMidnight());
+  });
+  MidnightTimer->start(MsToMidnight());
+}
 
 void Connect(const Choice& choice) {
   SettingsProblem.clear();
@@ -114,7 +155,8 @@ void Connect(const Choice& choice) {
   Publisher = std::make_unique<mqtt::Publisher>(std::move(options), Show);
   CountedDay = TodayMmDdYy();
   CallsToday = CountTodaysCalls(CountedDay);
-  Publisher->SetRetained(mqtt::kCallsTodaySubtopic, std::to_string(CallsToday));
+  PublishCallsToday();
+  StartMidnightTimer();
 }
 
 }  // namespace
@@ -125,6 +167,7 @@ void app::StartMqtt(HWND window) {
                       Settings.MqttUser,           Settings.MqttPasswordFile, Settings.MqttCaFile,
                       Settings.MqttDiscovery != 0, Settings.MqttRetain != 0};
   if (choice == Running && (Publisher || !SettingsProblem.empty())) return;
+  MidnightTimer.reset();
   Publisher.reset();
   Running = choice;
   if (!choice.broker.empty())
@@ -135,6 +178,7 @@ void app::StartMqtt(HWND window) {
 }
 
 void app::StopMqtt() {
+  MidnightTimer.reset();
   Publisher.reset();
   Running = Choice{};
   SettingsProblem.clear();
@@ -153,17 +197,13 @@ void app::PublishCallToMqtt(const std::string& source, const screening::ScreenDe
   call.source = source;
   call.blocked = decision.blocked;
   Publisher->PublishCall(call.id, mqtt::CallJson(call));
-  const std::string today = TodayMmDdYy();
-  if (today != CountedDay) {
-    CountedDay = today;
-    CallsToday = 0;
-  }
-  Publisher->SetRetained(mqtt::kCallsTodaySubtopic, std::to_string(++CallsToday));
+  PublishCallsToday(1);
 }
 
 std::string app::MqttStatusText() { return Publisher ? Publisher->StatusText() : SettingsProblem; }
 
 void app::ResetMqttLink() {
+  MidnightTimer.reset();
   Publisher.reset();
   Running = Choice{};
   SettingsProblem.clear();
