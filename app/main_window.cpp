@@ -4,6 +4,7 @@
 #include "app/hang_up_link.h"
 #include "app/held_requests.h"
 #include "app/modem_link.h"
+#include "app/mqtt_link.h"
 #include "app/network_link.h"
 #include "app/screening_link.h"
 #include "callerid/buffers.h"
@@ -19,6 +20,7 @@
 #include "dialer/dial_command.h"
 #include "dialogs/general_settings_dialog.h"
 #include "dialogs/modem_settings_dialog.h"
+#include "dialogs/mqtt_settings_dialog.h"
 #include "dialogs/network_settings_dialog.h"
 #include "dialogs/paging_settings_dialog.h"
 #include "paging/paging_switch.h"
@@ -57,6 +59,7 @@ void OnCreate(HWND window) {
 
 void OnDestroy(HWND window) {
   StopNetwork();  // no call comes in any more
+  StopMqtt();
   StopDesktopLink();
   StopScreening();
   EndHangUp();  // the row logged while the log is still open
@@ -110,6 +113,9 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
       return 0;
     case IDM_NETWORK_SETTINGS:
       if (DialogBox("NetworkSettingsBox", window, NETWORKSETTINGSDLGPROC) == 1) StartNetwork(window);
+      return 0;
+    case IDM_MQTT_SETTINGS:
+      if (DialogBox("MqttSettingsBox", window, MQTTSETTINGSDLGPROC) == 1) StartMqtt(window);
       return 0;
     case IDC_PAGING_BUTTON:
       TogglePaging(window);
@@ -202,22 +208,24 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return DecodeMdmf();
     case UM_SDMF_READY:
       return DecodeSdmf();
-    case UM_CALL_READY:
+    case UM_CALL_READY: {
       serial::SetIdleStatusNote("");  // a start's word lasts until the first call
-      {
-        const bool blocked = ScreenCurrentCall().blocked;
-        // The clients hear of the call at once, not when its box has closed.
-        AnnounceCallToClients(blocked);
-        // A blocked call gets no box, no notification and no page.
-        if (blocked) {
-          LogBlockedCall(window);
-        } else {
-          AnnounceCallOnDesktop();
-          CompleteCall(window);
-        }
-        CarryOutHeldRequests(window);  // the call's row is in the list now
-        return 0;
+      // The clients and the broker hear of the call at once, not when its box
+      // has closed.
+      const std::optional<std::string> source = SourceOfCall();
+      const screening::ScreenDecision decision = ScreenCurrentCall();
+      AnnounceCallToClients(decision.blocked);
+      if (source) PublishCallToMqtt(*source, decision);
+      // A blocked call gets no box, no notification and no page.
+      if (decision.blocked) {
+        LogBlockedCall(window);
+      } else {
+        AnnounceCallOnDesktop();
+        CompleteCall(window);
       }
+      CarryOutHeldRequests(window);  // the call's row is in the list now
+      return 0;
+    }
     case UM_FORMATTED_READY:
       return DecodeFormatted();
     case UM_LABELLED_READY:
