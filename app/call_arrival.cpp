@@ -2,6 +2,7 @@
 
 #include "app/desktop_link.h"
 #include "app/held_requests.h"
+#include "app/mqtt_link.h"
 #include "app/network_link.h"
 #include "app/screening_link.h"
 #include "callerid/call_record.h"
@@ -9,6 +10,8 @@
 #include "serial/modem_control.h"
 
 #include <deque>
+#include <optional>
+#include <string>
 
 using namespace app;
 
@@ -21,8 +24,12 @@ bool Completing = false;
 
 void app::TakeReadyCall(HWND mainWindow) {
   serial::SetIdleStatusNote("");  // a start's word lasts until the first call
-  const bool blocked = ScreenCurrentCall().blocked;
+  // The clients and the broker hear of the call at once.
+  const std::optional<std::string> source = SourceOfCall();
+  const screening::ScreenDecision decision = ScreenCurrentCall();
+  const bool blocked = decision.blocked;
   AnnounceCallToClients(blocked);
+  if (source) PublishCallToMqtt(*source, decision);
   // A blocked call gets no box, no notification and no page. It is dealt with
   // at once, to be hung up while it rings, so its rows may come before those
   // of a call still in its box.

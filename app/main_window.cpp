@@ -5,6 +5,7 @@
 #include "app/hang_up_link.h"
 #include "app/held_requests.h"
 #include "app/modem_link.h"
+#include "app/mqtt_link.h"
 #include "app/network_link.h"
 #include "app/screening_link.h"
 #include "callerid/buffers.h"
@@ -20,6 +21,7 @@
 #include "dialer/dial_command.h"
 #include "dialogs/general_settings_dialog.h"
 #include "dialogs/modem_settings_dialog.h"
+#include "dialogs/mqtt_settings_dialog.h"
 #include "dialogs/network_settings_dialog.h"
 #include "dialogs/paging_settings_dialog.h"
 #include "paging/paging_switch.h"
@@ -58,6 +60,7 @@ void OnCreate(HWND window) {
 
 void OnDestroy(HWND window) {
   StopNetwork();  // no call comes in any more
+  StopMqtt();
   StopDesktopLink();
   StopScreening();
   EndHangUp();  // the row logged while the log is still open
@@ -111,6 +114,9 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
       return 0;
     case IDM_NETWORK_SETTINGS:
       if (DialogBox("NetworkSettingsBox", window, NETWORKSETTINGSDLGPROC) == 1) StartNetwork(window);
+      return 0;
+    case IDM_MQTT_SETTINGS:
+      if (DialogBox("MqttSettingsBox", window, MQTTSETTINGSDLGPROC) == 1) StartMqtt(window);
       return 0;
     case IDC_PAGING_BUTTON:
       TogglePaging(window);

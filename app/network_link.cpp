@@ -3,6 +3,7 @@
 #include "app/desktop_link.h"
 #include "app/main_window.h"
 #include "app/modem_link.h"
+#include "app/mqtt_link.h"
 #include "callerid/call_record.h"
 #include "callerid/messages.h"
 #include "callerid/ring_watch.h"
@@ -87,7 +88,7 @@ void SetStatus(const std::string& text) { SetDlgItemText(Window, IDC_STATUS, tex
 
 // The server's state is the status line's second part, seen whatever the
 // first says.
-void ShowClientState() { SetDlgItemSideText(Window, IDC_STATUS, Client ? Client->StatusText() : ""); }
+void ShowClientState() { ShowNetworkState(Window); }
 
 // Wakes the main loop's idle turn, also when nothing else is due.
 void WakeIdleTurn() { ScheduleWakeAt(GetTickCount()); }
@@ -193,7 +194,7 @@ void StopClient() {
   Client.reset();
   QueuedCalls.clear();
   PendingHistory.reset();
-  if (IsWindow(Window)) SetDlgItemSideText(Window, IDC_STATUS, "");
+  if (IsWindow(Window)) ShowClientState();
 }
 
 void StartClient() {
@@ -261,6 +262,19 @@ void app::StopNetwork() {
   Server.reset();
   RunningServe = ServeChoice{};
   RunningTake = TakeChoice{};
+}
+
+void app::ShowNetworkState(HWND window) {
+  if (!IsWindow(window)) return;
+  std::string text = Client ? Client->StatusText() : "";
+  const std::string mqtt = MqttStatusText();
+  if (!text.empty() && !mqtt.empty()) text += "; ";
+  SetDlgItemSideText(window, IDC_STATUS, text + mqtt);
+}
+
+std::optional<std::string> app::SourceOfCall() {
+  if (NextCallIsTest) return std::nullopt;
+  return HandingOnServerCall && Client ? Client->ServerName() : "modem";
 }
 
 bool app::LastCallFromServer() { return LastFromServerMark; }

@@ -7,6 +7,9 @@
 
 #include "platform/window.h"
 
+#include <optional>
+#include <string>
+
 namespace app {
 
 // Starts serving and taking calls as the settings of "Network Settings" say
@@ -18,6 +21,14 @@ void StopNetwork();
 
 // The next call is Test Settings' own: it goes to the clients marked as a test.
 void MarkNextCallAsTest();
+
+// The status line's second part: the NCID server's state and the MQTT
+// broker's, whichever there are.
+void ShowNetworkState(HWND window);
+
+// Where the call in CallRecord came from: "modem", or the NCID server's
+// address; nothing for Test Settings' call. Asked before AnnounceCallToClients.
+std::optional<std::string> SourceOfCall();
 
 // Sends the call in CallRecord to the connected NCID clients, except the
 // server it came from; a blocked one as NCID's server tells of a call it

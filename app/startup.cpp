@@ -7,6 +7,7 @@
 #include "app/held_requests.h"
 #include "app/main_window.h"
 #include "app/modem_link.h"
+#include "app/mqtt_link.h"
 #include "app/network_link.h"
 #include "app/screening_link.h"
 #include "callerid/buffers.h"
@@ -93,6 +94,7 @@ HWND app::StartVantu(const std::string& commandLine, int showState) {
   // "Waiting for Call" would otherwise overwrite at once.
   NoteRecoveredCalls(window);
   StartNetwork(window);  // its clients get the log's rows
+  StartMqtt(window);     // today's calls are counted from the log
   paging::ShowPagingState(window);
   calllog::SubclassLogList(list);
   calllog::SetUpFind(window);
@@ -126,6 +128,7 @@ void app::ResetVantuState() {
   EndHangUp();
   ResetModemLink();
   ResetNetworkLink();
+  ResetMqttLink();
   StopScreening();
   ResetCloseSignals();
   ResetDesktopLink();
