@@ -6,6 +6,7 @@
 #include "calllog/call_log.h"
 #include "calllog/log_text.h"
 #include "calls/complete_call.h"
+#include "numbers/line_country.h"
 #include "resources/resource_ids.h"
 #include "screening/list_files.h"
 #include "settings/paths.h"
@@ -117,7 +118,8 @@ screening::ScreenDecision app::ScreenCurrentCall() {
   // A changed Regex setting compiles the lists anew.
   if (screenSyntax != Settings.ScreenRegex) ReadLists(true);
   const screening::ScreenOptions options{.only_known = Settings.OnlyKnown != 0,
-                                         .block_withheld = Settings.BlockWithheld != 0};
+                                         .block_withheld = Settings.BlockWithheld != 0,
+                                         .country = numbers::LineCountry()};
   return screen.Decide(calllog::Latin1ToUtf8(CallRecord.number), calllog::Latin1ToUtf8(CallRecord.name),
                        options);
 }
