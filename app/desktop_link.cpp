@@ -137,10 +137,10 @@ void app::AnnounceCallOnDesktop() {
   DialNumberFields fields{};
   const bool dialable =
       dialer::ReadDialRow(calllog::Utf8ToLatin1(row), &fields) == dialer::DialRowVerdict::Dial;
-  notifier->announce(
-      WindowCaption(),
-      desktop::NoticeForCall(CallRecord.date, CallRecord.time, CallRecord.number, CallRecord.name),
-      dialable ? row : std::string());
+  notifier->announce(WindowCaption(),
+                     desktop::NoticeForCall(CallRecord.date, CallRecord.time, CallRecord.number,
+                                            calllog::Utf8ToLatin1(calls::ShownCallName())),
+                     dialable ? row : std::string());
 }
 
 bool app::HideToTrayOnClose(HWND mainWindow) {

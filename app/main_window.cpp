@@ -202,17 +202,20 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return DecodeSdmf();
     case UM_CALL_READY:
       serial::SetIdleStatusNote("");  // a start's word lasts until the first call
-      // The clients hear of the call at once, not when its box has closed.
-      AnnounceCallToClients();
-      // A blocked call gets no box, no notification and no page.
-      if (ScreenCurrentCall().blocked) {
-        LogBlockedCall(window);
-      } else {
-        AnnounceCallOnDesktop();
-        CompleteCall(window);
+      {
+        const bool blocked = ScreenCurrentCall().blocked;
+        // The clients hear of the call at once, not when its box has closed.
+        AnnounceCallToClients();
+        // A blocked call gets no box, no notification and no page.
+        if (blocked) {
+          LogBlockedCall(window);
+        } else {
+          AnnounceCallOnDesktop();
+          CompleteCall(window);
+        }
+        CarryOutHeldRequests(window);  // the call's row is in the list now
+        return 0;
       }
-      CarryOutHeldRequests(window);  // the call's row is in the list now
-      return 0;
     case UM_FORMATTED_READY:
       return DecodeFormatted();
     case UM_LABELLED_READY:

@@ -226,6 +226,7 @@ void app::AnnounceCallToClients() {
   NextCallIsTest = false;
   if (!Server) return;
   network::NcidCall call = network::CallFromRecord(CallRecord);
+  call.name = calls::ShownCallName();
   if (test) call.mesg = network::kTestCallMesg;
   if (fromServer && Client)
     Server->Announce(call, &Client->ServerEndpoint());

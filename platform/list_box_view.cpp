@@ -4,6 +4,7 @@
 #include "platform/row_scroll_bar.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <QStyleOptionViewItem>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +48,20 @@ int ListBoxView::topRow() const { return verticalScrollBar()->value(); }
 int ListBoxView::rowAt(int y) const {
   const int row = topRow() + y / rowHeight();
   return y >= 0 && row < count() ? row : -1;
+}
+
+bool ListBoxView::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip || !source_) return QAbstractScrollArea::viewportEvent(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const int row = rowAt(help->pos().y());
+  const std::string tip = row >= 0 ? source_->ToolTip(row) : std::string();
+  if (tip.empty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), QString::fromStdString(tip), viewport(), rowRect(row));
+  }
+  return true;
 }
 
 // Tab stops are given in quarters of the font's average character width.

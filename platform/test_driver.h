@@ -93,6 +93,8 @@ bool Visible(HWND control);
 // list cuts it), and the tip hovering over it shows ("" for none).
 std::string ShownText(HWND control);
 std::string ToolTip(HWND control);
+// What resting the pointer on a list's row shows; "" for nothing.
+std::string ListRowToolTip(HWND list, int index);
 // Whether text, put into the edit field, would show whole within its frame
 // and margins (measured in the field's own font, as it paints); for a static
 // text, whether it fits the label's width on one line.

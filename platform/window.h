@@ -387,6 +387,8 @@ class ListRows {
   virtual int Count() const = 0;
   // The row's text in single-byte Latin-1; valid until the rows change.
   virtual std::string_view Latin1Text(int row) const = 0;
+  // What the pointer resting on the row shows (UTF-8); "" for nothing.
+  virtual std::string ToolTip(int /*row*/) const { return {}; }
 
  protected:
   ~ListRows() = default;

@@ -1,6 +1,9 @@
 #include "app/main_window.h"
 
+#include "app/held_requests.h"
 #include "callerid/test_call.h"
+#include "calllog/call_export.h"
+#include "calllog/log_view.h"
 #include "paging/page_queue.h"
 #include "resources/resource_ids.h"
 #include "tests/app/monitor_fixture.h"
@@ -67,6 +70,39 @@ TEST_F(ScreeningTest, ListsChangedOnDiskApplyToTheNextCallAndBadLinesAreNamed) {
   EXPECT_EQ(Status(main), "blocked.txt line 1: a double quote is not closed");
   EXPECT_FALSE(RunTestCall(main));
   EXPECT_EQ(Rows().size(), 3u);
+}
+
+TEST_F(ScreeningTest, TheBoxTheListTheTrayAndExportsShowThePhoneBooksNameAndTheLogKeepsTheSentOne) {
+  WriteBytes(DataFile("phonebook.txt"),
+             std::string("alias NAME * = \"Grandma Rosalind Featherstonehaugh\" if ") +
+                 callerid::kTestCallNumber + "\n");
+  Start();
+  std::string boxName;
+  td::OnDialog("IncomingCallBox10", [&](HWND box) {
+    boxName = td::Text(GetDlgItem(box, IDC_CALL_NAME));
+    // The box's field is narrower than the name: the whole name is on hover.
+    EXPECT_EQ(td::ToolTip(GetDlgItem(box, IDC_CALL_NAME)), boxName);
+    td::CloseWindow(box);
+  });
+  td::AnswerMessageBox(IDOK);
+  td::ClickMenu(main, IDM_TEST_SETTINGS);
+  td::RunPending();
+  EXPECT_EQ(boxName, "Grandma Rosalind Featherstonehaugh");
+
+  ASSERT_EQ(calllog::LogCalls().Count(), 1);
+  EXPECT_NE(calllog::LogCalls().Text(0).find(callerid::kTestCallName), std::string_view::npos);
+  HWND list = GetDlgItem(main, IDC_LOG_LIST);
+  EXPECT_NE(Rows()[0].find("\tGrandma Rosalind Featherstonehaugh"), std::string::npos) << Rows()[0];
+  EXPECT_EQ(td::ListRowToolTip(list, 0), std::string("Sent as: ") + callerid::kTestCallName);
+  EXPECT_NE(app::RecentCallRows(main, 1).at(0).find("Grandma"), std::string::npos);
+  EXPECT_NE(calllog::ExportCalls(calllog::LogCalls(), calllog::ExportFormat::kCsv, nullptr).find("Grandma"),
+            std::string::npos);
+
+  // The phone book edited on disk: the list shows the new name at once.
+  WriteBytes(DataFile("phonebook.txt"), "");
+  td::RunUntil([&] { return Rows()[0].find("Grandma") == std::string::npos; }, 10000);
+  EXPECT_NE(Rows()[0].find(callerid::kTestCallName), std::string::npos);
+  EXPECT_EQ(td::ListRowToolTip(list, 0), "");
 }
 
 }  // namespace
