@@ -4,6 +4,7 @@
 #include "app/held_requests.h"
 #include "app/modem_link.h"
 #include "app/network_link.h"
+#include "app/screening_edit.h"
 #include "app/screening_link.h"
 #include "callerid/buffers.h"
 #include "callerid/decoders.h"
@@ -50,6 +51,7 @@ void OnCreate(HWND window) {
   hMainWindow = window;
   calls::RestoreWindowPlaceAndSize(window, "MainLeft", "MainTop", 366, 250, "MainWidth", "MainHeight");
   InitLogFileDialog(window);
+  ShowScreeningUndo(window);
   // A Vantu that takes its calls from an NCID server may well have no modem.
   OpenPortsForMainWindow(window, Settings.ServerHost[0] == '\0');
 }
@@ -152,6 +154,7 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
       if (notification == CBN_SELCHANGE) calllog::ApplyFind(window);
       return 0;
     default:
+      if (OnScreeningCommand(window, static_cast<int>(command))) return 0;
       return DefWindowProc(window, WM_COMMAND, command, notification);
   }
 }

@@ -114,6 +114,12 @@ void app::StartScreening(HWND mainWindow) {
   Watch();
 }
 
+void app::ReadScreeningListsNow() {
+  if (!watcher) return;
+  ReadLists(false);
+  Watch();
+}
+
 void app::StopScreening() {
   calllog::SetNameLookup(nullptr);
   watcher.reset();

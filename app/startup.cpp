@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/modem_link.h"
 #include "app/network_link.h"
+#include "app/screening_edit.h"
 #include "app/screening_link.h"
 #include "callerid/buffers.h"
 #include "calllog/call_log.h"
@@ -19,6 +20,7 @@
 #include "paging/paging_switch.h"
 #include "paging/schedule_page.h"
 #include "resources/resource_ids.h"
+#include "resources/resource_templates.h"
 #include "resources/resources.h"
 #include "serial/modem_control.h"
 #include "settings/settings.h"
@@ -81,6 +83,7 @@ HWND app::StartVantu(const std::string& commandLine, int showState) {
   calllog::ShowLogInList(window);
   ListBox_UseVariablePitchFont(list);
   SetAccessibleName(list, "Calls");
+  ListBox_SetContextMenu(list, resources::kCallRowMenu);
   const int stops[3] = {Settings.TabStopValues[0], Settings.TabStopValues[1], Settings.TabStopValues[2]};
   ListBox_SetTabStops(list, stops);
   serial::SetIdleStatusNote("");
@@ -117,6 +120,7 @@ void app::ResetVantuState() {
   calllog::ResetLogState();
   calls::ResetCallsState();
   ResetHeldRequests();
+  ResetScreeningEdits();
   paging::ResetPaging();
   dialogs::ResetDialogsState();
   dialer::ResetDialerState();

@@ -4,8 +4,10 @@
 #include "platform/row_scroll_bar.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -62,6 +64,34 @@ bool ListBoxView::viewportEvent(QEvent* event) {
     QToolTip::showText(help->globalPos(), QString::fromStdString(tip), viewport(), rowRect(row));
   }
   return true;
+}
+
+void ListBoxView::contextMenuEvent(QContextMenuEvent* event) {
+  if (menu_.empty()) return;
+  // The menu acts on the row it was opened on: a click selects it first, the
+  // menu key keeps the row selected.
+  const bool byMouse = event->reason() == QContextMenuEvent::Mouse;
+  // A click reaches here through the viewport, in its coordinates.
+  const int row = byMouse ? rowAt(event->pos().y()) : current_;
+  if (row < 0) return;
+  if (row != current_) select(row, true);
+  const WindowObject* self = Find(HandleOf(this));
+  const HWND window = self ? self->parent : nullptr;
+  auto* menu = new QMenu(this);  // owned by the list until it closes
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  for (const MenuItemTemplate& item : menu_) {
+    if (!item.text) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* action = menu->addAction(QString::fromUtf8(item.text));
+    action->setData(item.command);
+    const int command = item.command;
+    connect(action, &QAction::triggered, action,
+            [window, command] { PostMessage(window, WM_COMMAND, static_cast<WPARAM>(command), 0); });
+  }
+  const QPoint at = byMouse ? event->globalPos() : viewport()->mapToGlobal(showRow(row).bottomLeft());
+  menu->popup(at);
 }
 
 // Tab stops are given in quarters of the font's average character width.

@@ -11,9 +11,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
@@ -271,6 +273,26 @@ void SelectListRow(HWND list, int index) {
   if (!l || index < 0 || index >= l->count()) return;
   QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->showRow(index).center());
   RunPending();
+}
+
+bool ChooseFromRowMenu(HWND list, int index, int command) {
+  ListBoxView* l = ListOf(list);
+  if (!l || index < 0 || index >= l->count()) return false;
+  const QPoint at = l->showRow(index).center();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, l->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(l->viewport(), &event);
+  bool chosen = false;
+  for (QMenu* menu : l->findChildren<QMenu*>()) {
+    if (!menu->isVisible()) continue;
+    for (QAction* action : menu->actions())
+      if (!chosen && action->data().toInt() == command && !action->isSeparator()) {
+        action->trigger();
+        chosen = true;
+      }
+    menu->close();
+  }
+  RunPending();
+  return chosen;
 }
 
 void DoubleClickListRow(HWND list, int index) {

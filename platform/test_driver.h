@@ -76,6 +76,9 @@ void TypeText(HWND edit, const std::string& text);  // replaces the text, keystr
 void SelectComboEntry(HWND combo, int index);
 void SelectListRow(HWND list, int index);
 void DoubleClickListRow(HWND list, int index);
+// Right-clicks the row and chooses the menu item with that command; false
+// when no menu opened or it has no such item (the menu is closed then).
+bool ChooseFromRowMenu(HWND list, int index, int command);
 enum Modifier : unsigned { NoModifier = 0, Alt = 1, Shift = 2, Control = 4 };
 // The key goes to target, or, when target is a top-level window, to the
 // control that has the focus in it.

@@ -13,6 +13,7 @@ void RegisterVantuResources() {
   for (const DialogTemplate& tpl : kIncomingCallTemplates) RegisterDialogTemplate(tpl);
   RegisterDialogTemplate(kPageAbortTemplate);
   RegisterDialogTemplate(kDialBoxTemplate);
+  RegisterDialogTemplate(kPhoneBookNameTemplate);
   RegisterDialogTemplate(kGeneralSettingsTemplate);
   RegisterDialogTemplate(kModemSettingsTemplate);
   RegisterDialogTemplate(kPagingSettingsTemplate);

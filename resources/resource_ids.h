@@ -30,6 +30,10 @@ enum : int {
   IDM_HELP_SEARCH = 141,
   IDM_HELP_ON_HELP = 142,
   IDM_ABOUT = 144,
+  IDM_BLOCK_CALLER = 150,       // the selected call's number to blocked.txt
+  IDM_ALLOW_CALLER = 151,       // ... to allowed.txt
+  IDM_ADD_TO_PHONE_BOOK = 152,  // ... to phonebook.txt, with a name asked for
+  IDM_UNDO_SCREENING = 153,     // takes the last of these lines out again
   IDM_TOGGLE_PAGING = 203,
 
   // The four fields of every Incoming Call box.
@@ -118,4 +122,7 @@ enum : int {
   IDC_SERVER_HOST = 904,
   IDC_SERVER_PORT = 905,
   IDC_NETWORK_SAVE = 906,
+
+  IDC_BOOK_PROMPT = 1501,  // "Name for 555-123-4567:"
+  IDC_BOOK_NAME = 1502,
 };

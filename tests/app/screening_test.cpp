@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -103,6 +105,73 @@ TEST_F(ScreeningTest, TheBoxTheListTheTrayAndExportsShowThePhoneBooksNameAndTheL
   td::RunUntil([&] { return Rows()[0].find("Grandma") == std::string::npos; }, 10000);
   EXPECT_NE(Rows()[0].find(callerid::kTestCallName), std::string::npos);
   EXPECT_EQ(td::ListRowToolTip(list, 0), "");
+}
+
+// A row of the list selected, as the user clicks it.
+void SelectRow(HWND main, int row) { td::SelectListRow(GetDlgItem(main, IDC_LOG_LIST), row); }
+
+TEST_F(ScreeningTest, BlockThisCallerAddsALineKeepingTheUsersAndUndoTakesItOutAgain) {
+  const std::string mine = "# robocalls, by hand\n^800   # toll free\n\"SPAM\"";
+  WriteBytes(DataFile("blocked.txt"), mine);
+  Start();
+  AddLogRows({std::string("04/18/26\t 7:26 pm\t") + callerid::kTestCallNumber + "\tVANTU TEST CALL"});
+  SelectRow(main, 0);
+  td::PressKey(main, 'B', td::Alt);
+  EXPECT_EQ(ReadBytes(DataFile("blocked.txt")), mine + "\n\"555-123-4567\" #= VANTU TEST CALL\n");
+  EXPECT_EQ(Status(main), "Calls from 555-123-4567 are blocked from now on.");
+  // In force for the very next call, without waiting for the folder's watch.
+  EXPECT_FALSE(RunTestCall(main));
+
+  td::ClickMenu(main, IDM_UNDO_SCREENING);
+  EXPECT_EQ(ReadBytes(DataFile("blocked.txt")), mine + "\n");
+  EXPECT_EQ(Status(main), "Undone: Block 555-123-4567.");
+  EXPECT_TRUE(RunTestCall(main));
+}
+
+TEST_F(ScreeningTest, TheRowMenuAllowsACallerAndAddsOneToThePhoneBookShownAtOnce) {
+  Start();
+  AddLogRows({"04/18/26\t 7:26 pm\t555-0143\tDOE JANE", "     Paged 555-0143."});
+  HWND list = GetDlgItem(main, IDC_LOG_LIST);
+  ASSERT_TRUE(td::ChooseFromRowMenu(list, 0, IDM_ALLOW_CALLER));
+  EXPECT_EQ(ReadBytes(DataFile("allowed.txt")), "\"555-0143\" #= DOE JANE\n");
+
+  td::OnDialog("PhoneBookNameBox", [](HWND box) {
+    EXPECT_EQ(td::Text(GetDlgItem(box, IDC_BOOK_PROMPT)), "Name for 555-0143:");
+    EXPECT_EQ(td::Text(GetDlgItem(box, IDC_BOOK_NAME)), "DOE JANE");
+    td::TypeText(GetDlgItem(box, IDC_BOOK_NAME), "Aunt Jane");
+    td::Click(GetDlgItem(box, IDOK));
+  });
+  ASSERT_TRUE(td::ChooseFromRowMenu(list, 0, IDM_ADD_TO_PHONE_BOOK));
+  EXPECT_EQ(ReadBytes(DataFile("phonebook.txt")), "alias NAME * = \"Aunt Jane\" if \"555-0143\"\n");
+  EXPECT_EQ(Rows()[0], "04/18/26\t 7:26 pm\t555-0143\tAunt Jane");
+
+  // Undo takes back the last change only.
+  td::ClickMenu(main, IDM_UNDO_SCREENING);
+  EXPECT_EQ(ReadBytes(DataFile("phonebook.txt")), "");
+  EXPECT_EQ(ReadBytes(DataFile("allowed.txt")), "\"555-0143\" #= DOE JANE\n");
+  EXPECT_EQ(Rows()[0], "04/18/26\t 7:26 pm\t555-0143\tDOE JANE");
+}
+
+TEST_F(ScreeningTest, WithoutACallSelectedOrAWritableFileNothingChangesAndTheUserIsTold) {
+  Start();
+  AddLogRows({"04/18/26\t 7:26 pm\t555-0143\tDOE JANE", "     Paged 555-0143."});
+  SelectRow(main, 1);  // the paging row is no call
+  td::ClickMenu(main, IDM_BLOCK_CALLER);
+  EXPECT_EQ(Status(main), "Pick a call in the list first.");
+  EXPECT_FALSE(FileExists(DataFile("blocked.txt")));
+
+  WriteBytes(DataFile("blocked.txt"), "# read-only\n");
+  ASSERT_EQ(chmod(DataFile("blocked.txt").c_str(), 0444), 0);
+  SelectRow(main, 0);
+  td::AnswerMessageBox(IDOK);
+  td::ClickMenu(main, IDM_BLOCK_CALLER);
+  EXPECT_EQ(ReadBytes(DataFile("blocked.txt")), "# read-only\n");
+  ASSERT_FALSE(td::MessageBoxesShown().empty());
+  EXPECT_EQ(td::MessageBoxesShown().back().text.rfind("Could not write blocked.txt", 0), 0u)
+      << td::MessageBoxesShown().back().text;
+  // Nothing was added, so nothing is to be undone.
+  td::ClickMenu(main, IDM_UNDO_SCREENING);
+  EXPECT_EQ(ReadBytes(DataFile("blocked.txt")), "# read-only\n");
 }
 
 }  // namespace
