@@ -1,6 +1,7 @@
 #include "app/desktop_link.h"
 
 #include "app/held_requests.h"
+#include "app/screening_pause.h"
 
 #include "callerid/call_record.h"
 #include "calllog/log_text.h"
@@ -100,6 +101,8 @@ int app::StartDesktopLink(HWND mainWindow, int showState) {
   actions.dialRow = DialRow;
   actions.pagingOn = PagingOn;
   actions.togglePaging = [] { PostMessage(linkedWindow, WM_COMMAND, IDC_PAGING_BUTTON, 0); };
+  actions.screeningPaused = ScreeningPaused;
+  actions.toggleScreeningPause = [] { PostMessage(linkedWindow, WM_COMMAND, IDM_PAUSE_SCREENING, 0); };
   actions.exit = [] { RequestExit(linkedWindow); };
   actions.recentCalls = [](int count) { return RecentCallRows(linkedWindow, count); };
   tray = std::make_unique<desktop::Tray>(actions);

@@ -6,6 +6,7 @@
 #include "app/network_link.h"
 #include "app/screening_edit.h"
 #include "app/screening_link.h"
+#include "app/screening_pause.h"
 #include "callerid/buffers.h"
 #include "callerid/decoders.h"
 #include "callerid/messages.h"
@@ -144,6 +145,9 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
     case IDM_STATISTICS:
       statistics::ShowStatisticsWindow();
       return 0;
+    case IDM_PAUSE_SCREENING:
+      ToggleScreeningPause(window);
+      return 0;
     case IDM_FIND:
       calllog::FocusFind(window);
       return 0;
@@ -195,6 +199,10 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if ((wParam & ~WPARAM{0xF}) == SC_MINIMIZE) WriteMainPosition(window);
       return DefWindowProc(window, message, wParam, lParam);
     case WM_TIMER:
+      if (wParam == IDT_SCREEN_PAUSE) {
+        EndScreeningPause(window);
+        return 0;
+      }
       if (wParam != IDT_PAGE_QUEUE) return DefWindowProc(window, message, wParam, lParam);
       OnPageTimer(window);
       CarryOutHeldRequests(window);  // a dial-back waited for the page's countdown box

@@ -1,4 +1,5 @@
 #include "app/network_link.h"
+#include "app/status_side.h"
 
 #include "app/main_window.h"
 #include "callerid/call_record.h"
@@ -72,7 +73,7 @@ void SetStatus(const std::string& text) { SetDlgItemText(Window, IDC_STATUS, tex
 
 // The server's state is the status line's second part, seen whatever the
 // first says.
-void ShowClientState() { SetDlgItemSideText(Window, IDC_STATUS, Client ? Client->StatusText() : ""); }
+void ShowClientState() { SetStatusSide(Window, StatusSidePart::kServer, Client ? Client->StatusText() : ""); }
 
 // Wakes the main loop's idle turn, also when nothing else is due.
 void WakeIdleTurn() { ScheduleWakeAt(GetTickCount()); }
@@ -148,7 +149,7 @@ void StopClient() {
   Client.reset();
   QueuedCalls.clear();
   PendingHistory.reset();
-  if (IsWindow(Window)) SetDlgItemSideText(Window, IDC_STATUS, "");
+  SetStatusSide(Window, StatusSidePart::kServer, "");
 }
 
 void StartClient() {

@@ -166,9 +166,9 @@ bool app::OnScreeningCommand(HWND mainWindow, int command) {
       if (!call) return true;
       const bool block = command == IDM_BLOCK_CALLER;
       AddLine(mainWindow, block ? screening::kBlockedFile : screening::kAllowedFile,
-              screening::ListLineFor(call->number, call->name),
-              (block ? "Block " : "Allow ") + call->number,
-              "Calls from " + call->number + (block ? " are blocked from now on." : " ring through from now on."));
+              screening::ListLineFor(call->number, call->name), (block ? "Block " : "Allow ") + call->number,
+              "Calls from " + call->number +
+                  (block ? " are blocked from now on." : " ring through from now on."));
       return true;
     }
     case IDM_ADD_TO_PHONE_BOOK:

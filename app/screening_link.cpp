@@ -1,5 +1,7 @@
 #include "app/screening_link.h"
 
+#include "app/screening_pause.h"
+
 #include "callerid/call_record.h"
 #include "calllog/call_log.h"
 #include "calllog/log_text.h"
@@ -133,7 +135,8 @@ screening::ScreenDecision app::ScreenCurrentCall() {
   // A changed Regex setting compiles the lists anew.
   if (screenSyntax != Settings.ScreenRegex) ReadLists(true);
   const screening::ScreenOptions options{.only_known = Settings.OnlyKnown != 0,
-                                         .block_withheld = Settings.BlockWithheld != 0};
+                                         .block_withheld = Settings.BlockWithheld != 0,
+                                         .paused = ScreeningPaused()};
   screening::ScreenDecision decision = screen.Decide(calllog::Latin1ToUtf8(CallRecord.number),
                                                      calllog::Latin1ToUtf8(CallRecord.name), options);
   calls::SetShownCallName(decision.name_changed ? decision.shown_name : std::string());

@@ -8,6 +8,7 @@
 #include "app/network_link.h"
 #include "app/screening_edit.h"
 #include "app/screening_link.h"
+#include "app/screening_pause.h"
 #include "callerid/buffers.h"
 #include "calllog/call_log.h"
 #include "calllog/find_bar.h"
@@ -121,6 +122,7 @@ void app::ResetVantuState() {
   calls::ResetCallsState();
   ResetHeldRequests();
   ResetScreeningEdits();
+  ResetScreeningPause();
   paging::ResetPaging();
   dialogs::ResetDialogsState();
   dialer::ResetDialerState();

@@ -56,6 +56,8 @@ constexpr MenuItemTemplate kCallerMenu[] = {
     {"Add to &Phone Book...\tAlt+N", IDM_ADD_TO_PHONE_BOOK},
     {nullptr, 0},
     {"&Undo\tAlt+U", IDM_UNDO_SCREENING},
+    {nullptr, 0},
+    {"Pause &Screening for 1 Hour", IDM_PAUSE_SCREENING},
 };
 constexpr MenuItemTemplate kDialMenu[] = {{"&Dial...", IDM_DIAL}};
 constexpr MenuItemTemplate kHelpMenu[] = {

@@ -34,6 +34,7 @@ enum : int {
   IDM_ALLOW_CALLER = 151,       // ... to allowed.txt
   IDM_ADD_TO_PHONE_BOOK = 152,  // ... to phonebook.txt, with a name asked for
   IDM_UNDO_SCREENING = 153,     // takes the last of these lines out again
+  IDM_PAUSE_SCREENING = 154,    // every call rings through for an hour, or again screened
   IDM_TOGGLE_PAGING = 203,
 
   // The four fields of every Incoming Call box.

@@ -7,7 +7,8 @@ std::string QuotedWord(std::string_view text) {
   for (const char c : text) word += c == '"' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
   // Padding blanks of the record's fixed-width fields are no part of it.
   const std::size_t first = word.find_first_not_of(' ');
-  word = first == std::string::npos ? std::string() : word.substr(first, word.find_last_not_of(' ') - first + 1);
+  word =
+      first == std::string::npos ? std::string() : word.substr(first, word.find_last_not_of(' ') - first + 1);
   return '"' + word + '"';
 }
 

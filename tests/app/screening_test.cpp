@@ -107,6 +107,29 @@ TEST_F(ScreeningTest, TheBoxTheListTheTrayAndExportsShowThePhoneBooksNameAndTheL
   EXPECT_EQ(td::ListRowToolTip(list, 0), "");
 }
 
+TEST_F(ScreeningTest, APauseLetsEveryCallRingForAnHourShownOnTheStatusLineThenScreeningIsBack) {
+  WriteBytes(DataFile("blocked.txt"), std::string("\"") + callerid::kTestCallNumber + "\"\n");
+  Start();
+  td::ClickMenu(main, IDM_PAUSE_SCREENING);
+  const auto side = [&] { return GetDlgItemSideText(main, IDC_STATUS); };
+  EXPECT_EQ(side().rfind("Screening paused until ", 0), 0u) << side();
+  const std::string paused = side();
+  EXPECT_TRUE(RunTestCall(main));
+  EXPECT_EQ(side(), paused);  // still in sight after the call wrote its own word
+  td::RunFor(59 * 60 * 1000);
+  EXPECT_EQ(side(), paused);
+  td::RunFor(2 * 60 * 1000);
+  EXPECT_EQ(side(), "");
+  EXPECT_EQ(Status(main), "Screening is on again.");
+  EXPECT_FALSE(RunTestCall(main));
+
+  // Chosen again while on, it ends the pause at once.
+  td::ClickMenu(main, IDM_PAUSE_SCREENING);
+  td::ClickMenu(main, IDM_PAUSE_SCREENING);
+  EXPECT_EQ(Status(main), "Screening is on again.");
+  EXPECT_FALSE(RunTestCall(main));
+}
+
 // A row of the list selected, as the user clicks it.
 void SelectRow(HWND main, int row) { td::SelectListRow(GetDlgItem(main, IDC_LOG_LIST), row); }
 

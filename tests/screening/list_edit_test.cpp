@@ -45,8 +45,9 @@ TEST(ListEdit, LinesAreAddedAtTheEndAndTheLastCopyRemovedLeavingTheRestAsWritten
   for (const Case& c : cases) {
     EXPECT_EQ(WithLineAdded(c.text, "x"), c.expectedAfterAdd) << c.text;
     EXPECT_EQ(WithLineRemoved(c.text, "x"), c.afterRemove) << c.text;
-    EXPECT_EQ(WithLineRemoved(WithLineAdded(c.text, "x"), "x"),
-              std::string(c.text) + (std::string(c.text).empty() || std::string(c.text).back() == '\n' ? "" : "\n"))
+    EXPECT_EQ(
+        WithLineRemoved(WithLineAdded(c.text, "x"), "x"),
+        std::string(c.text) + (std::string(c.text).empty() || std::string(c.text).back() == '\n' ? "" : "\n"))
         << c.text;
   }
 }
