@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/desktop_link.h"
+#include "app/hang_up_link.h"
 #include "app/held_requests.h"
 #include "app/modem_link.h"
 #include "app/network_link.h"
@@ -61,6 +62,7 @@ void OnDestroy(HWND window) {
   StopNetwork();  // no call comes in any more
   StopDesktopLink();
   StopScreening();
+  EndHangUp();  // the row logged while the log is still open
   statistics::CloseStatisticsWindow();
   // Unsaved rows that are still in no file stay for the next start.
   calllog::CloseRecovery();

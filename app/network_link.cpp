@@ -49,6 +49,9 @@ std::optional<std::vector<network::NcidCall>> PendingHistory;
 std::optional<network::LastCall> LastFromServer;
 // While the call in CallRecord came from the server.
 bool HandingOnServerCall = false;
+// The marks of the call last announced, for what comes after (screening).
+bool LastFromServerMark = false;
+bool LastTestMark = false;
 // From Test Settings until its call is announced.
 bool NextCallIsTest = false;
 
@@ -101,7 +104,7 @@ std::unordered_set<std::string> RecentRows() {
   const calllog::CallStore& log = calllog::LogCalls();
   const int count = log.Count();
   for (int i = std::max(0, count - kRowsSearched); i < count; ++i)
-    rows.insert(calllog::Latin1ToUtf8(log.Text(i)));
+    rows.insert(network::CallRowKey(calllog::Latin1ToUtf8(log.Text(i))));
   return rows;
 }
 
@@ -112,7 +115,8 @@ void RecoverMissedCalls(const std::vector<network::NcidCall>& calls) {
     history.push_back({RowOf(network::RecordFromCall(call, now)), network::CallTimeKey(call)});
   const std::unordered_set<std::string> rows = RecentRows();
   const network::Recovery recovery = network::CallsToRecover(
-      history, LastFromServer, [&rows](const std::string& row) { return rows.count(row) != 0; });
+      history, LastFromServer,
+      [&rows](const std::string& row) { return rows.count(network::CallRowKey(row)) != 0; });
   if (recovery.implausible) {
     SetStatus("Missed calls from " + Client->ServerName() + " refused: its history is implausible");
     return;
@@ -217,6 +221,9 @@ void app::StopNetwork() {
   RunningTake = TakeChoice{};
 }
 
+bool app::LastCallFromServer() { return LastFromServerMark; }
+bool app::LastCallWasTest() { return LastTestMark; }
+
 void app::MarkNextCallAsTest() { NextCallIsTest = true; }
 
 void app::AnnounceCallToClients() {
@@ -225,6 +232,8 @@ void app::AnnounceCallToClients() {
   HandingOnServerCall = false;
   const bool test = NextCallIsTest;
   NextCallIsTest = false;
+  LastFromServerMark = fromServer;
+  LastTestMark = test;
   if (!Server) return;
   network::NcidCall call = network::CallFromRecord(CallRecord);
   call.name = calls::ShownCallName();
@@ -260,5 +269,7 @@ void app::ResetNetworkLink() {
   LastFromServer.reset();
   HandingOnServerCall = false;
   NextCallIsTest = false;
+  LastFromServerMark = false;
+  LastTestMark = false;
   Window = nullptr;
 }

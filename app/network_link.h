@@ -22,6 +22,10 @@ void MarkNextCallAsTest();
 // Sends the call in CallRecord to the connected NCID clients, except the
 // server it came from. Called for each call before it is completed.
 void AnnounceCallToClients();
+// Where the call AnnounceCallToClients last handed on came from: an NCID
+// server (no modem of ours on its line), or Test Settings (no call at all).
+bool LastCallFromServer();
+bool LastCallWasTest();
 
 // One idle turn: logs the calls missed while disconnected, or hands the
 // oldest call from the server to the main window. True when it did.

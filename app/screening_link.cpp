@@ -1,5 +1,6 @@
 #include "app/screening_link.h"
 
+#include "app/hang_up_link.h"
 #include "app/screening_pause.h"
 
 #include "callerid/call_record.h"
@@ -143,8 +144,8 @@ screening::ScreenDecision app::ScreenCurrentCall() {
   return decision;
 }
 
-std::string app::BlockedCallRow(const char* number) {
-  return "     Blocked " + calllog::Latin1ToUtf8(number) + " (marked only).";
+std::string app::BlockedCallRow(const std::string& number, bool hungUp) {
+  return "     Blocked " + number + (hungUp ? " (hung up)." : " (marked only).");
 }
 
 void app::LogBlockedCall(HWND mainWindow) {
@@ -152,6 +153,10 @@ void app::LogBlockedCall(HWND mainWindow) {
   if (LogPath.empty() && Settings.AutoSaveLog != 0) SaveLog(mainWindow);
   AppendLogRow(mainWindow,
                calls::CallLogRow(CallRecord.date, CallRecord.time, CallRecord.number, CallRecord.name));
-  AppendLogRow(mainWindow, BlockedCallRow(CallRecord.number));
-  SetDlgItemText(mainWindow, IDC_STATUS, "Blocked " + calllog::Latin1ToUtf8(CallRecord.number) + ".");
+  std::string whyNot;
+  if (StartHangUp(mainWindow, whyNot)) return;
+  const std::string number = calllog::Latin1ToUtf8(CallRecord.number);
+  AppendLogRow(mainWindow, BlockedCallRow(number, false));
+  SetDlgItemText(mainWindow, IDC_STATUS,
+                 "Blocked " + number + (whyNot.empty() ? "." : " - marked only: " + whyNot + "."));
 }

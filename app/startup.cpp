@@ -2,6 +2,7 @@
 
 #include "app/close_signals.h"
 #include "app/desktop_link.h"
+#include "app/hang_up_link.h"
 #include "app/held_requests.h"
 #include "app/main_window.h"
 #include "app/modem_link.h"
@@ -126,6 +127,7 @@ void app::ResetVantuState() {
   paging::ResetPaging();
   dialogs::ResetDialogsState();
   dialer::ResetDialerState();
+  EndHangUp();
   ResetModemLink();
   ResetNetworkLink();
   StopScreening();

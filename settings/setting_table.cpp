@@ -18,6 +18,7 @@ constexpr Setting kSettingRows[] = {
     {kGeneralSection, "BoxIncludes", Settings.BoxIncludes, 0},
     {kGeneralSection, "Notifications", Settings.Notifications, 1},
     {kGeneralSection, "KeepInTray", Settings.KeepInTray, 0},
+    {kGeneralSection, "Country", Settings.Country, ""},
 
     {kModemSection, "ComPort", Settings.ComPort, "COM1"},
     {kModemSection, "2ndComPort", Settings.SecondComPort, "Same as Primary"},
@@ -59,6 +60,8 @@ constexpr Setting kSettingRows[] = {
     {kScreeningSection, "Regex", Settings.ScreenRegex, 0},
     {kScreeningSection, "OnlyKnown", Settings.OnlyKnown, 0},
     {kScreeningSection, "BlockWithheld", Settings.BlockWithheld, 0},
+    {kScreeningSection, "HangUp", Settings.ScreenHangUp, 1},
+    {kScreeningSection, "HangUpDelay", Settings.ScreenHangUpDelay, 2, kUnsigned},
 };
 
 const Setting* FindRow(const char* section, const char* key) {

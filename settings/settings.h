@@ -30,6 +30,8 @@ struct SettingsRecord {
   std::int16_t DisplayDelay;
   std::int16_t Notifications;  // each call also as a desktop notification
   std::int16_t KeepInTray;     // the close box hides the window in the tray
+  // ISO 3166 code of the line's country; empty: the locale's (numbers/)
+  char Country[3];
   // Modem Settings
   char ComPort[5];
   char SecondComPort[16];  // key 2ndComPort
@@ -75,6 +77,11 @@ struct SettingsRecord {
   std::int16_t ScreenRegex;  // key Regex
   std::int16_t OnlyKnown;
   std::int16_t BlockWithheld;
+  // What a blocked call on the caller-ID modem gets (0 marked only, 1 hung
+  // up, 2 answered with a fax tone and hung up) and how many seconds the
+  // line is held off hook; not the dial-back's HangUpDelay (ms, Private).
+  std::int16_t ScreenHangUp;       // key HangUp
+  std::int16_t ScreenHangUpDelay;  // key HangUpDelay
   // TabStops parsed
   std::int16_t TabStopValues[3];
 };

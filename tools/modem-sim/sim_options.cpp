@@ -15,7 +15,9 @@ const char* const kUsage =
     "                         cancels an answer still pending\n"
     "  --echo                 echo every command back, as after ATE1\n"
     "  --call \"MMDD HHMM NUMBER [NAME]\"\n"
-    "                         a call to send; NUMBER is 7, 10 or 11 digits, P or O\n"
+    "                         a call to send; NUMBER is 1 to 20 digits (a number\n"
+    "                         of any country, a + may lead), P (private), O (out\n"
+    "                         of area) or N (rings without caller ID)\n"
     "  --raw HEX              a message to send as given (hex text)\n"
     "  --format mdmf|sdmf|formatted|labelled   how --call is written (default mdmf)\n"
     "  --labelled-style LIST  name-first, ddn, compact, mesg (comma-separated):\n"
@@ -30,10 +32,16 @@ const char* const kUsage =
     "  --call-delay MS        the call goes out this long after the first bytes\n"
     "                         from the program (default 2000)\n"
     "  --every SECONDS        and again every SECONDS\n"
+    "  --rings N              each call rings N more times after its caller ID,\n"
+    "                         6 seconds apart (default 0), until the line is taken:\n"
+    "                         ATH1 or ATA (a fax tone after AT+FCLASS=1) take it,\n"
+    "                         ATH0 gives it back; each is said on standard error\n"
+    "                         and in the transcript (\" * \" lines)\n"
     "Commands on standard input, one a line:\n"
     "  call|sdmf|formatted|labelled MMDD HHMM NUMBER [NAME]   (call: MDMF,\n"
     "    or what the modem's caller-ID mode asks for under --commands)\n"
     "  raw HEX | ring | dial-reply REPLY[,REPLY...] [MS] | echo on|off | quit\n"
+    "  line      print \"on hook\" or \"off hook for MS ms\" on standard output\n"
     "  release   end the exclusive mode a killed program left on the terminal\n"
     "The first line on standard output is the pseudo-terminal's path.\n";
 
@@ -105,6 +113,8 @@ std::string DroppedNameNote(const Call& call, Format format) {
 std::string DialReplyFromOption(const std::string& text) { return text == "none" ? "" : text; }
 
 std::optional<std::string> MessageLine(const Call& call, Format format, const LabelledStyle& style) {
+  // No caller ID in any format: the line between the call's rings is a ring.
+  if (call.kind == Call::Number::None) return "RING";
   switch (format) {
     case Format::Labelled:
       return BuildLabelledReport(call, style);
@@ -167,6 +177,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!ReadCount(value, options.callDelayMs)) return fail("--call-delay takes milliseconds");
     } else if (option == "--every") {
       if (!ReadCount(value, options.everySeconds)) return fail("--every takes seconds");
+    } else if (option == "--rings") {
+      if (!ReadCount(value, options.rings)) return fail("--rings takes a count");
     } else {
       return fail("unknown option " + option);
     }
