@@ -23,6 +23,7 @@
 #include "dialogs/modem_settings_dialog.h"
 #include "dialogs/network_settings_dialog.h"
 #include "dialogs/paging_settings_dialog.h"
+#include "dialogs/screening_settings_dialog.h"
 #include "paging/paging_switch.h"
 #include "paging/schedule_page.h"
 #include "resources/resource_ids.h"
@@ -113,6 +114,10 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
       return 0;
     case IDM_NETWORK_SETTINGS:
       if (DialogBox("NetworkSettingsBox", window, NETWORKSETTINGSDLGPROC) == 1) StartNetwork(window);
+      return 0;
+    case IDM_SCREENING_SETTINGS:
+      // A changed Regex setting compiles the lists anew at the next call.
+      DialogBox("ScreeningSettingsBox", window, SCREENINGSETTINGSDLGPROC);
       return 0;
     case IDC_PAGING_BUTTON:
       TogglePaging(window);

@@ -14,6 +14,7 @@ void RegisterVantuResources() {
   RegisterDialogTemplate(kPageAbortTemplate);
   RegisterDialogTemplate(kDialBoxTemplate);
   RegisterDialogTemplate(kPhoneBookNameTemplate);
+  RegisterDialogTemplate(kScreeningSettingsTemplate);
   RegisterDialogTemplate(kGeneralSettingsTemplate);
   RegisterDialogTemplate(kModemSettingsTemplate);
   RegisterDialogTemplate(kPagingSettingsTemplate);

@@ -16,6 +16,7 @@ extern const DialogTemplate kGeneralSettingsTemplate;
 extern const DialogTemplate kModemSettingsTemplate;
 extern const DialogTemplate kPagingSettingsTemplate;
 extern const DialogTemplate kNetworkSettingsTemplate;
+extern const DialogTemplate kScreeningSettingsTemplate;
 extern const DialogTemplate kPhoneBookNameTemplate;
 extern const MenuBarTemplate kVantuMenu;
 // What a right click on a call row offers.
