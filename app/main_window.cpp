@@ -223,7 +223,7 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       {
         const bool blocked = ScreenCurrentCall().blocked;
         // The clients hear of the call at once, not when its box has closed.
-        AnnounceCallToClients();
+        AnnounceCallToClients(blocked);
         // A blocked call gets no box, no notification and no page.
         if (blocked) {
           LogBlockedCall(window);

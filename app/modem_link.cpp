@@ -3,6 +3,7 @@
 #include "app/desktop_link.h"
 #include "app/hang_up_link.h"
 #include "app/main_window.h"
+#include "app/network_link.h"
 #include "callerid/buffers.h"
 #include "callerid/call_record.h"
 #include "callerid/decode_fields.h"
@@ -89,9 +90,12 @@ bool SettleQuietGap() {
 }
 
 void NoteRings(const char* bytes, int count) {
-  if (!Rings.onText(std::string_view(bytes, static_cast<std::size_t>(count)), GetTickCount())
-           .secondRingWithoutCallerId)
-    return;
+  const std::uint32_t now = GetTickCount();
+  const int before = Rings.ringsThisCall(now);
+  const bool judge =
+      Rings.onText(std::string_view(bytes, static_cast<std::size_t>(count)), now).secondRingWithoutCallerId;
+  for (int ring = before + 1; ring <= Rings.ringsThisCall(now); ++ring) AnnounceRingToClients(ring);
+  if (!judge) return;
   // Posted caller ID is decoded before the next idle turn judges the ring.
   SecondRingToJudge = true;
   ScheduleWakeAt(GetTickCount());

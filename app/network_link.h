@@ -20,15 +20,20 @@ void StopNetwork();
 void MarkNextCallAsTest();
 
 // Sends the call in CallRecord to the connected NCID clients, except the
-// server it came from. Called for each call before it is completed.
-void AnnounceCallToClients();
+// server it came from; a blocked one as NCID's server tells of a call it
+// hung up. Called for each call before it is completed.
+void AnnounceCallToClients(bool blocked);
 // Where the call AnnounceCallToClients last handed on came from: an NCID
 // server (no modem of ours on its line), or Test Settings (no call at all).
 bool LastCallFromServer();
 bool LastCallWasTest();
 
-// One idle turn: logs the calls missed while disconnected, or hands the
-// oldest call from the server to the main window. True when it did.
+// Ring ring of the modem's current call goes to the clients as an NCID ring
+// line; the end of the ringing goes as ring 0, from an idle turn.
+void AnnounceRingToClients(int ring);
+
+// One idle turn: tells the clients when the ringing has stopped, logs the calls missed while disconnected, or
+// hands the oldest call from the server to the main window. True when it did.
 bool IdleNetworkTurn();
 
 // Every global of the network link as at start: no server, no client, no

@@ -45,9 +45,12 @@ bool Take(HWND dialog) {
   return true;
 }
 
-constexpr SettingsButtons kButtons{
-    IDC_SCREENING_SAVE, kHelpTopic, Take, [] { return settings::WriteSection(settings::kScreeningSection); },
-    nullptr,            1};
+constexpr SettingsButtons kButtons{IDC_SCREENING_SAVE,
+                                   kHelpTopic,
+                                   Take,
+                                   [] { return settings::WriteSection(settings::kScreeningSection); },
+                                   nullptr,
+                                   1};
 
 }  // namespace
 
