@@ -2,6 +2,8 @@
 
 #include "calllog/log_text.h"
 #include "calllog/shown_names.h"
+#include "numbers/line_country.h"
+#include "numbers/phone_number.h"
 #include "resources/resource_ids.h"
 
 #include <cstdint>
@@ -31,11 +33,22 @@ class ShownRows : public ListRows {
     const std::string& kept = shown.emplace(logRow, std::move(changed)).first->second;
     return kept.empty() ? text : std::string_view(kept);
   }
-  // A call shown with the phone book's name: the name the line sent.
+  // A call's details: the name the line sent where the phone book's is
+  // shown, and the number's kind and place where the number tells them
+  // (outside North America, as the Incoming Call box shows them).
   std::string ToolTip(int row) const override {
     const std::optional<CallFields> call = Store.Call(LogRow(row));
-    if (!call || ShownName(call->number, call->name) == Latin1ToUtf8(call->name)) return {};
-    return "Sent as: " + Latin1ToUtf8(call->name);
+    if (!call) return {};
+    std::string tip;
+    if (ShownName(call->number, call->name) != Latin1ToUtf8(call->name))
+      tip = "Sent as: " + Latin1ToUtf8(call->name);
+    const std::string country = numbers::LineCountry();
+    if (!numbers::IsNorthAmerican(country)) {
+      const std::string details =
+          numbers::DetailsText(numbers::DescribeNumber(Latin1ToUtf8(call->number), country));
+      if (!details.empty()) tip += (tip.empty() ? "" : "\n") + details;
+    }
+    return tip;
   }
   static constexpr std::size_t kShownRowsKept = 4096;
   mutable std::unordered_map<int, std::string> shown;  // by store row
