@@ -5,6 +5,7 @@
 #include "calllog/find_bar.h"
 #include "calllog/log_text.h"
 #include "calllog/log_view.h"
+#include "calllog/shown_names.h"
 #include "calls/complete_call.h"
 #include "calls/incoming_call_box.h"
 #include "paging/page_abort_box.h"
@@ -47,7 +48,8 @@ std::vector<std::string> LoggedCallRows(std::size_t count) {
   const calllog::CallStore& log = calllog::LogCalls();
   for (int i = log.Count() - 1; i >= 0 && rows.size() < count; --i) {
     const std::string_view row = log.Text(i);
-    if (row.find('\t') != std::string_view::npos) rows.push_back(calllog::Latin1ToUtf8(std::string(row)));
+    if (row.find('\t') != std::string_view::npos)
+      rows.push_back(calllog::Latin1ToUtf8(calllog::ShownRow(row)));
   }
   return rows;
 }
@@ -98,6 +100,7 @@ std::vector<std::string> app::RecentCallRows(HWND mainWindow, int count) {
   std::vector<std::string> rows = WaitingCallRows();
   if (const std::string* completing = calls::RowBeingCompleted()) rows.push_back(*completing);
   if (rows.size() > static_cast<std::size_t>(count)) rows.resize(static_cast<std::size_t>(count));
+  for (std::string& row : rows) row = calllog::Latin1ToUtf8(calllog::ShownRow(calllog::Utf8ToLatin1(row)));
   for (std::string& row : LoggedCallRows(static_cast<std::size_t>(count) - rows.size()))
     rows.push_back(std::move(row));
   return rows;
