@@ -21,7 +21,7 @@ bool IsDialCommand(const std::string& command) { return FirstCommand(command) ==
 bool IsHangUpCommand(const std::string& command) { return FirstCommand(command) == 'H'; }
 }  // namespace
 
-void ModemLogic::setDialReply(std::string reply, std::uint32_t delayMs) {
+void ModemLogic::setDialReply(const std::string& reply, std::uint32_t delayMs) {
   dialReplies_.clear();
   std::size_t start = 0;
   for (;;) {
