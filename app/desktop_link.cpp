@@ -143,6 +143,12 @@ void app::AnnounceCallOnDesktop() {
       dialable ? row : std::string());
 }
 
+void app::TellOnDesktop(const std::string& message) {
+  if (!notifier || Settings.Notifications == 0) return;
+  notifier->start();
+  notifier->tell(WindowCaption(), "Vantu", message);
+}
+
 bool app::HideToTrayOnClose(HWND mainWindow) {
   if (Settings.KeepInTray == 0 || !tray || !tray->visible()) return false;
   ShowWindow(mainWindow, SW_HIDE);

@@ -5,6 +5,8 @@
 
 #include "platform/window.h"
 
+#include <string>
+
 namespace app {
 
 // Set by the --autostart option: start in the tray (or minimised where there
@@ -29,6 +31,10 @@ void ResetDesktopLink();
 // Before the call in CallRecord is completed: the notification, and the
 // call in the tray's menu.
 void AnnounceCallOnDesktop();
+
+// A message about the line ("COM1 rings but no longer reports caller ID") as
+// a notification, when notifications are on.
+void TellOnDesktop(const std::string& message);
 
 // The close box: true when the window went to the tray instead of closing
 // (the user chose to keep Vantu running there and a tray is shown).

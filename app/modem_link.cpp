@@ -1,9 +1,13 @@
 #include "app/modem_link.h"
 
+#include "app/desktop_link.h"
 #include "app/main_window.h"
 #include "callerid/buffers.h"
+#include "callerid/call_record.h"
+#include "callerid/decode_fields.h"
 #include "callerid/host.h"
 #include "callerid/messages.h"
+#include "callerid/ring_watch.h"
 #include "resources/resource_ids.h"
 #include "serial/comm.h"
 #include "serial/message_box_flags.h"
@@ -13,6 +17,7 @@
 #include "settings/settings.h"
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 using namespace app;
@@ -35,9 +40,23 @@ constexpr std::uint32_t kReopenEveryMs = 3000;
 bool KeepPrimaryOpen = false;
 std::uint32_t NextReopenTick = 0;
 
-void PostToMain(unsigned message) { PostMessage(hMainWindow, message, 0, 0); }
-void SendCallReady() { SendMessage(hMainWindow, UM_CALL_READY, 0, 0); }
+// The rings of the calls on the caller-ID port, and a second ring without
+// caller ID waiting to be judged once what came before it is decoded.
+callerid::RingWatch Rings;
+bool SecondRingToJudge = false;
+
 void SetStatusText(const char* text) { SetDlgItemText(hMainWindow, IDC_STATUS, text); }
+
+// Every message the framing posts is a caller-ID report, even one the
+// decoder will refuse: the call brought caller ID.
+void PostToMain(unsigned message) {
+  if (Rings.onCallerId(GetTickCount())) {
+    serial::SetCallerIdLost(false);
+    SetStatusText(serial::IdleStatusText());
+  }
+  PostMessage(hMainWindow, message, 0, 0);
+}
+void SendCallReady() { SendMessage(hMainWindow, UM_CALL_READY, 0, 0); }
 void ShowOverflowBox() {
   MessageBox(hMainWindow, "Input buffer overflow - flushing.", "Warning", MB_OK | MB_ICONEXCLAMATION);
 }
@@ -65,6 +84,41 @@ bool SettleQuietGap() {
     return false;
   }
   callerid::NoteQuietGap();
+  return true;
+}
+
+void NoteRings(const char* bytes, int count) {
+  if (!Rings.onText(std::string_view(bytes, static_cast<std::size_t>(count)), GetTickCount())
+           .secondRingWithoutCallerId)
+    return;
+  // Posted caller ID is decoded before the next idle turn judges the ring.
+  SecondRingToJudge = true;
+  ScheduleWakeAt(GetTickCount());
+}
+
+// The modem most likely lost its caller-ID setting: it is named on the
+// status line and the desktop, and given its init string again.
+void WarnCallerIdLost() {
+  serial::SetCallerIdLost(true);
+  const std::string warning = std::string(Settings.ComPort) + " rings but no longer reports caller ID";
+  SetStatusText(serial::IdleStatusText());
+  TellOnDesktop(warning);
+  if (PrimaryPort >= 0) SendInitString(serial::InitStringForRun(Settings.InitString));
+}
+
+// A call that rang twice and brought no caller ID is logged as such, like
+// any call (box, log, notification; paged as a withheld one).
+bool JudgeSecondRing() {
+  if (!SecondRingToJudge) return false;
+  SecondRingToJudge = false;
+  if (Rings.callerIdThisCall(GetTickCount())) return false;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  CallRecord = callerid::NoCallerIdRecord(
+      callerid::Today(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday), local.tm_hour, local.tm_min);
+  SendMessage(hMainWindow, UM_CALL_READY, 0, 0);
+  if (Rings.onLoggedWithout()) WarnCallerIdLost();
   return true;
 }
 
@@ -113,6 +167,7 @@ void app::InstallHostServices() {
   host.setStatusText = SetStatusText;
   host.showOverflowBox = ShowOverflowBox;
   host.currentYear = callerid::LocalYear;
+  host.today = callerid::LocalToday;
   callerid::SetHost(host);
 
   serial::Ui ui = serial::GetUi();
@@ -140,11 +195,13 @@ void app::ClosePortsForMainWindow(HWND window) {
 }
 
 bool app::IdleReadPrimaryPort() {
+  if (JudgeSecondRing()) return true;
   char bytes[callerid::kMaxReadSize];
   // What a dial on the shared port read goes first, in the order it came.
   const std::size_t held = serial::TakeHeldCallerIdText(bytes, callerid::kMaxReadSize);
   if (held > 0) {
     AppendReceivedText(bytes, static_cast<int>(held));
+    NoteRings(bytes, static_cast<int>(held));
     NoteBytesReceived();
     return true;
   }
@@ -167,12 +224,17 @@ bool app::IdleReadPrimaryPort() {
   if (serial::NoteCallerIdPortText(bytes, static_cast<std::size_t>(count)))
     SetStatusText(serial::IdleStatusText());
   AppendReceivedText(bytes, count);
+  NoteRings(bytes, count);
   NoteBytesReceived();
   return true;
 }
+
+int app::RingsThisCall() { return Rings.ringsThisCall(GetTickCount()); }
 
 void app::ResetModemLink() {
   KeepPrimaryOpen = false;
   NextReopenTick = 0;
   LastBytesTick = 0;
+  Rings = callerid::RingWatch{};
+  SecondRingToJudge = false;
 }

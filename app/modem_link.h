@@ -17,7 +17,7 @@ void InstallHostServices();
 // Without reportMissingModem a modem missing at start-up shows no box.
 void OpenPortsForMainWindow(HWND window, bool reportMissingModem = true);
 void ClosePortsForMainWindow(HWND window);
-// The caller-ID port no longer kept open, no reopen due, no bytes seen.
+// The caller-ID port no longer kept open, no reopen due, no bytes or rings seen.
 void ResetModemLink();
 
 // One idle turn: reads at most 128 bytes that the primary port has already
@@ -26,5 +26,12 @@ void ResetModemLink();
 // unfinished once it has been quiet for a second. True when it got bytes or
 // completed a report.
 bool IdleReadPrimaryPort();
+
+// The rings of the call on the caller-ID line so far, 0 between calls. A
+// call that rings twice without caller ID is logged at its second ring as
+// "NO CALLER ID"; three such calls in a row, after caller ID was seen, name
+// the modem on the status line and the desktop and send it its init string
+// again.
+int RingsThisCall();
 
 }  // namespace app

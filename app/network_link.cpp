@@ -100,7 +100,7 @@ std::unordered_set<std::string> RecentRows() {
   const calllog::CallStore& log = calllog::LogCalls();
   const int count = log.Count();
   for (int i = std::max(0, count - kRowsSearched); i < count; ++i)
-    rows.insert(calllog::Latin1ToUtf8(log.Text(i)));
+    rows.insert(network::CallRowKey(calllog::Latin1ToUtf8(log.Text(i))));
   return rows;
 }
 
@@ -111,7 +111,8 @@ void RecoverMissedCalls(const std::vector<network::NcidCall>& calls) {
     history.push_back({RowOf(network::RecordFromCall(call, now)), network::CallTimeKey(call)});
   const std::unordered_set<std::string> rows = RecentRows();
   const network::Recovery recovery = network::CallsToRecover(
-      history, LastFromServer, [&rows](const std::string& row) { return rows.count(row) != 0; });
+      history, LastFromServer,
+      [&rows](const std::string& row) { return rows.count(network::CallRowKey(row)) != 0; });
   if (recovery.implausible) {
     SetStatus("Missed calls from " + Client->ServerName() + " refused: its history is implausible");
     return;

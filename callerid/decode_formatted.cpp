@@ -34,15 +34,13 @@ char At(std::string_view text, std::size_t pos) { return pos < text.size() ? tex
 
 }  // namespace
 
-DecodeOutcome callerid::DecodeFormattedText(std::string_view text, int year) {
+DecodeOutcome callerid::DecodeFormattedText(std::string_view text, const Today& today) {
   DecodeOutcome outcome;
   CallRecordData& record = outcome.record;
   ClearCallRecord(record);
 
   std::string date = Pick(text, {8, 9});
-  if (text.size() > 12) {
-    date.append("/").append(Pick(text, {11, 12})).append("/").append(callerid::YearText(year));
-  }
+  if (text.size() > 12) date = callerid::DateText(date, Pick(text, {11, 12}), today);
   callerid::SetField(record.date, date);
 
   const int hour = callerid::DecimalPair(text, 18);

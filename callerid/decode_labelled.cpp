@@ -2,9 +2,9 @@
 // gives what the MDMF parameter of the same meaning gives: DATE and TIME the
 // date and time (01), NMBR the number (02), DDN_NMBR the number with the name
 // default (03), NAME the name (07), and a name of just "P" or "O" the reasons
-// for a missing name (08). Numbers that the MDMF rules would refuse are kept
-// as the modem sent them: these modems report extensions and international
-// numbers.
+// for a missing name (08). Numbers follow the line's country
+// (NumberFromText): these modems also report extensions and international
+// numbers, which are kept as the modem sent them.
 #include <string>
 
 #include "callerid/data_errors.h"
@@ -23,30 +23,13 @@ bool AllDigits(std::string_view text) {
   return true;
 }
 
-// A value as hex pairs, so that the MDMF field rules read it as they read a
-// parameter's data.
-std::string AsHex(std::string_view value) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string hex;
-  for (const char c : value) {
-    const auto byte = static_cast<unsigned char>(c);
-    hex += kDigits[byte >> 4];
-    hex += kDigits[byte & 0xF];
-  }
-  return hex;
-}
-
 void DecodeNumberItem(std::string_view value, CallRecordData& record) {
   if (value == "P") {
     callerid::SetField(record.number, callerid::kPrivate);
   } else if (value == "O") {
     callerid::SetField(record.number, callerid::kOutOfArea);
-  } else if (!AllDigits(value) ||
-             !callerid::DecodeNumber(AsHex(value), 0, static_cast<int>(value.size()), record.number)) {
-    std::string kept;
-    for (const char c : value)
-      if (!callerid::IsControlByte(c)) kept += c;
-    callerid::SetField(record.number, kept);
+  } else {
+    callerid::SetField(record.number, callerid::NumberFromText(value));
   }
 }
 
@@ -66,14 +49,14 @@ void TakeIfGiven(char (&field)[N], const char (&given)[N]) {
   if (given[0] != '\0') callerid::SetField(field, given);
 }
 
-bool DecodeMessageItem(std::string_view value, int year, DecodeOutcome& outcome) {
+bool DecodeMessageItem(std::string_view value, const Today& today, DecodeOutcome& outcome) {
   if (!IsWholeMessage(value)) {
     outcome.errors.push_back(kUnusedMessage);
     return false;
   }
   std::string frame = "\n";
   frame += value;
-  DecodeOutcome inner = value.starts_with("80") ? DecodeMdmfText(frame, year) : DecodeSdmfText(frame, year);
+  DecodeOutcome inner = value.starts_with("80") ? DecodeMdmfText(frame, today) : DecodeSdmfText(frame, today);
   outcome.errors.insert(outcome.errors.end(), inner.errors.begin(), inner.errors.end());
   if (!inner.callReady) return false;
   CallRecordData& record = outcome.record;
@@ -87,7 +70,7 @@ bool DecodeMessageItem(std::string_view value, int year, DecodeOutcome& outcome)
 
 }  // namespace
 
-DecodeOutcome callerid::DecodeLabelledText(std::string_view text, int year) {
+DecodeOutcome callerid::DecodeLabelledText(std::string_view text, const Today& today) {
   DecodeOutcome outcome;
   CallRecordData& record = outcome.record;
   ClearCallRecord(record);
@@ -105,8 +88,7 @@ DecodeOutcome callerid::DecodeLabelledText(std::string_view text, int year) {
     switch (item->tag) {
       case LabelledTag::Date:
         if (value.size() == 4 && AllDigits(value)) {
-          callerid::SetField(record.date, std::string(value.substr(0, 2)) + "/" +
-                                              std::string(value.substr(2)) + "/" + callerid::YearText(year));
+          callerid::SetField(record.date, callerid::DateText(value.substr(0, 2), value.substr(2), today));
         } else {
           outcome.errors.push_back(kError02);
         }
@@ -134,7 +116,7 @@ DecodeOutcome callerid::DecodeLabelledText(std::string_view text, int year) {
         anyItem = true;
         break;
       case LabelledTag::Message:
-        anyItem = DecodeMessageItem(value, year, outcome) || anyItem;
+        anyItem = DecodeMessageItem(value, today, outcome) || anyItem;
         break;
     }
   }

@@ -35,7 +35,7 @@ void DecodeName(std::string_view text, std::size_t p, int m, CallRecordData& rec
 
 }  // namespace
 
-DecodeOutcome callerid::DecodeMdmfText(std::string_view text, int year) {
+DecodeOutcome callerid::DecodeMdmfText(std::string_view text, const Today& today) {
   DecodeOutcome outcome;
   CallRecordData& record = outcome.record;
   ClearCallRecord(record);
@@ -51,7 +51,7 @@ DecodeOutcome callerid::DecodeMdmfText(std::string_view text, int year) {
 
     if (type == "01") {
       if (m == 8) {
-        callerid::DecodeDateTime(text, p + 4, year, record);
+        callerid::DecodeDateTime(text, p + 4, today, record);
       } else {
         outcome.errors.push_back(kError02);
       }

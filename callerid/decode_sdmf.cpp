@@ -7,13 +7,13 @@
 
 using namespace callerid;
 
-DecodeOutcome callerid::DecodeSdmfText(std::string_view text, int year) {
+DecodeOutcome callerid::DecodeSdmfText(std::string_view text, const Today& today) {
   DecodeOutcome outcome;
   CallRecordData& record = outcome.record;
   ClearCallRecord(record);
 
   const int numberBytes = callerid::HexPair(text, 3) - 8;
-  callerid::DecodeDateTime(text, 5, year, record);
+  callerid::DecodeDateTime(text, 5, today, record);
   if (numberBytes == 1) {
     // One byte is the reason the number is missing.
     callerid::SetField(record.number,

@@ -11,11 +11,13 @@ using namespace callerid;
 
 namespace {
 
-long RunDecoder(DecodeOutcome (*decode)(std::string_view, int)) {
+long RunDecoder(DecodeOutcome (*decode)(std::string_view, const Today&)) {
   const callerid::Host& host = callerid::GetHost();
-  const int year = host.currentYear ? host.currentYear() : callerid::LocalYear();
+  const Today today = host.today         ? host.today()
+                      : host.currentYear ? Today(host.currentYear())
+                                         : callerid::LocalToday();
   TakePostedMessage();
-  DeliverDecodedCall(decode(szCallerData, year));
+  DeliverDecodedCall(decode(szCallerData, today));
   FrameBufferedText();
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "callerid/call_record.h"
+#include "callerid/call_year.h"
 
 namespace callerid {
 
@@ -22,13 +23,13 @@ struct DecodeOutcome {
   bool callReady = false;
 };
 
-DecodeOutcome DecodeMdmfText(std::string_view text, int year);
-DecodeOutcome DecodeSdmfText(std::string_view text, int year);
-DecodeOutcome DecodeFormattedText(std::string_view text, int year);
+DecodeOutcome DecodeMdmfText(std::string_view text, const Today& today);
+DecodeOutcome DecodeSdmfText(std::string_view text, const Today& today);
+DecodeOutcome DecodeFormattedText(std::string_view text, const Today& today);
 // A labelled report (callerid/labelled.h) from its first item line on. No
 // call when it has no item with a value (a MESG that is not a whole message
 // does not count).
-DecodeOutcome DecodeLabelledText(std::string_view text, int year);
+DecodeOutcome DecodeLabelledText(std::string_view text, const Today& today);
 
 }  // namespace callerid
 

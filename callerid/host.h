@@ -3,6 +3,8 @@
 // own. Nothing in callerid/ knows about windows.
 #pragma once
 
+#include "callerid/call_year.h"
+
 namespace callerid {
 
 struct Host {
@@ -16,6 +18,9 @@ struct Host {
   void (*showOverflowBox)() = nullptr;
   // The clock's year (e.g. 2026), read at the moment of decoding.
   int (*currentYear)() = nullptr;
+  // Today's date, read at the moment of decoding; when set it stands for
+  // currentYear, and a call's date takes the year closest to today.
+  Today (*today)() = nullptr;
 };
 
 void SetHost(const Host& host);

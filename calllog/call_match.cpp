@@ -1,9 +1,8 @@
 #include "calllog/call_match.h"
 
-#include "calllog/call_store.h"
 #include "calllog/log_text.h"
 
-#include <array>
+#include <cstring>
 
 namespace calllog {
 namespace {
@@ -17,6 +16,37 @@ constexpr std::array<unsigned char, 256> MakeFoldTable() {
   return table;
 }
 constexpr std::array<unsigned char, 256> kFold = MakeFoldTable();
+
+// True when no byte of the folded word has another case: digits,
+// punctuation.
+bool IsCaseless(std::string_view folded) {
+  for (int c = 0; c < 256; ++c)
+    if (kFold[static_cast<std::size_t>(c)] != c &&
+        folded.find(static_cast<char>(kFold[static_cast<std::size_t>(c)])) != std::string_view::npos)
+      return false;
+  return true;
+}
+
+unsigned char Folded(char c) { return kFold[static_cast<unsigned char>(c)]; }
+
+// A folded byte and the byte that folds to it, or itself twice.
+std::array<unsigned char, 2> BothCases(char folded) {
+  const unsigned char lower = static_cast<unsigned char>(folded);
+  for (int c = 0; c < 256; ++c)
+    if (c != lower && kFold[static_cast<std::size_t>(c)] == lower)
+      return {lower, static_cast<unsigned char>(c)};
+  return {lower, lower};
+}
+
+// Sixteen bytes compared at once, as GCC's vectors do it on any processor
+// (SSE2 on amd64, NEON on arm64).
+using Block = unsigned char __attribute__((vector_size(16)));
+
+Block LoadBlock(const char* bytes) {
+  Block block;
+  std::memcpy(&block, bytes, sizeof block);
+  return block;
+}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -41,8 +71,7 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 std::string FoldCase(std::string_view bytes) {
   std::string folded(bytes.size(), '\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i)
-    folded[i] = static_cast<char>(kFold[static_cast<unsigned char>(bytes[i])]);
+  for (std::size_t i = 0; i < bytes.size(); ++i) folded[i] = static_cast<char>(Folded(bytes[i]));
   return folded;
 }
 
@@ -56,49 +85,188 @@ CallMatcher::CallMatcher(std::string_view query, QuickFilter quick) : quick_(qui
     std::size_t end = at;
     while (end < bytes.size() && !IsSpace(bytes[end])) ++end;
     if (end > at) {
-      const std::string_view word = std::string_view(bytes).substr(at, end - at);
-      words_.push_back({FoldCase(word), NumberDigits(word)});
+      const std::string_view text = std::string_view(bytes).substr(at, end - at);
+      Word& word = words_.emplace_back(Word{FoldCase(text), NumberDigits(text), false, {}, {}});
+      word.caseless = IsCaseless(word.folded);
+      word.first = BothCases(word.folded.front());
+      word.last = BothCases(word.folded.back());
     }
     at = end;
   }
+  readsCalls_ = quick_ != QuickFilter::kAll;
+  for (std::size_t i = 0; i < words_.size(); ++i) {
+    if (!words_[i].digits.empty()) {
+      readsCalls_ = true;
+      continue;
+    }
+    if (clue_ < 0 || words_[i].folded.size() > words_[static_cast<std::size_t>(clue_)].folded.size())
+      clue_ = static_cast<int>(i);
+  }
 }
 
-bool CallMatcher::Matches(std::string_view row) const {
-  std::optional<CallFields> call;
-  if (quick_ == QuickFilter::kWithheld) {
-    call = ParseCallRow(row);
-    if (!call || !IsWithheldNumber(call->number)) return false;
+// The places whose first and last bytes are the word's (in either case),
+// sixteen looked at at once, are compared whole, case folded: the text is
+// never copied.
+std::size_t CallMatcher::Find(const Word& word, std::string_view text, std::size_t from) {
+  const std::size_t n = word.folded.size();
+  if (from > text.size() || n > text.size() - from) return std::string_view::npos;
+  // A word of one case three bytes long or more (a number, a date) the C
+  // library finds faster; for a shorter one, whose places lie close
+  // together, the cost of starting its search is more than it saves.
+  if (word.caseless && n >= 3) {
+    const void* at = memmem(text.data() + from, text.size() - from, word.folded.data(), n);
+    return at == nullptr ? std::string_view::npos
+                         : static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
   }
-  if (words_.empty()) return true;
-  // Rows are short: folded on the stack, a long one (edited by hand) aside.
-  std::array<char, 256> buffer;
-  std::string longRow;
-  std::string_view folded;
-  if (row.size() <= buffer.size()) {
-    for (std::size_t i = 0; i < row.size(); ++i)
-      buffer[i] = static_cast<char>(kFold[static_cast<unsigned char>(row[i])]);
-    folded = std::string_view(buffer.data(), row.size());
-  } else {
-    longRow = FoldCase(row);
-    folded = longRow;
+  const char* bytes = text.data();
+  const auto same = [&](std::size_t at) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (Folded(bytes[at + i]) != static_cast<unsigned char>(word.folded[i])) return false;
+    return true;
+  };
+  const std::size_t lastStart = text.size() - n;
+  std::size_t at = from;
+  const Block first0 = Block{} + word.first[0], first1 = Block{} + word.first[1];
+  const Block last0 = Block{} + word.last[0], last1 = Block{} + word.last[1];
+  for (; at + 15 <= lastStart; at += 16) {
+    const Block starts = LoadBlock(bytes + at), ends = LoadBlock(bytes + at + n - 1);
+    const auto candidates = ((starts == first0) | (starts == first1)) & ((ends == last0) | (ends == last1));
+    std::uint64_t halves[2];
+    std::memcpy(halves, &candidates, sizeof halves);
+    if ((halves[0] | halves[1]) == 0) continue;
+    for (std::size_t k = 0; k < 16; ++k)
+      if (candidates[k] != 0 && same(at + k)) return at + k;
   }
+  for (; at <= lastStart; ++at)
+    if (same(at)) return at;
+  return std::string_view::npos;
+}
+
+// Where each word is next found in the text of many rows, looked for again
+// only once the rows gone through have passed it: each word's search goes
+// through the text once, however many rows it has, and a row is read only
+// for the words it may hold.
+class CallMatcher::Places {
+ public:
+  Places(const CallMatcher& matcher, std::string_view text, std::size_t from)
+      : words_(matcher.words_), text_(text) {
+    for (const Word& word : words_) at_.push_back(Find(word, text, from));
+  }
+  // Where word i is next found from from on, or npos.
+  std::size_t Next(std::size_t i, std::size_t from) {
+    if (at_[i] != std::string_view::npos && at_[i] < from) at_[i] = Find(words_[i], text_, from);
+    return at_[i];
+  }
+  // True when word i lies within the text from start to end.
+  bool Within(std::size_t i, std::size_t start, std::size_t end) {
+    const std::size_t at = Next(i, start);
+    return at != std::string_view::npos && at + words_[i].folded.size() <= end;
+  }
+
+ private:
+  const std::vector<Word>& words_;
+  std::string_view text_;
+  std::vector<std::size_t> at_;
+};
+
+template <typename Holds>
+bool CallMatcher::MatchesWith(const std::optional<std::string_view>& number, Holds holds) const {
+  if (quick_ == QuickFilter::kWithheld && (!number || !IsWithheldNumber(*number))) return false;
   // The number's digits, gathered once, when a word needs them.
   std::array<char, 256> digitBuffer;
   std::optional<std::string_view> numberDigits;
-  for (const Word& word : words_) {
-    if (folded.find(word.folded) != std::string_view::npos) continue;
+  for (std::size_t i = 0; i < words_.size(); ++i) {
+    if (holds(i)) continue;
+    const Word& word = words_[i];
     if (word.digits.empty()) return false;
     if (!numberDigits) {
-      if (!call) call = ParseCallRow(row);
       std::size_t n = 0;
-      if (call)
-        for (const char c : call->number)
+      if (number)
+        for (const char c : *number)
           if (IsDigit(c) && n < digitBuffer.size()) digitBuffer[n++] = c;
       numberDigits = std::string_view(digitBuffer.data(), n);
     }
     if (numberDigits->find(word.digits) == std::string_view::npos) return false;
   }
   return true;
+}
+
+bool CallMatcher::Matches(std::string_view row) const {
+  return MatchesWith(NumberOf(row),
+                     [&](std::size_t i) { return Find(words_[i], row) != std::string_view::npos; });
+}
+
+std::optional<std::string_view> CallMatcher::NumberOf(std::string_view row) const {
+  if (!readsCalls_) return std::nullopt;
+  const std::optional<CallFields> call = ParseCallRow(row);
+  return call ? std::optional(call->number) : std::nullopt;
+}
+
+// The number of a hand-edited row too long for the store's index is read
+// from its text, as a search of the file's text reads it.
+std::optional<std::string_view> CallMatcher::NumberOf(const CallStore& store, int row) const {
+  if (!readsCalls_) return std::nullopt;
+  if (auto number = store.Number(row)) return number;
+  return NumberOf(store.Text(row));
+}
+
+void CallMatcher::FindLines(std::string_view text,
+                            const std::function<void(std::string_view row)>& found) const {
+  Places places(*this, text, 0);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    if (clue_ >= 0) {
+      // Straight to the next line that holds the clue: its start is after
+      // the last line feed before it.
+      const std::size_t at = places.Next(static_cast<std::size_t>(clue_), start);
+      if (at == std::string_view::npos) return;
+      const void* feed = memrchr(text.data() + start, '\n', at - start);
+      if (feed != nullptr) start = static_cast<std::size_t>(static_cast<const char*>(feed) - text.data()) + 1;
+    }
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view row = text.substr(start, end - start);
+    if (!row.empty()) {
+      if (row.back() == '\r') row.remove_suffix(1);
+      const std::size_t rowStart = start;
+      if (MatchesWith(NumberOf(row),
+                      [&](std::size_t i) { return places.Within(i, rowStart, rowStart + row.size()); }))
+        found(row);
+    }
+    start = end + 1;
+  }
+}
+
+void CallMatcher::FindRows(const CallStore& store, int first,
+                           const std::function<void(int row)>& found) const {
+  const int count = store.Count();
+  if (first >= count) return;
+  // The rows lie end to end: a place that runs on past its row's end is
+  // none of that row's.
+  Places places(*this, store.AllText(), store.Offset(first));
+  for (int row = first; row < count; ++row) {
+    if (clue_ >= 0) {
+      const std::size_t at = places.Next(static_cast<std::size_t>(clue_), store.Offset(row));
+      if (at == std::string_view::npos) return;
+      row = store.RowHolding(at, row);
+    }
+    const std::size_t start = store.Offset(row), end = start + store.Text(row).size();
+    if (MatchesWith(NumberOf(store, row), [&](std::size_t i) { return places.Within(i, start, end); }))
+      found(row);
+  }
+}
+
+void CallMatcher::FindAmong(const CallStore& store, const std::vector<std::uint32_t>& rows,
+                            const std::function<void(int row)>& found) const {
+  if (rows.empty()) return;
+  Places places(*this, store.AllText(), store.Offset(static_cast<int>(rows.front())));
+  for (const std::uint32_t r : rows) {
+    const int row = static_cast<int>(r);
+    const std::size_t start = store.Offset(row), end = start + store.Text(row).size();
+    const auto within = [&](std::size_t i) { return places.Within(i, start, end); };
+    if ((clue_ < 0 || within(static_cast<std::size_t>(clue_))) && MatchesWith(NumberOf(store, row), within))
+      found(row);
+  }
 }
 
 bool CallMatcher::Narrows(const CallMatcher& wider) const {

@@ -6,6 +6,12 @@
 // 555-123-4567). A date or a month is part of the text ("04/22", "04/").
 #pragma once
 
+#include "calllog/call_store.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,12 +37,41 @@ class CallMatcher {
   // typed on from wider's can look among wider's rows alone.
   bool Narrows(const CallMatcher& wider) const;
 
+  // The rows of a log file's text that match, in order: text is cut as
+  // AppendLogText cuts it (the caller ends it at a NUL byte first).
+  void FindLines(std::string_view text, const std::function<void(std::string_view row)>& found) const;
+  // The store's rows from row first on that match, in order.
+  void FindRows(const CallStore& store, int first, const std::function<void(int row)>& found) const;
+  // The ones of the store's rows given (in order) that match, in order.
+  void FindAmong(const CallStore& store, const std::vector<std::uint32_t>& rows,
+                 const std::function<void(int row)>& found) const;
+
  private:
   struct Word {
     std::string folded;  // lower-case Latin-1
     std::string digits;  // for a word of a number: its digits; else empty
+    bool caseless;       // no byte of it has another case
+    // The word's first and last bytes in either case (the same twice for a
+    // byte of one case).
+    std::array<unsigned char, 2> first, last;
   };
+  class Places;
+  // The number of a call row, when the matcher reads numbers; else nothing.
+  std::optional<std::string_view> NumberOf(std::string_view row) const;
+  std::optional<std::string_view> NumberOf(const CallStore& store, int row) const;
+  // number: the row's number (nothing: not a call row, or not needed);
+  // holds(i): whether the row's text holds word i.
+  template <typename Holds>
+  bool MatchesWith(const std::optional<std::string_view>& number, Holds holds) const;
+  // Where word first occurs in text from from on, case ignored, or npos.
+  static std::size_t Find(const Word& word, std::string_view text, std::size_t from = 0);
+
   std::vector<Word> words_;
+  // The word a matching row must hold as text: the longest that cannot
+  // match through the number's digits instead. Only the rows that hold it
+  // are looked at; -1: none, every row is.
+  int clue_ = -1;
+  bool readsCalls_ = false;  // the filter or a word of a number looks at a call's fields
   QuickFilter quick_;
 };
 

@@ -21,16 +21,15 @@ bool IsLogDate(std::string_view date) {
          IsDigit(date[4]) && date[5] == '/' && IsDigit(date[6]) && IsDigit(date[7]);
 }
 
-// The first three tabs of a call row, or nothing.
+// The first three tabs of a call row, or nothing. Its date has no tab, so
+// the first tab is where the date ends.
 std::optional<std::array<std::size_t, 3>> CallTabs(std::string_view row) {
-  std::array<std::size_t, 3> tabs{};
-  std::size_t from = 0;
-  for (std::size_t& tab : tabs) {
-    tab = row.find('\t', from);
-    if (tab == std::string_view::npos) return std::nullopt;
-    from = tab + 1;
+  if (row.size() < 9 || row[8] != '\t' || !IsLogDate(row.substr(0, 8))) return std::nullopt;
+  std::array<std::size_t, 3> tabs{8, 0, 0};
+  for (std::size_t i = 1; i < 3; ++i) {
+    tabs[i] = row.find('\t', tabs[i - 1] + 1);
+    if (tabs[i] == std::string_view::npos) return std::nullopt;
   }
-  if (!IsLogDate(row.substr(0, tabs[0]))) return std::nullopt;
   return tabs;
 }
 
@@ -55,6 +54,22 @@ std::optional<CallFields> CallStore::Call(int row) const {
   const Row& r = rows_[static_cast<std::size_t>(row)];
   if (r.tabs[0] == 0) return std::nullopt;
   return FieldsAt(Text(row), r.tabs[0], r.tabs[1], r.tabs[2]);
+}
+
+std::optional<std::string_view> CallStore::Number(int row) const {
+  const Row& r = rows_[static_cast<std::size_t>(row)];
+  if (r.tabs[0] == 0) return std::nullopt;
+  return std::string_view(text_.data() + r.offset + r.tabs[1] + 1, r.tabs[2] - r.tabs[1] - 1u);
+}
+
+int CallStore::RowHolding(std::size_t offset, int from) const {
+  // A search's next find lies most often in the row after the last one:
+  // that one is tried before the rest are halved.
+  const auto first = rows_.begin() + from;
+  if (first->offset + first->length > offset) return from;
+  const auto after = std::upper_bound(first, rows_.end(), offset,
+                                      [](std::size_t at, const Row& row) { return at < row.offset; });
+  return static_cast<int>(after - rows_.begin()) - 1;
 }
 
 void CallStore::Append(std::string_view row) {

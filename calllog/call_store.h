@@ -33,6 +33,16 @@ class CallStore {
   std::string_view Text(int row) const;
   // Row i's fields when it is a call row.
   std::optional<CallFields> Call(int row) const;
+  // Its number alone, for the search, which reads it in every row.
+  std::optional<std::string_view> Number(int row) const;
+  // Every row's text end to end, with nothing between: for a search through
+  // all of them at once. Valid until the next change.
+  std::string_view AllText() const { return {text_.data(), text_.size()}; }
+  // Where row i's text begins in AllText.
+  std::size_t Offset(int row) const { return rows_[static_cast<std::size_t>(row)].offset; }
+  // The row whose text holds AllText's byte at offset, looked for from row
+  // from on (offset lies at or after that row's start).
+  int RowHolding(std::size_t offset, int from) const;
 
   void Append(std::string_view row);
   struct Appended {

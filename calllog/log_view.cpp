@@ -53,11 +53,10 @@ int ListRowOf(int logRow) {
 }
 
 void Pick(int from, const CallMatcher& matcher) {
-  for (int row = from; row < Store.Count(); ++row) {
-    if (!matcher.Matches(Store.Text(row))) continue;
+  matcher.FindRows(Store, from, [](int row) {
     Shown.picked.push_back(static_cast<std::uint32_t>(row));
     if (Store.Call(row)) ++Shown.pickedCalls;
-  }
+  });
 }
 
 // Among the rows picked before only: a search typed on narrows.
@@ -65,12 +64,10 @@ void PickAmongPicked(const CallMatcher& matcher) {
   std::vector<std::uint32_t> before;
   before.swap(Shown.picked);
   Shown.pickedCalls = 0;
-  for (const std::uint32_t row : before) {
-    const int r = static_cast<int>(row);
-    if (!matcher.Matches(Store.Text(r))) continue;
-    Shown.picked.push_back(row);
-    if (Store.Call(r)) ++Shown.pickedCalls;
-  }
+  matcher.FindAmong(Store, before, [](int row) {
+    Shown.picked.push_back(static_cast<std::uint32_t>(row));
+    if (Store.Call(row)) ++Shown.pickedCalls;
+  });
 }
 
 void ShowCount(HWND window) { SetDlgItemText(window, IDC_FIND_COUNT, FilterCountText()); }

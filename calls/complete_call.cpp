@@ -19,7 +19,8 @@ std::string CallLogRow(const char* date, const char* time, const char* number, c
 
 bool ShouldForwardCall(std::string_view number, int frwdLocal, int frwdOut, int frwdPrivate) {
   const bool outOfArea = number == callerid::kOutOfArea;
-  const bool isPrivate = number == callerid::kPrivate;
+  // A call without caller ID is paged as a withheld one.
+  const bool isPrivate = number == callerid::kPrivate || number == callerid::kNoCallerId;
   if (frwdOut != 0 && outOfArea) return true;
   if (frwdPrivate != 0 && isPrivate) return true;
   return frwdLocal != 0 && !outOfArea && !isPrivate;

@@ -3,9 +3,15 @@
 #include "callerid/call_record.h"
 #include "calllog/log_text.h"
 #include "calls/window_place.h"
+#include "numbers/line_country.h"
+#include "numbers/phone_number.h"
 #include "paging/timer_retry.h"
 #include "resources/resource_ids.h"
+#include "resources/resource_templates.h"
 #include "settings/settings.h"
+
+#include <cstring>
+#include <string>
 
 using namespace calls;
 
@@ -25,6 +31,26 @@ void CloseBox(HWND box) {
   EndDialog(box, 0);
 }
 
+// The box's template, for the height its details band closes up from.
+const char* OpenTemplate = "";
+
+// The number's kind and place where they are known (outside North America,
+// where the number's form tells them), else the box closes up over them.
+void ShowNumberDetails(HWND box) {
+  HWND details = GetDlgItem(box, IDC_CALL_DETAILS);
+  if (!details) return;
+  const std::string country = numbers::LineCountry();
+  const std::string text = numbers::IsNorthAmerican(country)
+                               ? std::string()
+                               : numbers::DetailsText(numbers::DescribeNumber(CallRecord.number, country));
+  SetWindowText(details, text);
+  if (!text.empty()) return;
+  ShowWindow(details, SW_HIDE);
+  for (const DialogTemplate& form : resources::kIncomingCallTemplates)
+    if (std::strcmp(form.name, OpenTemplate) == 0)
+      CloseUpBand(box, form.cy - resources::kCallDetailsBand, resources::kCallDetailsBand);
+}
+
 }  // namespace
 
 const char* calls::IncomingCallTemplateName(int boxSize, int boxIncludes) {
@@ -39,6 +65,7 @@ const char* calls::IncomingCallTemplateName(int boxSize, int boxIncludes) {
 
 void ShowIncomingCallBox(HWND mainWindow, const char* templateName) {
   DisplayCountdown = static_cast<std::uint16_t>(Settings.DisplayDelay);
+  OpenTemplate = templateName;
   DialogBox(templateName, mainWindow, INCOMINGCALLDLGPROC);
 }
 
@@ -55,6 +82,7 @@ LRESULT INCOMINGCALLDLGPROC(HWND box, UINT message, WPARAM wParam, LPARAM /*lPar
       SetDlgItemText(box, IDC_CALL_TIME, calllog::Latin1ToUtf8(CallRecord.time));
       SetDlgItemText(box, IDC_CALL_NUMBER, calllog::Latin1ToUtf8(CallRecord.number));
       SetDlgItemText(box, IDC_CALL_NAME, calllog::Latin1ToUtf8(CallRecord.name));
+      ShowNumberDetails(box);
       // Closed at once when the user gives up: its place is not saved.
       if (!paging::StartTimerOrAsk(box, kBoxTimer, kBoxTimerPeriodMs, box)) {
         OpenBox = nullptr;

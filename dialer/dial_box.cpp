@@ -38,18 +38,20 @@ DialForm FormOf(int button) {
   const DialNumberFields& n = DialNumber;
   char caption[40];
   char command[40];
+  if (n.digits[0] != '\0') return {n.shown, std::string("ATDT ") + n.digits + ";\r"};
   switch (button) {
     case IDC_DIAL_AREA:
-      std::snprintf(caption, sizeof caption, "%3s-%3s-%4s", n.areaCode, n.exchange, n.lineNumber);
-      std::snprintf(command, sizeof command, "ATDT %3s%3s%4s;\r", n.areaCode, n.exchange, n.lineNumber);
+      std::snprintf(caption, sizeof caption, "%3.3s-%3.3s-%4.4s", n.areaCode, n.exchange, n.lineNumber);
+      std::snprintf(command, sizeof command, "ATDT %3.3s%3.3s%4.4s;\r", n.areaCode, n.exchange, n.lineNumber);
       break;
     case IDC_DIAL_ONE_AREA:
-      std::snprintf(caption, sizeof caption, "1-%3s-%3s-%4s", n.areaCode, n.exchange, n.lineNumber);
-      std::snprintf(command, sizeof command, "ATDT 1%3s%3s%4s;\r", n.areaCode, n.exchange, n.lineNumber);
+      std::snprintf(caption, sizeof caption, "1-%3.3s-%3.3s-%4.4s", n.areaCode, n.exchange, n.lineNumber);
+      std::snprintf(command, sizeof command, "ATDT 1%3.3s%3.3s%4.4s;\r", n.areaCode, n.exchange,
+                    n.lineNumber);
       break;
     default:
-      std::snprintf(caption, sizeof caption, "%3s-%4s", n.exchange, n.lineNumber);
-      std::snprintf(command, sizeof command, "ATDT %3s%4s;\r", n.exchange, n.lineNumber);
+      std::snprintf(caption, sizeof caption, "%3.3s-%4.4s", n.exchange, n.lineNumber);
+      std::snprintf(command, sizeof command, "ATDT %3.3s%4.4s;\r", n.exchange, n.lineNumber);
       break;
   }
   return {caption, command};
@@ -122,7 +124,8 @@ constexpr int kAreaButtonsTop = 50, kAreaButtonsHeight = 40;
 
 void OnInitDialog(HWND box) {
   SetDlgItemText(box, IDC_DIAL_LOCAL, FormOf(IDC_DIAL_LOCAL).caption);
-  if (DialNumber.areaCode[0] != '\0') {
+  // A number of a line outside North America has one way to dial it.
+  if (DialNumber.areaCode[0] != '\0' && DialNumber.digits[0] == '\0') {
     SetDlgItemText(box, IDC_DIAL_AREA, FormOf(IDC_DIAL_AREA).caption);
     SetDlgItemText(box, IDC_DIAL_ONE_AREA, FormOf(IDC_DIAL_ONE_AREA).caption);
   } else {

@@ -1,5 +1,8 @@
 #include "dialer/dial_number.h"
 
+#include "numbers/line_country.h"
+#include "numbers/phone_number.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -36,6 +39,22 @@ void CopyField(char (&field)[N], std::string_view text) {
   field[n] = '\0';
 }
 
+// A number of a line outside North America: dialed whole as its country
+// dials it.
+DialRowVerdict ReadOtherCountry(std::string_view number, const std::string& country, DialNumberFields* fields,
+                                const char*& reason) {
+  const std::string digits = numbers::DialDigits(number, country);
+  reason = "Cannot dial: this row's number has too few digits to dial.";
+  if (digits.size() < 3) return DialRowVerdict::Beep;
+  reason = "Cannot dial: this row's number is too long to dial.";
+  if (digits.size() >= sizeof fields->digits) return DialRowVerdict::Beep;
+  *fields = {};
+  CopyField(fields->digits, digits);
+  CopyField(fields->shown, number);
+  reason = nullptr;
+  return DialRowVerdict::Dial;
+}
+
 }  // namespace
 
 DialRowVerdict ReadDialRow(std::string_view row, DialNumberFields* fields, const char** why) {
@@ -57,6 +76,8 @@ DialRowVerdict ReadDialRow(std::string_view row, DialNumberFields* fields, const
     reason = "Nothing to dial: the caller's number was not sent (private or out of area).";
     return DialRowVerdict::Beep;
   }
+  const std::string country = numbers::LineCountry();
+  if (!numbers::IsNorthAmerican(country)) return ReadOtherCountry(number, country, fields, reason);
   reason = "Cannot dial: this row's number is not of the form NNN-NNNN or NNN-NNN-NNNN.";
   // Shorter than NNN-NNNN, the exchange and the line would lie before the
   // number's start: there is nothing sound to dial.
@@ -75,6 +96,7 @@ DialRowVerdict ReadDialRow(std::string_view row, DialNumberFields* fields, const
   CopyField(fields->areaCode, area);
   CopyField(fields->exchange, exchange);
   CopyField(fields->lineNumber, line);
+  fields->digits[0] = fields->shown[0] = '\0';
   reason = nullptr;
   return DialRowVerdict::Dial;
 }

@@ -3,11 +3,14 @@
 #include "desktop/autostart.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/settings_buttons.h"
+#include "numbers/country_names.h"
+#include "numbers/line_country.h"
 #include "resources/resource_ids.h"
 #include "settings/setting_table.h"
 #include "settings/settings.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 using namespace dialogs;
@@ -21,6 +24,7 @@ constexpr unsigned kHelpTopic = 400;
 std::int16_t pendingBoxSize = 0;
 std::int16_t pendingBoxIncludes = 0;
 std::int16_t pendingDisplayDelay = 0;
+std::string pendingCountry;
 
 // The seconds are checked when the field is left with a changed text and
 // when the dialog is confirmed: a value the setting cannot hold is refused.
@@ -48,6 +52,36 @@ void ChooseSmall(HWND dialog) {
   EnableContentChoices(dialog, false);
 }
 
+// The list's first entry leaves the country to the locale and names what
+// that gives now; the others are the countries by name. A code no country
+// has (a hand-edited file) selects nothing and is kept unless one is picked.
+void FillCountries(HWND dialog) {
+  HWND list = GetDlgItem(dialog, IDC_COUNTRY);
+  const std::string fromLocale =
+      numbers::LocaleTerritory(std::getenv("LC_ALL"), std::getenv("LC_TELEPHONE"), std::getenv("LANG"));
+  ComboBox_AddString(list, "As the Desktop Is Set (" +
+                               numbers::CountryName(fromLocale.empty() ? std::string(numbers::kDefaultCountry)
+                                                                       : fromLocale) +
+                               ")");
+  const std::string stored = Settings.Country;
+  const std::string known = numbers::KnownCountry(stored);
+  int selected = stored.empty() ? 0 : -1;
+  for (const numbers::CountryChoice& country : numbers::CountryChoices()) {
+    const int index = ComboBox_AddString(list, country.name);
+    if (country.code == known) selected = index;
+  }
+  ComboBox_SetCurSel(list, selected);
+  pendingCountry = stored;
+}
+
+void CountryPicked(HWND dialog) {
+  const int index = ComboBox_GetCurSel(GetDlgItem(dialog, IDC_COUNTRY));
+  const auto& countries = numbers::CountryChoices();
+  if (index == 0) pendingCountry.clear();
+  if (index > 0 && static_cast<std::size_t>(index) <= countries.size())
+    pendingCountry = countries[index - 1].code;
+}
+
 void Open(HWND dialog) {
   CheckDlgButton(dialog, IDC_INCOMING_BOX_ON, Settings.IncomingBoxOn != 0);
   CheckDlgButton(dialog, IDC_LOG_PAGING_EVENTS, Settings.LogPagingEvents != 0);
@@ -66,6 +100,7 @@ void Open(HWND dialog) {
   pendingBoxSize = Settings.BoxSize;
   CheckChoice(dialog, IDC_INCLUDE_ALL, IDC_INCLUDE_NAME, Settings.BoxIncludes);
   pendingBoxIncludes = Settings.BoxIncludes;
+  FillCountries(dialog);
 }
 
 void TakeCheckBoxes(HWND dialog) {
@@ -108,6 +143,7 @@ void Apply(HWND dialog) {
   Settings.BoxSize = pendingBoxSize;
   Settings.BoxIncludes = pendingBoxIncludes;
   Settings.DisplayDelay = pendingDisplayDelay;
+  CopyFieldText(Settings.Country, pendingCountry);
 }
 
 bool DelayPasses(HWND dialog) {
@@ -141,6 +177,9 @@ void OnCommand(HWND dialog, int id, LPARAM notification) {
     return;
   }
   switch (id) {
+    case IDC_COUNTRY:
+      if (notification == CBN_SELCHANGE) CountryPicked(dialog);
+      return;
     case IDC_SIZE_SMALL:
       ChooseSmall(dialog);
       return;
@@ -187,4 +226,5 @@ LRESULT GENERALSETTINGSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 void dialogs::ResetGeneralSettingsDialog() {
   pendingBoxSize = pendingBoxIncludes = pendingDisplayDelay = 0;
   checkedDelayText.clear();
+  pendingCountry.clear();
 }

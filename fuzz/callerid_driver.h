@@ -4,6 +4,7 @@
 // handed on has its record checked.
 #pragma once
 
+#include <cstring>
 #include <deque>
 
 #include "callerid/buffers.h"
@@ -12,11 +13,20 @@
 #include "callerid/dump.h"
 #include "callerid/host.h"
 #include "record_checks.h"
+#include "settings/settings.h"
 
 namespace fuzz {
 
 inline std::deque<unsigned> posted;
 inline int year = 2025;
+
+// The line's country, picked by a byte of the input: North America keeps the
+// 7, 10 and 11-digit rules, the others every digit, whatever the length.
+inline void PickCountry(std::uint8_t byte) {
+  static constexpr const char* kCountries[] = {"US", "GB", "DE", "AU", "JP"};
+  std::strcpy(Settings.Country, kCountries[byte % 5]);
+}
+inline bool NorthAmerican() { return std::strcmp(Settings.Country, "US") == 0; }
 // Called with each call handed on, after its record was checked; may be null.
 inline void (*onCall)() = nullptr;
 

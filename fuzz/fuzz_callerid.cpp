@@ -5,12 +5,15 @@
 // byte, when the receive buffer grows past 639 characters, when a posted
 // frame is not what its first characters and length value say, when a second
 // message is posted before the one ahead of it was decoded, or when a
-// complete message is left in the buffer once the posted ones are decoded.
+// complete message is left in the buffer once the posted ones are decoded,
+// or when a line outside North America refuses a call for its number's
+// length.
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "callerid/buffers.h"
+#include "callerid/data_errors.h"
 #include "callerid/decoders.h"
 #include "callerid/hex_text.h"
 #include "callerid/messages.h"
@@ -43,9 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) {
     return 0;
   }
-  // The first byte picks the pattern of read sizes, the second the year.
+  // The first byte picks the pattern of read sizes, the second the year,
+  // today's date in it and the line's country.
   unsigned pattern = data[0];
   fuzz::year = 1900 + data[1] * 2;
+  fuzz::PickCountry(data[1]);
+  const callerid::Today today(fuzz::year, 1 + data[1] % 12, 1 + data[1] % 31);
   const char* text = reinterpret_cast<const char*>(data + 2);
   size -= 2;
 
@@ -69,9 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The decoders on the raw bytes, zero bytes included, as any text they
   // might be handed.
   std::string_view raw(text, size);
-  CheckRecord(callerid::DecodeMdmfText(raw, fuzz::year).record);
-  CheckRecord(callerid::DecodeSdmfText(raw, fuzz::year).record);
-  CheckRecord(callerid::DecodeFormattedText(raw, fuzz::year).record);
-  CheckRecord(callerid::DecodeLabelledText(raw, fuzz::year).record);
+  for (const auto decode : {callerid::DecodeMdmfText, callerid::DecodeSdmfText, callerid::DecodeFormattedText,
+                            callerid::DecodeLabelledText}) {
+    const callerid::DecodeOutcome outcome = decode(raw, today);
+    CheckRecord(outcome.record);
+    if (fuzz::NorthAmerican()) continue;
+    for (const callerid::DataError& error : outcome.errors)
+      for (const callerid::DataError& refusal : {callerid::kError03, callerid::kError04, callerid::kError08})
+        CHECK(std::string_view(error.dump) != refusal.dump);
+  }
   return 0;
 }

@@ -73,9 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) {
     return 0;
   }
-  // The first byte picks the read size, the second how often the line falls quiet.
+  // The first byte picks the read size, the second how often the line falls
+  // quiet and the line's country.
   const std::size_t readSize = data[0] % callerid::kMaxReadSize + 1;
   const unsigned gapEvery = data[1] % 8;
+  fuzz::PickCountry(static_cast<std::uint8_t>(data[1] / 8));
   const std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);
 
   Replay(text, readSize, gapEvery);

@@ -5,13 +5,16 @@
 // is terminated within its width and free of control bytes, and a call sent
 // on is one line that parses back as a call with the same fields.
 //
-// Input: byte 0 sets the chunk size (1 to 256), the rest is the stream.
+// Input: byte 0 sets the chunk size (1 to 256) and the line's country, the
+// rest is the stream.
 #include "network/call_fields.h"
 #include "network/line_splitter.h"
 #include "network/ncid_lines.h"
 #include "record_checks.h"
 
 #include <algorithm>
+#include "settings/settings.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -46,7 +49,10 @@ void TakeLine(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
+  // The first byte picks the read size and the line's country.
   const std::size_t chunk = static_cast<std::size_t>(data[0]) + 1;
+  static constexpr const char* kCountries[] = {"US", "GB", "DE", "AU", "JP"};
+  std::strcpy(Settings.Country, kCountries[data[0] % 5]);
   network::LineSplitter splitter(kMaxLine);
   std::string_view stream(reinterpret_cast<const char*>(data + 1), size - 1);
   while (!stream.empty()) {

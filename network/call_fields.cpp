@@ -2,6 +2,8 @@
 
 #include "callerid/decode_fields.h"
 #include "calllog/log_text.h"
+#include "numbers/line_country.h"
+#include "numbers/phone_number.h"
 
 #include <cctype>
 #include <cstdio>
@@ -46,28 +48,25 @@ bool ValidTime(std::string_view time) {
          Number(time.substr(2, 2)) < 60;
 }
 
-// "NNN-NNN-NNNN" or "NNN-NNNN" back to its digits; other numbers as they are.
+// "NNN-NNN-NNNN", "(02) 9876 5432" or "+49 30 12345678" back to its digits
+// (and "+"); other numbers as they are.
 std::string NumberForNcid(std::string_view number) {
   if (number == callerid::kOutOfArea) return std::string(kNcidOutOfArea);
   if (number.empty()) return std::string(kNcidNoNumber);
   std::string digits;
   for (char c : number)
-    if (c != '-') digits += c;
-  return AllDigits(digits) ? digits : std::string(number);
+    if (std::string_view("-() .").find(c) == std::string_view::npos) digits += c;
+  const std::string_view plain = std::string_view(digits).substr(digits.starts_with('+') ? 1 : 0);
+  return AllDigits(plain) ? digits : std::string(number);
 }
 
 std::string NumberForVantu(std::string_view number) {
   if (number == kNcidOutOfArea || number == "O") return std::string(callerid::kOutOfArea);
   if (number == "PRIVATE" || number == "ANONYMOUS" || number == "P") return std::string(callerid::kPrivate);
   if (number == kNcidNoNumber || number == "-") return "";
-  if (AllDigits(number)) {
-    if (number.size() == 11 && number[0] == '1') number.remove_prefix(1);
-    if (number.size() == 10)
-      return std::string(number.substr(0, 3)) + '-' + std::string(number.substr(3, 3)) + '-' +
-             std::string(number.substr(6));
-    if (number.size() == 7) return std::string(number.substr(0, 3)) + '-' + std::string(number.substr(3));
-  }
-  return std::string(number);
+  // The line's country decides: on a North American line only a leading 1
+  // goes, as the modem's own reports have it.
+  return callerid::NumberFromText(number);
 }
 
 std::string NameForNcid(std::string_view name) {
@@ -143,6 +142,17 @@ std::optional<NcidCall> CallFromLogRow(std::string_view row) {
   std::string time = TimeForNcid(columns[1]);
   if (date.empty() || time.empty()) return std::nullopt;
   return Fields(std::move(date), std::move(time), columns[2], columns[3]);
+}
+
+std::string CallRowKey(std::string_view row) {
+  const std::size_t first = row.find('\t');
+  const std::size_t second = first == std::string_view::npos ? first : row.find('\t', first + 1);
+  const std::size_t third = second == std::string_view::npos ? second : row.find('\t', second + 1);
+  if (third == std::string_view::npos) return std::string(row);
+  const std::string_view number = row.substr(second + 1, third - second - 1);
+  const std::string normalised = numbers::NormalisedForm(number, numbers::LineCountry());
+  return std::string(row.substr(0, second + 1)) + (normalised.empty() ? std::string(number) : normalised) +
+         std::string(row.substr(third));
 }
 
 CallRecordData RecordFromCall(const NcidCall& call, const ClockReading& now) {

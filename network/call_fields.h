@@ -19,6 +19,12 @@ NcidCall CallFromRecord(const CallRecordData& record);
 // nullopt for a row that is no call (a paging event, a hand-edited line).
 std::optional<NcidCall> CallFromLogRow(std::string_view row);
 
+// A log row as calls are matched by: its number column in the normalised
+// form (numbers/phone_number.h), so that a call logged as "02079460123" and
+// the same call now shown as "020 7946 0123" are one call. Other rows as
+// they are.
+std::string CallRowKey(std::string_view row);
+
 // The local clock's reading, for a call whose date or time is missing.
 struct ClockReading {
   int year = 2000;

@@ -46,7 +46,7 @@ bool IsAreaCodeForm(std::string_view number) {
 std::string CallerPart(const SettingsRecord& settings, std::string_view number,
                        const std::string& separator) {
   if (number == callerid::kOutOfArea) return DialCode(settings.OutCode);
-  if (number == callerid::kPrivate) return DialCode(settings.PrivateCode);
+  if (number == callerid::kPrivate || number == callerid::kNoCallerId) return DialCode(settings.PrivateCode);
   if (IsLocalForm(number)) return Join({Digits(Piece(number, 1, 3)), Digits(Piece(number, 5, 8))}, separator);
   if (!IsAreaCodeForm(number)) return Digits(number);
   const std::string area = settings.AreaCodeOn == 1 ? Digits(Piece(number, 1, 3)) : std::string();

@@ -177,17 +177,17 @@ QWidget* MakeCheckable(QWidget* parent, unsigned) {
 }
 
 QWidget* MakeStatic(QWidget* parent, unsigned st) {
+  Qt::Alignment a = Qt::AlignTop;
+  a |= st & SS_CENTER ? Qt::AlignHCenter : st & SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
   if (st & SS_ENDELLIPSIS) {
     auto* line = new ElidedLabel(parent);
     line->setTextFormat(Qt::PlainText);
-    line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    line->setAlignment(a);
     return line;
   }
   auto* label = new QLabel(parent);
   label->setTextFormat(Qt::RichText);
   label->setWordWrap(true);
-  Qt::Alignment a = Qt::AlignTop;
-  a |= st & SS_CENTER ? Qt::AlignHCenter : st & SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
   label->setAlignment(a);
   return label;
 }

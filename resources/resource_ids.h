@@ -37,6 +37,7 @@ enum : int {
   IDC_CALL_TIME = 301,
   IDC_CALL_NUMBER = 302,
   IDC_CALL_NAME = 303,
+  IDC_CALL_DETAILS = 304,  // the number's kind and place, in a band at the bottom
 
   // The page countdown box.
   IDC_PAGE_TARGET = 950,
@@ -99,6 +100,7 @@ enum : int {
   IDC_DESKTOP_NOTIFICATIONS = 531,
   IDC_KEEP_IN_TRAY = 532,
   IDC_START_AT_LOGIN = 533,
+  IDC_COUNTRY = 534,
 
   IDC_SIZE_SMALL = 801,
   IDC_SIZE_MEDIUM = 802,

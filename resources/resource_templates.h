@@ -9,6 +9,7 @@ namespace resources {
 extern const DialogTemplate kMainWindowTemplate;
 extern const DialogTemplate kAboutBoxTemplate;
 extern const DialogTemplate kIncomingCallTemplates[9];
+inline constexpr int kCallDetailsBand = 12;  // dialog units at the foot of a box
 extern const DialogTemplate kPageAbortTemplate;
 extern const DialogTemplate kDialBoxTemplate;
 extern const DialogTemplate kGeneralSettingsTemplate;

@@ -48,10 +48,13 @@ constexpr ControlTemplate kGeneralControls[] = {
      kCheck},
     {ControlKind::CheckBox, IDC_START_AT_LOGIN, "Start at Lo&gin, in the Tray or Minimized", 20, 222, 160, 12,
      kCheck},
-    {ControlKind::PushButton, IDOK, "OK", 11, 250, 50, 14, kDefaultButton},
-    {ControlKind::PushButton, IDCANCEL, "Cancel", 71, 250, 50, 14, kButton},
-    {ControlKind::PushButton, IDC_GENERAL_SAVE, "Save", 131, 250, 50, 14, kButton},
-    {ControlKind::PushButton, IDHELP, "&Help", 191, 250, 50, 14, kButton},
+    // How the line's numbers are read, shown and dialed.
+    {ControlKind::Static, -1, "&Country of the Line:", 12, 252, 72, 8, 0},
+    {ControlKind::ComboBox, IDC_COUNTRY, "", 86, 250, 154, 120, kList},
+    {ControlKind::PushButton, IDOK, "OK", 11, 272, 50, 14, kDefaultButton},
+    {ControlKind::PushButton, IDCANCEL, "Cancel", 71, 272, 50, 14, kButton},
+    {ControlKind::PushButton, IDC_GENERAL_SAVE, "Save", 131, 272, 50, 14, kButton},
+    {ControlKind::PushButton, IDHELP, "&Help", 191, 272, 50, 14, kButton},
 };
 
 // Under each port list, the device its name opens, chosen from the serial
@@ -139,7 +142,7 @@ constexpr ControlTemplate kPagingControls[] = {
 }  // namespace
 
 const DialogTemplate kGeneralSettingsTemplate = {
-    "GeneralSettingsBox",       "General Settings", nullptr, "MS Sans Serif", 8, -6, -50, 252, 279,
+    "GeneralSettingsBox",       "General Settings", nullptr, "MS Sans Serif", 8, -6, -50, 252, 301,
     WS_SYSMENU | DS_FIXEDFRAME, kGeneralControls};
 
 const DialogTemplate kModemSettingsTemplate = {

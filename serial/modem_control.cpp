@@ -358,6 +358,7 @@ void serial::CloseEarlyPrimaryPort() {
 namespace {
 
 std::string IdleStatusNote;
+bool CallerIdLost = false;
 
 std::string ModemStatusText() {
   if (serial::IsNoPort(Settings.ComPort)) return "";
@@ -365,6 +366,8 @@ std::string ModemStatusText() {
     return ReopenLeftToUser ? "Modem disconnected - OK in Modem Settings opens it again"
                             : "Modem disconnected - waiting for it";
   const std::string port = Settings.ComPort;
+  if (CallerIdLost && Watch.answer != InitAnswer::Refused && Watch.answer != InitAnswer::Silent)
+    return port + " rings but no longer reports caller ID";
   switch (Watch.answer) {
     case InitAnswer::Refused:
       return "The modem on " + port + " refused the init string";
@@ -383,6 +386,8 @@ std::string ModemStatusText() {
 
 void serial::SetIdleStatusNote(const std::string& note) { IdleStatusNote = note; }
 
+void serial::SetCallerIdLost(bool lost) { CallerIdLost = lost; }
+
 const char* serial::IdleStatusText() {
   StatusText = ModemStatusText();
   if (!IdleStatusNote.empty()) StatusText += (StatusText.empty() ? "" : " - ") + IdleStatusNote;
@@ -396,6 +401,7 @@ void serial::ResetSerialState() {
   RunInitString.clear();
   StatusText.clear();
   IdleStatusNote.clear();
+  CallerIdLost = false;
   ResetSharedLine();
   Early = EarlyOpen{};  // its port was closed with every other
   PrimaryDevice = {};

@@ -65,6 +65,9 @@ bool ReopenPrimaryPort(serial::OwnerWindow owner);
 // alone. The text stays valid until the next call.
 const char* IdleStatusText();
 void SetIdleStatusNote(const std::string& note);
+// While set, a modem that took its init string (or was not asked) is named
+// as ringing without caller ID: "COM1 rings but no longer reports caller ID".
+void SetCallerIdLost(bool lost);
 
 // What became of the last init string sent.
 enum class InitAnswer { NotSent, Waiting, Accepted, Refused, Silent };

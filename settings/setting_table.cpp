@@ -18,6 +18,7 @@ constexpr Setting kSettingRows[] = {
     {kGeneralSection, "BoxIncludes", Settings.BoxIncludes, 0},
     {kGeneralSection, "Notifications", Settings.Notifications, 1},
     {kGeneralSection, "KeepInTray", Settings.KeepInTray, 0},
+    {kGeneralSection, "Country", Settings.Country, ""},
 
     {kModemSection, "ComPort", Settings.ComPort, "COM1"},
     {kModemSection, "2ndComPort", Settings.SecondComPort, "Same as Primary"},

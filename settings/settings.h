@@ -30,6 +30,8 @@ struct SettingsRecord {
   std::int16_t DisplayDelay;
   std::int16_t Notifications;  // each call also as a desktop notification
   std::int16_t KeepInTray;     // the close box hides the window in the tray
+  // ISO 3166 code of the line's country; empty: the locale's (numbers/)
+  char Country[3];
   // Modem Settings
   char ComPort[5];
   char SecondComPort[16];  // key 2ndComPort

@@ -5,13 +5,16 @@
 #include "calllog/log_view.h"
 #include "statistics/bar_chart.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 
@@ -26,6 +29,8 @@ int Today() {
 }
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+
+QString Calls(int n) { return n == 1 ? QStringLiteral("1 call") : QStringLiteral("%1 calls").arg(n); }
 
 class StatisticsWindow : public QWidget {
  public:
@@ -69,9 +74,8 @@ class StatisticsWindow : public QWidget {
 
   void Refresh() {
     const calllog::CallStats stats = calllog::ComputeStats(calllog::LogCalls(), Today());
-    text_ = calllog::StatsText(stats);
-    summary_->setText(QStringLiteral("%1 calls, %2 withheld (%3%)")
-                          .arg(stats.calls)
+    summary_->setText(QStringLiteral("%1, %2 withheld (%3%)")
+                          .arg(Calls(stats.calls))
                           .arg(stats.withheld)
                           .arg(calllog::WithheldPercent(stats)));
     std::vector<int> weeks(stats.perWeek.begin(), stats.perWeek.end());
@@ -80,9 +84,8 @@ class StatisticsWindow : public QWidget {
     for (int week = 0; week < calllog::kStatsWeeks; ++week) {
       const std::string ending = calllog::IsoDay(stats.today - 7 * (calllog::kStatsWeeks - 1 - week));
       weekLabels << Utf8(ending.substr(5));  // "04-22": the month and day the week ends
-      weekText += QStringLiteral("Week ending %1: %2 calls. ")
-                      .arg(Utf8(ending))
-                      .arg(weeks[static_cast<std::size_t>(week)]);
+      weekText += QStringLiteral("Week ending %1: %2. ")
+                      .arg(Utf8(ending), Calls(weeks[static_cast<std::size_t>(week)]));
     }
     weeks_->setBars(std::move(weeks), weekLabels, 13, weekText);
     std::vector<int> hours(stats.byHour.begin(), stats.byHour.end());
@@ -90,7 +93,7 @@ class StatisticsWindow : public QWidget {
     QString hourText;
     for (int hour = 0; hour < 24; ++hour) {
       hourLabels << QString::number(hour);
-      hourText += QStringLiteral("%1:00: %2 calls. ").arg(hour).arg(hours[static_cast<std::size_t>(hour)]);
+      hourText += QStringLiteral("%1:00: %2. ").arg(hour).arg(Calls(hours[static_cast<std::size_t>(hour)]));
     }
     hours_->setBars(std::move(hours), hourLabels, 3, hourText);
     for (int row = 0; row < calllog::kTopCallers; ++row) {
@@ -98,8 +101,7 @@ class StatisticsWindow : public QWidget {
       QString cells[3];
       if (shown) {
         const calllog::TopCaller& caller = stats.topCallers[static_cast<std::size_t>(row)];
-        cells[0] =
-            caller.calls == 1 ? QStringLiteral("1 call") : QStringLiteral("%1 calls").arg(caller.calls);
+        cells[0] = Calls(caller.calls);
         cells[1] = Utf8(calllog::Latin1ToUtf8(caller.number));
         cells[2] = Utf8(calllog::Latin1ToUtf8(caller.name));
       } else if (row == 0) {
@@ -112,8 +114,6 @@ class StatisticsWindow : public QWidget {
       }
     }
   }
-
-  const std::string& text() const { return text_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
@@ -130,8 +130,33 @@ class StatisticsWindow : public QWidget {
   BarChart* hours_;
   QGridLayout* callers_;
   QTimer refresh_;
-  std::string text_;
 };
+
+// Where it first opens: beside the window in front (the main window) where
+// the screen has room for it, else in the middle of that screen, and no
+// larger than the screen leaves room for. Left to place it, a window manager
+// may put it partly past the screen's edge, as at twice the scale.
+void PlaceOnScreen(QWidget* window) {
+  const QWidget* front = QApplication::activeWindow();
+  const QScreen* screen = front != nullptr ? front->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect room = screen->availableGeometry();
+  const int frame = 2 * window->fontMetrics().height();  // the title bar and border to come
+  window->resize(window->sizeHint().boundedTo(room.size() - QSize(frame, 2 * frame)));
+  QRect place(QPoint(), window->size() + QSize(0, frame));
+  place.moveCenter(room.center());
+  if (front != nullptr) {
+    const QRect beside = front->frameGeometry();
+    if (beside.right() + place.width() <= room.right())
+      place.moveLeft(beside.right() + 1);
+    else if (beside.left() - place.width() >= room.left())
+      place.moveRight(beside.left() - 1);
+    else
+      return window->move(place.topLeft());
+    place.moveTop(std::clamp(beside.top(), room.top(), room.bottom() - place.height()));
+  }
+  window->move(place.topLeft());
+}
 
 std::unique_ptr<StatisticsWindow>& Window() {
   static std::unique_ptr<StatisticsWindow> window;
@@ -141,7 +166,10 @@ std::unique_ptr<StatisticsWindow>& Window() {
 }  // namespace
 
 void ShowStatisticsWindow() {
-  if (!Window()) Window() = std::make_unique<StatisticsWindow>();
+  if (!Window()) {
+    Window() = std::make_unique<StatisticsWindow>();
+    PlaceOnScreen(Window().get());
+  }
   Window()->Refresh();
   Window()->show();
   Window()->raise();
@@ -151,7 +179,5 @@ void ShowStatisticsWindow() {
 void CloseStatisticsWindow() { Window().reset(); }
 
 bool StatisticsWindowShown() { return Window() && Window()->isVisible(); }
-
-std::string StatisticsWindowText() { return Window() ? Window()->text() : std::string(); }
 
 }  // namespace statistics

@@ -4,8 +4,6 @@
 // window and follows the log as calls arrive.
 #pragma once
 
-#include <string>
-
 namespace statistics {
 
 // Opens the window, or brings it to the front.
@@ -13,7 +11,5 @@ void ShowStatisticsWindow();
 // Closes it; at the program's end and between tests.
 void CloseStatisticsWindow();
 bool StatisticsWindowShown();
-// What it shows now, as text (what a screen reader is given); "" when closed.
-std::string StatisticsWindowText();
 
 }  // namespace statistics

@@ -23,7 +23,7 @@
 // Usage: vantu-bench-monitor [--vantu PATH] [--runs N] [--cpu-runs N]
 //                            [--idle-seconds N]
 #include "bench/monitor/bench_modem.h"
-#include "bench/monitor/spread.h"
+#include "bench/support/spread.h"
 #include "tests/support/child_process.h"
 
 #include <poll.h>

@@ -244,6 +244,31 @@ TEST_F(EndToEndTest, SimulatedCallShowsTheBoxAndIsSavedToTheDefaultLog) {
   EXPECT_EQ(WaitForExit(app), 0);
 }
 
+// A British line: every format's number as Britain writes it, a foreign
+// number in its international form, a call that only rings as such.
+TEST_F(EndToEndTest, BritishLineLogsNumbersAsBritainWritesThem) {
+  ini += "[General Settings]\nAutoSaveLog=1\nDisplayDelay=1\nCountry=GB\n";
+  StartModem();
+  StartVantu();
+  const auto logged = [&](const char* part) {
+    return WaitFor([&] { return ReadFile(DataFile("DEFAULT.LOG")).find(part) != std::string::npos; });
+  };
+  TellModem("call 0103 0905 02079460123 A CALLER");
+  EXPECT_TRUE(logged("\t  9:05 am\t020 7946 0123\tA CALLER\n")) << ReadFile(DataFile("DEFAULT.LOG"));
+  TellModem("labelled 0103 0910 00493012345678 EIN ANRUFER");
+  EXPECT_TRUE(logged("\t  9:10 am\t+49 30 12345678\tEIN ANRUFER\n")) << ReadFile(DataFile("DEFAULT.LOG"));
+  TellModem("sdmf 0103 0915 0161496000012345678");
+  EXPECT_TRUE(logged("\t  9:15 am\t0161496000012345678\tNAME UNAVAILABLE\n"))
+      << ReadFile(DataFile("DEFAULT.LOG"));
+  // Rings this soon after the last call's would be its own: the next call
+  // begins after a quiet of some seconds.
+  std::this_thread::sleep_for(std::chrono::seconds(9));
+  TellModem("call 0103 0920 N");
+  EXPECT_TRUE(logged("\tNO CALLER ID\t\n")) << ReadFile(DataFile("DEFAULT.LOG"));
+  kill(app.pid, SIGTERM);
+  EXPECT_EQ(WaitForExit(app), 0);
+}
+
 // Most modems sold today know only +VCID: the default init string falls back
 // to it by itself, and the labelled report the modem sends is logged.
 TEST_F(EndToEndTest, ModemThatKnowsOnlyVcidIsSetUpAndItsLabelledCallLogged) {

@@ -161,6 +161,79 @@ TEST(CallMatcherTest, NarrowsOnlyWhereTheShorterQueryFindsEveryRowTheLongerFinds
   EXPECT_FALSE(CallMatcher("", QuickFilter::kWithheld).MatchesAll());
 }
 
+// Searching a whole log at once finds exactly the rows the matcher picks one
+// by one: in a file's text (line ends of both kinds, empty lines) and in the
+// store, whose rows lie end to end with nothing between them, from a row on
+// or among some of its rows.
+TEST(CallMatcherTest, SearchingAWholeLogFindsTheRowsMatchedOneByOne) {
+  const std::vector<std::string> rows = {
+      "04/22/26\t 7:26 pm\t555-123-4567\tSMITH JOHN",
+      "04/22/26\t 9:02 am\t555-1234\tM\xDCLLER",
+      "05/01/26\t 9:02 am\tPRIVATE\tPRIVATE",
+      "     Paged 555-123-4567",
+      "",
+      "05/02/26\t 9:10 am\t555-765-4321\tJONES SMI",  // "smi" + the next row's "th" is no "smith"
+      "TH JOHN",
+      "05/03/26\t" + std::string(300, ' ') + "\t(555) 123-4567\tLONG",  // beyond the store's index
+      "05/04/26\t10:00 am\tOUT OF AREA\tOUT OF AREA",
+      "smith\r",
+  };
+  struct Case {
+    const char* query;
+    QuickFilter quick;
+  };
+  const Case cases[] = {
+      {"smith", QuickFilter::kAll},
+      {"SMI", QuickFilter::kAll},
+      {"th", QuickFilter::kAll},
+      {"john smith", QuickFilter::kAll},
+      {"5551234", QuickFilter::kAll},
+      {"555-123-4567", QuickFilter::kAll},
+      {"5551234 smith", QuickFilter::kAll},
+      {"04/22", QuickFilter::kAll},
+      {"m\xC3\xBCller", QuickFilter::kAll},
+      {"", QuickFilter::kAll},
+      {"zzz", QuickFilter::kAll},
+      {"", QuickFilter::kWithheld},
+      {"area", QuickFilter::kWithheld},
+      {"4321 5", QuickFilter::kAll},
+  };
+  std::string text;
+  CallStore store;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    text += rows[i] + (i == 1 ? "\r\n\n" : "\n");  // a carriage return the reader drops, a blank line
+    store.Append(rows[i]);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    const CallMatcher matcher(c.query, c.quick);
+    std::vector<std::string> expected;
+    for (const std::string& row : calllog::SplitLogText(text).rows)
+      if (matcher.Matches(row)) expected.push_back(row);
+    std::vector<int> expectedRows;
+    for (int row = 0; row < store.Count(); ++row)
+      if (matcher.Matches(store.Text(row))) expectedRows.push_back(row);
+    std::vector<std::string> lines;
+    matcher.FindLines(text, [&](std::string_view row) { lines.emplace_back(row); });
+    EXPECT_EQ(lines, expected);
+    std::vector<int> found;
+    matcher.FindRows(store, 0, [&](int row) { found.push_back(row); });
+    EXPECT_EQ(found, expectedRows);
+    std::vector<std::uint32_t> among;
+    for (std::uint32_t row = 1; row < static_cast<std::uint32_t>(store.Count()); row += 2)
+      among.push_back(row);
+    std::vector<int> foundAmong, expectedAmong;
+    matcher.FindAmong(store, among, [&](int row) { foundAmong.push_back(row); });
+    for (const int row : expectedRows)
+      if (row % 2 == 1) expectedAmong.push_back(row);
+    EXPECT_EQ(foundAmong, expectedAmong) << "among some rows only";
+    std::vector<int> later;
+    matcher.FindRows(store, 5, [&](int row) { later.push_back(row); });
+    std::erase_if(expectedRows, [](int row) { return row < 5; });
+    EXPECT_EQ(later, expectedRows) << "a search from a row on";
+  }
+}
+
 // ---- Dates, times and statistics -------------------------------------------
 
 TEST(CallExportTest, DatesAndTimesInIsoAnd24HourForm) {

@@ -127,6 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ForwardCase{"555-1234", 1, 0, 0, true}, ForwardCase{"555-1234", 0, 1, 1, false},
                     ForwardCase{"", 1, 0, 0, true},         // no number counts as local
                     ForwardCase{"private", 1, 0, 0, true},  // compared exactly, case and all
-                    ForwardCase{"OUT OF AREA", 0, 0, 0, false}));
+                    ForwardCase{"OUT OF AREA", 0, 0, 0, false},
+                    // A call without caller ID is paged only as a withheld one.
+                    ForwardCase{"NO CALLER ID", 1, 1, 0, false}, ForwardCase{"NO CALLER ID", 0, 0, 1, true},
+                    // A number of another country is queued whole.
+                    ForwardCase{"+49 30 1234567890123", 1, 0, 0, true}));
 
 }  // namespace

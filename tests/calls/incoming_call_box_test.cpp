@@ -6,6 +6,7 @@
 #include "tests/app/monitor_fixture.h"
 
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -261,6 +262,41 @@ TEST_F(IncomingCallBoxTest, BoxTakesTheKeyboardWhenVantuIsActive) {
   });
   EXPECT_TRUE(active);
   EXPECT_EQ(td::ActiveModalDialog(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Outside North America a box that shows the number also shows its kind and
+// place, in a band of its own; where nothing is known the box is as ever.
+TEST_F(IncomingCallBoxTest, KindAndPlaceOfTheNumberWhereKnown) {
+  Start();
+  const auto open = [&](const char* templateName, const char* number) {
+    std::strcpy(CallRecord.number, number);
+    std::pair<std::string, int> seen{"(no details)", 0};
+    ShowBox(templateName, [&](HWND box) {
+      HWND details = GetDlgItem(box, IDC_CALL_DETAILS);
+      if (details && td::Visible(details)) seen.first = td::Text(details);
+      Rect rect{};
+      GetWindowRect(box, &rect);
+      seen.second = rect.bottom - rect.top;
+      td::PressKey(box, VK_ESCAPE);
+    });
+    return seen;
+  };
+  const auto [usText, usHeight] = open("IncomingCallBox10", "312-555-0199");
+  EXPECT_EQ(usText, "(no details)") << "North American lines see no change";
+  std::strcpy(Settings.Country, "GB");
+  for (const char* templateName : {"IncomingCallBox10", "IncomingCallBox11", "IncomingCallBox12"}) {
+    const auto [text, height] = open(templateName, "020 7946 0123");
+    EXPECT_EQ(text, "fixed line, London") << templateName;
+  }
+  EXPECT_GT(open("IncomingCallBox10", "020 7946 0123").second, usHeight);
+  EXPECT_EQ(open("IncomingCallBox20", "+49 30 12345678").first, "fixed line, Germany");
+  const std::pair<std::string, int> asEver{"(no details)", usHeight};
+  EXPECT_EQ(open("IncomingCallBox10", "NO CALLER ID"), asEver);
+  EXPECT_EQ(open("IncomingCallBox13", "020 7946 0123").first, "(no details)") << "a box without the number";
 }
 
 }  // namespace

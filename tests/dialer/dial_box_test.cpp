@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -181,6 +182,45 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"OnlyTabsIsRefusedSilently", "\t\t\t", true, 0, {}, 0, ""},
         RowCase{"EmptyRowIsRefusedSilently", "", true, 0, {}, 0, ""}),
     [](const testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
+
+// A line outside North America dials a number as its country does: one
+// button, the number as the row shows it, only digits to the modem.
+TEST_F(DialTest, OtherCountriesDialWhatMustBeDialedFromTheLinesCountry) {
+  struct Case {
+    const char* country;
+    const char* number;
+    const char* command;  // empty: refused
+  };
+  const std::string tooLong(40, '1');
+  const std::vector<Case> cases = {
+      {"GB", "020 7946 0123", "ATDT 02079460123;\r"},
+      {"GB", "+49 30 12345678", "ATDT 00493012345678;\r"},
+      {"AU", "+44 20 7946 0123", "ATDT 0011442079460123;\r"},
+      {"AU", "(02) 9876 5432", "ATDT 0298765432;\r"},
+      {"GB", "555-1234", "ATDT 5551234;\r"},           // a row logged before the country was set
+      {"GB", "020 7946;0123", "ATDT 02079460123;\r"},  // a hand-edited modifier never reaches the modem
+      {"GB", "NO CALLER ID", ""},
+      {"GB", "12", ""},
+      {"GB", tooLong.c_str(), ""},
+  };
+  std::vector<std::string> rows;
+  for (const Case& c : cases) rows.push_back(std::string("01/03/27\t 7:26 pm\t") + c.number + "\tA CALLER");
+  StartWithRows(rows);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(std::string(c.country) + " " + c.number);
+    std::snprintf(Settings.Country, sizeof Settings.Country, "%s", c.country);
+    const bool opened = DialRow(static_cast<int>(i), [&](HWND box) {
+      EXPECT_EQ(td::Text(GetDlgItem(box, IDC_DIAL_LOCAL)), c.number);
+      EXPECT_FALSE(td::Visible(GetDlgItem(box, IDC_DIAL_AREA)));
+      EXPECT_FALSE(td::Visible(GetDlgItem(box, IDC_DIAL_ONE_AREA)));
+      ClickDial(box, IDC_DIAL_LOCAL);
+      EXPECT_EQ(WrittenSinceDial(), c.command);
+      td::PressKey(box, VK_ESCAPE);
+    });
+    EXPECT_EQ(opened, c.command[0] != '\0');
+  }
+}
 
 TEST_F(DialTest, RefusedRowsSayWhyOnTheStatusLine) {
   const std::pair<const char*, const char*> rows[] = {

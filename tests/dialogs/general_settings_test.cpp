@@ -1,6 +1,7 @@
 // The General Settings dialog: its opening state, each control's effect, the
 // ways out, and what the next call sees.
 #include "desktop/autostart.h"
+#include "numbers/country_names.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 #include "tests/dialogs/dialog_test_support.h"
@@ -200,7 +201,8 @@ TEST_P(GeneralCloseTest, ChangesApplyAndReachTheFileOnlyAsTheButtonSays) {
   }
   const Lines stored = c.written ? Lines{"BoxSize=2",     "Unrelated=kept",  "LogPagingEvents=0",
                                          "AutoSaveLog=1", "IncomingBoxOn=0", "DisplayDelay=40000",
-                                         "BoxIncludes=3", "Notifications=1", "KeepInTray=0"}
+                                         "BoxIncludes=3", "Notifications=1", "KeepInTray=0",
+                                         "Country="}
                                  : Lines{"BoxSize=1", "Unrelated=kept"};
   EXPECT_EQ(SectionLines("General Settings"), stored);
   EXPECT_TRUE(BoxTexts().empty());
@@ -306,3 +308,44 @@ TEST_F(SettingsDialogTest, TheNextCallUsesTheStyleChosenWithOk) {
 }
 
 }  // namespace
+
+// The country list: the locale's entry first, then every country by name; a
+// code the file holds selects its country, and OK or Save keep the pick.
+TEST_F(SettingsDialogTest, TheCountryIsPickedByNameAndSavedAsItsCode) {
+  AddIni("[General Settings]\nCountry=gb");
+  Start();
+  const auto& countries = numbers::CountryChoices();
+  const auto indexOf = [&](const char* code) {
+    for (std::size_t i = 0; i < countries.size(); ++i)
+      if (countries[i].code == code) return static_cast<int>(i) + 1;
+    return -1;
+  };
+  RunDialog("GeneralSettingsBox", IDM_GENERAL_SETTINGS, [&](HWND dialog) {
+    HWND list = Item(dialog, IDC_COUNTRY);
+    EXPECT_EQ(ComboBox_GetCount(list), static_cast<int>(countries.size()) + 1);
+    EXPECT_EQ(ComboBox_GetLBText(list, 0), "As the Desktop Is Set (United States)");
+    EXPECT_EQ(ComboBox_GetCurSel(list), indexOf("GB"));
+    EXPECT_EQ(ComboBox_GetLBText(list, ComboBox_GetCurSel(list)), "United Kingdom");
+    td::SelectComboEntry(list, indexOf("DE"));
+    td::Click(Item(dialog, IDC_GENERAL_SAVE));
+  });
+  EXPECT_STREQ(Settings.Country, "DE");
+  const Lines written = SectionLines("General Settings");
+  EXPECT_EQ(written.front(), "Country=DE") << "the key stays where the file had it";
+
+  RunDialog("GeneralSettingsBox", IDM_GENERAL_SETTINGS, [&](HWND dialog) {
+    td::SelectComboEntry(Item(dialog, IDC_COUNTRY), 0);
+    td::Click(Item(dialog, IDOK));
+  });
+  EXPECT_STREQ(Settings.Country, "") << "the first entry leaves the country to the locale";
+}
+
+TEST_F(SettingsDialogTest, ACountryCodeOfNoCountrySelectsNothingAndIsKept) {
+  AddIni("[General Settings]\nCountry=XX");
+  Start();
+  RunDialog("GeneralSettingsBox", IDM_GENERAL_SETTINGS, [&](HWND dialog) {
+    EXPECT_EQ(ComboBox_GetCurSel(Item(dialog, IDC_COUNTRY)), -1);
+    td::Click(Item(dialog, IDOK));
+  });
+  EXPECT_STREQ(Settings.Country, "XX");
+}

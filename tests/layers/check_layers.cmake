@@ -1,10 +1,11 @@
 # Fails when a file of a plain C++ module includes Qt or a module it may not
-# use: settings stands alone, serial stands on settings, callerid on settings
-# and the generated version header, screening alone.
+# use: settings stands alone, numbers and serial stand on settings, callerid
+# on numbers, settings and the generated version header, screening alone.
 #   -DROOT=<source tree>
 cmake_minimum_required(VERSION 3.25)
 set(may_use_settings settings)
-set(may_use_callerid callerid settings version)
+set(may_use_numbers numbers settings)
+set(may_use_callerid callerid numbers settings version)
 set(may_use_serial serial settings)
 set(may_use_screening screening)
 
@@ -19,7 +20,7 @@ foreach(entry ${entries})
 endforeach()
 
 set(faults 0)
-foreach(module settings callerid serial screening)
+foreach(module settings numbers callerid serial screening)
   file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/${module}/*.h ${ROOT}/${module}/*.cpp)
   list(SORT files)
   foreach(file ${files})

@@ -6,10 +6,12 @@
 #include "network/connection_bounds.h"
 #include "network/line_splitter.h"
 #include "network/recover_calls.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -345,3 +347,30 @@ TEST(ConnectionToDropTest, APeerWithManyConnectionsLosesItsOwnFirst) {
 
 }  // namespace
 }  // namespace network
+
+// Calls from an NCID server follow the line's country as the modem's do.
+TEST(NcidNumbersTest, FollowTheLinesCountry) {
+  struct Case {
+    const char* country;
+    const char* sent;
+    const char* kept;      // in Vantu's record
+    const char* sentBack;  // to NCID's clients
+  };
+  const std::vector<Case> cases = {
+      {"GB", "02079460123", "020 7946 0123", "02079460123"},
+      {"GB", "+493012345678", "+49 30 12345678", "+493012345678"},
+      {"GB", "14075551212", "14075551212", "14075551212"},
+      {"GB", "1234567890123456", "1234567890123456", "1234567890123456"},
+      {"AU", "0298765432", "(02) 9876 5432", "0298765432"},
+      {"US", "14075551212", "407-555-1212", "4075551212"},
+      {"US", "24075551212", "24075551212", "24075551212"},  // only a leading 1 goes
+  };
+  for (const Case& c : cases) {
+    std::snprintf(Settings.Country, sizeof Settings.Country, "%s", c.country);
+    const CallRecordData r =
+        network::RecordFromCall({"12252026", "1926", "-", c.sent, "NONE", "A CALLER"}, {});
+    EXPECT_STREQ(r.number, c.kept) << c.country << " " << c.sent;
+    EXPECT_EQ(network::CallFromRecord(r).number, c.sentBack) << c.country << " " << c.sent;
+  }
+  Settings.Country[0] = '\0';
+}

@@ -44,6 +44,7 @@ const Case kCases[] = {
     {"PrivateNoCode", {.forward = ""}, "PRIVATE", "*", "999"},
     {"PrivatePrefix", {}, "PRIVATE", "*", "000*999"},
     {"PrivatePostscript", {.preOrPost = 7}, "PRIVATE", "*", "999*000"},
+    {"NoCallerIdAsPrivate", {}, "NO CALLER ID", "*", "000*999"},
     {"SevenDigitNoCode", {.forward = ""}, "555-0142", "*", "555*0142"},
     {"SevenDigitPrefix", {}, "555-0142", "*", "000*555*0142"},
     {"SevenDigitPostscript", {.preOrPost = 1}, "555-0142", "*", "555*0142*000"},

@@ -104,8 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(CidMessage, TextsThatAreNoCallAreRefused) {
-  for (const char* text : {"", "0418 1926", "418 1926 5551234567", "0418 19:26 5551234567",
-                           "0418 1926 12345678", "0418 1926 555-1234", "0418 1926 X"}) {
+  for (const char* text :
+       {"", "0418 1926", "418 1926 5551234567", "0418 19:26 5551234567", "0418 1926 123456789012345678901",
+        "0418 1926 +", "0418 1926 44+20", "0418 1926 555-1234", "0418 1926 X"}) {
     SCOPED_TRACE(text);
     std::string error;
     EXPECT_FALSE(modemsim::ParseCall(text, &error));
@@ -115,6 +116,32 @@ TEST(CidMessage, TextsThatAreNoCallAreRefused) {
   ASSERT_TRUE(sevenDigits);
   EXPECT_FALSE(modemsim::MessageLine(*sevenDigits, Format::Formatted))
       << "the line has room for ten digits only";
+}
+
+// Numbers of other countries go out whole in every format that can carry
+// them; "N" is a call that only rings.
+TEST(CidMessage, NumbersOfAnyCountryAndCallsWithoutCallerId) {
+  const auto british = modemsim::ParseCall("0103 0905 02079460123 A CALLER", nullptr);
+  ASSERT_TRUE(british);
+  EXPECT_EQ(modemsim::MessageLine(*british, Format::Labelled).value_or(""),
+            "DATE = 0103\r\nTIME = 0905\r\nNMBR = 02079460123\r\nNAME = A CALLER");
+  const auto hex = [](const std::string& text) {
+    return modemsim::HexText(std::vector<std::uint8_t>(text.begin(), text.end()));
+  };
+  EXPECT_NE(modemsim::MessageLine(*british, Format::Mdmf).value_or("").find("020B" + hex("02079460123")),
+            std::string::npos);
+  EXPECT_TRUE(modemsim::MessageLine(*british, Format::Sdmf)
+                  .value_or("")
+                  .starts_with("0413" + hex("01030905") + hex("02079460123")));
+  const auto german = modemsim::ParseCall("0103 0905 +493012345678901234", nullptr);
+  ASSERT_TRUE(german);
+  EXPECT_EQ(german->digits, "+493012345678901234");
+  EXPECT_FALSE(modemsim::MessageLine(*german, Format::Formatted)) << "the line holds ten or eleven digits";
+  const auto none = modemsim::ParseCall("0103 0905 N", nullptr);
+  ASSERT_TRUE(none);
+  for (const Format format : {Format::Mdmf, Format::Sdmf, Format::Formatted, Format::Labelled})
+    EXPECT_EQ(modemsim::CallOutput(modemsim::MessageLine(*none, format).value_or("?")),
+              "\r\nRING\r\n\r\nRING\r\n\r\nRING\r\n");
 }
 
 TEST(CidMessage, HexTextRoundTripsAndRejectsOddOrForeignText) {

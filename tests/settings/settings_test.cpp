@@ -71,7 +71,7 @@ TEST_F(SettingTableTest, DefaultsWrittenSectionBySectionMakeTheKnownFile) {
   for (const std::string& section : Sections()) EXPECT_TRUE(settings::WriteSection(section.c_str()));
   EXPECT_EQ(readIni(),
             "[General Settings]\nLogPagingEvents=1\nAutoSaveLog=0\nIncomingBoxOn=1\nDisplayDelay=20\n"
-            "BoxSize=1\nBoxIncludes=0\nNotifications=1\nKeepInTray=0\n\n"
+            "BoxSize=1\nBoxIncludes=0\nNotifications=1\nKeepInTray=0\nCountry=\n\n"
             "[Modem Settings]\nComPort=COM1\n2ndComPort=Same as Primary\nInitString=AT X4 V1 #cid=2\n"
             "BaudRate=1200\nParity=0\nDataBits=8\nStopBits=1\n\n"
             "[Paging Settings]\nPreOrPost=0\nAreaCodeOn=0\nDashesOn=1\nFrwdLocal=1\nFrwdOut=1\n"

@@ -67,8 +67,8 @@ enum : int { kDone = 0, kNoMatch = 1, kFailed = 2 };
   std::exit(kFailed);
 }
 
-// The whole file; a failure ends the program with its reason.
-std::string ReadLog(const std::string& path) {
+// The log open for reading; a failure ends the program with its reason.
+int OpenLog(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) Fail(path + ": " + std::strerror(errno));
   struct stat info {};
@@ -76,18 +76,34 @@ std::string ReadLog(const std::string& path) {
     close(fd);
     Fail(path + ": not a regular file");
   }
-  std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+  return fd;
+}
+
+// Up to size bytes at to: fewer only at the file's end.
+std::size_t ReadSome(int fd, const std::string& path, char* to, std::size_t size) {
+  for (;;) {
+    const ssize_t got = read(fd, to, size);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno == EINTR) continue;
+    const int error = errno;
+    close(fd);
+    Fail(path + ": " + std::strerror(error));
+  }
+}
+
+// The whole file: as long as it says it is, or what it holds if it grows
+// or shrinks meanwhile.
+std::string ReadLog(const std::string& path) {
+  const int fd = OpenLog(path);
+  struct stat info {};
+  fstat(fd, &info);
+  std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int error = errno;
-      close(fd);
-      Fail(path + ": " + std::strerror(error));
-    }
-    if (got == 0) break;  // it shrank meanwhile
-    done += static_cast<std::size_t>(got);
+  for (;;) {
+    if (done == bytes.size()) bytes.resize(bytes.size() * 2);
+    const std::size_t got = ReadSome(fd, path, bytes.data() + done, bytes.size() - done);
+    if (got == 0) break;
+    done += got;
   }
   bytes.resize(done);
   close(fd);
@@ -111,28 +127,41 @@ int Today() {
 }
 
 // Each row the matcher finds, as the file holds it: the line without its
-// line end (a row's own carriage return stays, as the window shows it).
+// line end (a row's own carriage return stays, as the window shows it). The
+// file is read a piece at a time, each piece's whole lines searched at once
+// while they are in the processor's cache; the text ends at a NUL byte.
 int Search(const std::string& query, const std::string& path) {
   const calllog::CallMatcher matcher(query);
-  const std::string bytes = ReadLog(path);
-  std::string_view text(bytes);
-  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
+  const int fd = OpenLog(path);
+  std::vector<char> piece(std::size_t{1} << 20);
+  std::size_t held = 0;  // the start of a line the piece before did not end
   bool found = false;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view row = text.substr(start, end - start);
-    if (!row.empty()) {
-      if (row.back() == '\r') row.remove_suffix(1);
-      if (matcher.Matches(row)) {
+  for (bool last = false; !last;) {
+    if (held == piece.size()) piece.resize(piece.size() * 2);  // a line longer than a piece
+    const std::size_t got = ReadSome(fd, path, piece.data() + held, piece.size() - held);
+    std::string_view text(piece.data(), held + got);
+    last = got == 0;
+    if (const std::size_t nul = text.find('\0', held); nul != std::string_view::npos) {
+      text = text.substr(0, nul);
+      last = true;
+    }
+    const std::size_t feed = text.rfind('\n');
+    const std::size_t whole = last ? text.size() : feed == std::string_view::npos ? 0 : feed + 1;
+    matcher.FindLines(text.substr(0, whole), [&](std::string_view row) {
+      // The row and its line feed in one write when the file has them so.
+      const std::size_t end = static_cast<std::size_t>(row.data() - text.data()) + row.size();
+      if (end < text.size() && text[end] == '\n') {
+        Write(std::string_view(row.data(), row.size() + 1));
+      } else {
         Write(row);
         Write("\n");
-        found = true;
       }
-    }
-    start = end + 1;
+      found = true;
+    });
+    held = text.size() - whole;
+    std::memmove(piece.data(), piece.data() + whole, held);
   }
+  close(fd);
   return Finish(found ? kDone : kNoMatch);
 }
 

@@ -72,10 +72,12 @@ std::optional<Call> ParseCall(const std::string& text, std::string* error) {
     call.kind = Call::Number::Private;
   } else if (number == "O" || number == "OUT-OF-AREA") {
     call.kind = Call::Number::OutOfArea;
-  } else if (AllDigits(number) && (number.size() == 7 || number.size() == 10 || number.size() == 11)) {
+  } else if (number == "N" || number == "NONE") {
+    call.kind = Call::Number::None;
+  } else if (AllDigits(number.substr(number.starts_with('+') ? 1 : 0)) && number.size() <= 20) {
     call.digits = number;
   } else {
-    return fail("number must be 7, 10 or 11 digits, P or O");
+    return fail("number must be 1 to 20 digits (a + may lead), P, O or N");
   }
   std::getline(in >> std::ws, call.name);
   if (call.name.size() > 15) call.name.resize(15);
@@ -114,7 +116,8 @@ std::optional<std::string> BuildFormattedLine(const Call& call) {
   } else if (call.kind == Call::Number::OutOfArea) {
     number = "OUT OF AREA ";
   } else {
-    if (call.digits.size() < 10) return std::nullopt;
+    if ((call.digits.size() != 10 && call.digits.size() != 11) || !AllDigits(call.digits))
+      return std::nullopt;
     const std::string ten = call.digits.substr(call.digits.size() - 10);
     number = ten.substr(0, 3) + "-" + ten.substr(3, 3) + "-" + ten.substr(6);
   }

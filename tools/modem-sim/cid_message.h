@@ -10,15 +10,18 @@
 namespace modemsim {
 
 struct Call {
-  enum class Number { Digits, Private, OutOfArea };
+  // None: a call that rings without caller ID.
+  enum class Number { Digits, Private, OutOfArea, None };
   int month = 1, day = 1, hour = 0, minute = 0;
   Number kind = Number::Digits;
-  std::string digits;  // 7, 10 or 11 digits when kind is Digits
+  std::string digits;  // 1 to 20 digits (a "+" may lead) when kind is Digits
   std::string name;    // at most 15 characters; empty: no name given
 };
 
-// "MMDD HHMM NUMBER [NAME...]", NUMBER being 7, 10 or 11 digits, "P" (or
-// "PRIVATE") or "O" (or "OUT-OF-AREA"). Nothing, with a reason in *error,
+// "MMDD HHMM NUMBER [NAME...]", NUMBER being 1 to 20 digits, a "+" and
+// digits (a number of any country: 5551234567, 02079460123, +493012345678),
+// "P" (or "PRIVATE"), "O" (or "OUT-OF-AREA"), or "N" (or "NONE": rings
+// without caller ID). Nothing, with a reason in *error,
 // when the text does not read as a call.
 std::optional<Call> ParseCall(const std::string& text, std::string* error);
 
@@ -29,7 +32,7 @@ std::optional<Call> ParseCall(const std::string& text, std::string* error);
 std::vector<std::uint8_t> BuildMdmf(const Call& call);
 std::vector<std::uint8_t> BuildSdmf(const Call& call);
 // The readable line ("01 DATE ..."), 44 characters; the number must have 10
-// or 11 digits (or be private or out of area), else nothing.
+// or 11 digits and nothing else (or be private or out of area), else nothing.
 std::optional<std::string> BuildFormattedLine(const Call& call);
 
 // How a modem writes a labelled report: "DATE = 0321" lines in the order

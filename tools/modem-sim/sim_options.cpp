@@ -15,7 +15,9 @@ const char* const kUsage =
     "                         cancels an answer still pending\n"
     "  --echo                 echo every command back, as after ATE1\n"
     "  --call \"MMDD HHMM NUMBER [NAME]\"\n"
-    "                         a call to send; NUMBER is 7, 10 or 11 digits, P or O\n"
+    "                         a call to send; NUMBER is 1 to 20 digits (a number\n"
+    "                         of any country, a + may lead), P (private), O (out\n"
+    "                         of area) or N (rings without caller ID)\n"
     "  --raw HEX              a message to send as given (hex text)\n"
     "  --format mdmf|sdmf|formatted|labelled   how --call is written (default mdmf)\n"
     "  --labelled-style LIST  name-first, ddn, compact, mesg (comma-separated):\n"
@@ -105,6 +107,8 @@ std::string DroppedNameNote(const Call& call, Format format) {
 std::string DialReplyFromOption(const std::string& text) { return text == "none" ? "" : text; }
 
 std::optional<std::string> MessageLine(const Call& call, Format format, const LabelledStyle& style) {
+  // No caller ID in any format: the line between the call's rings is a ring.
+  if (call.kind == Call::Number::None) return "RING";
   switch (format) {
     case Format::Labelled:
       return BuildLabelledReport(call, style);

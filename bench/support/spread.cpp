@@ -1,4 +1,4 @@
-#include "bench/monitor/spread.h"
+#include "bench/support/spread.h"
 
 #include <algorithm>
 #include <cstdio>
