@@ -1,8 +1,10 @@
 #include "app/main_window.h"
 
 #include "app/desktop_link.h"
+#include "app/hang_up_link.h"
 #include "app/held_requests.h"
 #include "app/modem_link.h"
+#include "app/mqtt_link.h"
 #include "app/network_link.h"
 #include "app/screening_link.h"
 #include "callerid/buffers.h"
@@ -18,6 +20,7 @@
 #include "dialer/dial_command.h"
 #include "dialogs/general_settings_dialog.h"
 #include "dialogs/modem_settings_dialog.h"
+#include "dialogs/mqtt_settings_dialog.h"
 #include "dialogs/network_settings_dialog.h"
 #include "dialogs/paging_settings_dialog.h"
 #include "paging/paging_switch.h"
@@ -56,8 +59,10 @@ void OnCreate(HWND window) {
 
 void OnDestroy(HWND window) {
   StopNetwork();  // no call comes in any more
+  StopMqtt();
   StopDesktopLink();
   StopScreening();
+  EndHangUp();  // the row logged while the log is still open
   statistics::CloseStatisticsWindow();
   // Unsaved rows that are still in no file stay for the next start.
   calllog::CloseRecovery();
@@ -108,6 +113,9 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
       return 0;
     case IDM_NETWORK_SETTINGS:
       if (DialogBox("NetworkSettingsBox", window, NETWORKSETTINGSDLGPROC) == 1) StartNetwork(window);
+      return 0;
+    case IDM_MQTT_SETTINGS:
+      if (DialogBox("MqttSettingsBox", window, MQTTSETTINGSDLGPROC) == 1) StartMqtt(window);
       return 0;
     case IDC_PAGING_BUTTON:
       TogglePaging(window);
@@ -200,12 +208,16 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return DecodeMdmf();
     case UM_SDMF_READY:
       return DecodeSdmf();
-    case UM_CALL_READY:
+    case UM_CALL_READY: {
       serial::SetIdleStatusNote("");  // a start's word lasts until the first call
-      // The clients hear of the call at once, not when its box has closed.
-      AnnounceCallToClients();
+      // The clients and the broker hear of the call at once, not when its box
+      // has closed.
+      const std::optional<std::string> source = SourceOfCall();
+      const screening::ScreenDecision decision = ScreenCurrentCall();
+      AnnounceCallToClients(decision.blocked);
+      if (source) PublishCallToMqtt(*source, decision);
       // A blocked call gets no box, no notification and no page.
-      if (ScreenCurrentCall().blocked) {
+      if (decision.blocked) {
         LogBlockedCall(window);
       } else {
         AnnounceCallOnDesktop();
@@ -213,6 +225,7 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       CarryOutHeldRequests(window);  // the call's row is in the list now
       return 0;
+    }
     case UM_FORMATTED_READY:
       return DecodeFormatted();
     case UM_LABELLED_READY:

@@ -1,7 +1,9 @@
 #include "app/modem_link.h"
 
 #include "app/desktop_link.h"
+#include "app/hang_up_link.h"
 #include "app/main_window.h"
+#include "app/network_link.h"
 #include "callerid/buffers.h"
 #include "callerid/call_record.h"
 #include "callerid/decode_fields.h"
@@ -88,9 +90,12 @@ bool SettleQuietGap() {
 }
 
 void NoteRings(const char* bytes, int count) {
-  if (!Rings.onText(std::string_view(bytes, static_cast<std::size_t>(count)), GetTickCount())
-           .secondRingWithoutCallerId)
-    return;
+  const std::uint32_t now = GetTickCount();
+  const int before = Rings.ringsThisCall(now);
+  const bool judge =
+      Rings.onText(std::string_view(bytes, static_cast<std::size_t>(count)), now).secondRingWithoutCallerId;
+  for (int ring = before + 1; ring <= Rings.ringsThisCall(now); ++ring) AnnounceRingToClients(ring);
+  if (!judge) return;
   // Posted caller ID is decoded before the next idle turn judges the ring.
   SecondRingToJudge = true;
   ScheduleWakeAt(GetTickCount());
@@ -195,6 +200,7 @@ void app::ClosePortsForMainWindow(HWND window) {
 }
 
 bool app::IdleReadPrimaryPort() {
+  HangUpTurn();
   if (JudgeSecondRing()) return true;
   char bytes[callerid::kMaxReadSize];
   // What a dial on the shared port read goes first, in the order it came.
@@ -220,6 +226,8 @@ bool app::IdleReadPrimaryPort() {
     if (serial::CommHungUp(PrimaryPort)) OnPrimaryHungUp();
     return false;
   }
+  // While a blocked call is hung up, what the modem says answers the commands.
+  if (TakeHangUpAnswer(bytes, static_cast<std::size_t>(count))) return true;
   // The modem's answer to the init string is caller-ID text like any other.
   if (serial::NoteCallerIdPortText(bytes, static_cast<std::size_t>(count)))
     SetStatusText(serial::IdleStatusText());

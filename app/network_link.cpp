@@ -1,8 +1,12 @@
 #include "app/network_link.h"
 
+#include "app/desktop_link.h"
 #include "app/main_window.h"
+#include "app/modem_link.h"
+#include "app/mqtt_link.h"
 #include "callerid/call_record.h"
 #include "callerid/messages.h"
+#include "callerid/ring_watch.h"
 #include "calllog/call_log.h"
 #include "calllog/log_text.h"
 #include "calllog/log_view.h"
@@ -20,7 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 using namespace app;
@@ -43,11 +47,23 @@ std::uint16_t PortOf(std::int16_t setting) {
 std::unique_ptr<network::NcidServer> Server;
 std::unique_ptr<network::NcidClient> Client;
 std::deque<network::NcidCall> QueuedCalls;
+// Text messages from NCID clients, as Vantu shows them, waiting for the
+// main window (the log's save may ask the user something).
+std::deque<std::string> QueuedMessages;
 std::optional<std::vector<network::NcidCall>> PendingHistory;
 // The last call logged from the server, live or recovered, this run.
 std::optional<network::LastCall> LastFromServer;
 // While the call in CallRecord came from the server.
 bool HandingOnServerCall = false;
+// That call as the server sent it: relayed with its own line, message, and
+// whole name and number, which Vantu's record has no room for.
+network::NcidCall ServerCall;
+// While the clients heard a call's rings: when to look whether they stopped.
+bool RingsAnnounced = false;
+std::uint32_t RingStopCheckAt = 0;
+// The marks of the call last announced, for what comes after (screening).
+bool LastFromServerMark = false;
+bool LastTestMark = false;
 // From Test Settings until its call is announced.
 bool NextCallIsTest = false;
 
@@ -72,7 +88,7 @@ void SetStatus(const std::string& text) { SetDlgItemText(Window, IDC_STATUS, tex
 
 // The server's state is the status line's second part, seen whatever the
 // first says.
-void ShowClientState() { SetDlgItemSideText(Window, IDC_STATUS, Client ? Client->StatusText() : ""); }
+void ShowClientState() { ShowNetworkState(Window); }
 
 // Wakes the main loop's idle turn, also when nothing else is due.
 void WakeIdleTurn() { ScheduleWakeAt(GetTickCount()); }
@@ -82,6 +98,16 @@ network::ClockReading Now() {
   std::tm local{};
   localtime_r(&now, &local);
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
+}
+
+// "hh:mm:ss", 24-hour, as NCID's ring lines carry it.
+std::string ClockTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%H:%M:%S", &local);
+  return text;
 }
 
 std::string RowOf(const CallRecordData& r) { return calls::CallLogRow(r.date, r.time, r.number, r.name); }
@@ -95,12 +121,13 @@ std::vector<network::NcidCall> LogHistory() {
   return {calls.rbegin(), calls.rend()};
 }
 
-std::unordered_set<std::string> RecentRows() {
-  std::unordered_set<std::string> rows;
+// How many times each of the recent rows is in the log, by CallRowKey.
+std::unordered_map<std::string, std::size_t> RecentRows() {
+  std::unordered_map<std::string, std::size_t> rows;
   const calllog::CallStore& log = calllog::LogCalls();
   const int count = log.Count();
   for (int i = std::max(0, count - kRowsSearched); i < count; ++i)
-    rows.insert(network::CallRowKey(calllog::Latin1ToUtf8(log.Text(i))));
+    ++rows[network::CallRowKey(calllog::Latin1ToUtf8(log.Text(i)))];
   return rows;
 }
 
@@ -109,10 +136,12 @@ void RecoverMissedCalls(const std::vector<network::NcidCall>& calls) {
   std::vector<network::HistoryCall> history;
   for (const network::NcidCall& call : calls)
     history.push_back({RowOf(network::RecordFromCall(call, now)), network::CallTimeKey(call)});
-  const std::unordered_set<std::string> rows = RecentRows();
-  const network::Recovery recovery = network::CallsToRecover(
-      history, LastFromServer,
-      [&rows](const std::string& row) { return rows.count(network::CallRowKey(row)) != 0; });
+  const std::unordered_map<std::string, std::size_t> rows = RecentRows();
+  const network::Recovery recovery =
+      network::CallsToRecover(history, LastFromServer, [&rows](const std::string& row) {
+        const auto found = rows.find(network::CallRowKey(row));
+        return found == rows.end() ? std::size_t{0} : found->second;
+      });
   if (recovery.implausible) {
     SetStatus("Missed calls from " + Client->ServerName() + " refused: its history is implausible");
     return;
@@ -132,9 +161,25 @@ void RecoverMissedCalls(const std::vector<network::NcidCall>& calls) {
             " from " + Client->ServerName() + " logged");
 }
 
+void QueueMessage(std::string shown) {
+  if (QueuedMessages.size() >= kMaxQueuedCalls) return;
+  // No tab or control byte can make the row look like a call's.
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  QueuedMessages.push_back(std::move(shown));
+  WakeIdleTurn();
+}
+
 void StartServer() {
   if (Settings.ServeCalls == 0) return;
-  Server = std::make_unique<network::NcidServer>(LogHistory);
+  Server = std::make_unique<network::NcidServer>(
+      LogHistory,
+      [](const std::string& ident, const std::string& address) {
+        SetStatus("NCID client " + ident + " connected from " + address);
+      },
+      [](const network::NcidMessage& message, const std::string& from) {
+        QueueMessage("Message from " + from + ": " + message.text);
+      });
   const std::string error = Server->Listen(Settings.ServeAddress, PortOf(Settings.ServePort));
   if (error.empty()) return;
   Server.reset();
@@ -149,7 +194,7 @@ void StopClient() {
   Client.reset();
   QueuedCalls.clear();
   PendingHistory.reset();
-  if (IsWindow(Window)) SetDlgItemSideText(Window, IDC_STATUS, "");
+  if (IsWindow(Window)) ShowClientState();
 }
 
 void StartClient() {
@@ -178,6 +223,9 @@ void StartClient() {
   events.history = [](const std::vector<network::NcidCall>& calls) {
     PendingHistory = calls;
     WakeIdleTurn();
+  };
+  events.message = [](const std::string& text) {
+    QueueMessage("Message from " + Client->ServerName() + ": " + text);
   };
   events.stateChanged = ShowClientState;
   events.notice = SetStatus;
@@ -217,24 +265,73 @@ void app::StopNetwork() {
   RunningTake = TakeChoice{};
 }
 
+void app::ShowNetworkState(HWND window) {
+  if (!IsWindow(window)) return;
+  std::string text = Client ? Client->StatusText() : "";
+  const std::string mqtt = MqttStatusText();
+  if (!text.empty() && !mqtt.empty()) text += "; ";
+  SetDlgItemSideText(window, IDC_STATUS, text + mqtt);
+}
+
+std::optional<std::string> app::SourceOfCall() {
+  if (NextCallIsTest) return std::nullopt;
+  return HandingOnServerCall && Client ? Client->ServerName() : "modem";
+}
+
+bool app::LastCallFromServer() { return LastFromServerMark; }
+bool app::LastCallWasTest() { return LastTestMark; }
+
 void app::MarkNextCallAsTest() { NextCallIsTest = true; }
 
-void app::AnnounceCallToClients() {
+void app::AnnounceCallToClients(bool blocked) {
   // The marks hold for this call only, whatever comes while its box is open.
   const bool fromServer = HandingOnServerCall;
   HandingOnServerCall = false;
   const bool test = NextCallIsTest;
   NextCallIsTest = false;
+  LastFromServerMark = fromServer;
+  LastTestMark = test;
   if (!Server) return;
   network::NcidCall call = network::CallFromRecord(CallRecord);
+  if (fromServer) {
+    // A name Vantu gave the call itself (its phone book) goes on in place of the server's.
+    const bool renamed =
+        network::CallFromRecord(network::RecordFromCall(ServerCall, Now())).name != call.name;
+    const std::string name = renamed ? call.name : ServerCall.name;
+    call = ServerCall;
+    call.name = name;
+  }
   if (test) call.mesg = network::kTestCallMesg;
-  if (fromServer && Client)
-    Server->Announce(call, &Client->ServerEndpoint());
-  else
-    Server->Announce(call);
+  Server->Announce(call, fromServer && Client ? &Client->ServerEndpoint() : nullptr, blocked);
+}
+
+void app::AnnounceRingToClients(int ring) {
+  if (Server) Server->AnnounceRing(ring, ClockTime());
+  RingsAnnounced = true;
+  RingStopCheckAt = GetTickCount() + callerid::kCallOverMs;
+  ScheduleWakeAt(RingStopCheckAt);
 }
 
 bool app::IdleNetworkTurn() {
+  // Caller ID after the last ring keeps the call on: looked at again later.
+  if (RingsAnnounced && static_cast<std::int32_t>(GetTickCount() - RingStopCheckAt) >= 0) {
+    if (RingsThisCall() == 0) {
+      RingsAnnounced = false;
+      if (Server) Server->AnnounceRing(0, ClockTime());
+      return true;
+    }
+    RingStopCheckAt = GetTickCount() + 1000;
+    ScheduleWakeAt(RingStopCheckAt);
+  }
+  if (!QueuedMessages.empty()) {
+    const std::string message = std::move(QueuedMessages.front());
+    QueuedMessages.pop_front();
+    // An event row, like a page's: five blanks before it.
+    AppendLogRow(Window, "     " + message);
+    SetStatus(message);
+    TellOnDesktop(message);
+    return true;
+  }
   if (PendingHistory) {
     const std::vector<network::NcidCall> calls = std::move(*PendingHistory);
     PendingHistory.reset();
@@ -245,6 +342,7 @@ bool app::IdleNetworkTurn() {
   const network::NcidCall call = QueuedCalls.front();
   QueuedCalls.pop_front();
   CallRecord = network::RecordFromCall(call, Now());
+  ServerCall = call;
   LastFromServer = network::LastCall{RowOf(CallRecord), network::CallTimeKey(call)};
   HandingOnServerCall = true;
   SendMessage(Window, UM_CALL_READY, 0, 0);
@@ -253,11 +351,15 @@ bool app::IdleNetworkTurn() {
 
 void app::ResetNetworkLink() {
   StopClient();
+  QueuedMessages.clear();
   Server.reset();
   RunningServe = ServeChoice{};
   RunningTake = TakeChoice{};
   LastFromServer.reset();
   HandingOnServerCall = false;
   NextCallIsTest = false;
+  RingsAnnounced = false;
+  LastFromServerMark = false;
+  LastTestMark = false;
   Window = nullptr;
 }

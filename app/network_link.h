@@ -7,6 +7,9 @@
 
 #include "platform/window.h"
 
+#include <optional>
+#include <string>
+
 namespace app {
 
 // Starts serving and taking calls as the settings of "Network Settings" say
@@ -19,12 +22,29 @@ void StopNetwork();
 // The next call is Test Settings' own: it goes to the clients marked as a test.
 void MarkNextCallAsTest();
 
-// Sends the call in CallRecord to the connected NCID clients, except the
-// server it came from. Called for each call before it is completed.
-void AnnounceCallToClients();
+// The status line's second part: the NCID server's state and the MQTT
+// broker's, whichever there are.
+void ShowNetworkState(HWND window);
 
-// One idle turn: logs the calls missed while disconnected, or hands the
-// oldest call from the server to the main window. True when it did.
+// Where the call in CallRecord came from: "modem", or the NCID server's
+// address; nothing for Test Settings' call. Asked before AnnounceCallToClients.
+std::optional<std::string> SourceOfCall();
+
+// Sends the call in CallRecord to the connected NCID clients, except the
+// server it came from; a blocked one as NCID's server tells of a call it
+// hung up. Called for each call before it is completed.
+void AnnounceCallToClients(bool blocked);
+// Where the call AnnounceCallToClients last handed on came from: an NCID
+// server (no modem of ours on its line), or Test Settings (no call at all).
+bool LastCallFromServer();
+bool LastCallWasTest();
+
+// Ring ring of the modem's current call goes to the clients as an NCID ring
+// line; the end of the ringing goes as ring 0, from an idle turn.
+void AnnounceRingToClients(int ring);
+
+// One idle turn: tells the clients when the ringing has stopped, logs the calls missed while disconnected, or
+// hands the oldest call from the server to the main window. True when it did.
 bool IdleNetworkTurn();
 
 // Every global of the network link as at start: no server, no client, no

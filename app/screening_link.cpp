@@ -1,9 +1,12 @@
 #include "app/screening_link.h"
 
+#include "app/hang_up_link.h"
+
 #include "callerid/call_record.h"
 #include "calllog/call_log.h"
 #include "calllog/log_text.h"
 #include "calls/complete_call.h"
+#include "numbers/line_country.h"
 #include "resources/resource_ids.h"
 #include "screening/list_files.h"
 #include "settings/paths.h"
@@ -115,13 +118,14 @@ screening::ScreenDecision app::ScreenCurrentCall() {
   // A changed Regex setting compiles the lists anew.
   if (screenSyntax != Settings.ScreenRegex) ReadLists(true);
   const screening::ScreenOptions options{.only_known = Settings.OnlyKnown != 0,
-                                         .block_withheld = Settings.BlockWithheld != 0};
+                                         .block_withheld = Settings.BlockWithheld != 0,
+                                         .country = numbers::LineCountry()};
   return screen.Decide(calllog::Latin1ToUtf8(CallRecord.number), calllog::Latin1ToUtf8(CallRecord.name),
                        options);
 }
 
-std::string app::BlockedCallRow(const char* number) {
-  return "     Blocked " + calllog::Latin1ToUtf8(number) + " (marked only).";
+std::string app::BlockedCallRow(const std::string& number, bool hungUp) {
+  return "     Blocked " + number + (hungUp ? " (hung up)." : " (marked only).");
 }
 
 void app::LogBlockedCall(HWND mainWindow) {
@@ -129,6 +133,10 @@ void app::LogBlockedCall(HWND mainWindow) {
   if (LogPath.empty() && Settings.AutoSaveLog != 0) SaveLog(mainWindow);
   AppendLogRow(mainWindow,
                calls::CallLogRow(CallRecord.date, CallRecord.time, CallRecord.number, CallRecord.name));
-  AppendLogRow(mainWindow, BlockedCallRow(CallRecord.number));
-  SetDlgItemText(mainWindow, IDC_STATUS, "Blocked " + calllog::Latin1ToUtf8(CallRecord.number) + ".");
+  std::string whyNot;
+  if (StartHangUp(mainWindow, whyNot)) return;
+  const std::string number = calllog::Latin1ToUtf8(CallRecord.number);
+  AppendLogRow(mainWindow, BlockedCallRow(number, false));
+  SetDlgItemText(mainWindow, IDC_STATUS,
+                 "Blocked " + number + (whyNot.empty() ? "." : " - marked only: " + whyNot + "."));
 }

@@ -17,10 +17,12 @@ void StopScreening();
 // The decision for the call in CallRecord, under the settings of the moment.
 screening::ScreenDecision ScreenCurrentCall();
 
-// A blocked call's rows: the call as the line sent it, then the event row.
+// A blocked call's rows: the call as the line sent it, then the event row,
+// once the modem has taken the line or refused it when the call is hung up.
 void LogBlockedCall(HWND mainWindow);
 
-// The event row of a blocked call, beginning with five spaces as paging rows do.
-std::string BlockedCallRow(const char* number);
+// The event row of a blocked call (number in UTF-8), beginning with five
+// spaces as paging rows do.
+std::string BlockedCallRow(const std::string& number, bool hungUp);
 
 }  // namespace app

@@ -2,9 +2,11 @@
 
 #include "app/close_signals.h"
 #include "app/desktop_link.h"
+#include "app/hang_up_link.h"
 #include "app/held_requests.h"
 #include "app/main_window.h"
 #include "app/modem_link.h"
+#include "app/mqtt_link.h"
 #include "app/network_link.h"
 #include "app/screening_link.h"
 #include "callerid/buffers.h"
@@ -91,6 +93,7 @@ HWND app::StartVantu(const std::string& commandLine, int showState) {
   // "Waiting for Call" would otherwise overwrite at once.
   NoteRecoveredCalls(window);
   StartNetwork(window);  // its clients get the log's rows
+  StartMqtt(window);     // today's calls are counted from the log
   paging::ShowPagingState(window);
   calllog::SubclassLogList(list);
   calllog::SetUpFind(window);
@@ -120,8 +123,10 @@ void app::ResetVantuState() {
   paging::ResetPaging();
   dialogs::ResetDialogsState();
   dialer::ResetDialerState();
+  EndHangUp();
   ResetModemLink();
   ResetNetworkLink();
+  ResetMqttLink();
   StopScreening();
   ResetCloseSignals();
   ResetDesktopLink();

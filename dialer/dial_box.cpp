@@ -90,6 +90,12 @@ void ShowSecondsToHangup(HWND box) {
 }
 
 void Dial(HWND box, int button) {
+  // A blocked call being hung up holds the caller-ID modem's line.
+  if (hangUpInProgress && SecondaryPort == PrimaryPort) {
+    MessageBox(box, "Could not dial - line not available.", "Warning", MB_OK | MB_ICONEXCLAMATION);
+    EndDialog(box, 0);
+    return;
+  }
   serial::DiscardStaleSecondaryInput();
   // Said before the wait for the modem's answer, which holds the program.
   SetDlgItemText(box, IDC_DIAL_PROMPT, "Dialing " + FormOf(button).caption + "...");

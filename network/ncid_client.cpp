@@ -75,6 +75,7 @@ struct NcidClient::Impl {
   LineSplitter lines{kMaxServerLine};
   bool greeted = false;
   bool inLog = false;
+  std::string serverApi;
   std::deque<NcidCall> history;
 
   void Connect();
@@ -111,6 +112,7 @@ void NcidClient::Impl::Connect() {
   lines.Reset();
   greeted = false;
   inLog = false;
+  serverApi.clear();
   history.clear();
   lookupError.clear();
   connectTimer.start(static_cast<int>(kConnectTimeoutMs));
@@ -224,6 +226,9 @@ void NcidClient::Impl::Handle(std::string_view text) {
       greeted = true;
       inLog = true;
       return;
+    case ServerLineKind::kApi:
+      serverApi = line.api;
+      return;
     case ServerLineKind::kLoggedCall:
       history.push_back(line.call);
       if (history.size() > kMaxHistoryKept) history.pop_front();
@@ -236,6 +241,9 @@ void NcidClient::Impl::Handle(std::string_view text) {
     case ServerLineKind::kCall:
       if (inLog) EndLog();
       if (events.call) events.call(line.call);
+      return;
+    case ServerLineKind::kMessage:
+      if (events.message) events.message(line.message);
       return;
     case ServerLineKind::kOther:
       return;
@@ -294,6 +302,8 @@ std::string NcidClient::StatusText() const {
   }
   return "";
 }
+
+const std::string& NcidClient::ServerApi() const { return impl_->serverApi; }
 
 const PeerAddress& NcidClient::ServerEndpoint() const { return impl_->serverEndpoint; }
 

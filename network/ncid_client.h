@@ -53,6 +53,8 @@ class NcidClient {
     // The CIDLOG: lines of one connect, oldest first, once the server's log
     // has ended (or its first call comes before that).
     std::function<void(const std::vector<NcidCall>&)> history;
+    // A MSG: line: a text message sent now (its text).
+    std::function<void(const std::string&)> message;
     // The state changed (StatusText has a new text).
     std::function<void()> stateChanged;
     // Something worth a line on the status line: input that was dropped.
@@ -79,6 +81,8 @@ class NcidClient {
   std::string StatusText() const;
   // "host:port" as given to Start.
   std::string ServerName() const;
+  // The API version the server's 210 line named ("1.5"); empty before it.
+  const std::string& ServerApi() const;
   // The server's address and port once connected (for telling it among the
   // clients); the last server connected to after a loss.
   const PeerAddress& ServerEndpoint() const;

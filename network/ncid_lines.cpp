@@ -1,6 +1,7 @@
 #include "network/ncid_lines.h"
 
 #include <charconv>
+#include <utility>
 #include <vector>
 
 namespace network {
@@ -11,11 +12,17 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-// The field pairs that follow the first '*' of text.
-NcidCall ReadFieldPairs(std::string_view text) {
-  NcidCall call;
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// The field pairs "*NAME*value" that follow the first '*' of text.
+std::vector<std::pair<std::string_view, std::string_view>> FieldPairs(std::string_view text) {
+  std::vector<std::pair<std::string_view, std::string_view>> pairs;
   const std::size_t start = text.find('*');
-  if (start == std::string_view::npos) return call;
+  if (start == std::string_view::npos) return pairs;
   std::vector<std::string_view> parts;
   std::string_view rest = text.substr(start + 1);
   for (;;) {
@@ -27,9 +34,14 @@ NcidCall ReadFieldPairs(std::string_view text) {
     parts.push_back(rest.substr(0, star));
     rest = rest.substr(star + 1);
   }
-  for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
-    const std::string_view name = parts[i];
-    const std::string value(parts[i + 1]);
+  for (std::size_t i = 0; i + 1 < parts.size(); i += 2) pairs.emplace_back(parts[i], parts[i + 1]);
+  return pairs;
+}
+
+NcidCall ReadFieldPairs(std::string_view text) {
+  NcidCall call;
+  for (const auto& [name, view] : FieldPairs(text)) {
+    const std::string value(view);
     if (name == "DATE")
       call.date = value;
     else if (name == "TIME")
@@ -58,6 +70,17 @@ std::string FieldValue(std::string_view value, std::string_view whenEmpty) {
   return out;
 }
 
+// The version after "API" or "API:" (servers have sent both), up to the next
+// blank.
+std::string ApiVersion(std::string_view rest) {
+  rest = Trimmed(rest);
+  if (!StartsWith(rest, "API")) return "";
+  rest = rest.substr(3);
+  if (StartsWith(rest, ":")) rest = rest.substr(1);
+  rest = Trimmed(rest);
+  return std::string(rest.substr(0, rest.find(' ')));
+}
+
 }  // namespace
 
 ServerLine ParseServerLine(std::string_view line) {
@@ -68,8 +91,19 @@ ServerLine ParseServerLine(std::string_view line) {
   } else if (StartsWith(line, "CIDLOG:")) {
     parsed.kind = ServerLineKind::kLoggedCall;
     parsed.call = ReadFieldPairs(line.substr(7));
+  } else if (StartsWith(line, "MSG:")) {
+    // The text ends where the server's fields begin.
+    std::string_view text = line.substr(4);
+    text = Trimmed(text.substr(0, text.find("***")));
+    if (!text.empty()) {
+      parsed.kind = ServerLineKind::kMessage;
+      parsed.message = std::string(text);
+    }
   } else if (StartsWith(line, "200")) {
     parsed.kind = ServerLineKind::kGreeting;
+  } else if (StartsWith(line, "210")) {
+    parsed.kind = ServerLineKind::kApi;
+    parsed.api = ApiVersion(line.substr(3));
   } else if (StartsWith(line, "250") || StartsWith(line, "251") || StartsWith(line, "252") ||
              StartsWith(line, "253")) {
     parsed.kind = ServerLineKind::kEndOfLog;
@@ -85,6 +119,48 @@ std::string FormatCallLine(std::string_view label, const NcidCall& call) {
           FieldValue(call.line, "-") + "*NMBR*" + FieldValue(call.number, "NO NUMBER") + "*MESG*" +
           FieldValue(call.mesg, "NONE") + "*NAME*" + FieldValue(call.name, "NO NAME") + "*";
   return line;
+}
+
+std::optional<NcidMessage> ParseClientMessage(std::string_view line) {
+  if (!StartsWith(line, "MSG:")) return std::nullopt;
+  std::string_view rest = line.substr(4);
+  const std::size_t info = rest.find("###");
+  NcidMessage message;
+  message.text = std::string(Trimmed(rest.substr(0, info)));
+  if (message.text.empty()) return std::nullopt;
+  if (info == std::string_view::npos) return message;
+  // The pairs after "###": the first one has no '*' before it.
+  const std::string fields = "*" + std::string(rest.substr(info + 3));
+  for (const auto& [name, value] : FieldPairs(fields)) {
+    std::string* field = name == "DATE"    ? &message.date
+                         : name == "TIME"  ? &message.time
+                         : name == "NAME"  ? &message.name
+                         : name == "NMBR"  ? &message.number
+                         : name == "LINE"  ? &message.line
+                         : name == "MTYPE" ? &message.type
+                                           : nullptr;
+    if (field) *field = std::string(value);
+  }
+  return message;
+}
+
+std::string FormatMessageLine(std::string_view label, const NcidMessage& message) {
+  return std::string(label) + ": " + FieldValue(message.text, "") + " ***DATE*" +
+         FieldValue(message.date, "-") + "*TIME*" + FieldValue(message.time, "-") + "*NAME*" +
+         FieldValue(message.name, "-") + "*NMBR*" + FieldValue(message.number, "-") + "*LINE*" +
+         FieldValue(message.line, "-") + "*MTYPE*" + FieldValue(message.type, "-") + "*";
+}
+
+std::string FormatRingLine(int ring, std::string_view time) {
+  return "CIDINFO: *LINE*-*RING*" + std::to_string(ring) + "*TIME*" + FieldValue(time, "") + "*";
+}
+
+HelloLine ParseHelloLine(std::string_view line) {
+  if (!StartsWith(line, "HELLO:")) return {};
+  const std::string_view rest = Trimmed(line.substr(6));
+  if (StartsWith(rest, "IDENT:")) return {HelloLine::Kind::kIdent, std::string(Trimmed(rest.substr(6)))};
+  if (StartsWith(rest, "CMD:")) return {HelloLine::Kind::kCommand, std::string(Trimmed(rest.substr(4)))};
+  return {};
 }
 
 namespace {

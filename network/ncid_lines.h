@@ -6,6 +6,7 @@
 #include "version/vantu_version.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,17 +26,21 @@ struct NcidCall {
 
 enum class ServerLineKind {
   kGreeting,      // "200 ..." the server's name and version
+  kApi,           // "210 API 1.5 Feature Set 1 ..." (older servers: "API: 1.5")
   kEndOfLog,      // "250 End of call log" and its siblings 251 to 253
   kEndOfStartup,  // "300 End of connection startup"
   kCall,          // "CID: ..." a call that is coming in now
   kLoggedCall,    // "CIDLOG: ..." a call from the server's log, sent at connect
-  kOther,         // anything else (MSG:, CIDINFO:, HUP:, OPT:, lines of later
-                  // versions): a client ignores it
+  kMessage,       // "MSG: <text> ***..." a text message sent now
+  kOther,         // anything else (MSGLOG:, CIDINFO:, HUP:, OPT:, lines of
+                  // later versions): a client ignores it
 };
 
 struct ServerLine {
   ServerLineKind kind = ServerLineKind::kOther;
-  NcidCall call;  // with kCall and kLoggedCall
+  NcidCall call;        // with kCall and kLoggedCall
+  std::string api;      // with kApi: the version, "1.5"; empty when the line names none
+  std::string message;  // with kMessage: its text
 };
 
 // Reads one line as a server sends it, without its line ending. The fields
@@ -50,15 +55,50 @@ ServerLine ParseServerLine(std::string_view line);
 // message, NO NUMBER and NO NAME).
 std::string FormatCallLine(std::string_view label, const NcidCall& call);
 
+// A text message between NCID's screens. A client sends "MSG: <text>",
+// perhaps with "###" and the field pairs below; the server sends it on to
+// every client as "MSG: <text> ***DATE*...*TIME*...*NAME*...*NMBR*...*LINE*
+// ...*MTYPE*...*" (MSGLOG: in its log).
+struct NcidMessage {
+  std::string text;
+  std::string date;  // mmddyyyy
+  std::string time;  // hhmm
+  std::string name;
+  std::string number;
+  std::string line;
+  std::string type;  // IN, OUT or -
+  bool operator==(const NcidMessage&) const = default;
+};
+// The message of a client's MSG: line; nullopt for any other line or an
+// empty message. Missing fields stay empty.
+std::optional<NcidMessage> ParseClientMessage(std::string_view line);
+// The server's line for message; empty fields as "-", '*' and control bytes
+// in the text as blanks, so that no text can end it early.
+std::string FormatMessageLine(std::string_view label, const NcidMessage& message);
+
+// "CIDINFO: *LINE*-*RING*n*TIME*hh:mm:ss*": ring n of a call, 0 once the
+// ringing has stopped.
+std::string FormatRingLine(int ring, std::string_view time);
+
 // The lines a Vantu server sends, without line endings.
 inline constexpr std::string_view kGreetingLine = "200 Server: Vantu " VANTU_VERSION;
-inline constexpr std::string_view kApiLine = "210 API 1.0 Feature Set 1";
+inline constexpr std::string_view kApiLine = "210 API 1.5 Feature Set 1";
 inline constexpr std::string_view kEndOfLogLine = "250 End of call log";
+inline constexpr std::string_view kLogNotSentLine = "251 Call log not sent";
 inline constexpr std::string_view kEmptyLogLine = "252 Call log empty";
 inline constexpr std::string_view kEndOfStartupLine = "300 End of connection startup";
 // The MESG field of the call Settings > Test Settings makes up: NCID's
 // clients show it, and a Vantu taking calls from this one logs no such call.
 inline constexpr std::string_view kTestCallMesg = "VANTU TEST CALL - NOT A REAL CALL";
+
+// A HELLO line a client sends at connect, before the server's log: IDENT
+// names the client, CMD asks for something (only "no_log" is defined).
+struct HelloLine {
+  enum class Kind { kNone, kIdent, kCommand } kind = Kind::kNone;
+  std::string text;  // the ident, or the command as sent
+};
+// kNone for a line that is no HELLO line or names neither IDENT nor CMD.
+HelloLine ParseHelloLine(std::string_view line);
 
 // What a Vantu client says about itself after connecting: NCID's HELLO line
 // with, as its last word, the port this Vantu serves calls on (0: none). A

@@ -4,8 +4,10 @@
 #include "network/half_closed_sender.h"
 #include "network/line_splitter.h"
 
+#include <QDateTime>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -14,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace network {
 
@@ -30,6 +33,15 @@ struct Client {
   QHostAddress peer;
   LineSplitter lines{kMaxClientLine};
   int servePort = -1;  // from a Vantu client's HELLO line
+  // Until the log is sent: HELLO lines are awaited.
+  std::unique_ptr<QTimer> helloWait;
+  std::size_t helloLines = 0;
+  bool noLog = false;
+  std::string ident;
+  std::vector<std::string> held;  // calls announced while waiting
+  // Messages sent in the minute that began at messageMinute.
+  std::chrono::steady_clock::time_point messageMinute;
+  int messages = 0;
 
   ~Client() {
     socket.reset();
@@ -65,6 +77,15 @@ struct Client {
   }
 };
 
+// An ident as the status line can show it: printable, and short.
+std::string ShownIdent(std::string_view text) {
+  constexpr std::size_t kLongestIdent = 80;
+  std::string shown(text.substr(0, kLongestIdent));
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  return shown;
+}
+
 void KeepAlive(QTcpSocket& socket) {
   socket.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
   const int fd = static_cast<int>(socket.socketDescriptor());
@@ -77,12 +98,18 @@ void KeepAlive(QTcpSocket& socket) {
 
 struct NcidServer::Impl {
   History history;
+  Identified identified;
+  Messaged messaged;
   QTcpServer listener;
   std::vector<std::unique_ptr<Client>> clients;  // oldest first
 
   void Accept();
   void MakeRoomFor(const QHostAddress& peer);
   void Greet(Client& client);
+  void SendStartup(Client& client);
+  void ReadHello(Client& client, std::string_view line);
+  void ReadLine(Client& client, std::string_view line);
+  void Relay(const std::string& line);
   void Send(Client& client, std::string_view line);
   void ReadFrom(Client& client);
   void Sweep();
@@ -106,11 +133,82 @@ void NcidServer::Impl::Send(Client& client, std::string_view line) {
 void NcidServer::Impl::Greet(Client& client) {
   Send(client, kGreetingLine);
   Send(client, kApiLine);
-  std::vector<NcidCall> calls = history ? history() : std::vector<NcidCall>{};
-  const std::size_t first = calls.size() > kMaxHistoryCalls ? calls.size() - kMaxHistoryCalls : 0;
-  for (std::size_t i = first; i < calls.size(); ++i) Send(client, FormatCallLine("CIDLOG", calls[i]));
-  Send(client, calls.empty() ? kEmptyLogLine : kEndOfLogLine);
+  client.helloWait = std::make_unique<QTimer>();
+  client.helloWait->setSingleShot(true);
+  Client* raw = &client;
+  QObject::connect(client.helloWait.get(), &QTimer::timeout, client.helloWait.get(),
+                   [this, raw] { SendStartup(*raw); });
+  client.helloWait->start(kHelloQuietMs);
+}
+
+// The rest of the startup, once the client's HELLO lines are in. Never from
+// the client's socket's own signal (the timer's, or the loop's next turn).
+void NcidServer::Impl::SendStartup(Client& client) {
+  if (!client.helloWait) return;
+  client.helloWait->disconnect();
+  client.helloWait.release()->deleteLater();  // this may run inside its signal
+  if (client.noLog) {
+    Send(client, kLogNotSentLine);
+  } else {
+    std::vector<NcidCall> calls = history ? history() : std::vector<NcidCall>{};
+    const std::size_t first = calls.size() > kMaxHistoryCalls ? calls.size() - kMaxHistoryCalls : 0;
+    for (std::size_t i = first; i < calls.size(); ++i) Send(client, FormatCallLine("CIDLOG", calls[i]));
+    Send(client, calls.empty() ? kEmptyLogLine : kEndOfLogLine);
+  }
   Send(client, kEndOfStartupLine);
+  for (const std::string& line : client.held) Send(client, line);
+  client.held.clear();
+  if (identified && !client.ident.empty()) identified(client.ident, client.peer.toString().toStdString());
+  SweepSoon();
+}
+
+void NcidServer::Impl::ReadLine(Client& client, std::string_view line) {
+  if (client.helloWait && ParseHelloLine(line).kind != HelloLine::Kind::kNone) {
+    ReadHello(client, line);
+    return;
+  }
+  // Any other line: the startup goes on now.
+  if (client.helloWait) client.helloWait->start(0);
+  std::optional<NcidMessage> message = ParseClientMessage(line);
+  if (!message) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - client.messageMinute >= std::chrono::minutes(1)) {
+    client.messageMinute = now;
+    client.messages = 0;
+  }
+  if (++client.messages > kMaxMessagesPerMinute) return;
+  const QDateTime clock = QDateTime::currentDateTime();
+  if (message->date.empty()) message->date = clock.toString("MMddyyyy").toStdString();
+  if (message->time.empty()) message->time = clock.toString("HHmm").toStdString();
+  Relay(FormatMessageLine("MSG", *message));
+  if (messaged)
+    messaged(*message, client.ident.empty() ? client.peer.toString().toStdString() : client.ident);
+}
+
+// Sends line to every client; one still sending HELLO lines gets it after
+// its startup.
+void NcidServer::Impl::Relay(const std::string& line) {
+  for (auto& client : clients) {
+    if (!client->helloWait)
+      Send(*client, line);
+    else if (client->held.size() < kMaxHeldCalls)
+      client->held.push_back(line);
+  }
+  SweepSoon();
+}
+
+void NcidServer::Impl::ReadHello(Client& client, std::string_view line) {
+  const HelloLine hello = ParseHelloLine(line);
+  if (++client.helloLines >= kMaxHelloLines) {
+    // Too many: the startup goes on now.
+    client.helloWait->start(0);
+    return;
+  }
+  if (hello.kind == HelloLine::Kind::kIdent)
+    client.ident = ShownIdent(hello.text);
+  else if (hello.text == "no_log")
+    client.noLog = true;
+  client.helloWait->start(kHelloQuietMs);
 }
 
 void NcidServer::Impl::MakeRoomFor(const QHostAddress& peer) {
@@ -139,7 +237,11 @@ void NcidServer::Impl::Accept() {
     QObject::connect(incoming, &QTcpSocket::readyRead, incoming, [this, raw] { ReadFrom(*raw); });
     QObject::connect(incoming, &QTcpSocket::bytesWritten, incoming,
                      [raw](qint64 count) { raw->unsent.erase(0, static_cast<std::size_t>(count)); });
-    QObject::connect(incoming, &QTcpSocket::disconnected, incoming, [this] { SweepSoon(); });
+    QObject::connect(incoming, &QTcpSocket::disconnected, incoming, [this, raw] {
+      // A client that has said all it will say need not be waited for.
+      if (raw->helloWait) raw->helloWait->start(0);
+      SweepSoon();
+    });
     QObject::connect(incoming, &QAbstractSocket::errorOccurred, incoming, [this] { SweepSoon(); });
     clients.push_back(std::move(client));
     Greet(*raw);
@@ -150,9 +252,10 @@ void NcidServer::Impl::ReadFrom(Client& client) {
   // At most the read buffer's size waits here: one wake's worth.
   const QByteArray bytes = client.socket->readAll();
   client.lines.Feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                    [&client](std::string_view line) {
+                    [this, &client](std::string_view line) {
                       const int port = ParseHelloServePort(line);
                       if (port >= 0) client.servePort = port;
+                      ReadLine(client, line);
                     });
 }
 
@@ -169,8 +272,11 @@ void NcidServer::Impl::Sweep() {
   std::erase_if(clients, [](const std::unique_ptr<Client>& c) { return !c->IsOpen(); });
 }
 
-NcidServer::NcidServer(History history) : impl_(std::make_unique<Impl>()) {
+NcidServer::NcidServer(History history, Identified identified, Messaged messaged)
+    : impl_(std::make_unique<Impl>()) {
   impl_->history = std::move(history);
+  impl_->identified = std::move(identified);
+  impl_->messaged = std::move(messaged);
   QObject::connect(&impl_->listener, &QTcpServer::newConnection, &impl_->listener,
                    [impl = impl_.get()] { impl->Accept(); });
 }
@@ -201,12 +307,30 @@ std::size_t NcidServer::ClientCount() const {
                     [](const std::unique_ptr<Client>& c) { return c->IsOpen(); }));
 }
 
-void NcidServer::Announce(const NcidCall& call, const PeerAddress* cameFrom) {
-  const std::string line = FormatCallLine("CID", call);
+std::vector<std::string> NcidServer::ClientIdents() const {
+  std::vector<std::string> idents;
+  for (const auto& client : impl_->clients)
+    if (client->IsOpen()) idents.push_back(client->ident);
+  return idents;
+}
+
+void NcidServer::Announce(const NcidCall& call, const PeerAddress* cameFrom, bool blocked) {
+  const std::string line = FormatCallLine(blocked ? "HUP" : "CID", call);
   for (auto& client : impl_->clients) {
     const bool fromIt = cameFrom && client->servePort == cameFrom->port && client->peer == cameFrom->address;
-    if (!fromIt) impl_->Send(*client, line);
+    if (fromIt) continue;
+    if (!client->helloWait)
+      impl_->Send(*client, line);
+    else if (client->held.size() < kMaxHeldCalls)
+      client->held.push_back(line);
   }
+  impl_->Sweep();
+}
+
+void NcidServer::AnnounceRing(int ring, const std::string& time) {
+  const std::string line = FormatRingLine(ring, time);
+  for (auto& client : impl_->clients)
+    if (!client->helloWait) impl_->Send(*client, line);
   impl_->Sweep();
 }
 

@@ -4,10 +4,16 @@
 // costs nothing.
 //
 // A client cannot make Vantu do anything: what it sends is read, bounded and
-// ignored, except the HELLO line of a Vantu client, which names the port that
-// client serves on. A client that does not read what it is sent (stalled,
-// gone without a word) is dropped once kMaxPendingOutput bytes wait for it;
-// one that has closed only its sending side is sent to until a write fails.
+// ignored, except its MSG: lines (a text message, sent on to every client
+// and to Vantu, at most kMaxMessagesPerMinute from one connection) and its
+// HELLO lines. NCID's clients send those at once on
+// connect, before the greeting reaches them, so the log waits for them a
+// short, bounded time after the 210 line (kHelloQuietMs after the last one,
+// at most kMaxHelloLines of them; any other line ends the wait): IDENT names
+// the client (ClientIdents), "CMD: no_log" has the log left out ("251 Call
+// log not sent"), and a Vantu client's IDENT names the port it serves on. A client that does not read what it
+// is sent (stalled, gone without a word) is dropped once kMaxPendingOutput bytes wait for it; one that has
+// closed only its sending side is sent to until a write fails.
 //
 // Idle or hostile connections cannot lock the household's clients out: each
 // served connection has TCP keep-alive (a peer that vanished is found within
@@ -38,6 +44,12 @@ inline constexpr std::size_t kMaxClientLine = 512;
 // without pause cannot keep the loop from the rest of its work (what is left
 // wakes it again).
 inline constexpr std::size_t kReadBytesPerTurn = 64 * 1024;
+inline constexpr int kMaxMessagesPerMinute = 10;
+inline constexpr int kHelloQuietMs = 100;
+inline constexpr std::size_t kMaxHelloLines = 16;
+// Calls that come while a client's HELLO lines are awaited wait for it, at
+// most this many.
+inline constexpr std::size_t kMaxHeldCalls = 16;
 // Keep-alive on served connections: the first probe after this much quiet,
 // then one every kKeepAliveIntervalS, kKeepAliveProbes unanswered ones end it.
 inline constexpr int kKeepAliveIdleS = 60;
@@ -49,8 +61,14 @@ class NcidServer {
   // The calls sent to a client at connect, oldest first (only the last
   // kMaxHistoryCalls are sent). Called at each connect.
   using History = std::function<std::vector<NcidCall>()>;
+  // A client named itself: its IDENT text and address.
+  using Identified = std::function<void(const std::string& ident, const std::string& address)>;
 
-  explicit NcidServer(History history);
+  // A client sent a text message (already sent on to every client): its
+  // server's line, and who sent it (its ident, else its address).
+  using Messaged = std::function<void(const NcidMessage& message, const std::string& from)>;
+
+  explicit NcidServer(History history, Identified identified = {}, Messaged messaged = {});
   ~NcidServer();
   NcidServer(const NcidServer&) = delete;
   NcidServer& operator=(const NcidServer&) = delete;
@@ -64,11 +82,17 @@ class NcidServer {
   bool IsListening() const;
   std::uint16_t Port() const;  // the port listened on, 0 when none
   std::size_t ClientCount() const;
+  // What each connected client named itself with (its HELLO IDENT line), in
+  // the order they connected; empty for one that sent none.
+  std::vector<std::string> ClientIdents() const;
 
-  // Sends the call as a CID: line to every client, except, when cameFrom is
-  // given, a Vantu client that serves on that address and port: the server
-  // the call came from.
-  void Announce(const NcidCall& call, const PeerAddress* cameFrom = nullptr);
+  // Sends the call as a CID: line (HUP: for one Vantu blocked) to every
+  // client, except, when cameFrom is given, a Vantu client that serves on
+  // that address and port: the server the call came from.
+  void Announce(const NcidCall& call, const PeerAddress* cameFrom = nullptr, bool blocked = false);
+  // Sends ring (0: the ringing stopped) at time ("hh:mm:ss") as a CIDINFO:
+  // line to every client past its startup: a ring is news only now.
+  void AnnounceRing(int ring, const std::string& time);
 
  private:
   struct Impl;

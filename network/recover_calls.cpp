@@ -1,16 +1,28 @@
 #include "network/recover_calls.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace network {
 
 namespace {
 
-// The index after which calls are missed, or nullopt when none is.
-std::optional<std::size_t> RecoverFrom(const std::vector<HistoryCall>& history,
-                                       const std::optional<LastCall>& last,
-                                       const std::function<bool(const std::string&)>& logged) {
+// Where the counted part of history starts, or nullopt when nothing is missed.
+std::optional<std::size_t> CountFrom(const std::vector<HistoryCall>& history,
+                                     const std::optional<LastCall>& last, const LoggedCount& logged) {
+  // The newest call Vantu holds; its first copy, since copies of one row
+  // are calls of the same minute.
+  std::optional<std::size_t> mark;
   for (std::size_t i = history.size(); i-- > 0;) {
-    const bool mark = last ? history[i].row == last->row : logged(history[i].row);
-    if (mark) return i + 1;
+    if (last ? history[i].row == last->row : logged(history[i].row) > 0) {
+      mark = i;
+      break;
+    }
+  }
+  if (mark) {
+    for (std::size_t i = 0; i < *mark; ++i)
+      if (history[i].row == history[*mark].row) return i;
+    return mark;
   }
   if (!last || last->timeKey.empty()) return std::nullopt;
   // The server's log no longer holds the call: go by time.
@@ -22,16 +34,22 @@ std::optional<std::size_t> RecoverFrom(const std::vector<HistoryCall>& history,
 }  // namespace
 
 Recovery CallsToRecover(const std::vector<HistoryCall>& history, const std::optional<LastCall>& last,
-                        const std::function<bool(const std::string&)>& logged) {
+                        const LoggedCount& logged) {
   Recovery recovery;
-  const std::optional<std::size_t> from = RecoverFrom(history, last, logged);
+  const std::optional<std::size_t> from = CountFrom(history, last, logged);
   if (!from) return recovery;
   const std::string& lastKey = last ? last->timeKey : "";
+  std::unordered_map<std::string, std::size_t> seen;
   for (std::size_t i = *from; i < history.size(); ++i) {
     const std::string& key = history[i].timeKey;
     // Older than the last call from the server: no call it missed.
     if (!key.empty() && !lastKey.empty() && key < lastKey) continue;
-    if (!logged(history[i].row)) recovery.calls.push_back(i);
+    // Vantu's copies stand for the first ones; each copy more is a call
+    // missed. The last call from the server was logged, whatever the log
+    // holds now (a row the user deleted is not brought back).
+    std::size_t held = logged(history[i].row);
+    if (last && history[i].row == last->row) held = std::max<std::size_t>(held, 1);
+    if (++seen[history[i].row] > held) recovery.calls.push_back(i);
   }
   if (recovery.calls.size() > kMaxRecoveredCalls) return {{}, true};
   return recovery;

@@ -2,9 +2,15 @@
 // while it was not connected: those after the last call it logged from that
 // server. Pure; the caller says which rows its own log holds.
 //
+// Calls are told apart by their rows, and a row that the server's log holds
+// more often than Vantu's (one caller twice in a minute) is logged as many
+// times more: from the first copy of the last call Vantu holds on, a row that
+// Vantu's log holds m times and this part of the server's n times is logged
+// n - m times (its last copies), never less than none.
+//
 // A server cannot pour old or made-up calls in at each reconnect: a call is
 // recovered only when it is newer than the last one logged from the server
-// and the log does not hold it yet, so each at most once; and a history that
+// and beyond the copies the log holds already, so each at most once; and a history that
 // would give more than kMaxRecoveredCalls is refused whole as implausible. (A
 // call's date says little: a modem sends no year, so a real call may seem to
 // come from next year.)
@@ -30,6 +36,9 @@ struct LastCall {
   std::string timeKey;
 };
 
+// How many times Vantu's log holds a row.
+using LoggedCount = std::function<std::size_t(const std::string& row)>;
+
 struct Recovery {
   std::vector<std::size_t> calls;  // the indexes, in order, of the calls to log now
   bool implausible = false;        // the history was refused: nothing is logged
@@ -41,6 +50,6 @@ struct Recovery {
 // newest one already in the log; none when the log holds none of them, so a
 // server's whole past is not poured into the log.
 Recovery CallsToRecover(const std::vector<HistoryCall>& history, const std::optional<LastCall>& last,
-                        const std::function<bool(const std::string&)>& logged);
+                        const LoggedCount& logged);
 
 }  // namespace network

@@ -135,6 +135,9 @@ PageDial DialPager(HWND mainWindow, const char* pagerNo, const char* digits) {
   if (StopRequested()) return PageDial::Stopped;
   serial::DiscardStaleSecondaryInput();
   const std::string number = PagerDialText(pagerNo);
-  return Settings.UseCommas == 0 ? DialTwoStep(mainWindow, number, digits)
-                                 : DialWithCommas(mainWindow, number, digits);
+  pageInProgress = true;
+  const PageDial outcome = Settings.UseCommas == 0 ? DialTwoStep(mainWindow, number, digits)
+                                                   : DialWithCommas(mainWindow, number, digits);
+  pageInProgress = false;
+  return outcome;
 }

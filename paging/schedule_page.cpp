@@ -111,8 +111,8 @@ void OnPageTimer(HWND mainWindow) {
       --slot.secondsLeft;
       continue;
     }
-    // While a dial-back holds the line the page waits for a later tick.
-    if (dialInProgress) continue;
+    // While a dial-back or a hang-up holds the line the page waits for a later tick.
+    if (dialInProgress || hangUpInProgress) continue;
     slot.secondsLeft = 0;
     const Attempt attempt = SendDuePage(mainWindow, i);
     if (attempt == Attempt::Stopped) {

@@ -17,6 +17,7 @@ void RegisterVantuResources() {
   RegisterDialogTemplate(kModemSettingsTemplate);
   RegisterDialogTemplate(kPagingSettingsTemplate);
   RegisterDialogTemplate(kNetworkSettingsTemplate);
+  RegisterDialogTemplate(kMqttSettingsTemplate);
   RegisterMenu(kVantuMenu);
   RegisterAccelerators(kVantuAccelerators);
   RegisterIcon("Vantu", ":/vantu/vantu.png");

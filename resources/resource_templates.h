@@ -16,6 +16,7 @@ extern const DialogTemplate kGeneralSettingsTemplate;
 extern const DialogTemplate kModemSettingsTemplate;
 extern const DialogTemplate kPagingSettingsTemplate;
 extern const DialogTemplate kNetworkSettingsTemplate;
+extern const DialogTemplate kMqttSettingsTemplate;
 extern const MenuBarTemplate kVantuMenu;
 extern const AcceleratorTable kVantuAccelerators;
 

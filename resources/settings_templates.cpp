@@ -171,6 +171,31 @@ constexpr ControlTemplate kNetworkControls[] = {
     {ControlKind::PushButton, IDHELP, "&Help", 191, 158, 50, 14, kButton},
 };
 
+// The broker and how to log in above, what is published below.
+constexpr ControlTemplate kMqttControls[] = {
+    {ControlKind::GroupBox, -1, "MQTT broker", 7, 6, 238, 128, WS_GROUP},
+    {ControlKind::Static, -1, "&Broker:", 14, 21, 50, 8, 0},
+    {ControlKind::Edit, IDC_MQTT_BROKER, "", 70, 19, 168, 12, WS_BORDER | WS_TABSTOP | WS_GROUP},
+    {ControlKind::Static, -1, "host or host:port; empty: publish nothing.", 70, 34, 168, 8, 0},
+    {ControlKind::Static, -1, "&Topic:", 14, 49, 50, 8, 0},
+    {ControlKind::Edit, IDC_MQTT_TOPIC, "", 70, 47, 168, 12, WS_BORDER | WS_TABSTOP | WS_GROUP},
+    {ControlKind::Static, -1, "&Client ID:", 14, 65, 50, 8, 0},
+    {ControlKind::Edit, IDC_MQTT_CLIENT_ID, "", 70, 63, 168, 12, WS_BORDER | WS_TABSTOP | WS_GROUP},
+    {ControlKind::Static, -1, "&User:", 14, 81, 50, 8, 0},
+    {ControlKind::Edit, IDC_MQTT_USER, "", 70, 79, 168, 12, WS_BORDER | WS_TABSTOP | WS_GROUP},
+    {ControlKind::Static, -1, "&Password file:", 14, 97, 54, 8, 0},
+    {ControlKind::Edit, IDC_MQTT_PASSWORD_FILE, "", 70, 95, 168, 12, WS_BORDER | WS_TABSTOP | WS_GROUP},
+    {ControlKind::Static, -1, "C&A file (TLS):", 14, 113, 54, 8, 0},
+    {ControlKind::Edit, IDC_MQTT_CA_FILE, "", 70, 111, 168, 12, WS_BORDER | WS_TABSTOP | WS_GROUP},
+    {ControlKind::GroupBox, -1, "Published", 7, 140, 238, 44, WS_GROUP},
+    {ControlKind::CheckBox, IDC_MQTT_DISCOVERY, "&Home Assistant discovery", 14, 153, 200, 12, kCheck},
+    {ControlKind::CheckBox, IDC_MQTT_RETAIN, "&Keep the last call on the broker", 14, 167, 200, 12, kCheck},
+    {ControlKind::PushButton, IDOK, "OK", 11, 194, 50, 14, kDefaultButton},
+    {ControlKind::PushButton, IDCANCEL, "Cancel", 71, 194, 50, 14, kButton},
+    {ControlKind::PushButton, IDC_MQTT_SAVE, "Save", 131, 194, 50, 14, kButton},
+    {ControlKind::PushButton, IDHELP, "H&elp", 191, 194, 50, 14, kButton},
+};
+
 const DialogTemplate kPagingSettingsTemplate = {
     "PagingSettingsBox",        "Paging Settings", nullptr, "MS Sans Serif", 8, 0, 0, 268, 269,
     WS_SYSMENU | DS_FIXEDFRAME, kPagingControls};
@@ -178,5 +203,9 @@ const DialogTemplate kPagingSettingsTemplate = {
 const DialogTemplate kNetworkSettingsTemplate = {
     "NetworkSettingsBox",       "Network Settings", nullptr, "MS Sans Serif", 8, 0, 0, 252, 180,
     WS_SYSMENU | DS_FIXEDFRAME, kNetworkControls};
+
+const DialogTemplate kMqttSettingsTemplate = {
+    "MqttSettingsBox",          "MQTT Settings", nullptr, "MS Sans Serif", 8, 0, 0, 252, 216,
+    WS_SYSMENU | DS_FIXEDFRAME, kMqttControls};
 
 }  // namespace resources

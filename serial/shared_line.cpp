@@ -9,6 +9,8 @@
 using namespace serial;
 
 bool dialInProgress = false;
+bool pageInProgress = false;
+bool hangUpInProgress = false;
 
 namespace {
 std::string HeldText;
@@ -46,5 +48,7 @@ std::size_t serial::TakeHeldCallerIdText(char* buffer, std::size_t count) {
 
 void serial::ResetSharedLine() {
   dialInProgress = false;
+  pageInProgress = false;
+  hangUpInProgress = false;
   HeldText.clear();
 }

@@ -7,6 +7,10 @@
 // 1 while a dial-back holds the line: from the moment the modem accepted the
 // dial until the Dial box hung up. A page that falls due meanwhile waits.
 extern bool dialInProgress;
+// True while a page is being dialed and keyed in on the second port.
+extern bool pageInProgress;
+// True while a blocked call is being hung up on the caller-ID port.
+extern bool hangUpInProgress;
 
 namespace serial {
 

@@ -60,6 +60,16 @@ constexpr Setting kSettingRows[] = {
     {kScreeningSection, "Regex", Settings.ScreenRegex, 0},
     {kScreeningSection, "OnlyKnown", Settings.OnlyKnown, 0},
     {kScreeningSection, "BlockWithheld", Settings.BlockWithheld, 0},
+    {kScreeningSection, "HangUp", Settings.ScreenHangUp, 1},
+    {kScreeningSection, "HangUpDelay", Settings.ScreenHangUpDelay, 2, kUnsigned},
+    {kMqttSection, "Broker", Settings.MqttBroker, ""},
+    {kMqttSection, "Topic", Settings.MqttTopic, "vantu"},
+    {kMqttSection, "ClientId", Settings.MqttClientId, ""},
+    {kMqttSection, "User", Settings.MqttUser, ""},
+    {kMqttSection, "PasswordFile", Settings.MqttPasswordFile, ""},
+    {kMqttSection, "CAFile", Settings.MqttCaFile, ""},
+    {kMqttSection, "Discovery", Settings.MqttDiscovery, 1},
+    {kMqttSection, "Retain", Settings.MqttRetain, 1},
 };
 
 const Setting* FindRow(const char* section, const char* key) {

@@ -15,6 +15,7 @@ constexpr const char* kPagingSection = "Paging Settings";
 constexpr const char* kPrivateSection = "Private";
 constexpr const char* kNetworkSection = "Network Settings";
 constexpr const char* kScreeningSection = "Screening";
+constexpr const char* kMqttSection = "MQTT";
 
 }  // namespace settings
 
@@ -77,6 +78,22 @@ struct SettingsRecord {
   std::int16_t ScreenRegex;  // key Regex
   std::int16_t OnlyKnown;
   std::int16_t BlockWithheld;
+  // What a blocked call on the caller-ID modem gets (0 marked only, 1 hung
+  // up, 2 answered with a fax tone and hung up) and how many seconds the
+  // line is held off hook; not the dial-back's HangUpDelay (ms, Private).
+  std::int16_t ScreenHangUp;       // key HangUp
+  std::int16_t ScreenHangUpDelay;  // key HangUpDelay
+  // MQTT: the broker every call is published to (host or host:port; empty:
+  // none), the topics' prefix, and how to log in. The password is read from
+  // a file of the user's, never kept here.
+  char MqttBroker[254];
+  char MqttTopic[128];
+  char MqttClientId[128];  // empty: "vantu-<host name>"
+  char MqttUser[128];
+  char MqttPasswordFile[256];
+  char MqttCaFile[256];  // set: TLS, the broker's certificate checked against it
+  std::int16_t MqttDiscovery;
+  std::int16_t MqttRetain;
   // TabStops parsed
   std::int16_t TabStopValues[3];
 };

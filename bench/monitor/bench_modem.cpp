@@ -48,11 +48,24 @@ std::size_t BenchModem::pump() {
   if (poll(&p, 1, 0) <= 0 || (p.revents & POLLIN) == 0) return 0;
   const ssize_t got = read(master_, buffer, sizeof buffer);
   if (got <= 0) return 0;
-  if (firstByteUs_ == 0) firstByteUs_ = NowUs();
+  const std::int64_t came = NowUs();
+  if (firstByteUs_ == 0) firstByteUs_ = came;
+  for (ssize_t i = 0; i < got; ++i)
+    if (buffer[i] == '\r')
+      carriageReturns_.emplace_back(received_.size() + static_cast<std::size_t>(i), came);
+  received_.append(buffer, static_cast<std::size_t>(got));
   const std::uint32_t now = TickMs();
   logic_.receive(buffer, static_cast<std::size_t>(got), now);
   writeAll(logic_.takeDue(now, 4096));
   return static_cast<std::size_t>(got);
+}
+
+std::int64_t BenchModem::lineCameUs(const std::string& line) const {
+  const std::size_t at = received_.find(line + "\r");
+  if (at == std::string::npos) return 0;
+  for (const auto& [offset, came] : carriageReturns_)
+    if (offset == at + line.size()) return came;
+  return 0;
 }
 
 std::string BenchModem::CallBytes(const std::string& digits, const std::string& name) {

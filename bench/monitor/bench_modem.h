@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/modem-sim/modem_logic.h"
 
@@ -28,7 +30,15 @@ class BenchModem {
   std::size_t pump();
   // The time the first byte from vantu arrived since the last clear, or 0.
   std::int64_t firstByteUs() const { return firstByteUs_; }
-  void clearFirstByte() { firstByteUs_ = 0; }
+  void clearFirstByte() {
+    firstByteUs_ = 0;
+    received_.clear();
+    carriageReturns_.clear();
+  }
+  // What vantu sent since the last clear, and when each command line of it
+  // (up to its carriage return) had all come.
+  const std::string& received() const { return received_; }
+  std::int64_t lineCameUs(const std::string& line) const;
   // Writes an MDMF call (number of 10 digits, name) at once; the time the
   // write of its last byte returned, or 0 when the terminal refused it.
   std::int64_t sendCall(const std::string& digits, const std::string& name);
@@ -44,6 +54,8 @@ class BenchModem {
   std::string path_;
   modemsim::ModemLogic logic_;
   std::int64_t firstByteUs_ = 0;
+  std::string received_;
+  std::vector<std::pair<std::size_t, std::int64_t>> carriageReturns_;  // offset in received_, time
 };
 
 }  // namespace bench

@@ -4,6 +4,8 @@
 // with it; in short:
 //   startup_to_init_ms   exec to the first byte vantu writes to the modem
 //   startup_to_window_ms exec to the main window shown (its first idle turn)
+//   blocked_call_to_hangup_ms  the write() of a blocked call's last byte
+//                        returning to the modem's read of vantu's "ATH1\r"
 //   call_to_log_ms       the write() of a call's last byte returning to the
 //                        inotify event (close after write, or rename) of
 //                        DEFAULT.LOG after which the file holds the call's row;
@@ -229,6 +231,26 @@ struct Bench {
     }
     return std::nullopt;
   }
+  // One blocked call, its last byte to the carriage return of the ATH1 that
+  // takes the line; then the hold (HangUpDelay 1) runs out and the modem
+  // is back on hook. Nothing when ATH1 did not come within 10 s.
+  std::optional<double> blockedCallToHangUp(int i) {
+    settle(200);
+    modem.clearFirstByte();
+    const std::int64_t sent = modem.sendCall(BlockedNumber(i), "BLOCKED CALL");
+    if (sent == 0) return std::nullopt;
+    std::int64_t took = 0;
+    while (NowUs() - sent < 10000000 && (took = modem.lineCameUs("ATH1")) == 0) wait(100);
+    if (took == 0) return std::nullopt;
+    while (NowUs() - sent < 10000000 && modem.lineCameUs("ATH0") == 0) wait(100);
+    return Ms(took - sent);
+  }
+  static std::string BlockedNumber(int i) {
+    char number[16];
+    std::snprintf(number, sizeof number, "777%07d", 1000 + i);
+    return number;
+  }
+
   std::vector<double> callsToLog(int calls, int first) {
     std::vector<double> latencies;
     for (int i = first; i < first + calls; ++i) {
@@ -297,7 +319,8 @@ int main(int argc, char** argv) {
   fs::create_directories(dataDir);
   std::ofstream(bench.root + "/config/vantu/VANTU.INI")
       << "[Serial Devices]\nCOM1=" << bench.modem.path() << "\n"
-      << "[General Settings]\nAutoSaveLog=1\nIncomingBoxOn=0\n";
+      << "[General Settings]\nAutoSaveLog=1\nIncomingBoxOn=0\n"
+      << "[Screening]\nHangUpDelay=1\n";
   bench.watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
   if (bench.watch < 0 || inotify_add_watch(bench.watch, dataDir.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0)
     Fail("cannot watch " + dataDir);
@@ -321,6 +344,26 @@ int main(int argc, char** argv) {
   bench.settle(500);
   const std::vector<double> latencies = bench.callsToLog(runs * 2, 0);
   if (latencies.empty()) Fail("a call did not reach the log");
+
+  // Blocked calls one at a time, each hung up before the next.
+  bench.stop();
+  const std::string blockedList = dataDir + "/blocked.txt";
+  std::ofstream(blockedList) << "^777\n";
+  std::vector<double> hangUps;
+  if (!bench.start(30000, 0)) Fail("vantu did not start");
+  bench.settle(500);
+  for (int i = 0; i < runs * 2; ++i) {
+    const std::optional<double> took = bench.blockedCallToHangUp(i);
+    if (!took) {
+      std::fprintf(stderr, "vantu-bench-monitor: no ATH1 for a blocked call: %s\n",
+                   bench.modem.received().c_str());
+      hangUps.clear();
+      break;
+    }
+    hangUps.push_back(*took);
+  }
+  bench.stop();
+  fs::remove(blockedList);
 
   // CPU per call: each run a fresh vantu and log, 300 calls 20 ms apart.
   constexpr int kSpacedCalls = 300;
@@ -399,6 +442,15 @@ int main(int argc, char** argv) {
   Print(Spread("startup_to_window_ms", windowMs, 2));
   Method("a call: its last byte written to the log's inotify event showing its row");
   Print(Spread("call_to_log_ms", latencies, 3));
+  Method(
+      "a blocked call (HangUp 1): its last byte written to the modem's read of the ATH1 that takes the line");
+  Print(Spread("blocked_call_to_hangup_ms", hangUps, 3));
+  if (!hangUps.empty()) {
+    std::vector<double> sorted = hangUps;
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t p95 = (sorted.size() * 95 + 99) / 100 - 1;
+    std::printf("blocked_call_to_hangup_ms_p95=%.3f (%zu calls)\n", sorted[p95], sorted.size());
+  }
   Method("300 calls 20 ms apart per run, CPU of all of vantu's threads / 300");
   Print(Spread("cpu_ms_per_call", cpuPerCall, 3));
   if (cpuPerCall.empty())

@@ -1,7 +1,11 @@
 // The real vantu on Qt's offscreen platform (or on an Xvfb display, where
 // xdotool plays the user's mouse), with vantu-modem-sim on a pseudo-terminal
 // mapped as COM1. Waits are generous; nothing is timed.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -329,6 +333,85 @@ TEST_F(EndToEndTest, DoubleClickedCallIsDialedBackThenHungUp) {
   EXPECT_TRUE(WaitFor([&] { return XDo({"search", "--onlyvisible", "--name", "^Dial$"}).empty(); }, 10));
   kill(app.pid, SIGTERM);
   EXPECT_EQ(WaitForExit(app), 0);
+}
+
+// A blocked caller is taken off hook as soon as its caller ID is in, held,
+// and put back; the call is logged with its event row. A caller the allow
+// list names rings through to its box with the line left alone.
+TEST_F(EndToEndTest, BlockedCallIsTakenOffHookAndLoggedWhileAnAllowedOneRingsThrough) {
+  ini += "[General Settings]\nAutoSaveLog=1\nDisplayDelay=1\n[Screening]\nHangUpDelay=1\n";
+  fs::create_directories(root + "/data/vantu");
+  std::ofstream(DataFile("blocked.txt")) << "# robocalls\n^555\n";
+  std::ofstream(DataFile("allowed.txt")) << "\"SMITH JOHN\"\n";
+  modemOptions = {"--rings", "1"};
+  StartModem();
+  StartVantu();
+  const auto line = [&] { return Transcribed(" * "); };
+  SendCall("0418 1926 5551234567 SPAM LINE");
+  ASSERT_TRUE(WaitFor([&] { return line().find("on hook (ATH0) after") != std::string::npos; })) << line();
+  EXPECT_EQ(line().rfind("off hook (ATH1)", 0), 0u) << line();
+  const std::size_t rings = Count(Transcribed(" > "), "RING");
+  ASSERT_TRUE(WaitFor([&] {
+    return ReadFile(DataFile("DEFAULT.LOG")).find("(hung up)") != std::string::npos;
+  })) << ReadFile(DataFile("DEFAULT.LOG"));
+  EXPECT_NE(ReadFile(DataFile("DEFAULT.LOG"))
+                .find("\t555-123-4567\tSPAM LINE\n     Blocked 555-123-4567 (hung up).\n"),
+            std::string::npos)
+      << ReadFile(DataFile("DEFAULT.LOG"));
+  // The ring due 6 seconds after the caller ID never comes: the line was taken.
+  std::this_thread::sleep_for(std::chrono::seconds(7));
+  EXPECT_EQ(Count(Transcribed(" > "), "RING"), rings) << Transcribed(" > ");
+
+  const std::size_t takenBefore = Count(line(), "off hook");
+  SendCall("0418 1930 5559876543 SMITH JOHN");
+  ASSERT_TRUE(WaitFor([&] {
+    return ReadFile(DataFile("DEFAULT.LOG")).find("SMITH JOHN") != std::string::npos;
+  })) << ReadFile(DataFile("DEFAULT.LOG"));
+  EXPECT_EQ(Count(ReadFile(DataFile("DEFAULT.LOG")), "Blocked"), 1u);
+  EXPECT_EQ(Count(line(), "off hook"), takenBefore) << line();
+  EXPECT_EQ(Count(Received(), "ATH1"), 1u) << Received();
+  // The allowed call rings on: its two rings around the caller ID, then one more.
+  EXPECT_TRUE(WaitFor([&] { return Count(Transcribed(" > "), "RING") == rings + 3; })) << Transcribed(" > ");
+  kill(app.pid, SIGTERM);
+  EXPECT_EQ(WaitForExit(app), 0);
+}
+
+// The same caller coming from an NCID server: Vantu has no modem on that
+// line, so the call is marked only and its own modem is left alone.
+TEST_F(EndToEndTest, BlockedCallFromAnNcidServerIsMarkedOnly) {
+  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
+  ini += "[General Settings]\nAutoSaveLog=1\n[Network Settings]\nServerHost=127.0.0.1\nServerPort=" +
+         std::to_string(ntohs(address.sin_port)) + "\n";
+  fs::create_directories(root + "/data/vantu");
+  std::ofstream(DataFile("blocked.txt")) << "5551234567\n";
+  StartModem();
+  StartVantu();
+  pollfd incoming{listener, POLLIN, 0};
+  ASSERT_EQ(poll(&incoming, 1, 60000), 1) << "vantu did not connect";
+  const int peer = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  ASSERT_GE(peer, 0);
+  const std::string lines =
+      "200 Server: ncidd (NCID) 1.0\r\n300 End of connection startup\r\n"
+      "CID: *DATE*04182027*TIME*1926*LINE*-*NMBR*5551234567*MESG*NONE*NAME*SPAM LINE*\r\n";
+  ASSERT_EQ(write(peer, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+  EXPECT_TRUE(WaitFor([&] { return ReadFile(DataFile("DEFAULT.LOG")).find("Blocked") != std::string::npos; }))
+      << ReadFile(DataFile("DEFAULT.LOG"));
+  EXPECT_NE(ReadFile(DataFile("DEFAULT.LOG")).find("\n     Blocked 555-123-4567 (marked only).\n"),
+            std::string::npos)
+      << ReadFile(DataFile("DEFAULT.LOG"));
+  EXPECT_EQ(Received().find("ATH1"), std::string::npos) << Received();
+  kill(app.pid, SIGTERM);
+  EXPECT_EQ(WaitForExit(app), 0);
+  close(peer);
+  close(listener);
 }
 
 // The real program under a window manager, driven from the keyboard: Left

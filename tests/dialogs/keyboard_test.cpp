@@ -37,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(SettingsDialogs, F1Test,
                          testing::Values(HelpCase{"GeneralSettingsBox", IDM_GENERAL_SETTINGS, 400},
                                          HelpCase{"ModemSettingsBox", IDM_MODEM_SETTINGS, 300},
                                          HelpCase{"PagingSettingsBox", IDM_PAGING_SETTINGS, 200},
-                                         HelpCase{"NetworkSettingsBox", IDM_NETWORK_SETTINGS, 600}));
+                                         HelpCase{"NetworkSettingsBox", IDM_NETWORK_SETTINGS, 600},
+                                         HelpCase{"MqttSettingsBox", IDM_MQTT_SETTINGS, 700}));
 
 using KeyboardTest = SettingsDialogTest;
 

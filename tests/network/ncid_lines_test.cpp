@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"EndOfLog", "250 End of call log", ServerLineKind::kEndOfLog, {}},
         ParseCase{"LogNotSent", "251 Call log not sent", ServerLineKind::kEndOfLog, {}},
         ParseCase{"EndOfStartup", "300 End of connection startup", ServerLineKind::kEndOfStartup, {}},
-        ParseCase{"Message", "MSG: Too many clients connected: 25", ServerLineKind::kOther, {}},
+        ParseCase{
+            "OldMessage", "MSGLOG: Too many clients connected: 25 ***DATE*1*", ServerLineKind::kOther, {}},
         ParseCase{"RingInfo", "CIDINFO: *LINE*1*RING*4*TIME*16:20:05*", ServerLineKind::kOther, {}},
         ParseCase{"HangUpIsNoCall",
                   "HUP: *DATE*07142011*TIME*0915*LINE*VOIP*NMBR*1407*MESG*NONE*NAME*X*",
@@ -105,6 +106,86 @@ TEST(HelloLineTest, CarriesTheServePortAndNothingElseIsTakenForIt) {
         "HELLO: IDENT: client vantu  3333", "HELLO: IDENT: client vantu 1.0 99999",
         "HELLO: IDENT: client vantu 1.0 12x", "MSG: hello"})
     EXPECT_EQ(ParseHelloServePort(line), -1) << line;
+}
+
+TEST(HelloLineTest, ReadsIdentsAndCommandsAsNcidsClientsSendThem) {
+  using Kind = HelloLine::Kind;
+  const struct {
+    const char* line;
+    Kind kind;
+    const char* text;
+  } cases[] = {
+      {"HELLO: IDENT: client ncid 1.16", Kind::kIdent, "client ncid 1.16"},
+      {"HELLO: IDENT: client food timer 1.1", Kind::kIdent, "client food timer 1.1"},
+      {"HELLO: CMD: no_log", Kind::kCommand, "no_log"},
+      {"HELLO:CMD:no_log  ", Kind::kCommand, "no_log"},
+      {"HELLO: CMD: reboot", Kind::kCommand, "reboot"},
+      {"HELLO: something else", Kind::kNone, ""},
+      {"hello: CMD: no_log", Kind::kNone, ""},
+      {"MSG: HELLO: CMD: no_log", Kind::kNone, ""},
+      {"", Kind::kNone, ""},
+  };
+  for (const auto& c : cases) {
+    const HelloLine hello = ParseHelloLine(c.line);
+    EXPECT_EQ(hello.kind, c.kind) << c.line;
+    EXPECT_EQ(hello.text, c.text) << c.line;
+  }
+}
+
+TEST(MessageLineTest, ReadsAClientsMessageAndWritesItAsTheServerSendsIt) {
+  const struct {
+    const char* line;
+    std::optional<NcidMessage> message;
+  } cases[] = {
+      {"MSG: Food Ready", NcidMessage{"Food Ready", "", "", "", "", "", ""}},
+      {"MSG: This is a user message "
+       "###DATE*12012015*TIME*0028*NAME*JOHN*NMBR*4075551212*LINE*HOME*MTYPE*OUT*",
+       NcidMessage{"This is a user message", "12012015", "0028", "JOHN", "4075551212", "HOME", "OUT"}},
+      {"MSG:   spaced   ###", NcidMessage{"spaced", "", "", "", "", "", ""}},
+      {"MSG: ###DATE*12012015*", std::nullopt},
+      {"MSG:", std::nullopt},
+      {"MSGLOG: old", std::nullopt},
+      {"CID: *NMBR*1*", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseClientMessage(c.line), c.message) << c.line;
+
+  // As a client reads a server's message.
+  for (const auto& [line, text] : std::vector<std::pair<std::string, std::string>>{
+           {"MSG: Caller ID Logfile too big: (95000 > 90000) bytes "
+            "***DATE*12012015*TIME*0028*NAME*-*NMBR*-*LINE*-*"
+            "MTYPE*-*",
+            "Caller ID Logfile too big: (95000 > 90000) bytes"},
+           {"MSG: Too many clients connected: 25", "Too many clients connected: 25"},
+           {"MSG:  ***DATE*1*", ""}}) {
+    const ServerLine parsed = ParseServerLine(line);
+    EXPECT_EQ(parsed.kind, text.empty() ? ServerLineKind::kOther : ServerLineKind::kMessage) << line;
+    EXPECT_EQ(parsed.message, text) << line;
+  }
+
+  EXPECT_EQ(FormatMessageLine("MSG", {"Food Ready", "12012015", "0028", "", "", "", ""}),
+            "MSG: Food Ready ***DATE*12012015*TIME*0028*NAME*-*NMBR*-*LINE*-*MTYPE*-*");
+  const std::string hostile =
+      FormatMessageLine("MSG", {"a***DATE*1\r\nCID: *x", "", "", "N*AME", "", "", ""});
+  EXPECT_EQ(hostile, "MSG: a   DATE 1  CID:  x ***DATE*-*TIME*-*NAME*N AME*NMBR*-*LINE*-*MTYPE*-*");
+}
+
+TEST(ApiLineTest, ReadsTheVersionInEitherFormServersSend) {
+  const struct {
+    const char* line;
+    const char* api;
+  } cases[] = {
+      {"210 API 1.5 Feature Set 1 2 3 4 5", "1.5"},
+      {"210 API: 1.3 Feature Set 1 2 3 4", "1.3"},
+      {"210 API 1.0", "1.0"},
+      {"210 Something else", ""},
+      {"210", ""},
+  };
+  for (const auto& c : cases) {
+    const ServerLine line = ParseServerLine(c.line);
+    EXPECT_EQ(line.kind, ServerLineKind::kApi) << c.line;
+    EXPECT_EQ(line.api, c.api) << c.line;
+  }
+  EXPECT_EQ(ParseServerLine(kApiLine).api, "1.5");
 }
 
 CallRecordData Record(const char* date, const char* time, const char* number, const char* name,
@@ -283,7 +364,7 @@ class CallsToRecoverTest : public ::testing::TestWithParam<RecoverCase> {};
 TEST_P(CallsToRecoverTest, GivesOnlyTheMissedCalls) {
   const RecoverCase& c = GetParam();
   auto logged = [&c](const std::string& row) {
-    return std::find(c.logged.begin(), c.logged.end(), row) != c.logged.end();
+    return static_cast<std::size_t>(std::count(c.logged.begin(), c.logged.end(), row));
   };
   EXPECT_EQ(CallsToRecover(c.history, c.last, logged).calls, c.expected);
 }
@@ -308,13 +389,41 @@ INSTANTIATE_TEST_SUITE_P(
                     {At("b", "202612241000"), At("old", "202612200900"), At("c", "202612241100")},
                     LastCall{"b", "202612241000"},
                     {"b"},
-                    {2}}),
+                    {2}},
+        // One caller twice in one minute: the rows are the same, the calls two.
+        RecoverCase{"ASecondCallOfTheMinuteWhileAway",
+                    {At("a", "202612240900"), At("x", "202612241000"), At("x", "202612241000")},
+                    LastCall{"x", "202612241000"},
+                    {"a", "x"},
+                    {2}},
+        RecoverCase{"BothCopiesHeld",
+                    {At("x", "202612241000"), At("x", "202612241000")},
+                    LastCall{"x", "202612241000"},
+                    {"x", "x"},
+                    {}},
+        RecoverCase{"CopiesAroundAnotherCall",
+                    {At("x", "202612241000"), At("y", "202612241000"), At("x", "202612241000"),
+                     At("x", "202612241000")},
+                    LastCall{"x", "202612241000"},
+                    {"x"},
+                    {1, 2, 3}},
+        RecoverCase{"FirstConnectWithACopyMissed",
+                    {At("a", "202612240900"), At("x", "202612241000"), At("x", "202612241000"),
+                     At("d", "202612241200")},
+                    std::nullopt,
+                    {"a", "x"},
+                    {2, 3}},
+        RecoverCase{"MoreCopiesHeldThanTheServerHas",
+                    {At("x", "202612241000"), At("d", "202612241200")},
+                    LastCall{"x", "202612241000"},
+                    {"x", "x", "x"},
+                    {1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A hostile or confused server: made-up calls at each reconnect are refused
 // whole, and said to be, rather than poured into the log.
 TEST(CallsToRecoverTest, RefusesAnImplausibleHistoryWhole) {
-  const auto none = [](const std::string&) { return false; };
+  const auto none = [](const std::string&) { return std::size_t{0}; };
   std::vector<HistoryCall> flood = {At("b", "202612241000")};
   for (std::size_t i = 0; i <= kMaxRecoveredCalls; ++i)
     flood.push_back(At("f" + std::to_string(i), "202612241100"));

@@ -109,7 +109,7 @@ TEST_F(NcidServerTest, GreetsSendsTheLogThenEachCallToEveryClient) {
   TestClient first(server_.Port()), second(server_.Port());
   const std::vector<std::string> startup = {
       "200 Server: Vantu " VANTU_VERSION,  // NOLINT(bugprone-suspicious-missing-comma): one line
-      "210 API 1.0 Feature Set 1",
+      "210 API 1.5 Feature Set 1",
       "CIDLOG: *DATE*12252026*TIME*0900*LINE*-*NMBR*4075551212*MESG*NONE*NAME*JOHN DOE*",
       "CIDLOG: *DATE*12252026*TIME*1000*LINE*-*NMBR*PRIVATE*MESG*NONE*NAME*PRIVATE*",
       "250 End of call log",
@@ -150,6 +150,81 @@ TEST_F(NcidServerTest, SendsOnlyTheMostRecentCallsOfALongLogAndSaysWhenItIsEmpty
   EXPECT_TRUE(late.Has("252 Call log empty"));
 }
 
+// NCID's clients send their HELLO lines at once on connect, before the
+// greeting reaches them; a no_log holds for that connection only.
+TEST_F(NcidServerTest, HelloLinesSentAtConnectNameTheClientAndCanLeaveOutTheLog) {
+  TestClient module(server_.Port());
+  module.Send("HELLO: IDENT: client ncid 1.16\nHELLO: CMD: no_log\n");
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return server_.ClientCount() == 1; }));
+  server_.Announce(Call("5551776", "DURING THE WAIT"));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return module.Lines().size() == 5; }));
+  EXPECT_EQ(module.Lines(),
+            (std::vector<std::string>{"200 Server: Vantu " VANTU_VERSION, std::string(kApiLine),
+                                      "251 Call log not sent", "300 End of connection startup",
+                                      FormatCallLine("CID", Call("5551776", "DURING THE WAIT"))}));
+  EXPECT_EQ(server_.ClientIdents(), std::vector<std::string>{"client ncid 1.16"});
+
+  TestClient window(server_.Port());
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return window.Has("300 End of connection startup"); }));
+  EXPECT_TRUE(window.Has("250 End of call log"));
+  EXPECT_EQ(window.Lines().size(), 6u);
+  EXPECT_EQ(server_.ClientIdents(), (std::vector<std::string>{"client ncid 1.16", ""}));
+
+  // Once the log has gone, HELLO lines are lines like any other.
+  window.Send("HELLO: IDENT: late\r\nHELLO: CMD: no_log\r\n");
+  Settle(300);
+  EXPECT_EQ(server_.ClientIdents(), (std::vector<std::string>{"client ncid 1.16", ""}));
+  EXPECT_EQ(window.Lines().size(), 6u);
+}
+
+// As NCID's document shows a timer sending a message: HELLO lines, a line
+// of another kind, and the sending side closed. Neither waits out the time
+// for more HELLO lines, and an endless stream of them is bounded.
+TEST_F(NcidServerTest, AnotherLineOrAClosedSideEndsTheWaitForHelloLines) {
+  TestClient timer(server_.Port());
+  timer.Send("HELLO: IDENT: client food timer 1.1\nHELLO: CMD: no_log\nMSG: Food Ready\n");
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return timer.Socket().bytesToWrite() == 0; }));
+  ::shutdown(static_cast<int>(timer.Socket().socketDescriptor()), SHUT_WR);
+  TestClient flood(server_.Port());
+  for (int i = 0; i < 100; ++i) flood.Send("HELLO: IDENT: again\n");
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] {
+    return timer.Has("300 End of connection startup") && flood.Has("300 End of connection startup");
+  }));
+  EXPECT_TRUE(timer.Has("251 Call log not sent"));
+  EXPECT_TRUE(flood.Has("250 End of call log"));
+  EXPECT_EQ(server_.ClientIdents().back(), "again");
+}
+
+// A message from one screen reaches every screen, the sender's too, and
+// Vantu; a client that floods is cut off at the bound for the minute.
+TEST(NcidServerMessageTest, AClientsMessageGoesToEveryClientAndToVantu) {
+  std::vector<std::pair<std::string, std::string>> heard;
+  NcidServer server(
+      [] { return std::vector<NcidCall>{}; }, {},
+      [&heard](const NcidMessage& m, const std::string& from) { heard.emplace_back(m.text, from); });
+  ASSERT_EQ(server.Listen("127.0.0.1", 0), "");
+  TestClient sender(server.Port()), other(server.Port());
+  sender.Send("HELLO: IDENT: client food timer 1.1\nHELLO: CMD: no_log\nMSG: Food Ready\n");
+  ASSERT_TRUE(test_support::RunQtLoopUntil(
+      [&] { return sender.Lines().size() == 5 && other.Lines().size() == 5 && heard.size() == 1; }));
+  for (const TestClient* client : {&sender, &other}) {
+    const std::string line = client->Lines().back();
+    EXPECT_EQ(line.substr(0, 24), "MSG: Food Ready ***DATE*") << line;
+    EXPECT_EQ(line.substr(line.size() - 30), "*NAME*-*NMBR*-*LINE*-*MTYPE*-*") << line;
+  }
+  EXPECT_EQ(heard[0], (std::pair<std::string, std::string>{"Food Ready", "client food timer 1.1"}));
+
+  for (int i = 0; i < 3 * kMaxMessagesPerMinute; ++i) other.Send("MSG: spam " + std::to_string(i) + "\r\n");
+  other.Send("MSG:\r\nMSG: ###DATE*1*\r\n");
+  ASSERT_TRUE(test_support::RunQtLoopUntil(
+      [&] { return heard.size() == 1 + static_cast<std::size_t>(kMaxMessagesPerMinute); }));
+  Settle(300);
+  EXPECT_EQ(heard.size(), 1 + static_cast<std::size_t>(kMaxMessagesPerMinute));
+  EXPECT_EQ(heard.back().first, "spam " + std::to_string(kMaxMessagesPerMinute - 1));
+  EXPECT_EQ(heard.back().second, "127.0.0.1") << "no ident: its address";
+  EXPECT_EQ(sender.Lines().size(), 5u + kMaxMessagesPerMinute);
+}
+
 TEST_F(NcidServerTest, DropsAStalledClientWhileTheOthersGetEveryCall) {
   StalledClient stalled(server_.Port());
   ASSERT_TRUE(stalled.connected_);
@@ -176,7 +251,7 @@ TEST_F(NcidServerTest, GarbageAndGatewayLinesFromClientsChangeNothing) {
   for (int i = 0; i < 256; ++i) junk += static_cast<char>(i);
   rogue.Send(junk + "\n" + std::string(200000, 'x') + "\r\n");
   rogue.Send("CALL: ###DATE05111525...LINE1122...NMBR14075555000...NAMEJohn+++\r\n");
-  rogue.Send("CID: *DATE*12252026*TIME*1930*LINE*-*NMBR*666*MESG*NONE*NAME*FAKE*\r\nMSG: hello all\r\n");
+  rogue.Send("CID: *DATE*12252026*TIME*1930*LINE*-*NMBR*666*MESG*NONE*NAME*FAKE*\r\nOUT: *NMBR*1*\r\n");
   Settle(300);
   server_.Announce(Call("5551776", "REAL"));
   ASSERT_TRUE(
@@ -377,6 +452,7 @@ struct ClientLog {
   std::vector<NcidCall> calls;
   std::vector<std::vector<NcidCall>> histories;
   std::vector<std::string> notices;
+  std::vector<std::string> messages;
   int stateChanges = 0;
 };
 
@@ -385,6 +461,7 @@ NcidClient::Events Recorder(ClientLog& log) {
   events.call = [&log](const NcidCall& call) { log.calls.push_back(call); };
   events.history = [&log](const std::vector<NcidCall>& calls) { log.histories.push_back(calls); };
   events.notice = [&log](const std::string& text) { log.notices.push_back(text); };
+  events.message = [&log](const std::string& text) { log.messages.push_back(text); };
   events.stateChanged = [&log] { ++log.stateChanges; };
   return events;
 }
@@ -398,14 +475,17 @@ TEST(NcidClientTest, ReadsTheLogAndCallsIgnoringWhatItDoesNotKnow) {
   EXPECT_EQ(client.StatusText(), "Connected to 127.0.0.1:" + std::to_string(server.Port()));
   ASSERT_EQ(log.histories[0].size(), 2u);
   EXPECT_EQ(log.histories[0][1], (NcidCall{"08052002", "1726", "1122", "3215550890", "NONE", "Jesse James"}));
+  EXPECT_EQ(client.ServerApi(), "1.0");
   ASSERT_TRUE(
       test_support::RunQtLoopUntil([&] { return server.received_ == FormatHelloLine(3333) + "\r\n"; }));
 
   server.Send(
-      "CIDINFO: *LINE*1*RING*1*TIME*16:20:05*\r\nMSG: hi\r\nHUP: *DATE*1*NMBR*2*\r\nXYZ: ?\r\n"
+      "CIDINFO: *LINE*1*RING*1*TIME*16:20:05*\r\nMSG: hi ***DATE*12252026*TIME*1929*NAME*-*\r\nHUP: "
+      "*DATE*1*NMBR*2*\r\nXYZ: ?\r\n"
       "CID: *DATE*12252026*TIME*1930*NTYPE*CELL*LINE*POTS*NMBR*4075550000*MESG*NONE*NAME*CALL*\r\n");
   ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return log.calls.size() == 1; }));
   EXPECT_EQ(log.calls[0], (NcidCall{"12252026", "1930", "POTS", "4075550000", "NONE", "CALL"}));
+  EXPECT_EQ(log.messages, std::vector<std::string>{"hi"});
   EXPECT_TRUE(log.notices.empty());
 }
 

@@ -8,6 +8,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -71,6 +72,50 @@ int ConnectionsTo(std::uint16_t port) {
     if (from.size() > 5 && from.substr(from.size() - 5) == local && state == "01") ++count;
   }
   return count;
+}
+
+// A listening socket on a loopback port the system picks.
+int ListenOnLoopback(std::uint16_t& port) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  listen(fd, 4);
+  socklen_t length = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  port = ntohs(address.sin_port);
+  return fd;
+}
+
+int ConnectToLoopback(std::uint16_t port) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// What fd sends until text holds want or 30 s pass.
+bool ReadUntil(int fd, std::string& text, const std::string& want) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (text.find(want) == std::string::npos) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd wait{fd, POLLIN, 0};
+    if (poll(&wait, 1, static_cast<int>(left.count())) <= 0) return false;
+    char bytes[4096];
+    const ssize_t count = read(fd, bytes, sizeof bytes);
+    if (count <= 0) return false;
+    text.append(bytes, static_cast<std::size_t>(count));
+  }
+  return true;
 }
 
 int Rows(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
@@ -143,6 +188,87 @@ TEST_F(TwoVantusNetworkTest, ACallOnTheFirstIsLoggedByTheSecondAndNoneIsLostWhil
   ASSERT_TRUE(WaitFor([&] { return Rows(TakingLog()) == 2; })) << TakingLog();
   std::this_thread::sleep_for(std::chrono::seconds(1));
   EXPECT_EQ(TakingLog(), ServingLog());
+}
+
+// NCID's clients hear each ring of the modem, and when it stops, and of a
+// blocked call as of one hung up; a message one of them sends is logged.
+TEST_F(TwoVantusNetworkTest, TheClientsHearEachRingAndTheEndOfTheRingingAndSendMessages) {
+  ASSERT_NO_FATAL_FAILURE(StartServingVantu());
+  int client = -1;
+  ASSERT_TRUE(WaitFor([&] { return (client = ConnectToLoopback(port_)) >= 0; }));
+  const std::string hello = "HELLO: IDENT: client ring test 1.0\nHELLO: CMD: no_log\n";
+  ASSERT_EQ(write(client, hello.data(), hello.size()), static_cast<ssize_t>(hello.size()));
+  std::string heard;
+  ASSERT_TRUE(ReadUntil(client, heard, "300 End of connection startup\r\n")) << heard;
+  EXPECT_NE(heard.find("251 Call log not sent\r\n"), std::string::npos) << heard;
+  ASSERT_TRUE(modem_.Ring("0418 1926 5551234567 SMITH JOHN"));
+  ASSERT_TRUE(ReadUntil(client, heard, "*RING*0*")) << heard;
+  const std::size_t first = heard.find("CIDINFO: *LINE*-*RING*1*TIME*");
+  const std::size_t call = heard.find("CID: *DATE*0418");
+  const std::size_t second = heard.find("CIDINFO: *LINE*-*RING*2*TIME*");
+  const std::size_t stop = heard.find("CIDINFO: *LINE*-*RING*0*TIME*");
+  // The modem here sends the whole call at once, so the call line may come
+  // after the second ring as well as before it.
+  EXPECT_TRUE(first < second && second < stop && first < call && call < stop) << heard;
+  // "hh:mm:ss" after each ring.
+  const std::string time = heard.substr(stop + 29, 9);
+  EXPECT_TRUE(time.size() == 9 && time[2] == ':' && time[5] == ':' && time[8] == '*') << heard;
+
+  // A call Vantu blocks goes to the clients as one NCID's server hung up.
+  Write(root_ / "serving/data/vantu/blocked.txt", "\"JONES MARY\"\n");
+  ASSERT_TRUE(modem_.Ring("0418 1930 5559876543 JONES MARY"));
+  ASSERT_TRUE(ReadUntil(client, heard, "NAME*JONES MARY*\r\n")) << heard;
+  EXPECT_NE(heard.find("HUP: *DATE*0418"), std::string::npos) << heard;
+  EXPECT_EQ(heard.find("CID: *DATE*04182027*TIME*1930"), std::string::npos) << heard;
+  ASSERT_TRUE(WaitFor([&] { return Rows(ServingLog()) == 3; })) << ServingLog();
+
+  // A text message from the client is logged as an event row.
+  const std::string message = "MSG: Food\tReady\n";
+  ASSERT_EQ(write(client, message.data(), message.size()), static_cast<ssize_t>(message.size()));
+  ASSERT_TRUE(ReadUntil(client, heard, "MSG: Food Ready ***")) << heard;
+  ASSERT_TRUE(WaitFor([&] { return Rows(ServingLog()) == 4; })) << ServingLog();
+  EXPECT_NE(ServingLog().find("\n     Message from client ring test 1.0: Food Ready\n"), std::string::npos)
+      << ServingLog();
+  close(client);
+}
+
+// A Vantu between an NCID server and its own clients passes a call on as
+// the server sent it: its line, its message and its whole name, though its
+// own log row keeps only what a row holds.
+TEST_F(TwoVantusNetworkTest, ACallTakenFromAServerIsPassedOnAsTheServerSentIt) {
+  std::uint16_t upstreamPort = 0;
+  const int upstream = ListenOnLoopback(upstreamPort);
+  ASSERT_GE(upstream, 0);
+  taking_ = StartVantu(
+      "taking", "[Serial Devices]\nCOM1=" + (root_ / "no-modem").string() +
+                    "\n[Network Settings]\nServerHost=127.0.0.1\nServerPort=" + std::to_string(upstreamPort) +
+                    "\nServeCalls=1\nServePort=" + std::to_string(port_) + "\n");
+  ASSERT_GT(taking_.pid, 0);
+  pollfd wait{upstream, POLLIN, 0};
+  ASSERT_EQ(poll(&wait, 1, 30000), 1) << Read(root_ / "taking.err");
+  const int server = accept(upstream, nullptr, nullptr);
+  close(upstream);
+  const std::string startup =
+      "200 Server: ncidd (NCID) 1.16\r\n210 API 1.5 Feature Set 1 2 3 4 5\r\n"
+      "252 Call log empty\r\n300 End of connection startup\r\n";
+  ASSERT_EQ(write(server, startup.data(), startup.size()), static_cast<ssize_t>(startup.size()));
+  std::string hello;
+  ASSERT_TRUE(ReadUntil(server, hello, "HELLO: IDENT: client vantu ")) << hello;
+
+  int client = -1;
+  ASSERT_TRUE(WaitFor([&] { return (client = ConnectToLoopback(port_)) >= 0; }));
+  std::string heard;
+  ASSERT_TRUE(ReadUntil(client, heard, "300 End of connection startup\r\n")) << heard;
+  const std::string call =
+      "CID: *DATE*04182026*TIME*1926*LINE*POTS*NMBR*4075551234*MESG*7F*NAME*BARTHOLOMEW VANDERHOOVEN*\r\n";
+  ASSERT_EQ(write(server, call.data(), call.size()), static_cast<ssize_t>(call.size()));
+  ASSERT_TRUE(ReadUntil(client, heard, "CID: ")) << heard;
+  ASSERT_TRUE(ReadUntil(client, heard, "\r\n")) << heard;
+  EXPECT_NE(heard.find(call), std::string::npos) << heard;
+  ASSERT_TRUE(WaitFor([&] { return Rows(TakingLog()) == 1; })) << TakingLog();
+  EXPECT_NE(TakingLog().find("BARTHOLOMEW VAND\n"), std::string::npos) << TakingLog();
+  close(client);
+  close(server);
 }
 
 }  // namespace

@@ -124,3 +124,44 @@ TEST(ModemLogic, CommandSetsAnswerTheCallerIdCommandsTheyKnow) {
     EXPECT_EQ(modem.callerIdMode(), c.mode) << c.command;
   }
 }
+
+// As the line a call rings on: each way of taking it stops the rings still to
+// come, and the line's state and the changes are told as they happen.
+TEST(ModemLogic, TakingTheLineStopsTheRingsUntilItIsGivenBack) {
+  struct Way {
+    std::vector<std::string> commands;
+    std::string said;
+  };
+  const Way ways[] = {{{"ATH1\r"}, "off hook (ATH1)"},
+                      {{"AT H1\r"}, "off hook (AT H1)"},
+                      {{"AT+FCLASS=1\r", "ATA\r"}, "answered with a fax tone (ATA)"},
+                      {{"ATA\r"}, "off hook (ATA)"}};
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.said);
+    modemsim::ModemLogic modem;
+    std::vector<std::string> changes;
+    modem.onLineChange([&](const std::string& what) { changes.push_back(what); });
+    ASSERT_TRUE(modem.ringAt({6000, 12000}));
+    for (const std::string& command : way.commands) modem.receive(command.data(), command.size(), 1000);
+    EXPECT_TRUE(modem.offHook());
+    EXPECT_EQ(modem.offHookSince(), 1000u);
+    EXPECT_EQ(modem.lineState(1500), "off hook for 500 ms");
+    EXPECT_FALSE(modem.ringAt({7000})) << "no ring on a line off hook";
+    EXPECT_EQ(modem.takeDue(20000, 4096).find("RING"), std::string::npos);
+    modem.receive("ATH0\r", 5, 3000);
+    EXPECT_FALSE(modem.offHook());
+    EXPECT_EQ(modem.lineState(3000), "on hook");
+    EXPECT_EQ(changes, (std::vector<std::string>{way.said, "on hook (ATH0) after 2000 ms"}));
+    EXPECT_EQ(modem.takeDue(20000, 4096), "\r\nOK\r\n");
+  }
+}
+
+TEST(ModemLogic, ARingingLineWithNobodyTakingItRingsOnAndAPlainHangUpTellsNothing) {
+  modemsim::ModemLogic modem;
+  int changes = 0;
+  modem.onLineChange([&](const std::string&) { ++changes; });
+  modem.ringAt({6000});
+  modem.receive("ATH0\r", 5, 1000);
+  EXPECT_EQ(modem.takeDue(6000, 4096), "\r\nOK\r\n\r\nRING\r\n");
+  EXPECT_EQ(changes, 0);
+}

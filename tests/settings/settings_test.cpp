@@ -69,20 +69,22 @@ TEST_F(SettingTableTest, WithoutAFileEveryFieldHoldsItsDefault) {
 TEST_F(SettingTableTest, DefaultsWrittenSectionBySectionMakeTheKnownFile) {
   LoadSettings();
   for (const std::string& section : Sections()) EXPECT_TRUE(settings::WriteSection(section.c_str()));
-  EXPECT_EQ(readIni(),
-            "[General Settings]\nLogPagingEvents=1\nAutoSaveLog=0\nIncomingBoxOn=1\nDisplayDelay=20\n"
-            "BoxSize=1\nBoxIncludes=0\nNotifications=1\nKeepInTray=0\nCountry=\n\n"
-            "[Modem Settings]\nComPort=COM1\n2ndComPort=Same as Primary\nInitString=AT X4 V1 #cid=2\n"
-            "BaudRate=1200\nParity=0\nDataBits=8\nStopBits=1\n\n"
-            "[Paging Settings]\nPreOrPost=0\nAreaCodeOn=0\nDashesOn=1\nFrwdLocal=1\nFrwdOut=1\n"
-            "FrwdPrivate=1\nPagingDelay=4\nForwardingDelay=3\nNumberOfRedials=3\nRedialDelay=3\n"
-            "PagerNo=\nForwardCode=000\nOutCode=111\nPrivateCode=999\nFrwdLocalTemp=1\n"
-            "FrwdOutTemp=1\nFrwdPrivateTemp=1\n\n"
-            "[Private]\nTabStops=47,92,156\nModemResetOnExit=1\nHangUpDelay=3000\nUseCommas=0\n"
-            "IncludeTime=0\n\n"
-            "[Network Settings]\nServeCalls=0\nServeAddress=127.0.0.1\nServePort=3333\nServerHost=\n"
-            "ServerPort=3333\n\n"
-            "[Screening]\nRegex=0\nOnlyKnown=0\nBlockWithheld=0\n");
+  EXPECT_EQ(
+      readIni(),
+      "[General Settings]\nLogPagingEvents=1\nAutoSaveLog=0\nIncomingBoxOn=1\nDisplayDelay=20\n"
+      "BoxSize=1\nBoxIncludes=0\nNotifications=1\nKeepInTray=0\nCountry=\n\n"
+      "[Modem Settings]\nComPort=COM1\n2ndComPort=Same as Primary\nInitString=AT X4 V1 #cid=2\n"
+      "BaudRate=1200\nParity=0\nDataBits=8\nStopBits=1\n\n"
+      "[Paging Settings]\nPreOrPost=0\nAreaCodeOn=0\nDashesOn=1\nFrwdLocal=1\nFrwdOut=1\n"
+      "FrwdPrivate=1\nPagingDelay=4\nForwardingDelay=3\nNumberOfRedials=3\nRedialDelay=3\n"
+      "PagerNo=\nForwardCode=000\nOutCode=111\nPrivateCode=999\nFrwdLocalTemp=1\n"
+      "FrwdOutTemp=1\nFrwdPrivateTemp=1\n\n"
+      "[Private]\nTabStops=47,92,156\nModemResetOnExit=1\nHangUpDelay=3000\nUseCommas=0\n"
+      "IncludeTime=0\n\n"
+      "[Network Settings]\nServeCalls=0\nServeAddress=127.0.0.1\nServePort=3333\nServerHost=\n"
+      "ServerPort=3333\n\n"
+      "[Screening]\nRegex=0\nOnlyKnown=0\nBlockWithheld=0\nHangUp=1\nHangUpDelay=2\n\n"
+      "[MQTT]\nBroker=\nTopic=vantu\nClientId=\nUser=\nPasswordFile=\nCAFile=\nDiscovery=1\nRetain=1\n");
 }
 
 // Every key set away from its default, texts longer than their fields: what

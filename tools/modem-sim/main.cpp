@@ -59,7 +59,9 @@ class Transcript {
     if (file_ != nullptr) std::fclose(file_);
   }
   bool failed(const std::string& path) const { return !path.empty() && file_ == nullptr; }
-  void log(const char* direction, const char* data, std::size_t count) {
+  // What happened on the line, as a line of its own: " * off hook (ATH1)".
+  void note(const std::string& text) { log("*", text.data(), text.size(), false); }
+  void log(const char* direction, const char* data, std::size_t count, bool escape = true) {
     if (file_ == nullptr || count == 0) return;
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
@@ -70,7 +72,9 @@ class Transcript {
     std::fprintf(file_, "%s.%03ld %s ", stamp, now.tv_nsec / 1000000, direction);
     for (std::size_t i = 0; i < count; ++i) {
       const unsigned char c = static_cast<unsigned char>(data[i]);
-      if (c == '\r')
+      if (!escape)
+        std::fputc(c, file_);
+      else if (c == '\r')
         std::fputs("\\r", file_);
       else if (c == '\n')
         std::fputs("\\n", file_);
@@ -118,6 +122,10 @@ class Simulator {
     logic_.setDialReply(options.dialReply, options.dialDelayMs);
     logic_.setEcho(options.echo);
     logic_.setCommandSet(options.commands);
+    logic_.onLineChange([this](const std::string& what) {
+      std::fprintf(stderr, "vantu-modem-sim: %s\n", what.c_str());
+      transcript_.note(what);
+    });
   }
 
   int run() {
@@ -147,6 +155,7 @@ class Simulator {
             Tick());
       else
         sendCall(options_.callLine);
+      ringOn(now);
       callDue_.reset();
       if (options_.everySeconds > 0) callDue_ = now + options_.everySeconds * 1000;
     }
@@ -181,7 +190,17 @@ class Simulator {
     heardFromProgram_ = true;
   }
 
-  void sendCall(const std::string& messageLine) { logic_.send(modemsim::CallOutput(messageLine), Tick()); }
+  void sendCall(const std::string& messageLine) {
+    logic_.send(modemsim::CallOutput(messageLine), Tick());
+    ringOn(Tick());
+  }
+  // The rings after a call's caller ID, as a line rings until it is taken.
+  void ringOn(std::uint32_t now) {
+    constexpr std::uint32_t kRingEveryMs = 6000;
+    std::vector<std::uint32_t> ticks;
+    for (std::uint32_t i = 1; i <= options_.rings; ++i) ticks.push_back(now + i * kRingEveryMs);
+    logic_.ringAt(ticks);
+  }
 
   // false at the end of standard input.
   bool readCommands() {
@@ -212,7 +231,10 @@ class Simulator {
       // refuse the next program's open (for any user but root).
       ioctl(pty_.slave, TIOCNXCL);
     } else if (word == "ring") {
-      logic_.send("\r\nRING\r\n", Tick());
+      if (!logic_.ringAt({Tick()})) std::fprintf(stderr, "vantu-modem-sim: no ring: the line is off hook\n");
+    } else if (word == "line") {
+      std::printf("%s\n", logic_.lineState(Tick()).c_str());
+      std::fflush(stdout);
     } else if (word == "raw") {
       const auto bytes = modemsim::ParseHex(rest);
       if (bytes)
@@ -235,10 +257,11 @@ class Simulator {
     } else if (word == "call" && options_.commands != modemsim::CommandSet::Any) {
       std::string why;
       const auto call = modemsim::ParseCall(rest, &why);
-      if (call)
+      if (call) {
         logic_.send(modemsim::CallOutputFor(*call, options_.format, options_.style, logic_.callerIdMode()),
                     Tick());
-      else
+        ringOn(Tick());
+      } else
         std::fprintf(stderr, "vantu-modem-sim: %s\n", why.c_str());
     } else if (const auto format = word == "call" ? modemsim::Format::Mdmf : modemsim::ParseFormat(word)) {
       std::string why;

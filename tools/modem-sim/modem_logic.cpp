@@ -19,6 +19,18 @@ char FirstCommand(const std::string& command) {
 }
 bool IsDialCommand(const std::string& command) { return FirstCommand(command) == 'D'; }
 bool IsHangUpCommand(const std::string& command) { return FirstCommand(command) == 'H'; }
+std::string Upper(const std::string& text) {
+  std::string upper;
+  for (const char c : text) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper;
+}
+// "ATH1" and "AT H1" take the line; "ATH", "ATH0" give it back.
+bool IsOffHookCommand(const std::string& command) {
+  const std::string upper = Upper(command);
+  const std::size_t h = upper.find('H', 2);
+  return IsHangUpCommand(command) && h + 1 < upper.size() && upper[h + 1] == '1';
+}
+bool IsAnswerCommand(const std::string& command) { return FirstCommand(command) == 'A'; }
 }  // namespace
 
 void ModemLogic::setDialReply(const std::string& reply, std::uint32_t delayMs) {
@@ -48,6 +60,33 @@ void ModemLogic::dial(const std::string& command, std::uint32_t now) {
 void ModemLogic::hangUp() {
   lineHeld_ = false;
   std::erase_if(pending_, [](const Pending& p) { return p.dialReply; });
+}
+
+void ModemLogic::takeLine(const std::string& command, std::uint32_t now) {
+  if (!offHookSince_) offHookSince_ = now;
+  std::erase_if(pending_, [](const Pending& p) { return p.ring; });
+  if (onLineChange_) {
+    const bool fax = faxClass_ && IsAnswerCommand(command);
+    onLineChange_((fax ? "answered with a fax tone (" : "off hook (") + command + ")");
+  }
+}
+
+void ModemLogic::dropLine(const std::string& command, std::uint32_t now) {
+  if (!offHookSince_) return;
+  const std::uint32_t held = now - *offHookSince_;
+  offHookSince_.reset();
+  if (onLineChange_) onLineChange_("on hook (" + command + ") after " + std::to_string(held) + " ms");
+}
+
+std::string ModemLogic::lineState(std::uint32_t now) const {
+  if (!offHookSince_) return "on hook";
+  return "off hook for " + std::to_string(now - *offHookSince_) + " ms";
+}
+
+bool ModemLogic::ringAt(const std::vector<std::uint32_t>& ticks) {
+  if (offHookSince_) return false;
+  for (const std::uint32_t tick : ticks) queue("\r\nRING\r\n", tick, false, true);
+  return true;
 }
 
 void ModemLogic::receive(const char* data, std::size_t count, std::uint32_t now) {
@@ -92,7 +131,19 @@ void ModemLogic::answer(const std::string& line, std::uint32_t now) {
     dial(command, now);
     return;
   }
-  if (IsHangUpCommand(command)) hangUp();
+  if (IsAnswerCommand(command)) {
+    // Answering: the fax tone goes out and no connection ever comes.
+    takeLine(command, now);
+    return;
+  }
+  if (IsOffHookCommand(command)) {
+    takeLine(command, now);
+  } else if (IsHangUpCommand(command)) {
+    hangUp();
+    dropLine(command, now);
+  }
+  const std::string upper = Upper(command);
+  if (upper.find("+FCLASS=") != std::string::npos) faxClass_ = upper.find("+FCLASS=1") != std::string::npos;
   if (commandSet_ != CommandSet::Any && !acceptCallerIdCommands(command)) {
     send("\r\nERROR\r\n", now);
     return;
@@ -102,11 +153,11 @@ void ModemLogic::answer(const std::string& line, std::uint32_t now) {
 
 void ModemLogic::send(std::string text, std::uint32_t due) { queue(std::move(text), due, false); }
 
-void ModemLogic::queue(std::string text, std::uint32_t due, bool dialReply) {
+void ModemLogic::queue(std::string text, std::uint32_t due, bool dialReply, bool ring) {
   const auto later = std::find_if(pending_.begin(), pending_.end(), [due](const Pending& p) {
     return static_cast<std::int32_t>(p.due - due) > 0;
   });
-  pending_.insert(later, Pending{due, std::move(text), dialReply});
+  pending_.insert(later, Pending{due, std::move(text), dialReply, ring});
   if (onQueued_) onQueued_(due);
 }
 

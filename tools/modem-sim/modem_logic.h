@@ -8,6 +8,10 @@
 // a dial ending in ';' that is answered "OK" leaves the line held, and a dial
 // on a held line (the touch tones of the page) is answered "OK" at once; a
 // hang-up ("ATH...") frees the line and cancels a dial reply not yet sent.
+//
+// As the line a call rings on: "ATH1" takes it off hook, and so does "ATA"
+// (answering, with a fax tone after "AT+FCLASS=1"); the rings still to come
+// stop, and "ATH0" (or "ATH") puts it back on hook.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace modemsim {
 
@@ -38,6 +43,18 @@ class ModemLogic {
   void setEcho(bool on) { echo_ = on; }
   // Called with the due tick of each output as it is queued.
   void onQueued(std::function<void(std::uint32_t)> callback) { onQueued_ = std::move(callback); }
+  // Called with what happened to the line ("off hook (ATH1)", "on hook
+  // (ATH0) after 2000 ms") as it happens.
+  void onLineChange(std::function<void(const std::string&)> callback) { onLineChange_ = std::move(callback); }
+
+  // The line off hook, and the tick it was taken at.
+  bool offHook() const { return offHookSince_.has_value(); }
+  std::optional<std::uint32_t> offHookSince() const { return offHookSince_; }
+  // What the line is doing now, as the "line" command prints it.
+  std::string lineState(std::uint32_t now) const;
+  // A ring at each of the ticks given; those not yet sent stop when the line
+  // is taken. False (nothing queued) while it is off hook.
+  bool ringAt(const std::vector<std::uint32_t>& ticks);
 
   // Bytes the modem received at tick now.
   void receive(const char* data, std::size_t count, std::uint32_t now);
@@ -56,14 +73,17 @@ class ModemLogic {
   // notes the mode of one it takes.
   bool acceptCallerIdCommands(const std::string& line);
 
-  void queue(std::string text, std::uint32_t due, bool dialReply);
+  void queue(std::string text, std::uint32_t due, bool dialReply, bool ring = false);
   void dial(const std::string& command, std::uint32_t now);
   void hangUp();
+  void takeLine(const std::string& command, std::uint32_t now);
+  void dropLine(const std::string& command, std::uint32_t now);
 
   struct Pending {
     std::uint32_t due;
     std::string text;
-    bool dialReply;  // a hang-up cancels it while it waits
+    bool dialReply;     // a hang-up cancels it while it waits
+    bool ring = false;  // taking the line stops it
   };
   std::deque<Pending> pending_;  // ordered by due
   std::string line_;
@@ -73,7 +93,10 @@ class ModemLogic {
   bool echo_ = false;
   CommandSet commandSet_ = CommandSet::Any;
   int callerIdMode_ = 0;
+  bool faxClass_ = false;  // after AT+FCLASS=1
+  std::optional<std::uint32_t> offHookSince_;
   std::function<void(std::uint32_t)> onQueued_;
+  std::function<void(const std::string&)> onLineChange_;
 };
 
 }  // namespace modemsim

@@ -32,10 +32,16 @@ const char* const kUsage =
     "  --call-delay MS        the call goes out this long after the first bytes\n"
     "                         from the program (default 2000)\n"
     "  --every SECONDS        and again every SECONDS\n"
+    "  --rings N              each call rings N more times after its caller ID,\n"
+    "                         6 seconds apart (default 0), until the line is taken:\n"
+    "                         ATH1 or ATA (a fax tone after AT+FCLASS=1) take it,\n"
+    "                         ATH0 gives it back; each is said on standard error\n"
+    "                         and in the transcript (\" * \" lines)\n"
     "Commands on standard input, one a line:\n"
     "  call|sdmf|formatted|labelled MMDD HHMM NUMBER [NAME]   (call: MDMF,\n"
     "    or what the modem's caller-ID mode asks for under --commands)\n"
     "  raw HEX | ring | dial-reply REPLY[,REPLY...] [MS] | echo on|off | quit\n"
+    "  line      print \"on hook\" or \"off hook for MS ms\" on standard output\n"
     "  release   end the exclusive mode a killed program left on the terminal\n"
     "The first line on standard output is the pseudo-terminal's path.\n";
 
@@ -171,6 +177,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!ReadCount(value, options.callDelayMs)) return fail("--call-delay takes milliseconds");
     } else if (option == "--every") {
       if (!ReadCount(value, options.everySeconds)) return fail("--every takes seconds");
+    } else if (option == "--rings") {
+      if (!ReadCount(value, options.rings)) return fail("--rings takes a count");
     } else {
       return fail("unknown option " + option);
     }

@@ -22,6 +22,7 @@ struct Options {
   std::string callLine;              // the message line of the scheduled call, or empty
   std::uint32_t callDelayMs = 2000;  // after the modem first hears from the program
   std::uint32_t everySeconds = 0;    // 0: the call goes out once
+  std::uint32_t rings = 0;           // rings after a call's caller ID, 6 s apart
   std::string callNote;              // what the scheduled call leaves out, or empty
   CommandSet commands = CommandSet::Any;
   LabelledStyle style;
