@@ -221,6 +221,7 @@ ClaimResult ClaimLog(const std::string& identity, int timeoutMs) {
       case Answer::kShown:
         return {Claim::kShown, ""};
       case Answer::kNotASocket:
+        // NOLINTNEXTLINE(performance-inefficient-string-concatenation): it returns, once
         return {Claim::kBusy, busy + ": " + path + " is in the way and is no socket of Vantu's; remove it."};
       case Answer::kNoAnswer:
         return {Claim::kBusy, busy + ": it did not answer. Try again later."};
@@ -228,6 +229,7 @@ ClaimResult ClaimLog(const std::string& identity, int timeoutMs) {
         break;
     }
     if (TakeLock(lockPath, &error)) return {Claim::kMine, ""};
+    // NOLINTNEXTLINE(performance-inefficient-string-concatenation): it returns, once
     if (!error.empty()) return {Claim::kBusy, busy + ": " + error};
     // Another Vantu holds the log and has no socket yet: it is starting.
     if (std::chrono::steady_clock::now() >= deadline)

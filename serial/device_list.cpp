@@ -46,6 +46,15 @@ std::string ReadAttribute(const fs::path& file) {
   return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
 }
 
+// A USB device's name from its folder: maker and model, or its ids.
+std::string UsbDeviceName(const fs::path& device) {
+  const std::string maker = ReadAttribute(device / "manufacturer");
+  const std::string model = ReadAttribute(device / "product");
+  if (maker.empty() && model.empty())
+    return "USB " + ReadAttribute(device / "idVendor") + ':' + ReadAttribute(device / "idProduct");
+  return maker.empty() || model.empty() ? maker + model : maker + " " + model;
+}
+
 // The USB device a tty belongs to: the nearest folder above its sysfs
 // device that has an idVendor.
 std::string UsbDescription(const fs::path& sys, const std::string& name) {
@@ -54,12 +63,7 @@ std::string UsbDescription(const fs::path& sys, const std::string& name) {
   if (error) return {};
   const fs::path top = fs::weakly_canonical(sys, error);
   for (; !at.empty() && at != top && at != at.root_path(); at = at.parent_path()) {
-    if (!fs::exists(at / "idVendor", error)) continue;
-    const std::string maker = ReadAttribute(at / "manufacturer");
-    const std::string model = ReadAttribute(at / "product");
-    if (maker.empty() && model.empty())
-      return "USB " + ReadAttribute(at / "idVendor") + ':' + ReadAttribute(at / "idProduct");
-    return maker.empty() || model.empty() ? maker + model : maker + " " + model;
+    if (fs::exists(at / "idVendor", error)) return UsbDeviceName(at);
   }
   return {};
 }

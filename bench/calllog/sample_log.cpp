@@ -8,6 +8,8 @@
 namespace bench {
 namespace {
 
+// Latin-1 names split after a \x escape, which would take the next letter.
+// NOLINTBEGIN(bugprone-suspicious-missing-comma)
 constexpr const char* kSurnames[] = {"SMITH",
                                      "JOHNSON",
                                      "WILLIAMS",
@@ -92,6 +94,7 @@ constexpr const char* kGivenNames[] = {"JOHN",
                                        "A",
                                        "B",
                                        "C"};
+// NOLINTEND(bugprone-suspicious-missing-comma)
 
 struct Caller {
   std::string number;

@@ -41,7 +41,7 @@ std::string PhoneBookText() {
 void BM_ReadLists(benchmark::State& state) {
   const std::string blocked = BlockListText();
   const std::string book = PhoneBookText();
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark library's loop
     screening::PhoneBookText bookText = screening::ReadPhoneBook(book);
     screening::ScreenListText blockedText = screening::ReadScreenList(blocked);
     screening::ScreenListText allowedText;
@@ -56,7 +56,7 @@ void BM_ScreenCall(benchmark::State& state) {
   screening::ScreenListText blockedText = screening::ReadScreenList(BlockListText());
   screening::ScreenListText allowedText;
   const screening::Screen screen(bookText, allowedText, blockedText, screening::PatternSyntax::kSimple);
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark library's loop
     const screening::ScreenDecision decision = screen.Decide("199-555-0100", "NOBODY KNOWN", {});
     benchmark::DoNotOptimize(decision.blocked);
   }

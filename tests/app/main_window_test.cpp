@@ -78,8 +78,9 @@ TEST_F(MainWindowTest, AboutBoxClosesOnOkEnterEscapeAndItsCloseBox) {
       {"Escape", [](HWND box) { td::PressKey(box, VK_ESCAPE); }},
       {"close box", [](HWND box) { td::CloseWindow(box); }},
   };
-  for (const auto& [what, close] : ways) {
-    SCOPED_TRACE(what);
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.first);
+    const auto& close = way.second;
     bool closed = false;
     td::OnDialog("AboutBox", [&](HWND box) {
       EXPECT_EQ(GetWindowText(box), "About Vantu");

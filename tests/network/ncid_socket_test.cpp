@@ -561,9 +561,9 @@ TEST(NcidClientTest, ConnectsToAServerGivenByName) {
 }
 
 // A resolver that gives what the test says, from the loop, as Qt's does.
-HostLookup Answering(QList<QHostAddress> addresses, QHostInfo::HostInfoError error = QHostInfo::NoError,
-                     int* asked = nullptr) {
-  return [=](const QString& host, QObject* context, std::function<void(const QHostInfo&)> done) {
+HostLookup Answering(const QList<QHostAddress>& addresses,
+                     QHostInfo::HostInfoError error = QHostInfo::NoError, int* asked = nullptr) {
+  return [=](const QString& host, QObject* context, const std::function<void(const QHostInfo&)>& done) {
     if (asked) ++*asked;
     QHostInfo info;
     info.setHostName(host);

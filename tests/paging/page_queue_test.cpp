@@ -44,7 +44,7 @@ class PageQueueTest : public PagingTest {
     PageTicks = 0;
   }
   // Records every countdown box as it opens; action (if any) then runs in it.
-  void WatchBoxes(std::function<void(HWND)> action = nullptr, int count = 8) {
+  void WatchBoxes(const std::function<void(HWND)>& action = nullptr, int count = 8) {
     for (int i = 0; i < count; ++i)
       td::OnDialog("PageAbortBox", [this, action](HWND box) {
         boxes.push_back(

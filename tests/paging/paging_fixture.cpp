@@ -30,7 +30,7 @@ void PagingTest::Set(const std::string& section, const std::string& key, const s
 void PagingTest::StartPaging() {
   for (const auto& [section, keys] : settings_) {
     std::string lines = "[" + section + "]\n";
-    for (const auto& [key, value] : keys) lines += key + "=" + value + "\n";
+    for (const auto& [key, value] : keys) lines.append(key).append("=").append(value).append("\n");
     AddIni(lines);
   }
   Start();

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cmath>
+
 namespace td = testing_driver;
 
 namespace {
@@ -96,7 +98,7 @@ TEST_F(WindowTest, VariablePitchListShowsWholeRowsAboveTheStatusFrame) {
   for (int i = 0; i < 30; ++i) ListBox_AddString(list_, "01/02/99\t 9:05 am\t555-1234\tSMITH JOHN");
   td::RunPending();
   const double unitY = QFontMetrics(QFont("DejaVu Sans", 8)).height() / 8.0;
-  auto px = [unitY](int du) { return static_cast<int>(du * unitY + 0.5); };
+  auto px = [unitY](int du) { return static_cast<int>(std::lround(du * unitY)); };
   Rect panel, list;
   GetWindowRect(GetDlgItem(main_, -1), &panel);
   GetWindowRect(list_, &list);

@@ -33,7 +33,7 @@ bool IsOffHookCommand(const std::string& command) {
 bool IsAnswerCommand(const std::string& command) { return FirstCommand(command) == 'A'; }
 }  // namespace
 
-void ModemLogic::setDialReply(std::string reply, std::uint32_t delayMs) {
+void ModemLogic::setDialReply(const std::string& reply, std::uint32_t delayMs) {
   dialReplies_.clear();
   std::size_t start = 0;
   for (;;) {

@@ -38,7 +38,7 @@ class ModemLogic {
   // Reply to each dial command: "OK", "BUSY", "NO CARRIER", "NO DIALTONE",
   // or "" (or "none") for none, after delayMs. A list separated by commas
   // ("BUSY,OK") answers successive dials in turn; its last reply then stays.
-  void setDialReply(std::string reply, std::uint32_t delayMs);
+  void setDialReply(const std::string& reply, std::uint32_t delayMs);
   // Echo: every byte received is sent straight back, as a modem does after ATE1.
   void setEcho(bool on) { echo_ = on; }
   // Called with the due tick of each output as it is queued.

@@ -16,8 +16,8 @@ TestModem::TestModem() {
   });
 }
 
-void TestModem::replyToDial(std::string reply, std::chrono::milliseconds delay) {
-  logic_.setDialReply(std::move(reply), static_cast<std::uint32_t>(delay.count()));
+void TestModem::replyToDial(const std::string& reply, std::chrono::milliseconds delay) {
+  logic_.setDialReply(reply, static_cast<std::uint32_t>(delay.count()));
 }
 
 void TestModem::sendText(std::string text) { logic_.send(std::move(text), SeamTick()); }

@@ -25,7 +25,7 @@ class TestModem final : public test_support::TestDevice {
 
   // How dial commands are answered: "OK" at once unless told otherwise; a
   // list ("BUSY,OK") answers successive dials (see ModemLogic).
-  void replyToDial(std::string reply, std::chrono::milliseconds delay);
+  void replyToDial(const std::string& reply, std::chrono::milliseconds delay);
   // The caller-ID commands the modem knows (see ModemLogic), and the
   // caller-ID mode the program set with them.
   void commandSet(CommandSet set) { logic_.setCommandSet(set); }
