@@ -4,10 +4,10 @@
 #include "calllog/log_text.h"
 #include "calllog/log_view.h"
 #include "calllog/shown_names.h"
+#include "files/atomic_file.h"
 #include "resources/resource_ids.h"
 #include "screening/list_edit.h"
 #include "screening/list_files.h"
-#include "settings/atomic_file.h"
 #include "settings/paths.h"
 
 #include <sys/stat.h>
@@ -70,7 +70,7 @@ bool ChangeFile(HWND mainWindow, const std::string& file,
     return false;
   }
   settings::EnsureDirectory(settings::DataDir());
-  if (!settings::ReplaceFileAtomically(path, *changed)) {
+  if (!files::ReplaceFileAtomically(path, *changed)) {
     Complain(mainWindow, "Could not write " + file + ": " + std::strerror(errno) + ". It was not changed.");
     return false;
   }

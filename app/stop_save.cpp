@@ -3,8 +3,8 @@
 #include "calllog/call_log.h"
 #include "calllog/log_text.h"
 #include "calllog/recovery_file.h"
+#include "files/atomic_file.h"
 #include "resources/resource_ids.h"
-#include "settings/atomic_file.h"
 #include "settings/paths.h"
 
 #include <fcntl.h>
@@ -65,7 +65,7 @@ void app::SaveRowsBeforeStop(HWND window) {
   // take them, and its own rows are safe in it.
   const std::vector<std::string>& rows = calllog::UnsavedRows();
   const std::string path = ClaimNewLogFile();
-  if (!path.empty() && settings::ReplaceFileAtomically(path, calllog::JoinLogRows(rows))) {
+  if (!path.empty() && files::ReplaceFileAtomically(path, calllog::JoinLogRows(rows))) {
     std::fprintf(stderr, "vantu: the unsaved calls were saved to %s\n", path.c_str());
     calllog::ForgetUnsavedRows();
     LogDirty = 0;

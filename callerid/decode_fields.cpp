@@ -119,7 +119,7 @@ bool DecodeNumber(std::string_view text, std::size_t pos, int count,
 std::string NumberFromText(std::string_view sent) {
   std::string kept;
   for (const char c : sent)
-    if (!IsControlByte(c)) kept += c;
+    if (!settings::IsControlByte(c)) kept += c;
   const std::string country = numbers::LineCountry();
   if (!numbers::IsNorthAmerican(country)) return numbers::DisplayForm(kept, country);
   // Digits and nothing else: a text with line noise in it is kept as it came.

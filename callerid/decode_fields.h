@@ -8,7 +8,7 @@
 
 #include "callerid/call_record.h"
 #include "callerid/call_year.h"
-#include "callerid/fixed_text.h"
+#include "settings/fixed_text.h"
 
 namespace callerid {
 
@@ -25,7 +25,7 @@ CallRecordData NoCallerIdRecord(const Today& today, int hour, int minute);
 // A decoded field: control bytes blanked, so the row keeps its columns.
 template <std::size_t N>
 void SetField(char (&field)[N], std::string_view text) {
-  CopyToField(field, text, FieldBytes::kControlsBlanked);
+  settings::CopyToField(field, text, settings::FieldBytes::kControlsBlanked);
 }
 
 // The digit rule: each of count pairs from pos is read as a decimal number

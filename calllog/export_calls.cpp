@@ -2,8 +2,8 @@
 
 #include "calllog/call_export.h"
 #include "calllog/log_view.h"
+#include "files/atomic_file.h"
 #include "resources/resource_ids.h"
-#include "settings/atomic_file.h"
 
 #include <cstdlib>
 #include <functional>
@@ -59,7 +59,7 @@ void ExportLogCalls(HWND window) {
                                          return shown[static_cast<std::size_t>(row)];
                                        })
                                                      : std::function<bool(int)>());
-  if (!settings::ReplaceFileAtomically(dialog.file, text)) {
+  if (!files::ReplaceFileAtomically(dialog.file, text)) {
     MessageBox(window, "Could not write file " + dialog.fileTitle + ".", "Vantu", MB_OK | MB_ICONEXCLAMATION);
     return;
   }

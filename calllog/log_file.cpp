@@ -1,7 +1,7 @@
 #include "calllog/log_file.h"
 
 #include "calllog/log_text.h"
-#include "settings/atomic_file.h"
+#include "files/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -136,7 +136,7 @@ SaveRefusal ReplaceWhole(int rowCount, const std::function<std::string(int)>& ro
                          long& fileLength) {
   const std::string text = RowsFrom(0, rowCount, row);
   if (static_cast<long>(text.size()) >= kLogMaxLength) return SaveRefusal::kTooLarge;
-  const int fd = settings::ReplaceFileAtomicallyLocked(Current.path, text, !exists);
+  const int fd = files::ReplaceFileAtomicallyLocked(Current.path, text, !exists);
   if (fd < 0) return SaveRefusal::kWriteFailed;
   HoldLock(fd);
   struct stat written {};
@@ -163,18 +163,18 @@ SaveRefusal Append(int rowCount, const std::function<std::string(int)>& row, lon
   if (length >= kLogMaxLength) return SaveRefusal::kTooLarge;
   if (!text.empty()) {
     struct stat after {};  // its inode stays 0 when the file could not be opened
-    const auto outcome = settings::AppendToFile(Current.path, text, &after);
+    const auto outcome = files::AppendToFile(Current.path, text, &after);
     const struct stat* written = after.st_ino != 0 ? &after : nullptr;
     switch (outcome) {
-      case settings::AppendOutcome::kAppended:
+      case files::AppendOutcome::kAppended:
         NoteWritten(rowCount, written, text.back() == '\n');
         break;
-      case settings::AppendOutcome::kFileAsBefore:
+      case files::AppendOutcome::kFileAsBefore:
         // Cut back: the file still holds the same rows, but its time has
         // changed.
         NoteWritten(Current.rowsInFile, written, Current.endsWithLineFeed);
         return SaveRefusal::kWriteFailed;
-      case settings::AppendOutcome::kFileDamaged:
+      case files::AppendOutcome::kFileDamaged:
         return ReplaceDamaged(rowCount, row, fileLength);
     }
   }
@@ -193,7 +193,7 @@ bool ClaimLogFile(const std::string& path) {
   Current.rowsInFile = -1;
   Current.endsWithLineFeed.reset();
   if (path.empty()) return true;
-  settings::RemoveLeftoverTemporaries(path);
+  files::RemoveLeftoverTemporaries(path);
   if (Current.lockFd < 0) TryLock();
   return !Current.heldByOther;
 }

@@ -1,8 +1,8 @@
 #include "calllog/recovery_file.h"
 
 #include "calllog/log_text.h"
-#include "settings/atomic_file.h"
-#include "settings/file_calls.h"
+#include "files/atomic_file.h"
+#include "files/file_calls.h"
 #include "settings/paths.h"
 
 #include <fcntl.h>
@@ -90,7 +90,7 @@ bool ReadRows(int fd, std::vector<std::string>& rows) {
 
 bool AppendRows(int fd, const std::vector<std::string>& rows) {
   const std::string text = JoinLogRows(rows);
-  const settings::FileCalls& calls = settings::CurrentFileCalls();
+  const files::FileCalls& calls = files::CurrentFileCalls();
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t written = calls.write(fd, text.data() + done, text.size() - done);
@@ -136,7 +136,7 @@ bool MakeOwn() {
 // The file now holds an unknown part of a row: it is written anew, whole.
 bool Rewrite() {
   if (Current.fd < 0) return false;
-  const int fd = settings::ReplaceFileAtomicallyLocked(Current.path, JoinLogRows(Current.rows), false);
+  const int fd = files::ReplaceFileAtomicallyLocked(Current.path, JoinLogRows(Current.rows), false);
   if (fd < 0) return false;
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_APPEND);
   close(Current.fd);
@@ -196,7 +196,7 @@ std::vector<Leftover> TakeLeftovers(const std::string& logPath, Takeover& takeov
 // becomes its own, written anew, else a file of its own gets them.
 bool KeepInOwnFile(const std::vector<std::string>& rows, std::vector<Leftover>& leftovers) {
   if (!leftovers.empty() && Current.fd < 0) {
-    const int fd = settings::ReplaceFileAtomicallyLocked(leftovers.front().path, JoinLogRows(rows), false);
+    const int fd = files::ReplaceFileAtomicallyLocked(leftovers.front().path, JoinLogRows(rows), false);
     if (fd < 0) return false;
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_APPEND);
     Current.path = leftovers.front().path;
@@ -268,7 +268,7 @@ void KeepUnsavedRow(const std::string& row) {
 void ForgetUnsavedRows() {
   Current.rows.clear();
   if (Current.fd < 0) return;
-  const settings::FileCalls& calls = settings::CurrentFileCalls();
+  const files::FileCalls& calls = files::CurrentFileCalls();
   if (calls.ftruncate(Current.fd, 0) == 0 && calls.fsync(Current.fd) == 0) {
     Current.fileWhole = true;
     return;

@@ -1,6 +1,6 @@
 #include "desktop/autostart.h"
 
-#include "settings/atomic_file.h"
+#include "files/atomic_file.h"
 #include "settings/paths.h"
 
 #include <sys/stat.h>
@@ -78,7 +78,7 @@ bool WriteAutostartEntry(const std::string& program, const std::string& log, std
     *error = "Could not create the folder " + dir + ": " + std::strerror(errno);
     return false;
   }
-  if (!settings::ReplaceFileAtomically(AutostartEntryPath(), AutostartEntryText(program, log))) {
+  if (!files::ReplaceFileAtomically(AutostartEntryPath(), AutostartEntryText(program, log))) {
     *error = "Could not write " + AutostartEntryPath() + ".";
     return false;
   }

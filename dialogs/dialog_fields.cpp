@@ -3,7 +3,7 @@
 #include "settings/paths.h"
 #include "settings/settings.h"
 
-#include "callerid/fixed_text.h"
+#include "settings/fixed_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,7 +11,7 @@
 namespace dialogs {
 
 void CopyFieldText(char* field, std::size_t width, const std::string& text) {
-  callerid::CopyToField(field, width, text, callerid::FieldBytes::kPrintableOnly);
+  settings::CopyToField(field, width, text, settings::FieldBytes::kPrintableOnly);
 }
 
 void SetDlgItemUInt(HWND dlg, int id, std::int16_t value) {

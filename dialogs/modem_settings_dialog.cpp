@@ -1,6 +1,5 @@
 #include "dialogs/modem_settings_dialog.h"
 
-#include "callerid/fixed_text.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/modem_ports.h"
 #include "resources/resource_ids.h"
@@ -10,6 +9,7 @@
 #include "serial/port_names.h"
 #include "serial/port_presence.h"
 #include "serial/shared_line.h"
+#include "settings/fixed_text.h"
 #include "settings/setting_table.h"
 #include "settings/settings.h"
 
@@ -240,10 +240,10 @@ void Accept(HWND dialog) {
   // The ports are reopened on the devices just written.
   const bool devicesWritten = WriteChosenDevices();
   ReopenModemPorts(dialog, p, primaryChanged, secondaryChanged);
-  callerid::CopyToField(Settings.ComPort, p.ComPort);
-  callerid::CopyToField(Settings.SecondComPort, p.SecondComPort);
-  callerid::CopyToField(Settings.InitString, p.InitString);
-  callerid::CopyToField(Settings.BaudRate, p.BaudRate);
+  settings::CopyToField(Settings.ComPort, p.ComPort);
+  settings::CopyToField(Settings.SecondComPort, p.SecondComPort);
+  settings::CopyToField(Settings.InitString, p.InitString);
+  settings::CopyToField(Settings.BaudRate, p.BaudRate);
   Settings.Parity = p.Parity;
   Settings.DataBits = p.DataBits;
   Settings.StopBits = p.StopBits;

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "callerid/call_record.h"
-#include "callerid/fixed_text.h"
+#include "settings/fixed_text.h"
 
 #define CHECK(condition) ((condition) ? void() : fuzz::Fail(#condition, __FILE__, __LINE__))
 
@@ -31,7 +31,7 @@ template <std::size_t N>
 void CheckField(const char (&field)[N]) {
   CHECK(Terminated(field));
   for (const char* c = field; *c != '\0'; ++c) {
-    CHECK(!callerid::IsControlByte(*c));
+    CHECK(!settings::IsControlByte(*c));
   }
 }
 

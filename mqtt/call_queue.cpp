@@ -1,6 +1,6 @@
 #include "mqtt/call_queue.h"
 
-#include "settings/atomic_file.h"
+#include "files/atomic_file.h"
 
 #include <algorithm>
 #include <fstream>
@@ -25,7 +25,7 @@ CallQueue::CallQueue(std::string path) : path_(std::move(path)) {
 bool CallQueue::Save() {
   std::string text;
   for (const QueuedCall& call : calls_) text += call.id + '\t' + call.json + '\n';
-  return settings::ReplaceFileAtomically(path_, text);
+  return files::ReplaceFileAtomically(path_, text);
 }
 
 bool CallQueue::Add(QueuedCall call, bool* droppedOldest) {

@@ -1,6 +1,6 @@
 #include "paging/page_queue.h"
 
-#include "callerid/fixed_text.h"
+#include "settings/fixed_text.h"
 #include "settings/settings.h"
 
 #include <algorithm>
@@ -21,8 +21,8 @@ bool EnqueuePage(const char* numberText, const char* timeCode) {
     if (slot.inUse) continue;
     ++pendingPages;
     slot.inUse = true;
-    callerid::CopyToField(slot.numberText, numberText);
-    callerid::CopyToField(slot.timeCode, timeCode);
+    settings::CopyToField(slot.numberText, numberText);
+    settings::CopyToField(slot.timeCode, timeCode);
     slot.secondsLeft = DelayTicks(Settings.ForwardingDelay);
     slot.redialsLeft = static_cast<std::uint16_t>(std::max<int>(Settings.NumberOfRedials, 0));
     return true;

@@ -1,6 +1,5 @@
 #include "paging/schedule_page.h"
 
-#include "callerid/fixed_text.h"
 #include "calllog/call_log.h"
 #include "paging/compose_page.h"
 #include "paging/dial_pager.h"
@@ -10,6 +9,7 @@
 #include "resources/resource_ids.h"
 #include "serial/modem_control.h"
 #include "serial/shared_line.h"
+#include "settings/fixed_text.h"
 #include "settings/settings.h"
 
 #include <algorithm>
@@ -32,7 +32,7 @@ void ShowPendingCount(HWND mainWindow) {
 void ComposeDigitsOf(const PageSlot& slot) {
   const std::string digits =
       ComposePageDigits(Settings, slot.numberText, slot.timeCode, Settings.DashesOn != 0 ? "*" : "");
-  callerid::CopyToField(PageDigits, digits);
+  settings::CopyToField(PageDigits, digits);
 }
 
 constexpr const char* kNoPagerNumber = "Page dropped - no pager number set.";

@@ -1,6 +1,6 @@
 #include "settings/profile.h"
 
-#include "settings/atomic_file.h"
+#include "files/atomic_file.h"
 #include "settings/ini_text.h"
 #include "settings/paths.h"
 
@@ -96,5 +96,5 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
   // and its folder to the disk, which on a slow disk takes a good part of a
   // second, and the shutdown writes several keys that seldom change.
   if (old.status == FileText::kRead && text == old.text) return true;
-  return settings::ReplaceFileAtomically(path, text);
+  return files::ReplaceFileAtomically(path, text);
 }

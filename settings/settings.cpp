@@ -1,6 +1,6 @@
 #include "settings/settings.h"
 
-#include "settings/atomic_file.h"
+#include "files/atomic_file.h"
 #include "settings/ini_text.h"
 #include "settings/paths.h"
 #include "settings/profile.h"
@@ -18,7 +18,7 @@ void settings::ResetSettingsState() { Settings = SettingsRecord{}; }
 
 void LoadSettings() {
   // A crash in the middle of an earlier run's save left its temporary file.
-  settings::RemoveLeftoverTemporaries(settings::ConfigDir() + "/" + kIniFile);
+  files::RemoveLeftoverTemporaries(settings::ConfigDir() + "/" + kIniFile);
   const ProfileFile file(kIniFile);  // one read for every key
   for (const Setting& row : SettingTable()) ReadSetting(row, file);
   ParseTabStops(Settings.TabStops, Settings.TabStopValues);

@@ -2,7 +2,7 @@
 // and ftruncate refused. Whatever fails, the file never holds a row twice or
 // a part of a row once the next save has succeeded.
 #include "calllog/log_file.h"
-#include "settings/file_calls.h"
+#include "files/file_calls.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -72,10 +72,10 @@ class LogFileFaultsTest : public testing::Test {
     const int fd = open(path.c_str(), O_RDONLY);
     calllog::NoteLogFileRead(fd, 0, 1, true);
     close(fd);
-    settings::SetFileCalls({FillingWrite, FailingFsync, FailingFtruncate});
+    files::SetFileCalls({FillingWrite, FailingFsync, FailingFtruncate});
   }
   void TearDown() override {
-    settings::SetFileCalls(settings::SystemFileCalls());
+    files::SetFileCalls(files::SystemFileCalls());
     Now = {};
     calllog::ResetLogFile();
     std::filesystem::remove_all(dir);

@@ -2,8 +2,8 @@
 // the next start after a Vantu that did not save them ended.
 #include "calllog/call_log.h"
 #include "calllog/recovery_file.h"
+#include "files/file_calls.h"
 #include "resources/resource_ids.h"
-#include "settings/file_calls.h"
 #include "tests/app/monitor_fixture.h"
 
 #include <fcntl.h>
@@ -174,14 +174,14 @@ TEST_F(RecoveryTest, AfterAFailedWriteTheWholeUnsavedSetIsWrittenAnew) {
     Start();
     AppendLogRow(main, kRowA);
     currentFault = fault;
-    settings::SetFileCalls({WriteOnFaultyDisk, FsyncOnFaultyDisk, ftruncate});
+    files::SetFileCalls({WriteOnFaultyDisk, FsyncOnFaultyDisk, ftruncate});
     AppendLogRow(main, kRowB);
     EXPECT_EQ(Status().substr(0, failing.size()), failing);
     SetDlgItemText(main, IDC_STATUS, "a call's text");
     AppendLogRow(main, "C");
     EXPECT_EQ(Status(), "a call's text") << "said once";
 
-    settings::SetFileCalls(settings::SystemFileCalls());
+    files::SetFileCalls(files::SystemFileCalls());
     AppendLogRow(main, "D");
     EXPECT_EQ(Status(), "Unsaved calls are kept in " + Recovery() + " again");
     EXPECT_EQ(ReadBytes(Recovery()), std::string(kRowA) + "\n" + kRowB + "\nC\nD\n");

@@ -1,12 +1,14 @@
 # Fails when a file of a plain C++ module includes Qt or a module it may not
-# use: settings stands alone, numbers and serial stand on settings, callerid
-# on numbers, settings and the generated version header, screening on numbers.
+# use: files stands alone, settings stands on files, numbers and serial on
+# settings, callerid on numbers, settings and the generated version header,
+# screening on numbers.
 #   -DROOT=<source tree>
 cmake_minimum_required(VERSION 3.25)
-set(may_use_settings settings)
-set(may_use_numbers numbers settings)
-set(may_use_callerid callerid numbers settings version)
-set(may_use_serial serial settings)
+set(may_use_files files)
+set(may_use_settings settings files)
+set(may_use_numbers numbers settings files)
+set(may_use_callerid callerid numbers settings files version)
+set(may_use_serial serial settings files)
 set(may_use_screening screening numbers)
 
 # The program's modules are the folders at the top of the tree with a build of their own.
@@ -20,7 +22,7 @@ foreach(entry ${entries})
 endforeach()
 
 set(faults 0)
-foreach(module settings numbers callerid serial screening)
+foreach(module files settings numbers callerid serial screening)
   file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/${module}/*.h ${ROOT}/${module}/*.cpp)
   list(SORT files)
   foreach(file ${files})

@@ -1,8 +1,8 @@
-#include "settings/file_calls.h"
+#include "files/file_calls.h"
 
 #include <unistd.h>
 
-namespace settings {
+namespace files {
 namespace {
 
 FileCalls Calls{::write, ::fsync, ::ftruncate};
@@ -13,4 +13,4 @@ FileCalls SystemFileCalls() { return {::write, ::fsync, ::ftruncate}; }
 const FileCalls& CurrentFileCalls() { return Calls; }
 void SetFileCalls(const FileCalls& calls) { Calls = calls; }
 
-}  // namespace settings
+}  // namespace files

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace settings {
+namespace files {
 
 // Writes data to a temporary file in the same directory, flushes (fsync) it,
 // renames it over path, then fsyncs the directory. On any failure before the
@@ -48,4 +48,4 @@ bool FileMayBeWritten(const std::string& path);
 // longer running left beside it (a crash in the middle of a save).
 void RemoveLeftoverTemporaries(const std::string& path);
 
-}  // namespace settings
+}  // namespace files

@@ -1,4 +1,4 @@
-#include "settings/atomic_file.h"
+#include "files/atomic_file.h"
 
 #include "scratch_home.h"
 
@@ -43,7 +43,7 @@ class AtomicFileTest : public ScratchHome {
 TEST_F(AtomicFileTest, ReplacesContentsAndKeepsPermissions) {
   WriteFile(path_, "old contents that are longer than the new ones\n");
   chmod(path_.c_str(), 0640);
-  EXPECT_TRUE(settings::ReplaceFileAtomically(path_, "new\n"));
+  EXPECT_TRUE(files::ReplaceFileAtomically(path_, "new\n"));
   EXPECT_EQ(ReadFile(path_), "new\n");
   EXPECT_EQ(ModeOf(path_), 0640u);
   EXPECT_EQ(filesInDir(), 1);
@@ -51,7 +51,7 @@ TEST_F(AtomicFileTest, ReplacesContentsAndKeepsPermissions) {
 
 TEST_F(AtomicFileTest, NewFileFollowsTheUmask) {
   const mode_t old = umask(022);
-  EXPECT_TRUE(settings::ReplaceFileAtomically(path_, "x"));
+  EXPECT_TRUE(files::ReplaceFileAtomically(path_, "x"));
   umask(old);
   EXPECT_EQ(ModeOf(path_), 0644u);
 }
@@ -67,7 +67,7 @@ TEST_F(AtomicFileTest, FullDiskLeavesTheOldFileWhole) {
   tiny.rlim_cur = 8;
   const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-  const bool replaced = settings::ReplaceFileAtomically(path_, std::string(4096, 'x'));
+  const bool replaced = files::ReplaceFileAtomically(path_, std::string(4096, 'x'));
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
 
@@ -77,10 +77,10 @@ TEST_F(AtomicFileTest, FullDiskLeavesTheOldFileWhole) {
 }
 
 TEST_F(AtomicFileTest, FailsWithoutTouchingAnything) {
-  EXPECT_FALSE(settings::ReplaceFileAtomically((dir_ / "missing" / "f").string(), "x"));
+  EXPECT_FALSE(files::ReplaceFileAtomically((dir_ / "missing" / "f").string(), "x"));
   // rename cannot put a file over a folder
   fs::create_directories(path_);
-  EXPECT_FALSE(settings::ReplaceFileAtomically(path_, "x"));
+  EXPECT_FALSE(files::ReplaceFileAtomically(path_, "x"));
   EXPECT_TRUE(fs::is_directory(path_));
   EXPECT_EQ(filesInDir(), 1);
 }
@@ -89,7 +89,7 @@ TEST_F(AtomicFileTest, ALinkedFileStaysLinked) {
   const fs::path target = root() / "dotfiles.ini";
   WriteFile(target, "old");
   fs::create_symlink(target, path_);
-  EXPECT_TRUE(settings::ReplaceFileAtomically(path_, "new"));
+  EXPECT_TRUE(files::ReplaceFileAtomically(path_, "new"));
   EXPECT_TRUE(fs::is_symlink(path_));
   EXPECT_EQ(ReadFile(target), "new");
 }
@@ -99,9 +99,9 @@ TEST_F(AtomicFileTest, ALinkedFileStaysLinked) {
 TEST_F(AtomicFileTest, ReadOnlyFileIsNeitherReplacedNorAppendedTo) {
   WriteFile(path_, "kept\n");
   chmod(path_.c_str(), 0444);
-  EXPECT_FALSE(settings::FileMayBeWritten(path_));
-  EXPECT_FALSE(settings::ReplaceFileAtomically(path_, "new\n"));
-  EXPECT_EQ(settings::AppendToFile(path_, "more\n"), settings::AppendOutcome::kFileAsBefore);
+  EXPECT_FALSE(files::FileMayBeWritten(path_));
+  EXPECT_FALSE(files::ReplaceFileAtomically(path_, "new\n"));
+  EXPECT_EQ(files::AppendToFile(path_, "more\n"), files::AppendOutcome::kFileAsBefore);
   EXPECT_EQ(ReadFile(path_), "kept\n");
   EXPECT_EQ(ModeOf(path_), 0444u);
   EXPECT_EQ(filesInDir(), 1);
@@ -118,9 +118,9 @@ TEST_F(AtomicFileTest, FileSizeLimitFailsTheWriteInsteadOfEndingTheProcess) {
     std::signal(SIGXFSZ, SIG_DFL);
     rlimit tiny{64, 64};
     setrlimit(RLIMIT_FSIZE, &tiny);
-    const bool replaced = settings::ReplaceFileAtomically(path_, std::string(4096, 'x'));
+    const bool replaced = files::ReplaceFileAtomically(path_, std::string(4096, 'x'));
     const bool appended =
-        settings::AppendToFile(path_, std::string(4096, 'y')) == settings::AppendOutcome::kAppended;
+        files::AppendToFile(path_, std::string(4096, 'y')) == files::AppendOutcome::kAppended;
     _exit(!replaced && !appended ? 0 : 1);
   }
   int status = 0;
@@ -142,7 +142,7 @@ TEST_F(AtomicFileTest, LeftoverTemporariesOfEndedProcessesAreRemoved) {
   const std::string oddName = path_ + ".tmp-" + std::to_string(ended) + "-x";
   for (const std::string& file : {path_, dead, running, notOurs, oddName}) WriteFile(file, "x");
 
-  settings::RemoveLeftoverTemporaries(path_);
+  files::RemoveLeftoverTemporaries(path_);
   EXPECT_FALSE(fs::exists(dead));
   EXPECT_TRUE(fs::exists(running)) << "a save that may still be going on";
   EXPECT_TRUE(fs::exists(notOurs));

@@ -1,6 +1,6 @@
-#include "settings/atomic_file.h"
+#include "files/atomic_file.h"
 
-#include "settings/file_calls.h"
+#include "files/file_calls.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace settings {
+namespace files {
 namespace {
 
 constexpr const char* kTemporaryMark = ".tmp-";
@@ -187,4 +187,4 @@ void RemoveLeftoverTemporaries(const std::string& path) {
   closedir(folder);
 }
 
-}  // namespace settings
+}  // namespace files

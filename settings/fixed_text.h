@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace callerid {
+namespace settings {
 
 // A control byte (C0, DEL or C1), which would split a call's row in the log
 // file or shift its columns.
@@ -49,4 +49,4 @@ void CopyToField(char (&field)[Width], const char* text, FieldBytes rule = Field
               text == nullptr ? std::string_view() : std::string_view(text, strnlen(text, Width - 1)), rule);
 }
 
-}  // namespace callerid
+}  // namespace settings

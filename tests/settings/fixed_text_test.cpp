@@ -1,4 +1,4 @@
-#include "callerid/fixed_text.h"
+#include "settings/fixed_text.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-using callerid::FieldBytes;
+using settings::FieldBytes;
 
 TEST(FixedText, CutToTheFieldAfterTheRuleAndAlwaysEnded) {
   struct Case {
@@ -35,7 +35,7 @@ TEST(FixedText, CutToTheFieldAfterTheRuleAndAlwaysEnded) {
     SCOPED_TRACE(c.name);
     char field[6];
     std::memset(field, 'x', sizeof field);
-    callerid::CopyToField(field, c.text, c.rule);
+    settings::CopyToField(field, c.text, c.rule);
     EXPECT_EQ(std::string(field), c.expected);
   }
 }
@@ -43,12 +43,12 @@ TEST(FixedText, CutToTheFieldAfterTheRuleAndAlwaysEnded) {
 TEST(FixedText, ZeroTerminatedSourceIsReadNoFurtherThanTheFieldAndNullIsEmpty) {
   char source[4] = {'a', 'b', 'c', 'd'};  // no zero byte
   char field[3];
-  callerid::CopyToField(field, static_cast<const char*>(source));
+  settings::CopyToField(field, static_cast<const char*>(source));
   EXPECT_EQ(std::string(field), "ab");
-  callerid::CopyToField(field, static_cast<const char*>(nullptr));
+  settings::CopyToField(field, static_cast<const char*>(nullptr));
   EXPECT_EQ(std::string(field), "");
   char none = 'x';
-  callerid::CopyToField(&none, 0, "abc");  // no room at all: untouched
+  settings::CopyToField(&none, 0, "abc");  // no room at all: untouched
   EXPECT_EQ(none, 'x');
 }
 

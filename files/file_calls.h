@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-namespace settings {
+namespace files {
 
 struct FileCalls {
   ssize_t (*write)(int fd, const void* data, std::size_t count);
@@ -21,4 +21,4 @@ const FileCalls& CurrentFileCalls();
 void SetFileCalls(const FileCalls& calls);
 FileCalls SystemFileCalls();
 
-}  // namespace settings
+}  // namespace files
