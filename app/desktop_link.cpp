@@ -1,6 +1,7 @@
 #include "app/desktop_link.h"
 
 #include "app/held_requests.h"
+#include "app/screening_pause.h"
 
 #include "callerid/call_record.h"
 #include "calllog/log_text.h"
@@ -100,6 +101,8 @@ int app::StartDesktopLink(HWND mainWindow, int showState) {
   actions.dialRow = DialRow;
   actions.pagingOn = PagingOn;
   actions.togglePaging = [] { PostMessage(linkedWindow, WM_COMMAND, IDC_PAGING_BUTTON, 0); };
+  actions.screeningPaused = ScreeningPaused;
+  actions.toggleScreeningPause = [] { PostMessage(linkedWindow, WM_COMMAND, IDM_PAUSE_SCREENING, 0); };
   actions.exit = [] { RequestExit(linkedWindow); };
   actions.recentCalls = [](int count) { return RecentCallRows(linkedWindow, count); };
   tray = std::make_unique<desktop::Tray>(actions);
@@ -137,10 +140,10 @@ void app::AnnounceCallOnDesktop() {
   DialNumberFields fields{};
   const bool dialable =
       dialer::ReadDialRow(calllog::Utf8ToLatin1(row), &fields) == dialer::DialRowVerdict::Dial;
-  notifier->announce(
-      WindowCaption(),
-      desktop::NoticeForCall(CallRecord.date, CallRecord.time, CallRecord.number, CallRecord.name),
-      dialable ? row : std::string());
+  notifier->announce(WindowCaption(),
+                     desktop::NoticeForCall(CallRecord.date, CallRecord.time, CallRecord.number,
+                                            calllog::Utf8ToLatin1(calls::ShownCallName())),
+                     dialable ? row : std::string());
 }
 
 void app::TellOnDesktop(const std::string& message) {

@@ -3,6 +3,7 @@
 #include "calllog/find_bar.h"
 #include "calllog/log_text.h"
 #include "calllog/log_view.h"
+#include "calllog/shown_names.h"
 #include "calls/complete_call.h"
 #include "calls/incoming_call_box.h"
 #include "paging/page_abort_box.h"
@@ -45,7 +46,8 @@ std::vector<std::string> LoggedCallRows(std::size_t count) {
   const calllog::CallStore& log = calllog::LogCalls();
   for (int i = log.Count() - 1; i >= 0 && rows.size() < count; --i) {
     const std::string_view row = log.Text(i);
-    if (row.find('\t') != std::string_view::npos) rows.push_back(calllog::Latin1ToUtf8(std::string(row)));
+    if (row.find('\t') != std::string_view::npos)
+      rows.push_back(calllog::Latin1ToUtf8(calllog::ShownRow(row)));
   }
   return rows;
 }
@@ -91,7 +93,8 @@ void app::CarryOutHeldRequests(HWND mainWindow) {
 std::vector<std::string> app::RecentCallRows(HWND mainWindow, int count) {
   if (count <= 0 || !IsWindow(mainWindow)) return {};
   std::vector<std::string> rows;
-  if (const std::string* completing = calls::RowBeingCompleted()) rows.push_back(*completing);
+  if (const std::string* completing = calls::RowBeingCompleted())
+    rows.push_back(calllog::Latin1ToUtf8(calllog::ShownRow(calllog::Utf8ToLatin1(*completing))));
   for (std::string& row : LoggedCallRows(static_cast<std::size_t>(count) - rows.size()))
     rows.push_back(std::move(row));
   return rows;

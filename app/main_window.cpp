@@ -6,7 +6,9 @@
 #include "app/modem_link.h"
 #include "app/mqtt_link.h"
 #include "app/network_link.h"
+#include "app/screening_edit.h"
 #include "app/screening_link.h"
+#include "app/screening_pause.h"
 #include "callerid/buffers.h"
 #include "callerid/decoders.h"
 #include "callerid/messages.h"
@@ -23,6 +25,7 @@
 #include "dialogs/mqtt_settings_dialog.h"
 #include "dialogs/network_settings_dialog.h"
 #include "dialogs/paging_settings_dialog.h"
+#include "dialogs/screening_settings_dialog.h"
 #include "paging/paging_switch.h"
 #include "paging/schedule_page.h"
 #include "resources/resource_ids.h"
@@ -53,6 +56,7 @@ void OnCreate(HWND window) {
   hMainWindow = window;
   calls::RestoreWindowPlaceAndSize(window, "MainLeft", "MainTop", 366, 250, "MainWidth", "MainHeight");
   InitLogFileDialog(window);
+  ShowScreeningUndo(window);
   // A Vantu that takes its calls from an NCID server may well have no modem.
   OpenPortsForMainWindow(window, Settings.ServerHost[0] == '\0');
 }
@@ -117,6 +121,10 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
     case IDM_MQTT_SETTINGS:
       if (DialogBox("MqttSettingsBox", window, MQTTSETTINGSDLGPROC) == 1) StartMqtt(window);
       return 0;
+    case IDM_SCREENING_SETTINGS:
+      // A changed Regex setting compiles the lists anew at the next call.
+      DialogBox("ScreeningSettingsBox", window, SCREENINGSETTINGSDLGPROC);
+      return 0;
     case IDC_PAGING_BUTTON:
       TogglePaging(window);
       return 0;
@@ -150,6 +158,9 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
     case IDM_STATISTICS:
       statistics::ShowStatisticsWindow();
       return 0;
+    case IDM_PAUSE_SCREENING:
+      ToggleScreeningPause(window);
+      return 0;
     case IDM_FIND:
       calllog::FocusFind(window);
       return 0;
@@ -160,6 +171,7 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
       if (notification == CBN_SELCHANGE) calllog::ApplyFind(window);
       return 0;
     default:
+      if (OnScreeningCommand(window, static_cast<int>(command))) return 0;
       return DefWindowProc(window, WM_COMMAND, command, notification);
   }
 }
@@ -200,6 +212,10 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if ((wParam & ~WPARAM{0xF}) == SC_MINIMIZE) WriteMainPosition(window);
       return DefWindowProc(window, message, wParam, lParam);
     case WM_TIMER:
+      if (wParam == IDT_SCREEN_PAUSE) {
+        EndScreeningPause(window);
+        return 0;
+      }
       if (wParam != IDT_PAGE_QUEUE) return DefWindowProc(window, message, wParam, lParam);
       OnPageTimer(window);
       CarryOutHeldRequests(window);  // a dial-back waited for the page's countdown box

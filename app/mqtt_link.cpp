@@ -11,6 +11,8 @@
 #include "mqtt/discovery.h"
 #include "mqtt/password_file.h"
 #include "mqtt/publisher.h"
+#include "numbers/line_country.h"
+#include "numbers/phone_number.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
 #include "version/vantu_version.h"
@@ -196,6 +198,9 @@ void app::PublishCallToMqtt(const std::string& source, const screening::ScreenDe
   call.name = decision.shown_name.empty() ? call.sentName : decision.shown_name;
   call.source = source;
   call.blocked = decision.blocked;
+  const numbers::NumberDetails details = numbers::DescribeNumber(CallRecord.number, numbers::LineCountry());
+  call.kind = details.kind;
+  call.place = details.place;
   Publisher->PublishCall(call.id, mqtt::CallJson(call));
   PublishCallsToday(1);
 }

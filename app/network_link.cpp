@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/modem_link.h"
 #include "app/mqtt_link.h"
+#include "app/status_side.h"
 #include "callerid/call_record.h"
 #include "callerid/messages.h"
 #include "callerid/ring_watch.h"
@@ -266,11 +267,10 @@ void app::StopNetwork() {
 }
 
 void app::ShowNetworkState(HWND window) {
-  if (!IsWindow(window)) return;
   std::string text = Client ? Client->StatusText() : "";
   const std::string mqtt = MqttStatusText();
   if (!text.empty() && !mqtt.empty()) text += "; ";
-  SetDlgItemSideText(window, IDC_STATUS, text + mqtt);
+  SetStatusSide(window, StatusSidePart::kServer, text + mqtt);
 }
 
 std::optional<std::string> app::SourceOfCall() {
@@ -293,6 +293,7 @@ void app::AnnounceCallToClients(bool blocked) {
   LastTestMark = test;
   if (!Server) return;
   network::NcidCall call = network::CallFromRecord(CallRecord);
+  call.name = calls::ShownCallName();
   if (fromServer) {
     // A name Vantu gave the call itself (its phone book) goes on in place of the server's.
     const bool renamed =

@@ -1,11 +1,15 @@
 #include "app/screening_link.h"
 
 #include "app/hang_up_link.h"
+#include "app/screening_pause.h"
 
 #include "callerid/call_record.h"
 #include "calllog/call_log.h"
 #include "calllog/log_text.h"
+#include "calllog/log_view.h"
+#include "calllog/shown_names.h"
 #include "calls/complete_call.h"
+#include "numbers/line_country.h"
 #include "resources/resource_ids.h"
 #include "screening/list_files.h"
 #include "settings/paths.h"
@@ -80,12 +84,20 @@ void ReadLists(bool always) {
   screen = screening::Screen(
       files.book, files.allowed, files.blocked,
       Settings.ScreenRegex != 0 ? screening::PatternSyntax::kRegex : screening::PatternSyntax::kSimple);
+  if (linkedWindow != nullptr) calllog::LogNamesChanged(linkedWindow);
   const std::vector<std::string> problems = screening::DescribeProblems(files);
   if (!problems.empty() && linkedWindow != nullptr) {
     std::string text = problems.front();
     if (problems.size() > 1) text += " (and " + std::to_string(problems.size() - 1) + " more)";
     SetDlgItemText(linkedWindow, IDC_STATUS, text);
   }
+}
+
+// The phone book's name for a logged call, "" for none.
+std::string LoggedCallName(std::string_view number, std::string_view name) {
+  const screening::ScreenDecision decision =
+      screen.Decide(calllog::Latin1ToUtf8(number), calllog::Latin1ToUtf8(name), {});
+  return decision.name_changed ? decision.shown_name : std::string();
 }
 
 }  // namespace
@@ -101,11 +113,19 @@ void app::StartScreening(HWND mainWindow) {
   };
   QObject::connect(watcher.get(), &QFileSystemWatcher::directoryChanged, changed);
   QObject::connect(watcher.get(), &QFileSystemWatcher::fileChanged, changed);
+  calllog::SetNameLookup(LoggedCallName);
   ReadLists(true);
   Watch();
 }
 
+void app::ReadScreeningListsNow() {
+  if (!watcher) return;
+  ReadLists(false);
+  Watch();
+}
+
 void app::StopScreening() {
+  calllog::SetNameLookup(nullptr);
   watcher.reset();
   screen = screening::Screen();
   lastRead = {};
@@ -117,9 +137,13 @@ screening::ScreenDecision app::ScreenCurrentCall() {
   // A changed Regex setting compiles the lists anew.
   if (screenSyntax != Settings.ScreenRegex) ReadLists(true);
   const screening::ScreenOptions options{.only_known = Settings.OnlyKnown != 0,
-                                         .block_withheld = Settings.BlockWithheld != 0};
-  return screen.Decide(calllog::Latin1ToUtf8(CallRecord.number), calllog::Latin1ToUtf8(CallRecord.name),
-                       options);
+                                         .block_withheld = Settings.BlockWithheld != 0,
+                                         .paused = ScreeningPaused(),
+                                         .country = numbers::LineCountry()};
+  screening::ScreenDecision decision = screen.Decide(calllog::Latin1ToUtf8(CallRecord.number),
+                                                     calllog::Latin1ToUtf8(CallRecord.name), options);
+  calls::SetShownCallName(decision.name_changed ? decision.shown_name : std::string());
+  return decision;
 }
 
 std::string app::BlockedCallRow(const std::string& number, bool hungUp) {

@@ -14,7 +14,11 @@ namespace app {
 void StartScreening(HWND mainWindow);
 void StopScreening();
 
-// The decision for the call in CallRecord, under the settings of the moment.
+// Reads the lists again at once, as after Vantu's own change to one of them.
+void ReadScreeningListsNow();
+
+// The decision for the call in CallRecord, under the settings of the moment;
+// the call is shown with the phone book's name from then on.
 screening::ScreenDecision ScreenCurrentCall();
 
 // A blocked call's rows: the call as the line sent it, then the event row,

@@ -8,7 +8,9 @@
 #include "app/modem_link.h"
 #include "app/mqtt_link.h"
 #include "app/network_link.h"
+#include "app/screening_edit.h"
 #include "app/screening_link.h"
+#include "app/screening_pause.h"
 #include "callerid/buffers.h"
 #include "calllog/call_log.h"
 #include "calllog/find_bar.h"
@@ -21,6 +23,7 @@
 #include "paging/paging_switch.h"
 #include "paging/schedule_page.h"
 #include "resources/resource_ids.h"
+#include "resources/resource_templates.h"
 #include "resources/resources.h"
 #include "serial/modem_control.h"
 #include "settings/settings.h"
@@ -83,6 +86,7 @@ HWND app::StartVantu(const std::string& commandLine, int showState) {
   calllog::ShowLogInList(window);
   ListBox_UseVariablePitchFont(list);
   SetAccessibleName(list, "Calls");
+  ListBox_SetContextMenu(list, resources::kCallRowMenu);
   const int stops[3] = {Settings.TabStopValues[0], Settings.TabStopValues[1], Settings.TabStopValues[2]};
   ListBox_SetTabStops(list, stops);
   serial::SetIdleStatusNote("");
@@ -120,6 +124,8 @@ void app::ResetVantuState() {
   calllog::ResetLogState();
   calls::ResetCallsState();
   ResetHeldRequests();
+  ResetScreeningEdits();
+  ResetScreeningPause();
   paging::ResetPaging();
   dialogs::ResetDialogsState();
   dialer::ResetDialerState();

@@ -1,6 +1,7 @@
 #include "calllog/call_export.h"
 
 #include "calllog/log_text.h"
+#include "calllog/shown_names.h"
 
 #include <cstdio>
 
@@ -101,7 +102,7 @@ std::string ExportCalls(const CallStore& store, ExportFormat format,
     const auto call = store.Call(row);
     if (!call || (include && !include(row))) continue;
     const std::string fields[4] = {IsoDate(call->date), Time24(call->time), Latin1ToUtf8(call->number),
-                                   Latin1ToUtf8(call->name)};
+                                   ShownName(call->number, call->name)};
     if (format == ExportFormat::kCsv) {
       for (int i = 0; i < 4; ++i) {
         if (i > 0) out += ',';

@@ -75,7 +75,9 @@ std::string FoldCase(std::string_view bytes) {
   return folded;
 }
 
-bool IsWithheldNumber(std::string_view number) { return number == "PRIVATE" || number == "OUT OF AREA"; }
+bool IsWithheldNumber(std::string_view number) {
+  return number == "PRIVATE" || number == "OUT OF AREA" || number == "NO CALLER ID";
+}
 
 CallMatcher::CallMatcher(std::string_view query, QuickFilter quick) : quick_(quick) {
   const std::string bytes = Utf8ToLatin1(query);

@@ -21,7 +21,7 @@ namespace calllog {
 // The quick filters beside the search field.
 enum class QuickFilter {
   kAll,
-  kWithheld,  // calls whose number was withheld: PRIVATE or OUT OF AREA
+  kWithheld,  // calls that brought no number: PRIVATE, OUT OF AREA or NO CALLER ID
 };
 
 class CallMatcher {
@@ -78,7 +78,7 @@ class CallMatcher {
 // Latin-1 bytes in lower case, letters with accents too.
 std::string FoldCase(std::string_view bytes);
 
-// A number withheld from the caller ID.
+// A number withheld from the caller ID, or a call that rang without one.
 bool IsWithheldNumber(std::string_view number);
 
 }  // namespace calllog

@@ -1,9 +1,14 @@
 #include "calllog/log_view.h"
 
+#include "calllog/log_text.h"
+#include "calllog/shown_names.h"
+#include "numbers/line_country.h"
+#include "numbers/phone_number.h"
 #include "resources/resource_ids.h"
 
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace calllog {
@@ -15,7 +20,38 @@ CallStore Store;
 class ShownRows : public ListRows {
  public:
   int Count() const override { return filter ? static_cast<int>(picked.size()) : Store.Count(); }
-  std::string_view Latin1Text(int row) const override { return Store.Text(LogRow(row)); }
+  // A call the phone book names is shown with that name: the row is made
+  // once and kept until the rows or the names change.
+  std::string_view Latin1Text(int row) const override {
+    const int logRow = LogRow(row);
+    const std::string_view text = Store.Text(logRow);
+    if (const auto made = shown.find(logRow); made != shown.end())
+      return made->second.empty() ? text : std::string_view(made->second);
+    std::string changed = ShownRow(text);
+    if (changed == text) changed.clear();               // "" for a row shown as it is
+    if (shown.size() >= kShownRowsKept) shown.clear();  // the list asks for a few rows at a time
+    const std::string& kept = shown.emplace(logRow, std::move(changed)).first->second;
+    return kept.empty() ? text : std::string_view(kept);
+  }
+  // A call's details: the name the line sent where the phone book's is
+  // shown, and the number's kind and place where the number tells them
+  // (outside North America, as the Incoming Call box shows them).
+  std::string ToolTip(int row) const override {
+    const std::optional<CallFields> call = Store.Call(LogRow(row));
+    if (!call) return {};
+    std::string tip;
+    if (ShownName(call->number, call->name) != Latin1ToUtf8(call->name))
+      tip = "Sent as: " + Latin1ToUtf8(call->name);
+    const std::string country = numbers::LineCountry();
+    if (!numbers::IsNorthAmerican(country)) {
+      const std::string details =
+          numbers::DetailsText(numbers::DescribeNumber(Latin1ToUtf8(call->number), country));
+      if (!details.empty()) tip += (tip.empty() ? "" : "\n") + details;
+    }
+    return tip;
+  }
+  static constexpr std::size_t kShownRowsKept = 4096;
+  mutable std::unordered_map<int, std::string> shown;  // by store row
   int LogRow(int row) const { return filter ? static_cast<int>(picked[static_cast<std::size_t>(row)]) : row; }
 
   std::optional<CallMatcher> filter;
@@ -148,6 +184,7 @@ void LogRowsAdded(HWND window, int first) {
 
 void LogRowsCleared(HWND window) {
   CallRows = 0;
+  Shown.shown.clear();
   Shown.picked.clear();
   Shown.pickedCalls = 0;
   HWND list = ListOf(window);
@@ -158,7 +195,17 @@ void LogRowsCleared(HWND window) {
 
 void WatchLogRows(std::function<void()> watcher) { Watcher = std::move(watcher); }
 
+void LogNamesChanged(HWND window) {
+  Shown.shown.clear();
+  HWND list = ListOf(window);
+  if (list == nullptr) return;
+  const int selected = SelectedLogRow(window);
+  ListBox_ShowRows(list, &Shown);  // measured afresh: names are of other widths
+  SelectLogRow(window, selected);
+}
+
 void ResetLogView() {
+  Shown.shown.clear();
   Store.Clear();
   Shown.filter.reset();
   Shown.picked = {};

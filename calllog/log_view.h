@@ -44,6 +44,10 @@ void LogRowsAdded(HWND window, int first);
 // The store was emptied.
 void LogRowsCleared(HWND window);
 
+// The names the phone book gives calls changed: the list shows them anew,
+// the selection kept.
+void LogNamesChanged(HWND window);
+
 // Calls watcher after each change of the rows (nullptr: none); for the
 // windows that show what the rows hold.
 void WatchLogRows(std::function<void()> watcher);

@@ -30,7 +30,24 @@ namespace {
 
 std::optional<std::string> CompletingRow;
 
+// The shown name and the call it was set for.
+struct ShownName {
+  std::string number;
+  std::string sentName;
+  std::string name;
+};
+std::optional<ShownName> Shown;
+
 }  // namespace
+
+void SetShownCallName(std::string name) {
+  Shown = ShownName{CallRecord.number, CallRecord.name, std::move(name)};
+}
+
+std::string ShownCallName() {
+  const bool forThisCall = Shown && Shown->number == CallRecord.number && Shown->sentName == CallRecord.name;
+  return forThisCall && !Shown->name.empty() ? Shown->name : calllog::Latin1ToUtf8(CallRecord.name);
+}
 
 const std::string* RowBeingCompleted() { return CompletingRow ? &*CompletingRow : nullptr; }
 

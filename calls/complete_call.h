@@ -16,6 +16,12 @@ std::string CallLogRow(const char* date, const char* time, const char* number, c
 // forwarding switches.
 bool ShouldForwardCall(std::string_view number, int frwdLocal, int frwdOut, int frwdPrivate);
 
+// The name the call in CallRecord is shown with (UTF-8): set once the call
+// is screened, before it is announced; the name the line sent when none was
+// set for this call. The log keeps the sent name.
+void SetShownCallName(std::string name);
+std::string ShownCallName();
+
 // The log row of the call CompleteCall is completing (its Incoming Call box
 // open, its row not in the log yet); nullptr between calls.
 const std::string* RowBeingCompleted();

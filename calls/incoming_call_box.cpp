@@ -2,6 +2,7 @@
 
 #include "callerid/call_record.h"
 #include "calllog/log_text.h"
+#include "calls/complete_call.h"
 #include "calls/window_place.h"
 #include "numbers/line_country.h"
 #include "numbers/phone_number.h"
@@ -81,7 +82,7 @@ LRESULT INCOMINGCALLDLGPROC(HWND box, UINT message, WPARAM wParam, LPARAM /*lPar
       SetDlgItemText(box, IDC_CALL_DATE, calllog::Latin1ToUtf8(CallRecord.date));
       SetDlgItemText(box, IDC_CALL_TIME, calllog::Latin1ToUtf8(CallRecord.time));
       SetDlgItemText(box, IDC_CALL_NUMBER, calllog::Latin1ToUtf8(CallRecord.number));
-      SetDlgItemText(box, IDC_CALL_NAME, calllog::Latin1ToUtf8(CallRecord.name));
+      SetDlgItemText(box, IDC_CALL_NAME, ShownCallName());
       ShowNumberDetails(box);
       // Closed at once when the user gives up: its place is not saved.
       if (!paging::StartTimerOrAsk(box, kBoxTimer, kBoxTimerPeriodMs, box)) {

@@ -55,6 +55,11 @@ void Tray::buildMenu() {
   QObject::connect(paging_, &QAction::triggered, &menu_, [this] {
     if (actions_.togglePaging) actions_.togglePaging();
   });
+  pause_ = menu_.addAction("Pause Screening for 1 Hour");
+  pause_->setCheckable(true);
+  QObject::connect(pause_, &QAction::triggered, &menu_, [this] {
+    if (actions_.toggleScreeningPause) actions_.toggleScreeningPause();
+  });
   menu_.addSeparator();
   QAction* exit = menu_.addAction("Exit");
   QObject::connect(exit, &QAction::triggered, &menu_, [this] {
@@ -74,6 +79,7 @@ void Tray::refreshMenu() {
   }
   noCalls_->setVisible(recent_.empty());
   paging_->setChecked(actions_.pagingOn && actions_.pagingOn());
+  pause_->setChecked(actions_.screeningPaused && actions_.screeningPaused());
 }
 
 }  // namespace desktop

@@ -24,6 +24,8 @@ struct TrayActions {
   std::function<void(const std::string& row)> dialRow;  // a recent call chosen
   std::function<bool()> pagingOn;                       // read as the menu opens
   std::function<void()> togglePaging;
+  std::function<bool()> screeningPaused;  // read as the menu opens
+  std::function<void()> toggleScreeningPause;
   std::function<void()> exit;
 };
 
@@ -54,6 +56,7 @@ class Tray {
   std::array<QAction*, kTrayRecentCalls> callItems_{};
   QAction* noCalls_ = nullptr;
   QAction* paging_ = nullptr;
+  QAction* pause_ = nullptr;
 };
 
 }  // namespace desktop

@@ -84,6 +84,8 @@ std::string CallJson(const CallMessage& call) {
   AddField(json, "sent_name", call.sentName);
   AddField(json, "source", call.source);
   if (call.blocked) json += std::string(",\"blocked\":") + (*call.blocked ? "true" : "false");
+  if (!call.kind.empty()) AddField(json, "kind", call.kind);
+  if (!call.place.empty()) AddField(json, "place", call.place);
   return json + '}';
 }
 

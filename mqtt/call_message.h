@@ -19,6 +19,8 @@ struct CallMessage {
   std::string sentName;  // what the line sent
   std::string source;    // "modem" or the NCID server's address
   std::optional<bool> blocked;
+  std::string kind = {};   // "mobile", "toll-free"...: left out when not known
+  std::string place = {};  // the town, region or country of the number: likewise
 };
 
 // A JSON string, quotes included, always valid UTF-8: UTF-8 is kept, any

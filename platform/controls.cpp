@@ -522,6 +522,10 @@ void ListBox_RowsReplaced(HWND lb) {
   if (ListBoxView* list = List(lb)) list->sourceReplaced();
 }
 
+void ListBox_SetContextMenu(HWND lb, std::span<const MenuItemTemplate> items) {
+  if (ListBoxView* list = List(lb)) list->setContextMenu(items);
+}
+
 int ListBox_GetCount(HWND lb) {
   ListBoxView* list = List(lb);
   return list ? list->count() : 0;

@@ -4,7 +4,10 @@
 #include "platform/row_scroll_bar.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -12,6 +15,7 @@
 #include <QStyleOptionViewItem>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +50,48 @@ int ListBoxView::topRow() const { return verticalScrollBar()->value(); }
 int ListBoxView::rowAt(int y) const {
   const int row = topRow() + y / rowHeight();
   return y >= 0 && row < count() ? row : -1;
+}
+
+bool ListBoxView::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip || !source_) return QAbstractScrollArea::viewportEvent(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const int row = rowAt(help->pos().y());
+  const std::string tip = row >= 0 ? source_->ToolTip(row) : std::string();
+  if (tip.empty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), QString::fromStdString(tip), viewport(), rowRect(row));
+  }
+  return true;
+}
+
+void ListBoxView::contextMenuEvent(QContextMenuEvent* event) {
+  if (menu_.empty()) return;
+  // The menu acts on the row it was opened on: a click selects it first, the
+  // menu key keeps the row selected.
+  const bool byMouse = event->reason() == QContextMenuEvent::Mouse;
+  // A click reaches here through the viewport, in its coordinates.
+  const int row = byMouse ? rowAt(event->pos().y()) : current_;
+  if (row < 0) return;
+  if (row != current_) select(row, true);
+  const WindowObject* self = Find(HandleOf(this));
+  const HWND window = self ? self->parent : nullptr;
+  auto* menu = new QMenu(this);  // owned by the list until it closes
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  for (const MenuItemTemplate& item : menu_) {
+    if (!item.text) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* action = menu->addAction(QString::fromUtf8(item.text));
+    action->setData(item.command);
+    const int command = item.command;
+    connect(action, &QAction::triggered, action,
+            [window, command] { PostMessage(window, WM_COMMAND, static_cast<WPARAM>(command), 0); });
+  }
+  const QPoint at = byMouse ? event->globalPos() : viewport()->mapToGlobal(showRow(row).bottomLeft());
+  menu->popup(at);
 }
 
 // Tab stops are given in quarters of the font's average character width.

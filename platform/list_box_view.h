@@ -23,6 +23,7 @@
 #include <QStyleOptionViewItem>
 
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -62,6 +63,8 @@ class ListBoxView : public QAbstractScrollArea {
   // pixels with the list not scrolled sideways: what a header lines up with.
   std::vector<int> columnStarts(int n) const;
   // Keeps a strip of that many pixels above the rows, inside the frame.
+  // What a right click on a row offers; see ListBox_SetContextMenu.
+  void setContextMenu(std::span<const MenuItemTemplate> items) { menu_ = items; }
   void reserveTop(int pixels) { setViewportMargins(0, pixels, 0, 0); }
   int reservedTop() const { return viewportMargins().top(); }
 
@@ -75,6 +78,8 @@ class ListBoxView : public QAbstractScrollArea {
   void scrollContentsBy(int dx, int dy) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   int topRow() const;
@@ -115,6 +120,7 @@ class ListBoxView : public QAbstractScrollArea {
   void measureFrom(int first);
 
   std::vector<QString> rows_;
+  std::span<const MenuItemTemplate> menu_;
   const ListRows* source_ = nullptr;
   int sourceCount_ = 0;  // the source's rows as last told
   int current_ = -1;

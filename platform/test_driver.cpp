@@ -11,12 +11,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QTest>
+#include <QToolTip>
 
 #include <deque>
 #include <map>
@@ -271,6 +275,26 @@ void SelectListRow(HWND list, int index) {
   RunPending();
 }
 
+bool ChooseFromRowMenu(HWND list, int index, int command) {
+  ListBoxView* l = ListOf(list);
+  if (!l || index < 0 || index >= l->count()) return false;
+  const QPoint at = l->showRow(index).center();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, l->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(l->viewport(), &event);
+  bool chosen = false;
+  for (QMenu* menu : l->findChildren<QMenu*>()) {
+    if (!menu->isVisible()) continue;
+    for (QAction* action : menu->actions())
+      if (!chosen && action->data().toInt() == command && !action->isSeparator()) {
+        action->trigger();
+        chosen = true;
+      }
+    menu->close();
+  }
+  RunPending();
+  return chosen;
+}
+
 void DoubleClickListRow(HWND list, int index) {
   ListBoxView* l = ListOf(list);
   if (!l || index < 0 || index >= l->count()) return;
@@ -303,6 +327,18 @@ std::string ShownText(HWND control) {
 std::string ToolTip(HWND control) {
   const WindowObject* c = Find(control);
   return c ? c->widget->toolTip().toStdString() : std::string();
+}
+
+std::string ListRowToolTip(HWND list, int index) {
+  ListBoxView* l = ListOf(list);
+  if (!l || index < 0 || index >= l->count()) return {};
+  // A tip shown before fades out only later: it goes at once here.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "qtooltip_label") w->hide();
+  const QPoint at = l->showRow(index).center();
+  QHelpEvent event(QEvent::ToolTip, at, l->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(l->viewport(), &event);
+  return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
 }
 
 bool ShowsWhole(HWND edit, const std::string& text) {

@@ -76,6 +76,9 @@ void TypeText(HWND edit, const std::string& text);  // replaces the text, keystr
 void SelectComboEntry(HWND combo, int index);
 void SelectListRow(HWND list, int index);
 void DoubleClickListRow(HWND list, int index);
+// Right-clicks the row and chooses the menu item with that command; false
+// when no menu opened or it has no such item (the menu is closed then).
+bool ChooseFromRowMenu(HWND list, int index, int command);
 enum Modifier : unsigned { NoModifier = 0, Alt = 1, Shift = 2, Control = 4 };
 // The key goes to target, or, when target is a top-level window, to the
 // control that has the focus in it.
@@ -93,6 +96,8 @@ bool Visible(HWND control);
 // list cuts it), and the tip hovering over it shows ("" for none).
 std::string ShownText(HWND control);
 std::string ToolTip(HWND control);
+// What resting the pointer on a list's row shows; "" for nothing.
+std::string ListRowToolTip(HWND list, int index);
 // Whether text, put into the edit field, would show whole within its frame
 // and margins (measured in the field's own font, as it paints); for a static
 // text, whether it fits the label's width on one line.

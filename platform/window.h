@@ -226,6 +226,16 @@ void RegisterIcon(const char* name, const char* resourcePath);  // PNG or SVG fi
 const DialogTemplate* FindDialogTemplate(const char* name);
 HACCEL LoadAccelerators(const char* name);
 
+// A menu item of a window's menu bar: its text ("&Undo Block\tAlt+U") and
+// whether it can be chosen.
+void SetMenuItemText(HWND window, int command, const std::string& text);
+void EnableMenuItem(HWND window, int command, bool enabled);
+
+// The menu a right click on a list box's row (or the menu key) opens, after
+// selecting that row; its items post WM_COMMAND (command, 0) to the list's
+// window. The items must have static storage; an empty span: none.
+void ListBox_SetContextMenu(HWND lb, std::span<const MenuItemTemplate> items);
+
 // ---- Platform lifetime and clock ------------------------------------------
 enum class ClockKind { Real, Virtual };
 // Creates the Qt application; the test main passes ClockKind::Virtual.
@@ -387,6 +397,8 @@ class ListRows {
   virtual int Count() const = 0;
   // The row's text in single-byte Latin-1; valid until the rows change.
   virtual std::string_view Latin1Text(int row) const = 0;
+  // What the pointer resting on the row shows (UTF-8); "" for nothing.
+  virtual std::string ToolTip(int /*row*/) const { return {}; }
 
  protected:
   ~ListRows() = default;

@@ -4,6 +4,7 @@
 #include "platform/screen_fit.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -197,6 +198,20 @@ bool IsWindowVisible(HWND hwnd) {
   if (!h) return false;
   if (!h->isControl) return h->widget->isVisible() || h->widget->isMinimized();
   return !h->widget->isHidden() && IsWindowVisible(h->parent);
+}
+
+void SetMenuItemText(HWND window, int command, const std::string& text) {
+  WindowObject* h = Find(window);
+  if (!h) return;
+  const auto it = h->menuCommands.find(command);
+  if (it != h->menuCommands.end() && it->second) it->second->setText(QString::fromStdString(text));
+}
+
+void EnableMenuItem(HWND window, int command, bool enabled) {
+  WindowObject* h = Find(window);
+  if (!h) return;
+  const auto it = h->menuCommands.find(command);
+  if (it != h->menuCommands.end() && it->second) it->second->setEnabled(enabled);
 }
 
 bool IsWindowEnabled(HWND hwnd) {

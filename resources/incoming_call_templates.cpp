@@ -19,7 +19,7 @@ constexpr ControlTemplate kSmallAll[] = {
     {K::Static, IDC_CALL_DATE, "", 8, 4, 31, 8, SS_CENTER},
     {K::Static, IDC_CALL_TIME, "", 49, 4, 31, 9, SS_CENTER},
     {K::Static, IDC_CALL_NUMBER, "", 5, 16, 78, 8, SS_CENTER},
-    {K::Static, IDC_CALL_NAME, "", 5, 28, 78, 8, SS_CENTER},
+    {K::Static, IDC_CALL_NAME, "", 5, 28, 78, 8, SS_CENTER | SS_ENDELLIPSIS},
 };
 
 // Medium and large boxes with all four fields differ only in the height of
@@ -33,7 +33,7 @@ constexpr ControlTemplate kMediumAll[] = {
     {K::Static, IDC_CALL_DATE, "", 5, 6, 31, 8, SS_CENTER},
     {K::Static, IDC_CALL_TIME, "", 50, 6, 32, 7, SS_CENTER},
     {K::Static, IDC_CALL_NUMBER, "", 5, 21, 78, 8, SS_CENTER},
-    {K::Static, IDC_CALL_NAME, "", 5, 37, 78, 8, SS_CENTER},
+    {K::Static, IDC_CALL_NAME, "", 5, 37, 78, 8, SS_CENTER | SS_ENDELLIPSIS},
     {K::Static, IDC_CALL_DETAILS, "", 5, 53, 78, 8, SS_CENTER | SS_ENDELLIPSIS},
 };
 constexpr ControlTemplate kLargeAll[] = {
@@ -45,7 +45,7 @@ constexpr ControlTemplate kLargeAll[] = {
     {K::Static, IDC_CALL_DATE, "", 5, 6, 31, 8, SS_CENTER},
     {K::Static, IDC_CALL_TIME, "", 50, 6, 32, 7, SS_CENTER},
     {K::Static, IDC_CALL_NUMBER, "", 5, 21, 78, 9, SS_CENTER},
-    {K::Static, IDC_CALL_NAME, "", 5, 37, 78, 8, SS_CENTER},
+    {K::Static, IDC_CALL_NAME, "", 5, 37, 78, 8, SS_CENTER | SS_ENDELLIPSIS},
     {K::Static, IDC_CALL_DETAILS, "", 5, 53, 78, 8, SS_CENTER | SS_ENDELLIPSIS},
 };
 constexpr ControlTemplate kNumberAndName[] = {
@@ -53,7 +53,7 @@ constexpr ControlTemplate kNumberAndName[] = {
     {K::Frame, -1, "", 4, 4, 80, 12, 0},
     {K::Frame, -1, "", 4, 20, 80, 12, 0},
     {K::Static, IDC_CALL_NUMBER, "", 5, 6, 78, 8, SS_CENTER},
-    {K::Static, IDC_CALL_NAME, "", 5, 22, 78, 8, SS_CENTER},
+    {K::Static, IDC_CALL_NAME, "", 5, 22, 78, 8, SS_CENTER | SS_ENDELLIPSIS},
     {K::Static, IDC_CALL_DETAILS, "", 5, 36, 78, 8, SS_CENTER | SS_ENDELLIPSIS},
 };
 constexpr ControlTemplate kNumberOnly[] = {
@@ -65,7 +65,7 @@ constexpr ControlTemplate kNumberOnly[] = {
 constexpr ControlTemplate kNameOnly[] = {
     {K::ShadedPanel, -1, "", 0, 0, 88, 20, 0},
     {K::Frame, -1, "", 4, 4, 80, 12, 0},
-    {K::Static, IDC_CALL_NAME, "", 5, 6, 78, 8, SS_CENTER},
+    {K::Static, IDC_CALL_NAME, "", 5, 6, 78, 8, SS_CENTER | SS_ENDELLIPSIS},
 };
 
 constexpr unsigned kBoxStyle = WS_SYSMENU | DS_FIXEDFRAME;

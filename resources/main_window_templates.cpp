@@ -43,10 +43,23 @@ constexpr MenuItemTemplate kViewMenu[] = {
     {"Call &Statistics...", IDM_STATISTICS},
 };
 constexpr MenuItemTemplate kSettingsMenu[] = {
-    {"&General...", IDM_GENERAL_SETTINGS}, {"&Modem...", IDM_MODEM_SETTINGS},
-    {"&Paging...", IDM_PAGING_SETTINGS},   {"&Network...", IDM_NETWORK_SETTINGS},
-    {"MQ&TT...", IDM_MQTT_SETTINGS},       {nullptr, 0},
+    {"&General...", IDM_GENERAL_SETTINGS},
+    {"&Modem...", IDM_MODEM_SETTINGS},
+    {"&Paging...", IDM_PAGING_SETTINGS},
+    {"&Network...", IDM_NETWORK_SETTINGS},
+    {"S&creening...", IDM_SCREENING_SETTINGS},
+    {"MQ&TT...", IDM_MQTT_SETTINGS},
+    {nullptr, 0},
     {"&Test Settings", IDM_TEST_SETTINGS},
+};
+constexpr MenuItemTemplate kCallerMenu[] = {
+    {"&Block This Caller\tAlt+B", IDM_BLOCK_CALLER},
+    {"&Allow This Caller\tAlt+A", IDM_ALLOW_CALLER},
+    {"Add to &Phone Book...\tAlt+N", IDM_ADD_TO_PHONE_BOOK},
+    {nullptr, 0},
+    {"&Undo\tAlt+U", IDM_UNDO_SCREENING},
+    {nullptr, 0},
+    {"Pause &Screening for 1 Hour", IDM_PAUSE_SCREENING},
 };
 constexpr MenuItemTemplate kDialMenu[] = {{"&Dial...", IDM_DIAL}};
 constexpr MenuItemTemplate kHelpMenu[] = {
@@ -57,11 +70,21 @@ constexpr MenuItemTemplate kHelpMenu[] = {
     {"&About...", IDM_ABOUT},
 };
 constexpr MenuTemplate kMenus[] = {
-    {"&File", kFileMenu}, {"&Settings", kSettingsMenu}, {"&View", kViewMenu},
-    {"&Dial", kDialMenu}, {"&Help", kHelpMenu},
+    {"&File", kFileMenu},     {"&Settings", kSettingsMenu}, {"&View", kViewMenu},
+    {"&Caller", kCallerMenu}, {"&Dial", kDialMenu},         {"&Help", kHelpMenu},
 };
 
-constexpr AcceleratorEntry kAccelerators[] = {{'P', true, IDM_TOGGLE_PAGING}, {'F', false, IDM_FIND, true}};
+constexpr AcceleratorEntry kAccelerators[] = {
+    {'P', true, IDM_TOGGLE_PAGING}, {'F', false, IDM_FIND, true},       {'B', true, IDM_BLOCK_CALLER},
+    {'A', true, IDM_ALLOW_CALLER},  {'N', true, IDM_ADD_TO_PHONE_BOOK}, {'U', true, IDM_UNDO_SCREENING},
+};
+
+constexpr ControlTemplate kPhoneBookNameControls[] = {
+    {ControlKind::Static, IDC_BOOK_PROMPT, "", 7, 7, 150, 9, SS_ENDELLIPSIS},
+    {ControlKind::Edit, IDC_BOOK_NAME, "", 7, 19, 150, 12, WS_BORDER | WS_TABSTOP},
+    {ControlKind::PushButton, IDOK, "OK", 52, 38, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {ControlKind::PushButton, IDCANCEL, "Cancel", 107, 38, 50, 14, WS_TABSTOP},
+};
 
 }  // namespace
 
@@ -79,6 +102,18 @@ const DialogTemplate kMainWindowTemplate = {"MainWindow",
 
 const DialogTemplate kAboutBoxTemplate = {"AboutBox", "About Vantu", nullptr,       "MS Sans Serif",  8, 0, 0,
                                           174,        111,           DS_FIXEDFRAME, kAboutBoxControls};
+
+const DialogTemplate kPhoneBookNameTemplate = {
+    "PhoneBookNameBox",         "Add to Phone Book",   nullptr, "MS Sans Serif", 8, 40, 30, 164, 59,
+    WS_SYSMENU | DS_FIXEDFRAME, kPhoneBookNameControls};
+
+const MenuItemTemplate kCallRowMenu[] = {
+    {"&Block This Caller", IDM_BLOCK_CALLER},
+    {"&Allow This Caller", IDM_ALLOW_CALLER},
+    {"Add to &Phone Book...", IDM_ADD_TO_PHONE_BOOK},
+    {nullptr, 0},
+    {"&Dial...", IDM_DIAL},
+};
 
 const MenuBarTemplate kVantuMenu = {"Vantu", kMenus};
 

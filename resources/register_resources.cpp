@@ -13,6 +13,8 @@ void RegisterVantuResources() {
   for (const DialogTemplate& tpl : kIncomingCallTemplates) RegisterDialogTemplate(tpl);
   RegisterDialogTemplate(kPageAbortTemplate);
   RegisterDialogTemplate(kDialBoxTemplate);
+  RegisterDialogTemplate(kPhoneBookNameTemplate);
+  RegisterDialogTemplate(kScreeningSettingsTemplate);
   RegisterDialogTemplate(kGeneralSettingsTemplate);
   RegisterDialogTemplate(kModemSettingsTemplate);
   RegisterDialogTemplate(kPagingSettingsTemplate);

@@ -26,11 +26,17 @@ enum : int {
   IDM_TEST_SETTINGS = 112,
   IDM_NETWORK_SETTINGS = 113,
   IDM_MQTT_SETTINGS = 114,
+  IDM_SCREENING_SETTINGS = 115,
   IDM_DIAL = 130,
   IDM_HELP_CONTENTS = 140,
   IDM_HELP_SEARCH = 141,
   IDM_HELP_ON_HELP = 142,
   IDM_ABOUT = 144,
+  IDM_BLOCK_CALLER = 150,       // the selected call's number to blocked.txt
+  IDM_ALLOW_CALLER = 151,       // ... to allowed.txt
+  IDM_ADD_TO_PHONE_BOOK = 152,  // ... to phonebook.txt, with a name asked for
+  IDM_UNDO_SCREENING = 153,     // takes the last of these lines out again
+  IDM_PAUSE_SCREENING = 154,    // every call rings through for an hour, or again screened
   IDM_TOGGLE_PAGING = 203,
 
   // The four fields of every Incoming Call box.
@@ -131,4 +137,16 @@ enum : int {
   IDC_MQTT_DISCOVERY = 957,
   IDC_MQTT_RETAIN = 958,
   IDC_MQTT_SAVE = 959,
+
+  IDC_SCREEN_REGEX = 1401,
+  IDC_SCREEN_ONLY_KNOWN = 1402,
+  IDC_SCREEN_BLOCK_WITHHELD = 1403,
+  IDC_HANG_UP_MARK = 1410,  // the three modes in order: 0, 1, 2
+  IDC_HANG_UP_OFF_HOOK = 1411,
+  IDC_HANG_UP_FAX = 1412,
+  IDC_HANG_UP_DELAY = 1413,
+  IDC_SCREENING_SAVE = 1414,
+
+  IDC_BOOK_PROMPT = 1501,  // "Name for 555-123-4567:"
+  IDC_BOOK_NAME = 1502,
 };

@@ -17,7 +17,11 @@ extern const DialogTemplate kModemSettingsTemplate;
 extern const DialogTemplate kPagingSettingsTemplate;
 extern const DialogTemplate kNetworkSettingsTemplate;
 extern const DialogTemplate kMqttSettingsTemplate;
+extern const DialogTemplate kScreeningSettingsTemplate;
+extern const DialogTemplate kPhoneBookNameTemplate;
 extern const MenuBarTemplate kVantuMenu;
+// What a right click on a call row offers.
+extern const MenuItemTemplate kCallRowMenu[5];
 extern const AcceleratorTable kVantuAccelerators;
 
 }  // namespace resources

@@ -1,4 +1,4 @@
-// The settings dialogs: General, Modem, Paging and Network Settings.
+// The settings dialogs: General, Modem, Paging, Network and Screening Settings.
 //
 // Template order is tab and mnemonic order: a label's mnemonic leads to the
 // next tab stop after it, so a label that sits after its field on screen
@@ -196,9 +196,36 @@ constexpr ControlTemplate kMqttControls[] = {
     {ControlKind::PushButton, IDHELP, "H&elp", 191, 194, 50, 14, kButton},
 };
 
+constexpr ControlTemplate kScreeningControls[] = {
+    {ControlKind::GroupBox, -1, "Which calls ring through", 7, 6, 238, 58, WS_GROUP},
+    {ControlKind::CheckBox, IDC_SCREEN_ONLY_KNOWN,
+     "&Only calls from the phone book and allow list ring through", 14, 19, 226, 12, kCheck},
+    {ControlKind::CheckBox, IDC_SCREEN_BLOCK_WITHHELD, "Block &withheld numbers too", 24, 33, 200, 12,
+     kCheck},
+    {ControlKind::CheckBox, IDC_SCREEN_REGEX, "Lists hold &regular expressions (POSIX extended)", 14, 47, 226,
+     12, kCheck},
+    {ControlKind::GroupBox, -1, "A blocked call on this machine's modem", 7, 70, 238, 70, WS_GROUP},
+    {ControlKind::RadioButton, IDC_HANG_UP_MARK, "&Mark it in the log only", 14, 83, 200, 10, kFirstRadio},
+    {ControlKind::RadioButton, IDC_HANG_UP_OFF_HOOK, "&Hang up: off hook, then on hook", 14, 96, 200, 10,
+     kRadio},
+    {ControlKind::RadioButton, IDC_HANG_UP_FAX, "Answer with a &fax tone, then hang up", 14, 109, 200, 10,
+     kRadio},
+    {ControlKind::Static, -1, "Hold the line &for", 14, 125, 60, 8, 0},
+    {ControlKind::Edit, IDC_HANG_UP_DELAY, "", 76, 123, 24, 12, kNumber},
+    {ControlKind::Static, -1, "seconds", 104, 125, 40, 8, 0},
+    {ControlKind::PushButton, IDOK, "OK", 11, 150, 50, 14, kDefaultButton},
+    {ControlKind::PushButton, IDCANCEL, "Cancel", 71, 150, 50, 14, kButton},
+    {ControlKind::PushButton, IDC_SCREENING_SAVE, "Save", 131, 150, 50, 14, kButton},
+    {ControlKind::PushButton, IDHELP, "&Help", 191, 150, 50, 14, kButton},
+};
+
 const DialogTemplate kPagingSettingsTemplate = {
     "PagingSettingsBox",        "Paging Settings", nullptr, "MS Sans Serif", 8, 0, 0, 268, 269,
     WS_SYSMENU | DS_FIXEDFRAME, kPagingControls};
+
+const DialogTemplate kScreeningSettingsTemplate = {
+    "ScreeningSettingsBox",     "Screening Settings", nullptr, "MS Sans Serif", 8, 0, 0, 252, 172,
+    WS_SYSMENU | DS_FIXEDFRAME, kScreeningControls};
 
 const DialogTemplate kNetworkSettingsTemplate = {
     "NetworkSettingsBox",       "Network Settings", nullptr, "MS Sans Serif", 8, 0, 0, 252, 180,

@@ -1,5 +1,8 @@
 #include "screening/pattern.h"
 
+#include "numbers/line_country.h"
+#include "numbers/phone_number.h"
+
 #include <cctype>
 #include <string>
 
@@ -94,9 +97,15 @@ std::string RegexCostProblem(std::string_view text) {
 
 }  // namespace
 
-CallText::CallText(std::string_view number, std::string_view name)
+CallText::CallText(std::string_view number, std::string_view name, std::string_view country)
     : digits(DigitsOf(number)), folded_number(Folded(number)), name(name), folded_name(Folded(name)) {
   number_key = digits.empty() ? folded_number : digits;
+  // North American lists are written and matched by the digits as sent.
+  if (digits.empty() || country.empty() || numbers::IsNorthAmerican(country)) return;
+  const std::string normalised = numbers::NormalisedForm(number, country);
+  if (normalised.starts_with('+')) international_digits = normalised.substr(1);
+  dialed_digits = numbers::DialDigits(number, country);
+  if (dialed_digits == digits) dialed_digits.clear();
 }
 
 std::string DigitsOf(std::string_view text) {
@@ -154,6 +163,7 @@ std::unique_ptr<Pattern> Pattern::Make(std::string_view expression, PatternSynta
     return nullptr;
   }
   pattern->number_like_ = LooksLikeNumber(expression);
+  pattern->international_ = pattern->number_like_ && expression.starts_with('+');
   pattern->folded_ = pattern->number_like_ ? DigitsOf(expression) : Folded(expression);
   return pattern;
 }
@@ -169,7 +179,9 @@ bool Pattern::MatchesNumber(const CallText& call) const {
   const std::string_view digits = call.digits;
   if (digits.empty()) return false;
   if (optional_one_ && digits.starts_with('1') && MatchesText(digits.substr(1))) return true;
-  return MatchesText(digits);
+  if (MatchesText(digits)) return true;
+  const std::string& other = international_ ? call.international_digits : call.dialed_digits;
+  return !other.empty() && MatchesText(other);
 }
 
 bool Pattern::MatchesName(const CallText& call) const {

@@ -1,7 +1,9 @@
 // One expression of a list, ready to be compared with a call's number and
 // name. In the simple form an expression of digits and the punctuation of
 // numbers ("555-123-4567", "(555) 123") is compared by its digits with the
-// digits of the number, whatever punctuation either has; any other is
+// digits of the number, whatever punctuation either has (one written with a
+// "+" with the number's international form too, any other with the number
+// as dialed from the line, where CallText has them); any other is
 // compared as text with the name and the number, case ignored. A leading '^'
 // means "begins with", and a "1?" after it makes a leading 1 optional. In the
 // regular-expression form the expression is a POSIX extended one, case
@@ -24,11 +26,17 @@ enum class PatternSyntax { kSimple, kRegex };
 enum class PatternReach { kPart, kWhole };
 
 // A call's number and name in the forms patterns compare, made once per call.
+// country is the line's: off North America a number that reads as one is
+// also given in its international form and as dialed from the line, so that
+// an entry written either way finds it however the network sent it. Empty or
+// North American: the digits alone, as sent.
 struct CallText {
-  CallText(std::string_view number, std::string_view name);
-  std::string digits;         // of the number
-  std::string number_key;     // the digits, or the lower-case number when it has none
-  std::string folded_number;  // lower-case
+  CallText(std::string_view number, std::string_view name, std::string_view country = {});
+  std::string digits;                // of the number
+  std::string international_digits;  // "442079460123" for 020 7946 0123 in Britain; else empty
+  std::string dialed_digits;         // "02079460123" for +44 20 7946 0123 in Britain; else empty
+  std::string number_key;            // the digits, or the lower-case number when it has none
+  std::string folded_number;         // lower-case
   std::string name;
   std::string folded_name;
 };
@@ -55,9 +63,10 @@ class Pattern {
   enum class Anchor { kAnywhere, kBegin, kWhole, kAny };
   PatternSyntax syntax_ = PatternSyntax::kSimple;
   Anchor anchor_ = Anchor::kAnywhere;
-  bool number_like_ = false;   // compared by digits, with the number only
-  bool optional_one_ = false;  // "^1?": the digits with or without a 1 before
-  std::string folded_;         // lower-case text, or the digits when number_like_
+  bool number_like_ = false;    // compared by digits, with the number only
+  bool optional_one_ = false;   // "^1?": the digits with or without a 1 before
+  bool international_ = false;  // written with a leading "+", so from the country code on
+  std::string folded_;          // lower-case text, or the digits when number_like_
   bool compiled_ = false;
   regex_t regex_{};
 };

@@ -91,7 +91,7 @@ ScreenDecision Screen::Decide(std::string_view number, std::string_view name,
   ScreenDecision decision;
   decision.shown_number = number;
   decision.shown_name = name;
-  const CallText call(number, name);
+  const CallText call(number, name, options.country);
   const bool known = ApplyPhoneBook(call, decision.shown_number, decision.shown_name);
   const CompiledEntry* entry = nullptr;
   if (options.paused) {

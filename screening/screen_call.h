@@ -18,6 +18,7 @@ struct ScreenOptions {
   bool only_known = false;      // only phone-book and allowed calls ring through
   bool block_withheld = false;  // with only_known, withheld numbers are blocked too
   bool paused = false;          // every call rings through
+  std::string country = {};     // the line's, ISO 3166 ("GB"): how numbers compare (see CallText)
 };
 
 enum class ScreenReason {

@@ -1,11 +1,16 @@
 #include "app/main_window.h"
 
+#include "app/held_requests.h"
 #include "callerid/test_call.h"
+#include "calllog/call_export.h"
+#include "calllog/log_view.h"
 #include "paging/page_queue.h"
 #include "resources/resource_ids.h"
 #include "tests/app/monitor_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -67,6 +72,129 @@ TEST_F(ScreeningTest, ListsChangedOnDiskApplyToTheNextCallAndBadLinesAreNamed) {
   EXPECT_EQ(Status(main), "blocked.txt line 1: a double quote is not closed");
   EXPECT_FALSE(RunTestCall(main));
   EXPECT_EQ(Rows().size(), 3u);
+}
+
+TEST_F(ScreeningTest, TheBoxTheListTheTrayAndExportsShowThePhoneBooksNameAndTheLogKeepsTheSentOne) {
+  WriteBytes(DataFile("phonebook.txt"),
+             std::string("alias NAME * = \"Grandma Rosalind Featherstonehaugh\" if ") +
+                 callerid::kTestCallNumber + "\n");
+  Start();
+  std::string boxName;
+  td::OnDialog("IncomingCallBox10", [&](HWND box) {
+    boxName = td::Text(GetDlgItem(box, IDC_CALL_NAME));
+    // The box's field is narrower than the name: the whole name is on hover.
+    EXPECT_EQ(td::ToolTip(GetDlgItem(box, IDC_CALL_NAME)), boxName);
+    td::CloseWindow(box);
+  });
+  td::AnswerMessageBox(IDOK);
+  td::ClickMenu(main, IDM_TEST_SETTINGS);
+  td::RunPending();
+  EXPECT_EQ(boxName, "Grandma Rosalind Featherstonehaugh");
+
+  ASSERT_EQ(calllog::LogCalls().Count(), 1);
+  EXPECT_NE(calllog::LogCalls().Text(0).find(callerid::kTestCallName), std::string_view::npos);
+  HWND list = GetDlgItem(main, IDC_LOG_LIST);
+  EXPECT_NE(Rows()[0].find("\tGrandma Rosalind Featherstonehaugh"), std::string::npos) << Rows()[0];
+  EXPECT_EQ(td::ListRowToolTip(list, 0), std::string("Sent as: ") + callerid::kTestCallName);
+  EXPECT_NE(app::RecentCallRows(main, 1).at(0).find("Grandma"), std::string::npos);
+  EXPECT_NE(calllog::ExportCalls(calllog::LogCalls(), calllog::ExportFormat::kCsv, nullptr).find("Grandma"),
+            std::string::npos);
+
+  // The phone book edited on disk: the list shows the new name at once.
+  WriteBytes(DataFile("phonebook.txt"), "");
+  td::RunUntil([&] { return Rows()[0].find("Grandma") == std::string::npos; }, 10000);
+  EXPECT_NE(Rows()[0].find(callerid::kTestCallName), std::string::npos);
+  EXPECT_EQ(td::ListRowToolTip(list, 0), "");
+}
+
+TEST_F(ScreeningTest, APauseLetsEveryCallRingForAnHourShownOnTheStatusLineThenScreeningIsBack) {
+  WriteBytes(DataFile("blocked.txt"), std::string("\"") + callerid::kTestCallNumber + "\"\n");
+  Start();
+  td::ClickMenu(main, IDM_PAUSE_SCREENING);
+  const auto side = [&] { return GetDlgItemSideText(main, IDC_STATUS); };
+  EXPECT_EQ(side().rfind("Screening paused until ", 0), 0u) << side();
+  const std::string paused = side();
+  EXPECT_TRUE(RunTestCall(main));
+  EXPECT_EQ(side(), paused);  // still in sight after the call wrote its own word
+  td::RunFor(59 * 60 * 1000);
+  EXPECT_EQ(side(), paused);
+  td::RunFor(2 * 60 * 1000);
+  EXPECT_EQ(side(), "");
+  EXPECT_EQ(Status(main), "Screening is on again.");
+  EXPECT_FALSE(RunTestCall(main));
+
+  // Chosen again while on, it ends the pause at once.
+  td::ClickMenu(main, IDM_PAUSE_SCREENING);
+  td::ClickMenu(main, IDM_PAUSE_SCREENING);
+  EXPECT_EQ(Status(main), "Screening is on again.");
+  EXPECT_FALSE(RunTestCall(main));
+}
+
+// A row of the list selected, as the user clicks it.
+void SelectRow(HWND main, int row) { td::SelectListRow(GetDlgItem(main, IDC_LOG_LIST), row); }
+
+TEST_F(ScreeningTest, BlockThisCallerAddsALineKeepingTheUsersAndUndoTakesItOutAgain) {
+  const std::string mine = "# robocalls, by hand\n^800   # toll free\n\"SPAM\"";
+  WriteBytes(DataFile("blocked.txt"), mine);
+  Start();
+  AddLogRows({std::string("04/18/26\t 7:26 pm\t") + callerid::kTestCallNumber + "\tVANTU TEST CALL"});
+  SelectRow(main, 0);
+  td::PressKey(main, 'B', td::Alt);
+  EXPECT_EQ(ReadBytes(DataFile("blocked.txt")), mine + "\n\"555-123-4567\" #= VANTU TEST CALL\n");
+  EXPECT_EQ(Status(main), "Calls from 555-123-4567 are blocked from now on.");
+  // In force for the very next call, without waiting for the folder's watch.
+  EXPECT_FALSE(RunTestCall(main));
+
+  td::ClickMenu(main, IDM_UNDO_SCREENING);
+  EXPECT_EQ(ReadBytes(DataFile("blocked.txt")), mine + "\n");
+  EXPECT_EQ(Status(main), "Undone: Block 555-123-4567.");
+  EXPECT_TRUE(RunTestCall(main));
+}
+
+TEST_F(ScreeningTest, TheRowMenuAllowsACallerAndAddsOneToThePhoneBookShownAtOnce) {
+  Start();
+  AddLogRows({"04/18/26\t 7:26 pm\t555-0143\tDOE JANE", "     Paged 555-0143."});
+  HWND list = GetDlgItem(main, IDC_LOG_LIST);
+  ASSERT_TRUE(td::ChooseFromRowMenu(list, 0, IDM_ALLOW_CALLER));
+  EXPECT_EQ(ReadBytes(DataFile("allowed.txt")), "\"555-0143\" #= DOE JANE\n");
+
+  td::OnDialog("PhoneBookNameBox", [](HWND box) {
+    EXPECT_EQ(td::Text(GetDlgItem(box, IDC_BOOK_PROMPT)), "Name for 555-0143:");
+    EXPECT_EQ(td::Text(GetDlgItem(box, IDC_BOOK_NAME)), "DOE JANE");
+    td::TypeText(GetDlgItem(box, IDC_BOOK_NAME), "Aunt Jane");
+    td::Click(GetDlgItem(box, IDOK));
+  });
+  ASSERT_TRUE(td::ChooseFromRowMenu(list, 0, IDM_ADD_TO_PHONE_BOOK));
+  EXPECT_EQ(ReadBytes(DataFile("phonebook.txt")), "alias NAME * = \"Aunt Jane\" if \"555-0143\"\n");
+  EXPECT_EQ(Rows()[0], "04/18/26\t 7:26 pm\t555-0143\tAunt Jane");
+
+  // Undo takes back the last change only.
+  td::ClickMenu(main, IDM_UNDO_SCREENING);
+  EXPECT_EQ(ReadBytes(DataFile("phonebook.txt")), "");
+  EXPECT_EQ(ReadBytes(DataFile("allowed.txt")), "\"555-0143\" #= DOE JANE\n");
+  EXPECT_EQ(Rows()[0], "04/18/26\t 7:26 pm\t555-0143\tDOE JANE");
+}
+
+TEST_F(ScreeningTest, WithoutACallSelectedOrAWritableFileNothingChangesAndTheUserIsTold) {
+  Start();
+  AddLogRows({"04/18/26\t 7:26 pm\t555-0143\tDOE JANE", "     Paged 555-0143."});
+  SelectRow(main, 1);  // the paging row is no call
+  td::ClickMenu(main, IDM_BLOCK_CALLER);
+  EXPECT_EQ(Status(main), "Pick a call in the list first.");
+  EXPECT_FALSE(FileExists(DataFile("blocked.txt")));
+
+  WriteBytes(DataFile("blocked.txt"), "# read-only\n");
+  ASSERT_EQ(chmod(DataFile("blocked.txt").c_str(), 0444), 0);
+  SelectRow(main, 0);
+  td::AnswerMessageBox(IDOK);
+  td::ClickMenu(main, IDM_BLOCK_CALLER);
+  EXPECT_EQ(ReadBytes(DataFile("blocked.txt")), "# read-only\n");
+  ASSERT_FALSE(td::MessageBoxesShown().empty());
+  EXPECT_EQ(td::MessageBoxesShown().back().text.rfind("Could not write blocked.txt", 0), 0u)
+      << td::MessageBoxesShown().back().text;
+  // Nothing was added, so nothing is to be undone.
+  td::ClickMenu(main, IDM_UNDO_SCREENING);
+  EXPECT_EQ(ReadBytes(DataFile("blocked.txt")), "# read-only\n");
 }
 
 }  // namespace

@@ -99,6 +99,7 @@ TEST(CallMatcherTest, FindsNamesNumbersAndDates) {
   const std::string muller = "04/22/26\t 9:02 am\t555-1234\tM\xDCLLER";
   const std::string withheld = "05/01/26\t 9:02 am\tPRIVATE\tPRIVATE";
   const std::string away = "05/01/26\t 9:02 am\tOUT OF AREA\tOUT OF AREA";
+  const std::string silent = "05/01/26\t 9:03 am\tNO CALLER ID\t";
   const std::string paged = "     Paged 555-123-4567";
   struct Case {
     const char* query;
@@ -127,6 +128,7 @@ TEST(CallMatcherTest, FindsNamesNumbersAndDates) {
       {"", QuickFilter::kAll, paged, true},
       {"", QuickFilter::kWithheld, withheld, true},
       {"", QuickFilter::kWithheld, away, true},
+      {"", QuickFilter::kWithheld, silent, true},  // rang without caller ID
       {"", QuickFilter::kWithheld, smith, false},
       {"", QuickFilter::kWithheld, paged, false},
       {"area", QuickFilter::kWithheld, away, true},

@@ -116,3 +116,23 @@ TEST_F(FindCallsTest, ExportWritesTheCallsTheSearchShowsOrEveryCall) {
 }
 
 }  // namespace
+
+namespace {
+
+// Outside North America a row's details tell the number's kind and place, as
+// the Incoming Call box does; a North American line's rows tell nothing.
+TEST_F(FindCallsTest, ARowsDetailsTellTheNumbersKindAndPlace) {
+  AddIni("[General Settings]\nCountry=GB\n");
+  path = TempFile("calls.log");
+  WriteBytes(path, "04/18/26\t 7:26 pm\t020 7946 0123\tSMITH JOHN\n04/19/26\t 8:02 pm\tPRIVATE\tPRIVATE\n");
+  Start(path);
+  EXPECT_EQ(td::ListRowToolTip(List(), 0), "fixed line, London");
+  EXPECT_EQ(td::ListRowToolTip(List(), 1), "");
+}
+
+TEST_F(FindCallsTest, ANorthAmericanLinesRowsTellNoDetails) {
+  StartOnLog();
+  EXPECT_EQ(td::ListRowToolTip(List(), 0), "");
+}
+
+}  // namespace

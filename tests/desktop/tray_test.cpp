@@ -41,8 +41,8 @@ TEST(TrayTest, MenuListsTheLastCallsNewestFirstAndDialsTheOneChosen) {
     calls.push_back("12/23/26\t11:4" + std::to_string(i) + " pm\t555-014" + std::to_string(i) + "\tCALLER " +
                     std::to_string(i));
   const std::vector<QAction*> items = Items(tray.menu());
-  // "Show or Hide Vantu", the calls, Paging, Exit.
-  ASSERT_EQ(items.size(), static_cast<std::size_t>(desktop::kTrayRecentCalls) + 3);
+  // "Show or Hide Vantu", the calls, Paging, the screening pause, Exit.
+  ASSERT_EQ(items.size(), static_cast<std::size_t>(desktop::kTrayRecentCalls) + 4);
   EXPECT_EQ(items[1]->text(), "12/23/26  11:47 pm  555-0147  CALLER 7");
   EXPECT_EQ(items[desktop::kTrayRecentCalls]->text(), "12/23/26  11:43 pm  555-0143  CALLER 3");
   EXPECT_EQ(Item(tray.menu(), "No calls yet"), nullptr);
@@ -52,7 +52,7 @@ TEST(TrayTest, MenuListsTheLastCallsNewestFirstAndDialsTheOneChosen) {
 
   // Another log opened: its calls as the menu opens again, none of the old ones.
   calls = {"01/02/27\t9:00 am\t555-0200\tOTHER LOG"};
-  ASSERT_EQ(Items(tray.menu()).size(), 4u);
+  ASSERT_EQ(Items(tray.menu()).size(), 5u);
   EXPECT_EQ(Items(tray.menu())[1]->text(), "01/02/27  9:00 am  555-0200  OTHER LOG");
   calls.clear();
   EXPECT_NE(Item(tray.menu(), "No calls yet"), nullptr);
@@ -60,8 +60,11 @@ TEST(TrayTest, MenuListsTheLastCallsNewestFirstAndDialsTheOneChosen) {
 
 TEST(TrayTest, PagingShowsTheSwitchAsTheMenuOpensAndExitAndWindowReachTheirActions) {
   bool pagingOn = true;
-  int toggles = 0, exits = 0, windows = 0;
+  bool paused = false;
+  int toggles = 0, exits = 0, windows = 0, pauses = 0;
   desktop::TrayActions actions;
+  actions.screeningPaused = [&] { return paused; };
+  actions.toggleScreeningPause = [&] { ++pauses; };
   actions.pagingOn = [&] { return pagingOn; };
   actions.togglePaging = [&] { ++toggles; };
   actions.exit = [&] { ++exits; };
@@ -80,6 +83,15 @@ TEST(TrayTest, PagingShowsTheSwitchAsTheMenuOpensAndExitAndWindowReachTheirActio
   EXPECT_EQ(toggles, 1);
   EXPECT_EQ(exits, 1);
   EXPECT_EQ(windows, 1);
+
+  QAction* pause = Item(tray.menu(), "Pause Screening for 1 Hour");
+  ASSERT_NE(pause, nullptr);
+  EXPECT_FALSE(pause->isChecked());
+  paused = true;
+  Items(tray.menu());
+  EXPECT_TRUE(pause->isChecked());
+  pause->trigger();
+  EXPECT_EQ(pauses, 1);
 }
 
 TEST(TrayCallLabelTest, AmpersandsShowInsteadOfMarkingAMnemonic) {

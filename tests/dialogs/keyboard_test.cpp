@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(SettingsDialogs, F1Test,
                                          HelpCase{"ModemSettingsBox", IDM_MODEM_SETTINGS, 300},
                                          HelpCase{"PagingSettingsBox", IDM_PAGING_SETTINGS, 200},
                                          HelpCase{"NetworkSettingsBox", IDM_NETWORK_SETTINGS, 600},
-                                         HelpCase{"MqttSettingsBox", IDM_MQTT_SETTINGS, 700}));
+                                         HelpCase{"MqttSettingsBox", IDM_MQTT_SETTINGS, 700},
+                                         HelpCase{"ScreeningSettingsBox", IDM_SCREENING_SETTINGS, 800}));
 
 using KeyboardTest = SettingsDialogTest;
 

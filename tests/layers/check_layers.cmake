@@ -1,13 +1,13 @@
 # Fails when a file of a plain C++ module includes Qt or a module it may not
 # use: settings stands alone, numbers and serial stand on settings, callerid
-# on numbers, settings and the generated version header, screening alone.
+# on numbers, settings and the generated version header, screening on numbers.
 #   -DROOT=<source tree>
 cmake_minimum_required(VERSION 3.25)
 set(may_use_settings settings)
 set(may_use_numbers numbers settings)
 set(may_use_callerid callerid numbers settings version)
 set(may_use_serial serial settings)
-set(may_use_screening screening)
+set(may_use_screening screening numbers)
 
 # The program's modules are the folders at the top of the tree with a build of their own.
 file(GLOB entries LIST_DIRECTORIES true ${ROOT}/*)

@@ -49,9 +49,15 @@ TEST(CallJsonTest, ACallIsOneObjectWithEveryField) {
   EXPECT_EQ(object["sent_name"].toString(), "ZOE Z");
   EXPECT_EQ(object["source"].toString(), "modem");
   EXPECT_TRUE(object["blocked"].toBool());
+  EXPECT_FALSE(object.contains("kind")) << "left out when not known";
+  EXPECT_FALSE(object.contains("place"));
   call.blocked.reset();
-  EXPECT_FALSE(
-      QJsonDocument::fromJson(QByteArray::fromStdString(mqtt::CallJson(call))).object().contains("blocked"));
+  call.kind = "mobile";
+  call.place = "M\xc3\xbcnchen";
+  const QJsonObject other = QJsonDocument::fromJson(QByteArray::fromStdString(mqtt::CallJson(call))).object();
+  EXPECT_FALSE(other.contains("blocked"));
+  EXPECT_EQ(other["kind"].toString(), "mobile");
+  EXPECT_EQ(other["place"].toString(), QString::fromUtf8("M\xc3\xbcnchen"));
 }
 
 TEST(CallJsonTest, DateAndTimeOfTheCallRecord) {

@@ -83,6 +83,7 @@ TEST_F(PublisherBrokerTest, ACallArrivesOnceOnCallAndRetainedOnLastCallWithTheSt
   test_support::Subscriber later(broker_.Port(), "vantu/#", "vantu-test-later");
   ASSERT_TRUE(later.WaitConnected());
   ASSERT_TRUE(later.WaitFor("vantu/last_call", 1));
+  ASSERT_TRUE(later.WaitFor("vantu/status", 1));  // the kept messages come in no set order
   EXPECT_TRUE(later.On("vantu/last_call")[0].retained);
   EXPECT_EQ(later.On("vantu/last_call")[0].payload, json);
   EXPECT_EQ(later.On("vantu/status").at(0).payload, "online");

@@ -64,6 +64,7 @@ TEST_F(VantuMqttTest, ACallIsPublishedWithItsFieldsAndAKilledVantuLeavesOffline)
   ASSERT_TRUE(subscriber.WaitFor("house/phone/status", 1)) << ReadFile(root_ / "vantu.err");
   // Discovery is on by default: the configs name this Vantu's topics.
   ASSERT_TRUE(subscriber.WaitFor("homeassistant/sensor/vantu-e2e/last_call/config", 1));
+  ASSERT_TRUE(subscriber.WaitFor("homeassistant/sensor/vantu-e2e/calls_today/config", 1));
   EXPECT_NE(subscriber.On("homeassistant/sensor/vantu-e2e/calls_today/config")
                 .at(0)
                 .payload.find("\"state_topic\":\"house/phone/calls_today\""),

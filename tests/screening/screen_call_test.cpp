@@ -54,11 +54,56 @@ TEST(ScreenMatch, SimpleExpressionsMatchDigitsAcrossPunctuationAndNamesWithoutCa
       {"5551234567", "555-123-456", "X", false},
       {"Ogre", "555-123-4567", "OGRE SMITH", true},
   };
-  for (const MatchCase& c : cases) {
-    SCOPED_TRACE(std::string(c.expression) + " / " + c.number + " / " + c.name);
-    const Lists lists("", "", c.expression);
-    EXPECT_EQ(lists.screen.Decide(c.number, c.name, {}).blocked, c.blocked);
+  // North American lines compare the digits as sent, as does a screen told no country.
+  for (const char* country : {"", "US", "CA"}) {
+    for (const MatchCase& c : cases) {
+      SCOPED_TRACE(std::string(country) + ": " + c.expression + " / " + c.number + " / " + c.name);
+      const Lists lists("", "", c.expression);
+      EXPECT_EQ(lists.screen.Decide(c.number, c.name, {.country = country}).blocked, c.blocked);
+    }
   }
+}
+
+TEST(ScreenMatch, OffNorthAmericaANumberMatchesInItsNationalAndInternationalForms) {
+  const struct {
+    const char* country;
+    const char* expression;
+    const char* number;
+    bool blocked;
+  } cases[] = {
+      {"GB", "+44 20 7946 0123", "020 7946 0123", true},
+      {"GB", "+44 20 7946 0123", "02079460123", true},
+      {"GB", "02079460123", "+44 20 7946 0123", true},
+      {"GB", "020 7946 0123", "+442079460123", true},
+      {"GB", "020 7946 0123", "0044 20 7946 0123", true},
+      {"GB", "7946", "+44 20 7946 0123", true},  // a part still matches
+      {"GB", "^020", "+44 20 7946 0123", true},  // begins with, on the national digits
+      {"GB", "^+44", "020 7946 0123", true},
+      {"GB", "^+44", "+49 30 12345678", false},
+      {"GB", "^1?020", "020 7946 0123", true},
+      {"GB", "+44 20 7946 0123", "020 7946 0124", false},
+      {"GB", "0049 30 12345678", "+49 30 12345678", true},  // as dialed from Britain
+      {"GB", "4420", "020 7946 0123", false},               // the country code is no part of a national entry
+      {"DE", "+49 30 12345678", "030 12345678", true},
+      {"DE", "03012345678", "+49 30 12345678", true},
+      {"DE", "1234", "+49 30 12345678", true},
+      {"DE", "+44 20 7946 0123", "+49 30 12345678", false},
+      {"DE", "+44 20 7946 0123", "0044 20 7946 0123", true},
+      {"US", "+44 20 7946 0123", "020 7946 0123", false},  // the line's country decides
+      {"", "+44 20 7946 0123", "020 7946 0123", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.country) + ": " + c.expression + " / " + c.number);
+    const Lists lists("", "", std::string("\"") + c.expression + "\"");  // one entry, blanks and all
+    EXPECT_EQ(lists.screen.Decide(c.number, "X", {.country = c.country}).blocked, c.blocked);
+  }
+}
+
+TEST(ScreenMatch, ThePhoneBookKnowsANumberWrittenInAnotherForm) {
+  const Lists lists("alias NMBR +442079460123 = \"Home\"\n", "", "");
+  const ScreenOptions british{.country = "GB"};
+  EXPECT_EQ(lists.screen.Decide("020 7946 0123", "X", british).shown_number, "Home");
+  EXPECT_EQ(lists.screen.Decide("020 7946 0124", "X", british).shown_number, "020 7946 0124");
 }
 
 TEST(ScreenMatch, RegularExpressionsAreExtendedAndIgnoreCase) {

@@ -1,0 +1,30 @@
+#include "calllog/shown_names.h"
+
+#include "calllog/call_store.h"
+#include "calllog/log_text.h"
+
+namespace calllog {
+namespace {
+
+NameLookup Lookup;
+
+}  // namespace
+
+void SetNameLookup(NameLookup lookup) { Lookup = std::move(lookup); }
+
+std::string ShownName(std::string_view number, std::string_view name) {
+  std::string shown = Lookup ? Lookup(number, name) : std::string();
+  return shown.empty() ? Latin1ToUtf8(name) : shown;
+}
+
+std::string ShownRow(std::string_view row) {
+  const std::optional<CallFields> call = ParseCallRow(row);
+  if (!call || !Lookup) return std::string(row);
+  const std::string shown = Lookup(call->number, call->name);
+  if (shown.empty()) return std::string(row);
+  // The name is the row's last field.
+  std::string text(row.substr(0, static_cast<std::size_t>(call->name.data() - row.data())));
+  return text + Utf8ToLatin1(shown);
+}
+
+}  // namespace calllog

@@ -1,0 +1,26 @@
+// The names that logged calls are shown with. The log file keeps the name the
+// line sent; the phone book may know the caller by another, and every place
+// that shows a logged call (the list, the tray, exports) asks here.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace calllog {
+
+// Takes a call's number and name as its row holds them (Latin-1) and gives
+// the name to show (UTF-8), or "" when the sent name is shown.
+using NameLookup = std::function<std::string(std::string_view number, std::string_view name)>;
+
+// nullptr: every call is shown with the name the line sent.
+void SetNameLookup(NameLookup lookup);
+
+// The name to show for a call (UTF-8), the sent name when the lookup has none.
+std::string ShownName(std::string_view number, std::string_view name);
+
+// A call row with the name to show in place of the sent one, in Latin-1 as
+// rows are; any other row as it is.
+std::string ShownRow(std::string_view row);
+
+}  // namespace calllog

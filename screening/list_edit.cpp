@@ -1,0 +1,50 @@
+#include "screening/list_edit.h"
+
+namespace screening {
+
+std::string QuotedWord(std::string_view text) {
+  std::string word;
+  for (const char c : text) word += c == '"' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
+  // Padding blanks of the record's fixed-width fields are no part of it.
+  const std::size_t first = word.find_first_not_of(' ');
+  word =
+      first == std::string::npos ? std::string() : word.substr(first, word.find_last_not_of(' ') - first + 1);
+  return '"' + word + '"';
+}
+
+std::string ListLineFor(std::string_view number, std::string_view name) {
+  std::string line = QuotedWord(number);
+  if (name.empty()) return line;
+  const std::string quoted = QuotedWord(name);
+  return line + " #= " + quoted.substr(1, quoted.size() - 2);
+}
+
+std::string PhoneBookLineFor(std::string_view number, std::string_view name) {
+  return "alias NAME * = " + QuotedWord(name) + " if " + QuotedWord(number);
+}
+
+std::string WithLineAdded(std::string_view text, std::string_view line) {
+  std::string changed(text);
+  if (!changed.empty() && changed.back() != '\n') changed += '\n';
+  return changed.append(line).append("\n");
+}
+
+std::optional<std::string> WithLineRemoved(std::string_view text, std::string_view line) {
+  // From the last line up: the line Vantu added last is the one taken out.
+  std::size_t end = text.size();
+  if (end > 0 && text[end - 1] == '\n') --end;
+  for (;;) {
+    const std::size_t newline = end == 0 ? std::string_view::npos : text.rfind('\n', end - 1);
+    const std::size_t first = newline == std::string_view::npos ? 0 : newline + 1;
+    std::string_view candidate = text.substr(first, end - first);
+    if (!candidate.empty() && candidate.back() == '\r') candidate.remove_suffix(1);
+    if (candidate == line) {
+      const std::size_t after = end < text.size() ? end + 1 : end;  // with its line end
+      return std::string(text.substr(0, first)).append(text.substr(after));
+    }
+    if (newline == std::string_view::npos) return std::nullopt;
+    end = newline;
+  }
+}
+
+}  // namespace screening
