@@ -5,8 +5,9 @@
 
 namespace bench {
 
-std::string ReadLogBenchOptions(int argc, char** argv, LogBenchOptions& options,
-                                const std::function<bool(const std::string& option, const char* value)>& other) {
+std::string ReadLogBenchOptions(
+    int argc, char** argv, LogBenchOptions& options,
+    const std::function<bool(const std::string& option, const char* value)>& other) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--runs")

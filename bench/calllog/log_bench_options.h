@@ -16,7 +16,8 @@ struct LogBenchOptions {
 // Reads the options, each followed by its value, into options; every other
 // one goes to other, which returns false for an option it does not know.
 // Empty, or what was wrong.
-std::string ReadLogBenchOptions(int argc, char** argv, LogBenchOptions& options,
-                                const std::function<bool(const std::string& option, const char* value)>& other);
+std::string ReadLogBenchOptions(
+    int argc, char** argv, LogBenchOptions& options,
+    const std::function<bool(const std::string& option, const char* value)>& other);
 
 }  // namespace bench

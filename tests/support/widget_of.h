@@ -18,6 +18,8 @@ inline QWidget* WidgetOf(HWND hwnd) {
 }
 
 // What Qt's accessibility interface says of hwnd's widget; null when none.
-inline QAccessibleInterface* Accessible(HWND hwnd) { return QAccessible::queryAccessibleInterface(WidgetOf(hwnd)); }
+inline QAccessibleInterface* Accessible(HWND hwnd) {
+  return QAccessible::queryAccessibleInterface(WidgetOf(hwnd));
+}
 
 }  // namespace test_support
