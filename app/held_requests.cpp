@@ -1,5 +1,7 @@
 #include "app/held_requests.h"
 
+#include "app/call_arrival.h"
+
 #include "calllog/find_bar.h"
 #include "calllog/log_text.h"
 #include "calllog/log_view.h"
@@ -66,6 +68,8 @@ void app::RequestExit(HWND mainWindow) {
   CarryOutHeldRequests(mainWindow);
 }
 
+bool app::RequestHeld() { return HeldDialRow || HeldExit; }
+
 void app::CarryOutHeldRequests(HWND mainWindow) {
   if (!HeldDialRow && !HeldExit) return;
   if (calls::RowBeingCompleted() != nullptr) {
@@ -92,9 +96,11 @@ void app::CarryOutHeldRequests(HWND mainWindow) {
 
 std::vector<std::string> app::RecentCallRows(HWND mainWindow, int count) {
   if (count <= 0 || !IsWindow(mainWindow)) return {};
-  std::vector<std::string> rows;
-  if (const std::string* completing = calls::RowBeingCompleted())
-    rows.push_back(calllog::Latin1ToUtf8(calllog::ShownRow(calllog::Utf8ToLatin1(*completing))));
+  // Calls still waiting for a box are newer than the one in it.
+  std::vector<std::string> rows = WaitingCallRows();
+  if (const std::string* completing = calls::RowBeingCompleted()) rows.push_back(*completing);
+  if (rows.size() > static_cast<std::size_t>(count)) rows.resize(static_cast<std::size_t>(count));
+  for (std::string& row : rows) row = calllog::Latin1ToUtf8(calllog::ShownRow(calllog::Utf8ToLatin1(row)));
   for (std::string& row : LoggedCallRows(static_cast<std::size_t>(count) - rows.size()))
     rows.push_back(std::move(row));
   return rows;

@@ -23,12 +23,16 @@ void RequestDialBack(HWND mainWindow, const std::string& row);
 // first, so that the call is in the list when Exit asks whether to save it.
 void RequestExit(HWND mainWindow);
 
+// Whether a dial-back or Exit waits.
+bool RequestHeld();
+
 // After a call was completed or a page tick has ended: a request that waited
 // is carried out, or waits on for the box still open.
 void CarryOutHeldRequests(HWND mainWindow);
 
-// The calls the tray offers, newest first: the call in its Incoming Call box
-// (not logged yet), then the call rows of the current log.
+// The calls the tray offers, newest first: calls waiting for a box, the call
+// in its Incoming Call box (neither logged yet), then the call rows of the
+// current log.
 std::vector<std::string> RecentCallRows(HWND mainWindow, int count);
 
 // Nothing waits, as at start.

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/call_arrival.h"
 #include "app/desktop_link.h"
 #include "app/hang_up_link.h"
 #include "app/held_requests.h"
@@ -224,24 +225,9 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return DecodeMdmf();
     case UM_SDMF_READY:
       return DecodeSdmf();
-    case UM_CALL_READY: {
-      serial::SetIdleStatusNote("");  // a start's word lasts until the first call
-      // The clients and the broker hear of the call at once, not when its box
-      // has closed.
-      const std::optional<std::string> source = SourceOfCall();
-      const screening::ScreenDecision decision = ScreenCurrentCall();
-      AnnounceCallToClients(decision.blocked);
-      if (source) PublishCallToMqtt(*source, decision);
-      // A blocked call gets no box, no notification and no page.
-      if (decision.blocked) {
-        LogBlockedCall(window);
-      } else {
-        AnnounceCallOnDesktop();
-        CompleteCall(window);
-      }
-      CarryOutHeldRequests(window);  // the call's row is in the list now
+    case UM_CALL_READY:
+      TakeReadyCall(window);
       return 0;
-    }
     case UM_FORMATTED_READY:
       return DecodeFormatted();
     case UM_LABELLED_READY:

@@ -203,8 +203,7 @@ void StartClient() {
   if (!network::IsHostNameOrAddress(Settings.ServerHost)) {
     MessageBox(
         Window,
-        "Vantu cannot take calls from the NCID server \"" + std::string(Settings.ServerHost) +
-            "\": it is not a host name or an IP address. Choose another server under Settings > Network.",
+        network::NotAServerText(Settings.ServerHost) + " Choose another server under Settings > Network.",
         "Vantu", MB_OK | MB_ICONEXCLAMATION);
     return;
   }

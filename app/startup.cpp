@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/call_arrival.h"
 #include "app/close_signals.h"
 #include "app/desktop_link.h"
 #include "app/hang_up_link.h"
@@ -124,6 +125,7 @@ void app::ResetVantuState() {
   calllog::ResetLogState();
   calls::ResetCallsState();
   ResetHeldRequests();
+  ResetCallArrival();
   ResetScreeningEdits();
   ResetScreeningPause();
   paging::ResetPaging();

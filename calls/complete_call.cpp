@@ -55,18 +55,20 @@ const std::string* RowBeingCompleted() { return CompletingRow ? &*CompletingRow 
 
 using namespace calls;
 
-LRESULT CompleteCall(HWND mainWindow) {
-  const std::string row = CallLogRow(CallRecord.date, CallRecord.time, CallRecord.number, CallRecord.name);
+LRESULT CompleteCall(HWND mainWindow, bool withBox) {
+  // Calls that arrive while the box is open change CallRecord.
+  const CallRecordData call = CallRecord;
+  const std::string row = CallLogRow(call.date, call.time, call.number, call.name);
   CompletingRow = row;
-  if (Settings.IncomingBoxOn != 0 && Settings.DisplayDelay != 0) {
+  if (withBox && Settings.IncomingBoxOn != 0 && Settings.DisplayDelay != 0) {
     ShowIncomingCallBox(mainWindow, IncomingCallTemplateName(Settings.BoxSize, Settings.BoxIncludes));
   }
   // The rows of DEFAULT.LOG go above the new call.
   if (LogPath.empty() && Settings.AutoSaveLog != 0) SaveLog(mainWindow);
   CompletingRow.reset();  // the row is in the list from here on
   AppendLogRow(mainWindow, row);
-  if (ShouldForwardCall(CallRecord.number, Settings.FrwdLocal, Settings.FrwdOut, Settings.FrwdPrivate)) {
-    SchedulePage(mainWindow, CallRecord);
+  if (ShouldForwardCall(call.number, Settings.FrwdLocal, Settings.FrwdOut, Settings.FrwdPrivate)) {
+    SchedulePage(mainWindow, call);
   }
   return 0;
 }

@@ -28,6 +28,7 @@ const std::string* RowBeingCompleted();
 
 }  // namespace calls
 
-// The main window's handler of UM_CALL_READY, for the call in CallRecord.
-// Returns once the box has closed and the row is in the log.
-LRESULT CompleteCall(HWND mainWindow);
+// Completes the call in CallRecord: its Incoming Call box (unless withBox is
+// false), the log row and the page. Returns once the box has closed and the
+// row is in the log.
+LRESULT CompleteCall(HWND mainWindow, bool withBox = true);

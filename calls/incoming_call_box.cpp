@@ -74,6 +74,8 @@ LRESULT INCOMINGCALLDLGPROC(HWND box, UINT message, WPARAM wParam, LPARAM /*lPar
   switch (message) {
     case WM_INITDIALOG: {
       OpenBox = box;
+      // Calls go on arriving while it is open: each is announced at once.
+      LetIdleTurnRunUnder(box);
       RestoreWindowPlace(box, "IncomingLeft", "IncomingTop", 208, 175);
       // A call that arrives while the user types in another program must not
       // take the keys: the box comes up on top, the keyboard stays there.

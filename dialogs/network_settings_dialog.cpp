@@ -2,6 +2,7 @@
 
 #include "dialogs/dialog_fields.h"
 #include "dialogs/settings_buttons.h"
+#include "network/ncid_client.h"
 #include "resources/resource_ids.h"
 #include "settings/setting_table.h"
 #include "settings/settings.h"
@@ -34,14 +35,15 @@ std::string Trimmed(const std::string& text) {
 }
 
 // The dialog's fields into Settings, or false, with the focus on the
-// field to mend, when a port is no port from 1 to 65535 or serving has no
-// address.
+// field to mend, when a port is no port from 1 to 65535, serving has no
+// address, or the server to take calls from is no host name or address.
 bool Take(HWND dialog) {
   const unsigned servePort = GetDlgItemUInt(dialog, IDC_SERVE_PORT);
   const unsigned serverPort = GetDlgItemUInt(dialog, IDC_SERVER_PORT);
   const std::string address = Trimmed(GetDlgItemText(dialog, IDC_SERVE_ADDRESS));
   const bool serve = IsDlgButtonChecked(dialog, IDC_SERVE_CALLS);
-  auto refuse = [dialog](int id, const char* text) {
+  const std::string host = Trimmed(GetDlgItemText(dialog, IDC_SERVER_HOST));
+  auto refuse = [dialog](int id, const std::string& text) {
     MessageBox(dialog, text, "Network Settings", MB_OK | MB_ICONEXCLAMATION);
     SetFocus(GetDlgItem(dialog, id));
     return false;
@@ -50,11 +52,14 @@ bool Take(HWND dialog) {
   if (serverPort == 0) return refuse(IDC_SERVER_PORT, "Enter a port from 1 to 65535.");
   if (serve && address.empty())
     return refuse(IDC_SERVE_ADDRESS, "Enter the address to serve calls on, such as 127.0.0.1.");
+  if (!host.empty() && !network::IsHostNameOrAddress(host))
+    return refuse(IDC_SERVER_HOST,
+                  network::NotAServerText(host) + " Enter a host name or an IP address, or leave it empty.");
   SettingsRecord& n = Settings;
   n.ServeCalls = serve ? 1 : 0;
   CopyFieldText(n.ServeAddress, address.empty() ? std::string("127.0.0.1") : address);
   n.ServePort = static_cast<std::int16_t>(servePort);
-  CopyFieldText(n.ServerHost, Trimmed(GetDlgItemText(dialog, IDC_SERVER_HOST)));
+  CopyFieldText(n.ServerHost, host);
   n.ServerPort = static_cast<std::int16_t>(serverPort);
   return true;
 }

@@ -34,6 +34,11 @@ void SystemHostLookup(const QString& host, QObject* context, std::function<void(
   QHostInfo::lookupHost(host, context, std::move(done));
 }
 
+std::string NotAServerText(const std::string& host) {
+  return "Vantu cannot take calls from the NCID server \"" + host +
+         "\": it is not a host name or an IP address.";
+}
+
 bool IsHostNameOrAddress(const std::string& text) {
   if (QHostAddress numeric; numeric.setAddress(QString::fromStdString(text))) return true;
   if (text.empty() || text.size() > 253) return false;

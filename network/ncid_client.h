@@ -44,6 +44,9 @@ void SystemHostLookup(const QString& host, QObject* context, std::function<void(
 // name (letters, digits and hyphens in dot-separated labels of at most 63,
 // 253 in all).
 bool IsHostNameOrAddress(const std::string& text);
+// Why host, which is no host name or address, cannot be taken calls from;
+// said wherever it is refused.
+std::string NotAServerText(const std::string& host);
 
 class NcidClient {
  public:

@@ -64,7 +64,7 @@ class RealClock final : public Clock {
       wake->setTimerType(Qt::PreciseTimer);
       wake->start(static_cast<int>(std::min<std::uint64_t>(*next - current, kDayMs)));
     }
-    EnableNotifiers(!InModalLoop());
+    EnableNotifiers(!IdleTurnHeld());
     s.fdActivity = false;
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     EnableNotifiers(false);
@@ -83,7 +83,7 @@ class VirtualClock final : public Clock {
   }  // timers that fell due fire once, afterwards
 
   void sleepUntilWork() override {
-    if (!InModalLoop() && CheckWatched()) return;
+    if (!IdleTurnHeld() && CheckWatched()) return;
     if (const std::optional<std::uint64_t> next = NextDeadline()) {
       // A deadline that never moves the clock while nothing runs is a spin.
       if (*next > now_)
@@ -96,7 +96,7 @@ class VirtualClock final : public Clock {
     }
     // Nothing can ever fall due: only a descriptor or a real Qt event can help.
     std::vector<pollfd> fds;
-    if (!InModalLoop())
+    if (!IdleTurnHeld())
       for (auto& w : S().watched) fds.push_back(pollfd{w.first, POLLIN, 0});
     poll(fds.data(), fds.size(), 10);
     PumpQtEvents();
@@ -132,10 +132,10 @@ std::optional<std::uint64_t> NextDeadline() {
   std::optional<std::uint64_t> next;
   for (const Timer& t : S().timers)
     if (!next || t.due < *next) next = t.due;
-  // A wake that fell due is for the idle read, which no modal loop runs: there
-  // it waits for the outermost loop instead of waking the modal one again.
+  // A wake that fell due is for the idle read, which a modal loop that holds
+  // it back does not run: there it waits instead of waking that loop again.
   const std::uint64_t now = NowMs();
-  const bool modal = S().modalDepth > 0;
+  const bool modal = IdleTurnHeld();
   for (std::uint64_t w : S().wakes)
     if (!(modal && w <= now) && (!next || w < *next)) next = w;
   return next;

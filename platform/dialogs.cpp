@@ -233,6 +233,10 @@ LRESULT DialogBox(const char* templateName, HWND owner, DialogProc proc) {
   return result;
 }
 
+void LetIdleTurnRunUnder(HWND dlg) {
+  if (WindowObject* d = Find(dlg); d && d->isDialog) d->letsIdleRun = true;
+}
+
 void EndDialog(HWND dlg, LRESULT result) {
   WindowObject* d = Find(dlg);
   if (!d || !d->isDialog) return;

@@ -61,7 +61,8 @@ struct WindowObject {
 
   bool enabled = true;  // top-level windows: input accepted
   bool dialogEnded = false;
-  bool destroying = false;  // DestroyWindow is under way: asking again does nothing
+  bool letsIdleRun = false;  // LetIdleTurnRunUnder: its loop runs the idle read too
+  bool destroying = false;   // DestroyWindow is under way: asking again does nothing
   LRESULT dialogResult = 0;
   std::vector<int> tabStops;  // list box, dialog units of its own font
   int minRowHeight = 0;       // list box: pixels a row takes at least
@@ -97,6 +98,7 @@ struct State {
   std::uint64_t timerOrder = 0;
   std::vector<std::uint64_t> wakes;
   int modalDepth = 0;
+  int idleHolds = 0;              // open modal loops that hold the idle read back
   std::vector<HWND> dialogStack;  // open modal dialogs, innermost last
   HWND focus = nullptr;
   bool replayingKey = false;  // our own replay of a key passes the input filter
@@ -157,6 +159,9 @@ bool DeliverMessage(const Msg& msg, bool outermost);
 // One modal level while it lives: the modal depth one deeper, the owner's
 // top-level window disabled and, for a dialog, the dialog on the stack of
 // open modal dialogs. Its end puts each back, however the loop ended.
+// Whether a modal loop open now holds the main loop's idle read back.
+bool IdleTurnHeld();
+
 class ModalScope {
  public:
   ModalScope(HWND disabledOwner, HWND dialog);
@@ -168,6 +173,7 @@ class ModalScope {
   HWND ownerTop_;
   HWND dialog_;
   bool ownerWasEnabled_ = false;
+  bool holdsIdle_;
   bool programWasActive_;  // the owner takes the keyboard back only then
 };
 // Runs a nested loop in a ModalScope until done() holds; used by dialogs

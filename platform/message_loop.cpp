@@ -25,8 +25,12 @@ bool DeliverMessage(const Msg& msg, bool outermost) {
 }
 
 ModalScope::ModalScope(HWND disabledOwner, HWND dialog)
-    : ownerTop_(TopLevelOf(disabledOwner)), dialog_(dialog), programWasActive_(GetActiveWindow() != nullptr) {
+    : ownerTop_(TopLevelOf(disabledOwner)),
+      dialog_(dialog),
+      holdsIdle_(!(Find(dialog) && Find(dialog)->letsIdleRun)),
+      programWasActive_(GetActiveWindow() != nullptr) {
   State& s = S();
+  if (holdsIdle_) ++s.idleHolds;
   if (WindowObject* top = Find(ownerTop_)) {
     ownerWasEnabled_ = top->enabled;
     top->enabled = false;
@@ -38,6 +42,7 @@ ModalScope::ModalScope(HWND disabledOwner, HWND dialog)
 ModalScope::~ModalScope() {
   State& s = S();
   --s.modalDepth;
+  if (holdsIdle_) --s.idleHolds;
   if (WindowObject* top = Find(ownerTop_)) {
     top->enabled = ownerWasEnabled_;
     // The owner takes the keyboard back only if the program had it.
@@ -66,6 +71,11 @@ bool RunModalLoop(const std::function<bool()>& done, HWND disabledOwner, HWND di
         DeliverMessage(msg, false);
         continue;
       }
+      // After a stop the idle turn would close the window under the dialog.
+      if (!IdleTurnHeld() && s.idleRead && !s.stopRequested) {
+        DropDueWakes();
+        if (s.idleRead()) continue;
+      }
       s.clock->checkModalLoop(start);
       WaitForWork();
     }
@@ -73,6 +83,8 @@ bool RunModalLoop(const std::function<bool()>& done, HWND disabledOwner, HWND di
   if (quit) PostQuitMessage(static_cast<int>(quitCode));
   return !quit && !s.stopRequested;
 }
+
+bool IdleTurnHeld() { return S().idleHolds > 0; }
 
 }  // namespace platform::internal
 
@@ -152,7 +164,7 @@ int RunMainLoop(HWND accelTarget, HACCEL accel, bool (*idleRead)()) {
       }
       continue;
     }
-    if (!InModalLoop()) {
+    if (!IdleTurnHeld()) {
       DropDueWakes();  // each due wake has this idle turn
       if (idleRead && idleRead()) continue;
     }

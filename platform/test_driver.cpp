@@ -136,7 +136,8 @@ bool Step() {
       DeliverMessage(msg, !InModalLoop());
     return true;
   }
-  if (InModalLoop()) return false;  // due wakes wait for the idle read
+  if (IdleTurnHeld()) return false;                    // due wakes wait for the idle read
+  if (InModalLoop() && s.stopRequested) return false;  // the dialog ends first
   if (s.idleRead && s.idleRead()) return true;
   DropDueWakes();  // each wake has had its idle turn
   return false;

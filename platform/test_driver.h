@@ -17,7 +17,8 @@ namespace testing_driver {
 // These run the loop of the level they are called from: outside any dialog
 // they act as the main loop does (accelerators of SetMainLoopHooks, idle read
 // when nothing else waits); inside an OnDialog action they act as that
-// dialog's loop does (no accelerators, no idle read).
+// dialog's loop does (no accelerators; no idle read unless the dialog lets it
+// run, see LetIdleTurnRunUnder).
 // What the outermost level uses; RunMainLoop sets the same for its run.
 void SetMainLoopHooks(HWND accelTarget, HACCEL accel, bool (*idleRead)());
 // The code of a quit message the driver's loop took, if one came.

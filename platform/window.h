@@ -444,7 +444,7 @@ LRESULT DispatchMessage(const Msg& msg);
 void WaitForWork();
 
 // The program's main loop: messages first; when none waits and no modal loop
-// is open, one call of idleRead, which returns true when it got bytes (the loop
+// holds it back, one call of idleRead, which returns true when it got bytes (the loop
 // then turns again at once) and false when there was nothing (the loop sleeps
 // in WaitForWork). Ends on WM_QUIT and returns its code.
 int RunMainLoop(HWND accelTarget, HACCEL accel, bool (*idleRead)());
@@ -479,6 +479,10 @@ bool KillTimer(HWND hwnd, UINT id);
 // -1 when the template is unknown.
 LRESULT DialogBox(const char* templateName, HWND owner, DialogProc proc);
 void EndDialog(HWND dlg, LRESULT result);
+// From WM_INITDIALOG: the dialog's loop runs the main loop's idle read as
+// well, for a box that only shows something while input goes on. Boxes
+// opened over it hold the idle read back again.
+void LetIdleTurnRunUnder(HWND dlg);
 // What happens when the dialog procedure returns 0: WM_CLOSE (close box,
 // system menu, Alt+F4) sends WM_COMMAND IDCANCEL; nothing else closes it.
 // Every loop also gives a dialog its keyboard: Enter posts WM_COMMAND with the

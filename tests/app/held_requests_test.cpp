@@ -2,13 +2,20 @@
 // their way: the call's Incoming Call box, a page's countdown box.
 #include "app/held_requests.h"
 
+#include "callerid/call_record.h"
+#include "callerid/messages.h"
 #include "calllog/call_log.h"
 #include "calls/complete_call.h"
+#include "paging/page_abort_box.h"
 #include "resources/resource_ids.h"
 #include "tests/app/monitor_fixture.h"
+#include "tests/support/test_device.h"
+#include "tools/modem-sim/test_modem.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -61,6 +68,41 @@ TEST_F(HeldRequestsTest, DialBackOfARowNoLongerInTheListSaysSo) {
   EXPECT_TRUE(td::DialogsOpened().empty());
   EXPECT_EQ(td::BeepsHeard(), 1);
   EXPECT_EQ(Status(), "Dial back: that call is no longer in the list");
+}
+
+// A dial-back from the tray or a notification must not open the Dial box over
+// a page's countdown: the page goes out first, then the dial.
+TEST_F(HeldRequestsTest, DialBackDuringAPagesCountdownWaitsForThePage) {
+  auto pager = std::make_shared<modemsim::TestModem>();
+  test_support::InstallTestDevice(root + "/pager", pager);
+  AddIni("COM2=" + root +
+         "/pager\n[Modem Settings]\n2ndComPort=COM2\n"
+         "[General Settings]\nIncomingBoxOn=0\n"
+         "[Paging Settings]\nPagerNo=5550100\nForwardingDelay=0");
+  Start();
+  AddLogRows({kOldRow});
+  std::string statusInCountdown;
+  bool dialBoxOverCountdown = false;
+  bool pagedBeforeDial = false;
+  td::OnDialog("PageAbortBox", [&](HWND box) {
+    app::RequestDialBack(main, kOldRow);
+    td::RunFor(500);
+    statusInCountdown = Status();
+    td::Click(GetDlgItem(box, IDOK));  // send the page now
+  });
+  td::OnDialog("DialBox", [&](HWND box) {
+    dialBoxOverCountdown = paging::PageBoxOpen();
+    pagedBeforeDial = pager->written().find("5550100") != std::string::npos;
+    td::PressKey(box, VK_ESCAPE);
+  });
+  std::strcpy(CallRecord.number, "555-0142");
+  std::strcpy(CallRecord.timeCode, "1926");
+  SendMessage(main, UM_CALL_READY, 0, 0);
+  ASSERT_TRUE(td::RunUntil([&] { return td::DialogsOpened().size() == 2 && !paging::PageBoxOpen(); }, 60000));
+  EXPECT_EQ(td::DialogsOpened(), (Lines{"PageAbortBox", "DialBox"}));
+  EXPECT_EQ(statusInCountdown, "Dial back waits for the page being sent");
+  EXPECT_FALSE(dialBoxOverCountdown);
+  EXPECT_TRUE(pagedBeforeDial) << pager->written();
 }
 
 TEST_F(HeldRequestsTest, ExitWhileTheCallIsInItsBoxAsksToSaveIt) {

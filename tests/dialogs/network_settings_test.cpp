@@ -1,10 +1,15 @@
-// The Network Settings dialog's way to its help.
+// The Network Settings dialog: its way to its help, and the server names it
+// refuses.
 #include "resources/resource_ids.h"
+#include "settings/settings.h"
 #include "tests/dialogs/dialog_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace td = testing_driver;
+using Lines = std::vector<std::string>;
 
 namespace {
 
@@ -18,6 +23,40 @@ TEST_F(SettingsDialogTest, NetworkHelpShowsItsOwnTopicAndTheDialogStaysOpen) {
     EXPECT_EQ(td::ActiveModalDialog(), dialog);
     td::Click(Item(dialog, IDCANCEL));
   });
+}
+
+// A server that is no host name or address (a hand-copied comment, a
+// typing slip) is refused on OK and Save, the text kept for correction; a
+// host name, an address or nothing is taken.
+TEST_F(SettingsDialogTest, AServerThatIsNoHostNameOrAddressIsRefused) {
+  Start();
+  const Lines refusal{
+      "Vantu cannot take calls from the NCID server \"nas ; the server\": it is not a host name or an IP "
+      "address. Enter a host name or an IP address, or leave it empty."};
+  RunDialog("NetworkSettingsBox", IDM_NETWORK_SETTINGS, [&](HWND dialog) {
+    const HWND field = Item(dialog, IDC_SERVER_HOST);
+    td::TypeText(field, "nas ; the server");
+    td::Click(Item(dialog, IDOK));
+    EXPECT_EQ(BoxTexts(), refusal);
+    EXPECT_EQ(td::ActiveModalDialog(), dialog);
+    EXPECT_EQ(GetFocus(), field);
+    td::ClearMessageBoxesShown();
+    td::Click(Item(dialog, IDC_NETWORK_SAVE));
+    EXPECT_EQ(BoxTexts(), refusal);
+    td::Click(Item(dialog, IDCANCEL));
+  });
+  EXPECT_STREQ(Settings.ServerHost, "");
+  EXPECT_TRUE(SectionLines("Network Settings").empty());
+
+  for (const char* good : {"nas.local", "192.0.2.7", "::1", ""}) {
+    td::ClearMessageBoxesShown();
+    RunDialog("NetworkSettingsBox", IDM_NETWORK_SETTINGS, [&](HWND dialog) {
+      td::TypeText(Item(dialog, IDC_SERVER_HOST), good);
+      td::Click(Item(dialog, IDOK));
+    });
+    EXPECT_TRUE(BoxTexts().empty()) << good;
+    EXPECT_STREQ(Settings.ServerHost, good);
+  }
 }
 
 }  // namespace
