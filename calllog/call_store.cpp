@@ -1,5 +1,7 @@
 #include "calllog/call_store.h"
 
+#include "calllog/log_text.h"
+
 #include <algorithm>
 #include <array>
 
@@ -87,26 +89,14 @@ void CallStore::Append(std::string_view row) {
 
 CallStore::Appended CallStore::AppendLogText(std::string_view bytes) {
   Appended result;
-  const std::size_t nul = bytes.find('\0');
-  if (nul != std::string_view::npos) {
-    result.cutAtNul = true;
-    bytes = bytes.substr(0, nul);
-  }
+  bytes = LogTextBeforeNul(bytes, result.cutAtNul);
   // The whole text at once: one growth of the buffers instead of many.
   MakeRoom(text_, bytes.size());
   MakeRoom(rows_, static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string_view::npos) end = bytes.size();
-    std::string_view piece = bytes.substr(start, end - start);
-    if (!piece.empty()) {
-      if (piece.back() == '\r') piece.remove_suffix(1);
-      Append(piece);
-      ++result.rows;
-    }
-    start = end + 1;
-  }
+  ForEachLogRow(bytes, [&](std::string_view row) {
+    Append(row);
+    ++result.rows;
+  });
   return result;
 }
 

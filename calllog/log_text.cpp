@@ -2,24 +2,16 @@
 
 namespace calllog {
 
+std::string_view LogTextBeforeNul(std::string_view bytes, bool& cutAtNul) {
+  const std::size_t nul = bytes.find('\0');
+  cutAtNul = nul != std::string_view::npos;
+  return cutAtNul ? bytes.substr(0, nul) : bytes;
+}
+
 SplitText SplitLogText(std::string_view bytes) {
   SplitText result;
-  const std::size_t nul = bytes.find('\0');
-  if (nul != std::string_view::npos) {
-    result.cutAtNul = true;
-    bytes = bytes.substr(0, nul);
-  }
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string_view::npos) end = bytes.size();
-    std::string_view piece = bytes.substr(start, end - start);
-    if (!piece.empty()) {
-      if (piece.back() == '\r') piece.remove_suffix(1);
-      result.rows.emplace_back(piece);
-    }
-    start = end + 1;
-  }
+  bytes = LogTextBeforeNul(bytes, result.cutAtNul);
+  ForEachLogRow(bytes, [&](std::string_view row) { result.rows.emplace_back(row); });
   return result;
 }
 

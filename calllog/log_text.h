@@ -4,6 +4,7 @@
 // Latin-1 character of the same code, so any byte survives a read and a write.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,9 +22,28 @@ struct SplitText {
   bool cutAtNul = false;          // a NUL byte ended the text: bytes from it on were dropped
 };
 
-// Cuts text into rows at line feeds, keeping only pieces that are not empty,
-// and removes one carriage return from the end of each piece. The text ends at
-// its first NUL byte.
+// The text up to its first NUL byte: what follows one is never read as rows.
+// cutAtNul says whether there was one.
+std::string_view LogTextBeforeNul(std::string_view bytes, bool& cutAtNul);
+
+// Calls row with each piece of text between line feeds that is not empty,
+// less one carriage return at its end.
+template <typename Row>
+void ForEachLogRow(std::string_view text, Row row) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view piece = text.substr(start, end - start);
+    if (!piece.empty()) {
+      if (piece.back() == '\r') piece.remove_suffix(1);
+      row(piece);
+    }
+    start = end + 1;
+  }
+}
+
+// The rows of ForEachLogRow, of the text before its first NUL byte.
 SplitText SplitLogText(std::string_view bytes);
 
 // Every row followed by one line feed; no header or trailer. A row that is

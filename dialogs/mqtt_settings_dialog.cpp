@@ -84,17 +84,5 @@ constexpr SettingsButtons kButtons{
 }  // namespace
 
 LRESULT MQTTSETTINGSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
-  switch (message) {
-    case WM_INITDIALOG:
-      Open(dialog);
-      return 1;
-    case WM_COMMAND:
-      OnSettingsButton(dialog, static_cast<int>(wParam), kButtons);
-      return 1;
-    case WM_CLOSE:
-      EndDialog(dialog, 0);
-      return 1;
-    default:
-      return 0;
-  }
+  return SettingsDialogMessage(dialog, message, wParam, Open, kButtons);
 }

@@ -24,4 +24,21 @@ bool OnSettingsButton(HWND dialog, int id, const SettingsButtons& buttons) {
   }
 }
 
+LRESULT SettingsDialogMessage(HWND dialog, UINT message, WPARAM wParam, void (*open)(HWND dialog),
+                              const SettingsButtons& buttons) {
+  switch (message) {
+    case WM_INITDIALOG:
+      open(dialog);
+      return 1;
+    case WM_COMMAND:
+      OnSettingsButton(dialog, static_cast<int>(wParam), buttons);
+      return 1;
+    case WM_CLOSE:
+      EndDialog(dialog, 0);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace dialogs

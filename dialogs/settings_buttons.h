@@ -26,4 +26,10 @@ struct SettingsButtons {
 // Does what id's button does when id is one of the four; false otherwise.
 bool OnSettingsButton(HWND dialog, int id, const SettingsButtons& buttons);
 
+// The whole message handling of a dialog that has nothing but its fields and
+// the four buttons: open fills the fields when the dialog opens, and closing
+// the window is Cancel without what Cancel undoes.
+LRESULT SettingsDialogMessage(HWND dialog, UINT message, WPARAM wParam, void (*open)(HWND dialog),
+                              const SettingsButtons& buttons);
+
 }  // namespace dialogs

@@ -1,23 +1,8 @@
 #include "serial/hang_up.h"
 
-#include <strings.h>
+#include "serial/modem_reply.h"
 
 namespace serial {
-
-namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
-bool Is(std::string_view line, const char* word) {
-  return line.size() == std::char_traits<char>::length(word) &&
-         strncasecmp(line.data(), word, line.size()) == 0;
-}
-
-}  // namespace
 
 HangUpMode HangUpModeOf(int value) {
   if (value == 0) return HangUpMode::MarkOnly;
@@ -89,11 +74,12 @@ void HangUpSequence::feed(std::string_view bytes, std::uint32_t now) {
       if (line_.size() < 80) line_ += c;
       continue;
     }
-    const std::string_view line = Trimmed(line_);
-    const bool ok = Is(line, "OK") || Is(line, "0");
-    const bool error = Is(line, "ERROR") || Is(line, "4");
+    const std::string_view line = TrimmedReplyLine(line_);
+    const bool ok = IsResultCode(line, "OK") || IsResultCode(line, "0");
+    const bool error = IsResultCode(line, "ERROR") || IsResultCode(line, "4");
     // An on-hook command that ends the fax answer is met by NO CARRIER.
-    const bool dropped = (Is(line, "NO CARRIER") || Is(line, "3")) && steps_[step_].command == "ATH0";
+    const bool dropped =
+        (IsResultCode(line, "NO CARRIER") || IsResultCode(line, "3")) && steps_[step_].command == "ATH0";
     line_.clear();
     if (waitingForAnswer_ && (ok || error || dropped)) answered(!error, now);
   }

@@ -1,23 +1,8 @@
 #include "serial/init_answer.h"
 
-#include <strings.h>
+#include "serial/modem_reply.h"
 
 namespace serial {
-
-namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
-bool Is(std::string_view line, const char* word) {
-  return line.size() == std::char_traits<char>::length(word) &&
-         strncasecmp(line.data(), word, line.size()) == 0;
-}
-
-}  // namespace
 
 std::string NextInitString(std::string_view sent) {
   if (sent == kDefaultInitString) return kFallbackInitStrings[0];
@@ -32,10 +17,10 @@ InitAnswerReader::Answer InitAnswerReader::feed(std::string_view bytes) {
       if (line_.size() < 80) line_ += c;
       continue;
     }
-    const std::string_view line = Trimmed(line_);
+    const std::string_view line = TrimmedReplyLine(line_);
     Answer answer = Answer::Undecided;
-    if (Is(line, "OK") || Is(line, "0")) answer = Answer::Ok;
-    if (Is(line, "ERROR") || Is(line, "4")) answer = Answer::Error;
+    if (IsResultCode(line, "OK") || IsResultCode(line, "0")) answer = Answer::Ok;
+    if (IsResultCode(line, "ERROR") || IsResultCode(line, "4")) answer = Answer::Error;
     if (answer != Answer::Undecided) answerLine_ = std::string(line);
     line_.clear();
     if (answer != Answer::Undecided) return answer;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include <strings.h>
+
 using namespace serial;
 
 namespace {
@@ -10,18 +12,22 @@ namespace {
 constexpr std::array<std::string_view, 6> kFailureCodes = {"NO CARRIER", "NO DIALTONE", "NO DIAL TONE",
                                                            "NO ANSWER",  "BUSY",        "ERROR"};
 
-std::string_view Trimmed(std::string_view line) {
+bool IsFailureCode(std::string_view line) {
+  const std::string_view code = TrimmedReplyLine(line);
+  return std::find(kFailureCodes.begin(), kFailureCodes.end(), code) != kFailureCodes.end();
+}
+
+}  // namespace
+
+std::string_view serial::TrimmedReplyLine(std::string_view line) {
   const std::size_t first = line.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
   return line.substr(first, line.find_last_not_of(" \t") - first + 1);
 }
 
-bool IsFailureCode(std::string_view line) {
-  const std::string_view code = Trimmed(line);
-  return std::find(kFailureCodes.begin(), kFailureCodes.end(), code) != kFailureCodes.end();
+bool serial::IsResultCode(std::string_view line, std::string_view code) {
+  return line.size() == code.size() && strncasecmp(line.data(), code.data(), line.size()) == 0;
 }
-
-}  // namespace
 
 bool serial::DialReplyFailed(std::string_view reply) {
   // The modem frames each code with a carriage return and a line feed; a

@@ -5,6 +5,7 @@
 // locale, where it is fastest. Prints each query's times with their spread,
 // and vantu-log's median over grep's.
 // Usage: vantu-bench-log-search [--vantu-log PATH] [--runs N] [--bytes N]
+#include "bench/calllog/log_bench_options.h"
 #include "bench/calllog/sample_log.h"
 #include "bench/support/spread.h"
 #include "tests/support/child_process.h"
@@ -67,19 +68,16 @@ Run Time(const std::vector<std::string>& args, const std::vector<std::string>& e
 
 int main(int argc, char** argv) {
   std::string vantuLog = VANTU_LOG_PROGRAM;
-  int runs = 15;
-  std::size_t bytes = 31999999;  // the largest log the window opens
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string option = argv[i];
-    if (option == "--vantu-log")
-      vantuLog = argv[i + 1];
-    else if (option == "--runs")
-      runs = std::max(1, std::atoi(argv[i + 1]));
-    else if (option == "--bytes")
-      bytes = static_cast<std::size_t>(std::atol(argv[i + 1]));
-    else
-      Fail("unknown option " + option);
-  }
+  bench::LogBenchOptions options{15};
+  const std::string wrong =
+      bench::ReadLogBenchOptions(argc, argv, options, [&](const std::string& option, const char* value) {
+        if (option != "--vantu-log") return false;
+        vantuLog = value;
+        return true;
+      });
+  if (!wrong.empty()) Fail(wrong);
+  const int runs = options.runs;
+  const std::size_t bytes = options.bytes;
   char pattern[] = "/tmp/vantu-bench-log-XXXXXX";
   if (mkdtemp(pattern) == nullptr) Fail("no temporary folder");
   const std::string root = pattern;

@@ -13,6 +13,7 @@
 // Usage: vantu-bench-log-window [--runs N] [--bytes N] [--type TEXT]...
 // (--type: what is typed, in place of "miller", "5551234" and "04/22")
 #include "app/startup.h"
+#include "bench/calllog/log_bench_options.h"
 #include "bench/calllog/sample_log.h"
 #include "bench/support/spread.h"
 #include "calllog/log_view.h"
@@ -101,20 +102,17 @@ void SetUpUser(const std::string& root) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int runs = 7;
-  std::size_t bytes = 31999999;  // the largest log the window opens
   std::vector<std::string> typed;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string option = argv[i];
-    if (option == "--type")
-      typed.push_back(argv[i + 1]);
-    else if (option == "--runs")
-      runs = std::max(1, std::atoi(argv[i + 1]));
-    else if (option == "--bytes")
-      bytes = static_cast<std::size_t>(std::atol(argv[i + 1]));
-    else
-      Fail("unknown option " + option);
-  }
+  bench::LogBenchOptions options{7};
+  const std::string wrong =
+      bench::ReadLogBenchOptions(argc, argv, options, [&](const std::string& option, const char* value) {
+        if (option != "--type") return false;
+        typed.push_back(value);
+        return true;
+      });
+  if (!wrong.empty()) Fail(wrong);
+  const int runs = options.runs;
+  const std::size_t bytes = options.bytes;
   char pattern[] = "/tmp/vantu-bench-window-XXXXXX";
   if (mkdtemp(pattern) == nullptr) Fail("no temporary folder");
   const std::string root = pattern;

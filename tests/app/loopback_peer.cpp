@@ -40,16 +40,6 @@ bool test_support::RunUntilOnRealTime(const std::function<bool()>& pred, int max
   return true;
 }
 
-std::uint16_t test_support::FreeLoopbackPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address = Loopback(0);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
-
 LoopbackPeer::~LoopbackPeer() {
   CloseIfOpen(connection_);
   CloseIfOpen(listener_);

@@ -3,6 +3,8 @@
 // loop keeps running the program between looks.
 #pragma once
 
+#include "tests/support/loopback_port.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,9 +15,6 @@ namespace test_support {
 // most maxRealMs), until pred() holds: the sockets' own timers run on real
 // time. Returns pred().
 bool RunUntilOnRealTime(const std::function<bool()>& pred, int maxRealMs = 5000);
-
-// A loopback port nobody listens on now, chosen by the system.
-std::uint16_t FreeLoopbackPort();
 
 class LoopbackPeer {
  public:

@@ -3,12 +3,11 @@
 // named as the person sees it labelled, and containers where the eye sees them.
 #include "resources/resource_ids.h"
 #include "tests/dialogs/dialog_test_support.h"
+#include "tests/support/widget_of.h"
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
-#include <QApplication>
-#include <QWidget>
 
 #include <functional>
 #include <string>
@@ -17,13 +16,8 @@ namespace td = testing_driver;
 
 namespace {
 
-QWidget* WidgetOf(HWND hwnd) {
-  for (QWidget* w : QApplication::allWidgets())
-    if (w->property("vantu_hwnd").value<void*>() == hwnd) return w;
-  return nullptr;
-}
+using test_support::Accessible;
 
-QAccessibleInterface* Accessible(HWND hwnd) { return QAccessible::queryAccessibleInterface(WidgetOf(hwnd)); }
 std::string Name(QAccessibleInterface* a) { return a ? a->text(QAccessible::Name).toStdString() : "(none)"; }
 
 // Every part below a, the rows of a list and the menus' entries left out.

@@ -15,19 +15,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::ReadFile;
 using test_support::WaitFor;
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class VantuMqttTest : public ::testing::Test {
  protected:
@@ -55,7 +48,7 @@ class VantuMqttTest : public ::testing::Test {
     ASSERT_TRUE(modem_.WaitForInitString(heard)) << heard;
   }
 
-  std::string Log() const { return Read(root_ / "data/vantu/DEFAULT.LOG"); }
+  std::string Log() const { return ReadFile(root_ / "data/vantu/DEFAULT.LOG"); }
 
   fs::path root_;
   test_support::PtyModem modem_;
@@ -68,7 +61,7 @@ TEST_F(VantuMqttTest, ACallIsPublishedWithItsFieldsAndAKilledVantuLeavesOffline)
   test_support::Subscriber subscriber(broker_.Port(), "#");
   ASSERT_TRUE(subscriber.WaitConnected());
   ASSERT_NO_FATAL_FAILURE(StartVantu());
-  ASSERT_TRUE(subscriber.WaitFor("house/phone/status", 1)) << Read(root_ / "vantu.err");
+  ASSERT_TRUE(subscriber.WaitFor("house/phone/status", 1)) << ReadFile(root_ / "vantu.err");
   // Discovery is on by default: the configs name this Vantu's topics.
   ASSERT_TRUE(subscriber.WaitFor("homeassistant/sensor/vantu-e2e/last_call/config", 1));
   ASSERT_TRUE(subscriber.WaitFor("homeassistant/sensor/vantu-e2e/calls_today/config", 1));
@@ -109,8 +102,8 @@ TEST_F(VantuMqttTest, ACallWhileTheBrokerIsDownArrivesAfterVantuWasRestarted) {
   ASSERT_NO_FATAL_FAILURE(StartVantu());  // no broker yet
   ASSERT_TRUE(modem_.Ring("0103 0930 5559876543 JONES MARY"));
   ASSERT_TRUE(WaitFor([&] { return Log().find("JONES MARY") != std::string::npos; })) << Log();
-  ASSERT_TRUE(
-      WaitFor([&] { return Read(root_ / "data/vantu/mqtt-queue").find("JONES MARY") != std::string::npos; }));
+  ASSERT_TRUE(WaitFor(
+      [&] { return ReadFile(root_ / "data/vantu/mqtt-queue").find("JONES MARY") != std::string::npos; }));
   kill(vantu_.pid, SIGTERM);
   ASSERT_EQ(test_support::WaitForExit(vantu_, 30), 0);
 
@@ -118,9 +111,9 @@ TEST_F(VantuMqttTest, ACallWhileTheBrokerIsDownArrivesAfterVantuWasRestarted) {
   test_support::Subscriber subscriber(broker_.Port(), "house/phone/call");
   ASSERT_TRUE(subscriber.WaitConnected());
   ASSERT_NO_FATAL_FAILURE(StartVantu());
-  ASSERT_TRUE(subscriber.WaitFor("house/phone/call", 1)) << Read(root_ / "vantu.err");
+  ASSERT_TRUE(subscriber.WaitFor("house/phone/call", 1)) << ReadFile(root_ / "vantu.err");
   EXPECT_NE(subscriber.On("house/phone/call")[0].payload.find("\"name\":\"JONES MARY\""), std::string::npos);
-  ASSERT_TRUE(WaitFor([&] { return Read(root_ / "data/vantu/mqtt-queue").empty(); }));
+  ASSERT_TRUE(WaitFor([&] { return ReadFile(root_ / "data/vantu/mqtt-queue").empty(); }));
 
   // A clean exit says "offline" on the status topic, which a new subscriber
   // finds retained.

@@ -4,6 +4,7 @@
 // second's log; a call made while the second was not running is logged when
 // it comes back, once.
 #include "tests/support/child_process.h"
+#include "tests/support/loopback_port.h"
 #include "tests/support/pty_modem.h"
 
 #include <arpa/inet.h>
@@ -28,32 +29,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::ReadFile;
 using test_support::WaitFor;
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void Write(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << text;
-}
-
-// A port nobody listens on now, chosen by the system.
-std::uint16_t FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-    ADD_FAILURE() << "no free port: " << std::strerror(errno);
-  close(fd);
-  return ntohs(address.sin_port);
 }
 
 // Established TCP connections whose local end is the port: the clients a
@@ -125,7 +106,7 @@ class TwoVantusNetworkTest : public ::testing::Test {
   void SetUp() override {
     root_ = fs::temp_directory_path() / ("vantu-ncid-" + std::to_string(getpid()));
     fs::remove_all(root_);
-    port_ = FreePort();
+    port_ = test_support::FreeLoopbackPort();
     ASSERT_TRUE(modem_.IsOpen());
   }
   void TearDown() override {
@@ -156,7 +137,7 @@ class TwoVantusNetworkTest : public ::testing::Test {
                                        "\n[Network Settings]\nServerHost=127.0.0.1\nServerPort=" +
                                        std::to_string(port_) + "\n");
     ASSERT_GT(taking_.pid, 0);
-    ASSERT_TRUE(WaitFor([&] { return ConnectionsTo(port_) == 1; })) << Read(root_ / "taking.err");
+    ASSERT_TRUE(WaitFor([&] { return ConnectionsTo(port_) == 1; })) << ReadFile(root_ / "taking.err");
   }
 
   void Ring(const char* callText, int servingRowsAfter) {
@@ -164,8 +145,8 @@ class TwoVantusNetworkTest : public ::testing::Test {
     ASSERT_TRUE(WaitFor([&] { return Rows(ServingLog()) == servingRowsAfter; })) << ServingLog();
   }
 
-  std::string ServingLog() const { return Read(root_ / "serving/data/vantu/DEFAULT.LOG"); }
-  std::string TakingLog() const { return Read(root_ / "taking/data/vantu/DEFAULT.LOG"); }
+  std::string ServingLog() const { return ReadFile(root_ / "serving/data/vantu/DEFAULT.LOG"); }
+  std::string TakingLog() const { return ReadFile(root_ / "taking/data/vantu/DEFAULT.LOG"); }
 
   fs::path root_;
   std::uint16_t port_ = 0;
@@ -245,7 +226,7 @@ TEST_F(TwoVantusNetworkTest, ACallTakenFromAServerIsPassedOnAsTheServerSentIt) {
                     "\nServeCalls=1\nServePort=" + std::to_string(port_) + "\n");
   ASSERT_GT(taking_.pid, 0);
   pollfd wait{upstream, POLLIN, 0};
-  ASSERT_EQ(poll(&wait, 1, 30000), 1) << Read(root_ / "taking.err");
+  ASSERT_EQ(poll(&wait, 1, 30000), 1) << ReadFile(root_ / "taking.err");
   const int server = accept(upstream, nullptr, nullptr);
   close(upstream);
   const std::string startup =

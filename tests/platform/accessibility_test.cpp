@@ -1,6 +1,7 @@
 // What assistive technology sees, asked through Qt's accessibility interface:
 // each control's name and role, and the list's rows.
 #include "tests/platform/test_window.h"
+#include "tests/support/widget_of.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,8 @@ namespace td = testing_driver;
 
 namespace {
 
-QWidget* WidgetOf(HWND hwnd) {
-  for (QWidget* w : QApplication::allWidgets())
-    if (w->property("vantu_hwnd").value<void*>() == hwnd) return w;
-  return nullptr;
-}
-
-QAccessibleInterface* Accessible(HWND hwnd) { return QAccessible::queryAccessibleInterface(WidgetOf(hwnd)); }
+using test_support::Accessible;
+using test_support::WidgetOf;
 
 LRESULT EndOnAnyCommand(HWND dlg, UINT msg, WPARAM, LPARAM) {
   if (msg == WM_INITDIALOG) return 1;

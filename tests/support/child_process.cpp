@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 #include <utility>
 
@@ -116,6 +118,13 @@ std::string ReadOutput(Child& child, bool untilNewline, int seconds) {
     if (untilNewline && text.find('\n') != std::string::npos) break;
   }
   return text;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 int WaitForExit(Child& child, int seconds) {

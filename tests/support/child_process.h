@@ -37,6 +37,9 @@ Child Spawn(const std::vector<std::string>& args, const std::vector<std::string>
 // the seconds) or, with untilNewline, up to its first line feed.
 std::string ReadOutput(Child& child, bool untilNewline, int seconds = 10);
 
+// The whole of a file a child wrote, as bytes; empty when there is none.
+std::string ReadFile(const std::string& path);
+
 // The exit status once the child has ended (128 + the signal for one ended by
 // a signal), or -1 when it is still running after the given seconds.
 int WaitForExit(Child& child, int seconds);

@@ -1,5 +1,7 @@
 #include "tests/support/mosquitto_broker.h"
 
+#include "tests/support/loopback_port.h"
+
 #include <arpa/inet.h>
 #include <mosquitto.h>
 #include <netinet/in.h>
@@ -47,18 +49,6 @@ std::string UserName() {
 }
 
 }  // namespace
-
-std::uint16_t FreeLoopbackPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
 
 MosquittoBroker::MosquittoBroker() {
   char pattern[] = "/tmp/vantu-mosquitto-XXXXXX";

@@ -69,7 +69,4 @@ class Subscriber {
   std::vector<ReceivedMessage> messages_;
 };
 
-// A port nobody listens on now, chosen by the system.
-std::uint16_t FreeLoopbackPort();
-
 }  // namespace test_support
