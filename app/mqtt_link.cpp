@@ -1,5 +1,6 @@
 #include "app/mqtt_link.h"
 
+#include "app/local_time.h"
 #include "app/network_link.h"
 #include "callerid/call_record.h"
 #include "calllog/call_log.h"
@@ -47,14 +48,7 @@ struct Choice {
 };
 Choice Running;
 
-std::string TodayMmDdYy() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%m/%d/%y", &local);
-  return text;
-}
+std::string TodayMmDdYy() { return LocalTimeNow("%m/%d/%y"); }
 
 std::string CountedDay;
 int CallsToday = 0;

@@ -1,6 +1,7 @@
 #include "app/network_link.h"
 
 #include "app/desktop_link.h"
+#include "app/local_time.h"
 #include "app/main_window.h"
 #include "app/modem_link.h"
 #include "app/mqtt_link.h"
@@ -102,14 +103,7 @@ network::ClockReading Now() {
 }
 
 // "hh:mm:ss", 24-hour, as NCID's ring lines carry it.
-std::string ClockTime() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%H:%M:%S", &local);
-  return text;
-}
+std::string ClockTime() { return LocalTimeNow("%H:%M:%S"); }
 
 std::string RowOf(const CallRecordData& r) { return calls::CallLogRow(r.date, r.time, r.number, r.name); }
 

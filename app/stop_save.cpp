@@ -1,5 +1,6 @@
 #include "app/stop_save.h"
 
+#include "app/local_time.h"
 #include "calllog/call_log.h"
 #include "calllog/log_text.h"
 #include "calllog/recovery_file.h"
@@ -12,7 +13,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -23,12 +23,7 @@ namespace {
 constexpr int kMaxNameAttempts = 100;
 
 std::string UnsavedLogName(int attempt) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char name[64];
-  std::strftime(name, sizeof name, "UNSAVED-%Y%m%d-%H%M%S", &local);
-  std::string text = name;
+  std::string text = LocalTimeNow("UNSAVED-%Y%m%d-%H%M%S");
   if (attempt > 1) {
     text += '-';
     text += std::to_string(attempt);
