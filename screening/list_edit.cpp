@@ -47,4 +47,30 @@ std::optional<std::string> WithLineRemoved(std::string_view text, std::string_vi
   }
 }
 
+std::optional<std::string> WithLineChanged(std::string_view text, int number, std::string_view was,
+                                           std::optional<std::string_view> line) {
+  std::size_t first = 0;
+  for (int at = 1; at < number; ++at) {
+    const std::size_t newline = text.find('\n', first);
+    if (newline == std::string_view::npos) return std::nullopt;
+    first = newline + 1;
+  }
+  if (number < 1 || first >= text.size()) return std::nullopt;
+  const std::size_t newline = text.find('\n', first);
+  const std::size_t end = newline == std::string_view::npos ? text.size() : newline;
+  std::string_view current = text.substr(first, end - first);
+  const bool crlf = !current.empty() && current.back() == '\r';
+  if (crlf) current.remove_suffix(1);
+  if (current != was) return std::nullopt;
+  std::string changed(text.substr(0, first));
+  if (line) {
+    changed.append(*line);
+    if (crlf) changed += '\r';
+    changed.append(text.substr(end));
+  } else {
+    changed.append(text.substr(newline == std::string_view::npos ? end : newline + 1));
+  }
+  return changed;
+}
+
 }  // namespace screening
