@@ -15,7 +15,7 @@ namespace {
 std::set<std::string> NumbersNamed(std::string_view bookText) {
   std::set<std::string> numbers;
   for (const Alias& alias : ReadPhoneBook(bookText).aliases) {
-    const std::string& number = alias.field == AliasField::kName ? alias.condition
+    const std::string& number = alias.field == AliasField::kName           ? alias.condition
                                 : alias.field == AliasField::kNumberOrName ? alias.from
                                                                            : std::string();
     if (std::string digits = DigitsOf(number); !digits.empty()) numbers.insert(std::move(digits));
@@ -41,7 +41,9 @@ BookImport WithContactsAdded(std::string_view bookText, const std::vector<Contac
   const std::string from = CommentText(source);
   for (const Contact& contact : contacts) {
     std::string digits = DigitsOf(contact.number);
-    if (digits.empty() || contact.name.empty() || !named.insert(std::move(digits)).second) {
+    // A name of nothing but double quotes is nothing once quoted.
+    const bool nameless = QuotedWord(contact.name) == "\"\"";
+    if (digits.empty() || nameless || !named.insert(std::move(digits)).second) {
       ++result.skipped;
       continue;
     }

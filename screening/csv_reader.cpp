@@ -133,7 +133,8 @@ std::size_t GuessNameColumn(const std::vector<std::string>& header) {
   return BestColumn(header, [](const std::string& h) {
     if (Has(h, "phone") || Has(h, "mail") || Has(h, "type")) return 0;
     if (h == "name" || h == "display name" || h == "full name" || h == "fn") return 3;
-    if (Has(h, "name") && !Has(h, "last") && !Has(h, "family") && !Has(h, "middle") && !Has(h, "nick")) return 2;
+    if (Has(h, "name") && !Has(h, "last") && !Has(h, "family") && !Has(h, "middle") && !Has(h, "nick"))
+      return 2;
     return Has(h, "name") || Has(h, "company") || Has(h, "organi") ? 1 : 0;
   });
 }

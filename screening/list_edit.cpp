@@ -23,6 +23,22 @@ std::string PhoneBookLineFor(std::string_view number, std::string_view name) {
   return "alias NAME * = " + QuotedWord(name) + " if " + QuotedWord(number);
 }
 
+std::string LineComment(std::string_view line) {
+  bool quoted = false;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    if (line[at] == '"') quoted = !quoted;
+    const bool wordStart = at == 0 || line[at - 1] == ' ' || line[at - 1] == '\t';
+    if (quoted || line[at] != '#' || !wordStart) continue;
+    if (at + 1 < line.size() && line[at + 1] == '=') return {};
+    std::string_view comment = line.substr(at + 1);
+    while (!comment.empty() && (comment.front() == ' ' || comment.front() == '\t')) comment.remove_prefix(1);
+    while (!comment.empty() && (comment.back() == ' ' || comment.back() == '\t' || comment.back() == '\r'))
+      comment.remove_suffix(1);
+    return std::string(comment);
+  }
+  return {};
+}
+
 std::string WithLineAdded(std::string_view text, std::string_view line) {
   std::string changed(text);
   if (!changed.empty() && changed.back() != '\n') changed += '\n';

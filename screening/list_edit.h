@@ -20,6 +20,10 @@ std::string ListLineFor(std::string_view number, std::string_view name);
 // The phone book's line that gives the number's calls a name.
 std::string PhoneBookLineFor(std::string_view number, std::string_view name);
 
+// The comment a line ends in, after a '#' that starts a word outside double
+// quotes, blanks trimmed; "" for none and for a "#=" name comment.
+std::string LineComment(std::string_view line);
+
 // text with line added as its last line.
 std::string WithLineAdded(std::string_view text, std::string_view line);
 // text without the last line that is exactly line; nothing when it has none.

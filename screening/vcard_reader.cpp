@@ -140,8 +140,8 @@ std::string DecodedValue(const Property& property) {
                           ? DecodeQuotedPrintable(property.value)
                           : property.value;
   const std::optional<std::string_view> charset = Param(property, "CHARSET");
-  if (charset && (Same(*charset, "ISO-8859-1") || Same(*charset, "LATIN1") || Same(*charset, "WINDOWS-1252") ||
-                  Same(*charset, "CP1252")))
+  if (charset && (Same(*charset, "ISO-8859-1") || Same(*charset, "LATIN1") ||
+                  Same(*charset, "WINDOWS-1252") || Same(*charset, "CP1252")))
     value = Latin1AsUtf8(value);
   return value;
 }
@@ -172,7 +172,7 @@ std::string Joined(const std::vector<std::string>& words) {
     if (!text.empty()) text += ' ';
     text += clean;
   }
-  return text;
+  return CleanContactText(text, kMaxContactName);  // the parts together within the length too
 }
 
 // N is "Family;Given;Additional;Prefix;Suffix": shown as one says it.

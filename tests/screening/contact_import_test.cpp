@@ -109,7 +109,10 @@ TEST(VCardReader, ReadsTheContactsOfEachKindOfExport) {
        {{"Mrs. Rosalind Mary Featherstonehaugh", "+44 20 7946 0123", 5},
         {"Smith, Jones & Partners", "555.010.0142", 16}},
        {17}},
-      {"vCard 4.0", &kVCard4, {{"Example Plumbing", "+1-555-010-0177", 4}, {"Cut Off", "555-0166", 13}}, {6, 10}},
+      {"vCard 4.0",
+       &kVCard4,
+       {{"Example Plumbing", "+1-555-010-0177", 4}, {"Cut Off", "555-0166", 13}},
+       {6, 10}},
   };
   for (const VCardCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -128,9 +131,12 @@ TEST(VCardReader, ReadsTheContactsOfEachKindOfExport) {
 
 TEST(VCardReader, OddInputGivesCleanTextOrNothing) {
   // A control byte in a name, invalid UTF-8, a name far too long, no cards.
-  const std::string text = "BEGIN:VCARD\nFN:Tab\tand\x01" "bell\nTEL:555-0101\nEND:VCARD\n"
-                           "BEGIN:VCARD\nFN:Caf\xE9\nTEL:555-0102\nEND:VCARD\n"
-                           "BEGIN:VCARD\nFN:" + std::string(5000, 'x') + "\nTEL:555-0103\nEND:VCARD\n";
+  const std::string text =
+      "BEGIN:VCARD\nFN:Tab\tand\x01"
+      "bell\nTEL:555-0101\nEND:VCARD\n"
+      "BEGIN:VCARD\nFN:Caf\xE9\nTEL:555-0102\nEND:VCARD\n"
+      "BEGIN:VCARD\nFN:" +
+      std::string(5000, 'x') + "\nTEL:555-0103\nEND:VCARD\n";
   const screening::ContactsRead read = screening::ReadVCards(text);
   ASSERT_EQ(read.contacts.size(), 3u);
   EXPECT_EQ(read.contacts[0].name, "Tab and bell");
@@ -171,7 +177,8 @@ TEST(CsvReader, ReadsQuotedFieldsAndGuessesTheColumns) {
   EXPECT_EQ(read.problems[0].line, 6);  // a number without a name
 
   // An export of a spreadsheet set to a European locale: semicolons.
-  const screening::CsvTable semi = screening::ReadCsv("Vorname;Mobiltelefon;Telefon privat\nJörg;0170 1234567;\n");
+  const screening::CsvTable semi =
+      screening::ReadCsv("Vorname;Mobiltelefon;Telefon privat\nJörg;0170 1234567;\n");
   ASSERT_EQ(semi.rows.size(), 2u);
   EXPECT_EQ(semi.rows[1][1], "0170 1234567");
 }
@@ -207,9 +214,10 @@ TEST(BookImport, AppendsNewNumbersKeepsTheBookAndSkipsOnesItHas) {
   const screening::BookImport imported = screening::WithContactsAdded(book, contacts, "contacts.vcf");
   EXPECT_EQ(imported.added, 2);
   EXPECT_EQ(imported.skipped, 2);
-  EXPECT_EQ(imported.text, book +
-                               "\nalias NAME * = \"Jane Doe\" if \"+1 (555) 010-0143\" # contacts.vcf line 3\n"
-                               "alias NAME * = \"Jürgen Müller\" if \"+49 170 1234567\" # contacts.vcf line 5\n");
+  EXPECT_EQ(imported.text,
+            book +
+                "\nalias NAME * = \"Jane Doe\" if \"+1 (555) 010-0143\" # contacts.vcf line 3\n"
+                "alias NAME * = \"Jürgen Müller\" if \"+49 170 1234567\" # contacts.vcf line 5\n");
   // The lines added read back as the names they give.
   const screening::PhoneBookText read = screening::ReadPhoneBook(imported.text);
   ASSERT_EQ(read.aliases.size(), 4u);
