@@ -39,7 +39,8 @@ bool app::ChangeListFile(HWND owner, int statusId, const std::string& file,
                          const std::string& unchanged) {
   const std::optional<std::string> text = ReadListText(file);
   if (!text) {
-    Complain(owner, statusId, "Could not read " + file + ": " + std::strerror(errno) + ". It was not changed.");
+    Complain(owner, statusId,
+             "Could not read " + file + ": " + std::strerror(errno) + ". It was not changed.");
     return false;
   }
   const std::optional<std::string> changed = change(*text);
@@ -49,7 +50,8 @@ bool app::ChangeListFile(HWND owner, int statusId, const std::string& file,
   }
   settings::EnsureDirectory(settings::DataDir());
   if (!files::ReplaceFileAtomically(PathOf(file), *changed)) {
-    Complain(owner, statusId, "Could not write " + file + ": " + std::strerror(errno) + ". It was not changed.");
+    Complain(owner, statusId,
+             "Could not write " + file + ": " + std::strerror(errno) + ". It was not changed.");
     return false;
   }
   ReadScreeningListsNow();

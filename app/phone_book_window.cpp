@@ -64,12 +64,13 @@ std::string NumberOf(const screening::Alias& alias) {
 
 std::string RowText(const Row& row) {
   std::string where = "line " + std::to_string(row.line);
-  if (!row.alias) return "(cannot be read: " + row.problem + ")\t\t" + where;
+  if (!row.alias) return "(cannot be read)\t\t" + where + ": " + row.problem;
   const screening::Alias& alias = *row.alias;
   if (const std::string from = screening::LineComment(row.text); !from.empty()) where += ", " + from;
   switch (alias.field) {
     case screening::AliasField::kName:
-      if (alias.from != "*") return alias.to + " (for the name " + alias.from + ")\t" + alias.condition + "\t" + where;
+      if (alias.from != "*")
+        return alias.to + " (for the name " + alias.from + ")\t" + alias.condition + "\t" + where;
       return alias.to + "\t" + alias.condition + "\t" + where;
     case screening::AliasField::kNumber:
       return "(number shown as " + alias.to + ")\t" + alias.from + "\t" + where;
@@ -100,8 +101,8 @@ void Fill(HWND dialog, int keepLine) {
   for (const screening::Alias& alias : book.aliases)
     Rows.push_back({alias.line, std::string(lines[static_cast<std::size_t>(alias.line - 1)]), alias, {}});
   for (const screening::LineProblem& problem : book.problems)
-    Rows.push_back({problem.line, std::string(lines[static_cast<std::size_t>(problem.line - 1)]), std::nullopt,
-                    problem.message});
+    Rows.push_back({problem.line, std::string(lines[static_cast<std::size_t>(problem.line - 1)]),
+                    std::nullopt, problem.message});
   std::stable_sort(Rows.begin(), Rows.end(), [](const Row& a, const Row& b) { return a.line < b.line; });
   std::vector<std::string> texts;
   int select = -1;
@@ -185,8 +186,9 @@ const Row* RowNaming(const std::string& number, int besidesLine) {
 bool RefuseKnownNumber(HWND dialog, int besidesLine) {
   const Row* known = RowNaming(EntryNumber, besidesLine);
   if (known == nullptr) return false;
-  MessageBox(dialog, EntryNumber + " is in the phone book already, as " + known->alias->to + " (line " +
-                         std::to_string(known->line) + ").",
+  MessageBox(dialog,
+             EntryNumber + " is in the phone book already, as " + known->alias->to + " (line " +
+                 std::to_string(known->line) + ").",
              "Phone Book", MB_OK | MB_ICONINFORMATION);
   return true;
 }
@@ -209,10 +211,10 @@ bool ChangeRow(HWND dialog, const Row& row, std::optional<std::string> line) {
   const auto change = [&](const std::string& text) -> std::optional<std::string> {
     return screening::WithLineChanged(text, number, was, line);
   };
-  const bool changed =
-      app::ChangeListFile(dialog, IDC_PB_STATUS, kBook, change,
-                          "phonebook.txt changed meanwhile: line " + std::to_string(number) +
-                              " is no longer what was shown. It was not changed; the list shows it as it is now.");
+  const bool changed = app::ChangeListFile(
+      dialog, IDC_PB_STATUS, kBook, change,
+      "phonebook.txt changed meanwhile: line " + std::to_string(number) +
+          " is no longer what was shown. It was not changed; the list shows it as it is now.");
   // The list shows the file as it is now; what went wrong stays said.
   const std::string said = GetDlgItemText(dialog, IDC_PB_STATUS);
   Fill(dialog, number);
@@ -236,12 +238,15 @@ void Edit(HWND dialog) {
       RefuseKnownNumber(dialog, selected.line))
     return;
   // The entry keeps its form and the comment it ends in.
-  std::string line = selected.alias->field == screening::AliasField::kName
-                         ? screening::PhoneBookLineFor(EntryNumber, EntryName)
-                         : "alias " + screening::QuotedWord(EntryNumber) + " = " + screening::QuotedWord(EntryName);
-  if (const std::string comment = screening::LineComment(selected.text); !comment.empty()) line += " # " + comment;
-  if (ChangeRow(dialog, selected, line)) Say(dialog, "Line " + std::to_string(selected.line) + " now names " +
-                                                         EntryNumber + " " + EntryName + ".");
+  std::string line =
+      selected.alias->field == screening::AliasField::kName
+          ? screening::PhoneBookLineFor(EntryNumber, EntryName)
+          : "alias " + screening::QuotedWord(EntryNumber) + " = " + screening::QuotedWord(EntryName);
+  if (const std::string comment = screening::LineComment(selected.text); !comment.empty())
+    line += " # " + comment;
+  if (ChangeRow(dialog, selected, line))
+    Say(dialog,
+        "Line " + std::to_string(selected.line) + " now names " + EntryNumber + " " + EntryName + ".");
 }
 
 void Remove(HWND dialog) {
@@ -250,8 +255,9 @@ void Remove(HWND dialog) {
   const Row selected = *row;
   const std::string what = selected.alias ? selected.alias->to + " (" + NumberOf(*selected.alias) + ")"
                                           : "the line that cannot be read";
-  if (MessageBox(dialog, "Take " + what + " out of the phone book? Line " + std::to_string(selected.line) +
-                             " of phonebook.txt goes.",
+  if (MessageBox(dialog,
+                 "Take " + what + " out of the phone book? Line " + std::to_string(selected.line) +
+                     " of phonebook.txt goes.",
                  "Phone Book", MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
   if (ChangeRow(dialog, selected, std::nullopt)) Say(dialog, "Removed " + what + ".");
@@ -266,8 +272,9 @@ std::size_t NumberColumn = 0;
 
 std::string ColumnLabel(std::size_t column) {
   const std::vector<std::string>& header = ColumnsTable->rows[0];
-  std::string label = column < header.size() && !header[column].empty() ? header[column]
-                                                                         : "Column " + std::to_string(column + 1);
+  std::string label = column < header.size() && !header[column].empty()
+                          ? header[column]
+                          : "Column " + std::to_string(column + 1);
   if (ColumnsTable->rows.size() > 1 && column < ColumnsTable->rows[1].size() &&
       !ColumnsTable->rows[1][column].empty())
     label += " (" + ColumnsTable->rows[1][column] + ")";
@@ -289,7 +296,8 @@ LRESULT IMPORTCOLUMNSDLGPROC(HWND box, UINT message, WPARAM wParam, LPARAM /*lPa
     }
     case WM_COMMAND:
       if (wParam == static_cast<WPARAM>(IDOK)) {
-        NameColumn = static_cast<std::size_t>(std::max(0, ComboBox_GetCurSel(GetDlgItem(box, IDC_IMPORT_NAME))));
+        NameColumn =
+            static_cast<std::size_t>(std::max(0, ComboBox_GetCurSel(GetDlgItem(box, IDC_IMPORT_NAME))));
         NumberColumn =
             static_cast<std::size_t>(std::max(0, ComboBox_GetCurSel(GetDlgItem(box, IDC_IMPORT_NUMBER))));
         EndDialog(box, 1);
@@ -304,7 +312,8 @@ LRESULT IMPORTCOLUMNSDLGPROC(HWND box, UINT message, WPARAM wParam, LPARAM /*lPa
 
 // The export's contacts; nothing when the user gave up or the file is no
 // export, the user told why.
-std::optional<screening::ContactsRead> ReadExport(HWND dialog, const std::string& path, const std::string& title) {
+std::optional<screening::ContactsRead> ReadExport(HWND dialog, const std::string& path,
+                                                  const std::string& title) {
   std::ifstream in(path, std::ios::binary);
   std::string text;
   if (in) {
@@ -327,7 +336,8 @@ std::optional<screening::ContactsRead> ReadExport(HWND dialog, const std::string
   const screening::CsvTable table = screening::ReadCsv(text);
   if (!table.error.empty() || table.rows.size() < 2) {
     MessageBox(dialog,
-               title + (table.error.empty() ? " holds no rows below its header." : " cannot be read: " + table.error + "."),
+               title + (table.error.empty() ? " holds no rows below its header."
+                                            : " cannot be read: " + table.error + "."),
                "Import Contacts", MB_OK | MB_ICONEXCLAMATION);
     return std::nullopt;
   }
@@ -350,9 +360,9 @@ std::string Plural(int n, const char* one, const char* many) {
 void Import(HWND dialog) {
   FileDialogRecord pick;
   pick.owner = dialog;
-  pick.filters = {{"Contacts (*.vcf, *.csv)", "*.vcf *.VCF *.csv *.CSV"},
-                  {"vCard Files (*.vcf)", "*.vcf *.VCF"},
-                  {"CSV Files (*.csv)", "*.csv *.CSV"},
+  pick.filters = {{"Contacts (*.vcf, *.csv)", "*.vcf *.csv"},
+                  {"vCard Files (*.vcf)", "*.vcf"},
+                  {"CSV Files (*.csv)", "*.csv"},
                   {"All Files (*)", "*"}};
   if (!GetOpenFileName(pick)) return;
   const std::optional<screening::ContactsRead> read = ReadExport(dialog, pick.file, pick.fileTitle);
@@ -371,8 +381,9 @@ void Import(HWND dialog) {
   };
   const bool written = app::ChangeListFile(dialog, IDC_PB_STATUS, kBook, add, "");
   if (!imported || (!written && imported->added > 0)) return;  // not read or not written: the user was told
-  std::string done = "Imported " + pick.fileTitle + ": " + Plural(imported->added, "entry", "entries") + " added, " +
-                     std::to_string(imported->skipped) + " skipped as already in the phone book.";
+  std::string done = "Imported " + pick.fileTitle + ": " + Plural(imported->added, "entry", "entries") +
+                     " added, " + std::to_string(imported->skipped) +
+                     " skipped as already in the phone book.";
   if (!read->problems.empty()) {
     const screening::LineProblem& first = read->problems.front();
     done += " " + Plural(static_cast<int>(read->problems.size()), "entry", "entries") +
@@ -402,7 +413,7 @@ LRESULT PHONEBOOKDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
       // Calls go on arriving, and blocked ones are hung up, while it is open.
       LetIdleTurnRunUnder(dialog);
       HWND list = List(dialog);
-      static constexpr int kStops[] = {110, 180};
+      static constexpr int kStops[] = {115, 185};
       ListBox_SetTabStops(list, kStops);
       SetAccessibleName(list, "Phone book entries");
       WindowProc previous = SetWindowProc(list, PHONEBOOKLISTPROC);

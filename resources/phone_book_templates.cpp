@@ -12,16 +12,16 @@ constexpr unsigned kButton = WS_TABSTOP | WS_GROUP;
 constexpr unsigned kField = WS_BORDER | WS_TABSTOP | WS_GROUP;
 
 constexpr ControlTemplate kPhoneBookControls[] = {
-    {ControlKind::ListBox, IDC_PB_LIST, "Name\tNumber\tWhere", 7, 7, 250, 172,
+    {ControlKind::ListBox, IDC_PB_LIST, "Name\tNumber\tWhere", 7, 7, 300, 172,
      WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_GROUP | LBS_USETABSTOPS | LBS_NOTIFY | LBS_WANTKEYBOARDINPUT |
          LBS_HEADINGS},
-    {ControlKind::PushButton, IDC_PB_ADD, "&Add...", 264, 7, 56, 14, kButton},
-    {ControlKind::PushButton, IDC_PB_EDIT, "&Edit...", 264, 25, 56, 14, BS_DEFPUSHBUTTON | kButton},
-    {ControlKind::PushButton, IDC_PB_REMOVE, "&Remove", 264, 43, 56, 14, kButton},
-    {ControlKind::PushButton, IDC_PB_IMPORT, "&Import...", 264, 69, 56, 14, kButton},
-    {ControlKind::PushButton, IDHELP, "&Help", 264, 147, 56, 14, kButton},
-    {ControlKind::PushButton, IDCANCEL, "Close", 264, 165, 56, 14, kButton},
-    {ControlKind::Static, IDC_PB_STATUS, "", 7, 185, 313, 9, SS_ENDELLIPSIS},
+    {ControlKind::PushButton, IDC_PB_ADD, "&Add...", 314, 7, 56, 14, kButton},
+    {ControlKind::PushButton, IDC_PB_EDIT, "&Edit...", 314, 25, 56, 14, BS_DEFPUSHBUTTON | kButton},
+    {ControlKind::PushButton, IDC_PB_REMOVE, "&Remove", 314, 43, 56, 14, kButton},
+    {ControlKind::PushButton, IDC_PB_IMPORT, "&Import...", 314, 69, 56, 14, kButton},
+    {ControlKind::PushButton, IDHELP, "&Help", 314, 147, 56, 14, kButton},
+    {ControlKind::PushButton, IDCANCEL, "Close", 314, 165, 56, 14, kButton},
+    {ControlKind::Static, IDC_PB_STATUS, "", 7, 185, 363, 9, SS_ENDELLIPSIS},
 };
 
 constexpr ControlTemplate kPhoneBookEntryControls[] = {
@@ -45,16 +45,24 @@ constexpr ControlTemplate kImportColumnsControls[] = {
 
 }  // namespace
 
-const DialogTemplate kPhoneBookTemplate = {
-    "PhoneBookBox",             "Phone Book",       nullptr, "MS Sans Serif", 8, 20, 10, 327, 198,
-    WS_SYSMENU | DS_FIXEDFRAME, kPhoneBookControls};
+const DialogTemplate kPhoneBookTemplate = {"PhoneBookBox",
+                                           "Phone Book",
+                                           nullptr,
+                                           "MS Sans Serif",
+                                           8,
+                                           20,
+                                           10,
+                                           377,
+                                           198,
+                                           WS_SYSMENU | DS_FIXEDFRAME,
+                                           kPhoneBookControls};
 
 const DialogTemplate kPhoneBookEntryTemplate = {
-    "PhoneBookEntryBox",        "Phone Book Entry",      nullptr, "MS Sans Serif", 8, 40, 30, 201, 67,
+    "PhoneBookEntryBox",        "Phone Book Entry",     nullptr, "MS Sans Serif", 8, 40, 30, 201, 67,
     WS_SYSMENU | DS_FIXEDFRAME, kPhoneBookEntryControls};
 
 const DialogTemplate kImportColumnsTemplate = {
-    "ImportColumnsBox",         "Import Contacts",      nullptr, "MS Sans Serif", 8, 40, 30, 234, 83,
+    "ImportColumnsBox",         "Import Contacts",     nullptr, "MS Sans Serif", 8, 40, 30, 234, 83,
     WS_SYSMENU | DS_FIXEDFRAME, kImportColumnsControls};
 
 }  // namespace resources

@@ -74,7 +74,7 @@ TEST_F(PhoneBookWindowTest, ShowsTheEntriesAndUnreadableLinesAndAddEditRemoveKee
   InPhoneBook(main, [&](HWND dialog) {
     EXPECT_EQ(ListRows(dialog), (std::vector<std::string>{
                                     "Aunt Jane\t555-0143\tline 2, by hand",
-                                    "(cannot be read: a double quote is not closed)\t\tline 3",
+                                    "(cannot be read)\t\tline 3: a double quote is not closed",
                                     "(number shown as Front desk)\t5550100\tline 4",
                                 }));
     EXPECT_EQ(Status(dialog), "2 entries, 1 line that cannot be read in phonebook.txt.");
@@ -154,8 +154,8 @@ TEST_F(PhoneBookWindowTest, ImportsAPhonesVCardOnceSkippingNumbersTheBookHas) {
     td::AnswerFileDialog(TempFile("contacts.vcf"));
     td::AnswerMessageBox(IDOK);
     td::Click(GetDlgItem(dialog, IDC_PB_IMPORT));
-    EXPECT_EQ(td::MessageBoxesShown().back().text.rfind("Imported contacts.vcf: 0 entries added, 3 skipped", 0),
-              0u)
+    EXPECT_EQ(
+        td::MessageBoxesShown().back().text.rfind("Imported contacts.vcf: 0 entries added, 3 skipped", 0), 0u)
         << td::MessageBoxesShown().back().text;
   });
   EXPECT_EQ(ReadBytes(DataFile("phonebook.txt")),
@@ -199,9 +199,8 @@ TEST_F(PhoneBookWindowTest, AFileChangedOnDiskIsShownAndAnEditOfALineGoneIsRefus
     // Saved by an editor: a new file renamed over the old one.
     WriteBytes(TempFile("book.new"), "# moved down\nalias NAME * = \"Uncle Bob\" if 555-0150\n");
     ASSERT_EQ(std::rename(TempFile("book.new").c_str(), DataFile("phonebook.txt").c_str()), 0);
-    EXPECT_TRUE(td::RunUntil([&] { return ListRows(dialog) ==
-                                          std::vector<std::string>{"Uncle Bob\t555-0150\tline 2"}; },
-                             10000));
+    EXPECT_TRUE(td::RunUntil(
+        [&] { return ListRows(dialog) == std::vector<std::string>{"Uncle Bob\t555-0150\tline 2"}; }, 10000));
 
     // Changed again while the entry box is open: the edit finds its line gone.
     td::OnDialog("PhoneBookEntryBox", [&](HWND box) {
@@ -210,7 +209,8 @@ TEST_F(PhoneBookWindowTest, AFileChangedOnDiskIsShownAndAnEditOfALineGoneIsRefus
       td::Click(GetDlgItem(box, IDOK));
     });
     td::Click(GetDlgItem(dialog, IDC_PB_EDIT));
-    EXPECT_EQ(Status(dialog).rfind("phonebook.txt changed meanwhile: line 2 is no longer what was shown.", 0), 0u)
+    EXPECT_EQ(Status(dialog).rfind("phonebook.txt changed meanwhile: line 2 is no longer what was shown.", 0),
+              0u)
         << Status(dialog);
     EXPECT_EQ(ListRows(dialog), std::vector<std::string>{"Someone\t555-0170\tline 2"});
   });
