@@ -13,6 +13,7 @@
 #include "screening/vcard_reader.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -29,7 +30,7 @@ constexpr unsigned kHelpTopic = 810;
 constexpr const char* kBook = screening::kPhoneBookFile;
 // No export of a household's contacts comes near it; a larger file is
 // something else picked by mistake.
-constexpr std::streamsize kMaxImportBytes = 64L * 1024 * 1024;
+constexpr off_t kMaxImportBytes = 64L * 1024 * 1024;
 
 // One row of the window: an entry of the book, or a line it cannot read.
 struct Row {
@@ -314,25 +315,25 @@ LRESULT IMPORTCOLUMNSDLGPROC(HWND box, UINT message, WPARAM wParam, LPARAM /*lPa
 // export, the user told why.
 std::optional<screening::ContactsRead> ReadExport(HWND dialog, const std::string& path,
                                                   const std::string& title) {
+  const auto refuse = [&](const std::string& why) {
+    MessageBox(dialog, why, "Import Contacts", MB_OK | MB_ICONEXCLAMATION);
+    return std::nullopt;
+  };
+  // Looked at before it is read: a device or a pipe would never end.
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0)
+    return refuse("Could not read " + title + ": " + std::strerror(errno) + ".");
+  if (!S_ISREG(info.st_mode)) return refuse(title + " is no file of contacts.");
+  if (info.st_size > kMaxImportBytes)
+    return refuse(title + " is larger than 64 MB: it is no export of contacts.");
   std::ifstream in(path, std::ios::binary);
-  std::string text;
-  if (in) {
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    text = bytes.str();
-  }
-  if (!in || in.bad()) {
-    MessageBox(dialog, "Could not read " + title + ": " + std::strerror(errno) + ".", "Import Contacts",
-               MB_OK | MB_ICONEXCLAMATION);
-    return std::nullopt;
-  }
-  if (static_cast<std::streamsize>(text.size()) > kMaxImportBytes) {
-    MessageBox(dialog, title + " is larger than 64 MB: it is no export of contacts.", "Import Contacts",
-               MB_OK | MB_ICONEXCLAMATION);
-    return std::nullopt;
-  }
-  const bool csv = title.size() >= 4 && strcasecmp(title.c_str() + title.size() - 4, ".csv") == 0;
-  if (!csv || text.find("BEGIN:VCARD") != std::string::npos) return screening::ReadVCards(text);
+  std::ostringstream bytes;
+  if (in) bytes << in.rdbuf();
+  if (!in || in.bad()) return refuse("Could not read " + title + ": " + std::strerror(errno) + ".");
+  const std::string text = bytes.str();
+  // A vCard by its content, whatever its name; else by its name.
+  const bool vcf = title.size() >= 4 && strcasecmp(title.c_str() + title.size() - 4, ".vcf") == 0;
+  if (vcf || strcasestr(text.c_str(), "BEGIN:VCARD") != nullptr) return screening::ReadVCards(text);
   const screening::CsvTable table = screening::ReadCsv(text);
   if (!table.error.empty() || table.rows.size() < 2) {
     MessageBox(dialog,

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -188,6 +190,32 @@ TEST_F(PhoneBookWindowTest, ACsvImportAsksForTheColumnsGuessingThemFromTheHeader
   EXPECT_EQ(ReadBytes(DataFile("phonebook.txt")),
             "alias NAME * = \"Jane\" if \"555-0144\" # export.csv line 2\n"
             "alias NAME * = \"Smith, Jones & Partners\" if \"555-0150\" # export.csv line 3\n");
+}
+
+TEST_F(PhoneBookWindowTest, AFileThatIsNoExportIsRefusedWithAReasonAndTheBookLeftAlone) {
+  WriteBytes(TempFile("header.csv"), "Name,Phone\n");
+  WriteBytes(TempFile("empty.vcf"), "BEGIN:VCARD\nFN:No Number\nEND:VCARD\n");
+  ASSERT_EQ(mkfifo(TempFile("pipe.csv").c_str(), 0600), 0);
+  struct Case {
+    const char* file;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"header.csv", "header.csv holds no rows below its header."},
+      {"empty.vcf", "empty.vcf holds no contact with a name and a number."},
+      {"pipe.csv", "pipe.csv is no file of contacts."},
+  };
+  Start();
+  InPhoneBook(main, [&](HWND dialog) {
+    for (const Case& c : cases) {
+      td::AnswerFileDialog(TempFile(c.file));
+      td::AnswerMessageBox(IDOK);
+      td::Click(GetDlgItem(dialog, IDC_PB_IMPORT));
+      ASSERT_FALSE(td::MessageBoxesShown().empty());
+      EXPECT_EQ(td::MessageBoxesShown().back().text, c.said);
+    }
+  });
+  EXPECT_FALSE(FileExists(DataFile("phonebook.txt")));
 }
 
 TEST_F(PhoneBookWindowTest, AFileChangedOnDiskIsShownAndAnEditOfALineGoneIsRefused) {
