@@ -49,7 +49,11 @@ BookImport WithContactsAdded(std::string_view bookText, const std::vector<Contac
     }
     std::string line = PhoneBookLineFor(contact.number, contact.name);
     if (!from.empty()) line += " # " + from + " line " + std::to_string(contact.line);
-    result.text = WithLineAdded(result.text, line);
+    // Appended in place: an address book of many thousand cards is one pass.
+    if (result.added == 0)
+      result.text = WithLineAdded(result.text, line);
+    else
+      result.text.append(line).append("\n");
     ++result.added;
   }
   return result;

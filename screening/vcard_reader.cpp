@@ -93,6 +93,11 @@ bool IsQuotedPrintable(std::string_view head) {
 std::vector<std::pair<std::string, int>> LogicalLines(std::string_view text) {
   std::vector<std::pair<std::string, int>> lines;
   bool softBreak = false;
+  // Whether the line's head (before its ':') is read yet and says
+  // quoted-printable: looked at once, as a photo's value runs to thousands
+  // of folded lines.
+  bool headRead = false;
+  bool quotedPrintable = false;
   int number = 0;
   for (const std::string_view line : SplitLines(text)) {
     ++number;
@@ -101,11 +106,16 @@ std::vector<std::pair<std::string, int>> LogicalLines(std::string_view text) {
       lines.back().first.append(softBreak ? line : line.substr(1));
     } else {
       lines.emplace_back(std::string(line), number);
+      headRead = quotedPrintable = false;
     }
     std::string& joined = lines.back().first;
-    const std::size_t colon = ColonOutsideQuotes(joined);
-    softBreak = colon != std::string::npos && IsQuotedPrintable(std::string_view(joined).substr(0, colon)) &&
-                !joined.empty() && joined.back() == '=';
+    if (!headRead) {
+      const std::size_t colon = ColonOutsideQuotes(joined);
+      // A head runs to a few dozen bytes; past a line's length there is none.
+      headRead = colon != std::string::npos || joined.size() > kMaxLineLength;
+      quotedPrintable = headRead && IsQuotedPrintable(std::string_view(joined).substr(0, colon));
+    }
+    softBreak = quotedPrintable && !joined.empty() && joined.back() == '=';
     if (softBreak) joined.pop_back();
   }
   return lines;
