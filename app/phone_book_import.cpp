@@ -141,7 +141,8 @@ std::optional<std::string> app::ImportContacts(HWND dialog, int statusId) {
   const bool written = ChangeListFile(dialog, statusId, screening::kPhoneBookFile, add, "");
   if (!imported || (!written && imported->added > 0)) return std::nullopt;  // the user was told why
   std::string done = "Imported " + pick.fileTitle + ": " + Plural(imported->added, "entry", "entries") +
-                     " added, " + std::to_string(imported->skipped) + " skipped as already in the phone book.";
+                     " added, " + std::to_string(imported->skipped) +
+                     " skipped as already in the phone book.";
   if (!read->problems.empty()) {
     const screening::LineProblem& first = read->problems.front();
     done += " " + Plural(static_cast<int>(read->problems.size()), "entry", "entries") +
