@@ -188,9 +188,10 @@ TEST_F(TwoVantusNetworkTest, TheClientsHearEachRingAndTheEndOfTheRingingAndSendM
   const std::size_t call = heard.find("CID: *DATE*0418");
   const std::size_t second = heard.find("CIDINFO: *LINE*-*RING*2*TIME*");
   const std::size_t stop = heard.find("CIDINFO: *LINE*-*RING*0*TIME*");
-  // The modem here sends the whole call at once, so the call line may come
-  // after the second ring as well as before it.
-  EXPECT_TRUE(first < second && second < stop && first < call && call < stop) << heard;
+  // The modem here sends the whole call in one write: still the call line
+  // comes between the rings it came between, as NCID's clients look up the
+  // line's last call at a ring.
+  EXPECT_TRUE(first < call && call < second && second < stop) << heard;
   // "hh:mm:ss" after each ring.
   const std::string time = heard.substr(stop + 29, 9);
   EXPECT_TRUE(time.size() == 9 && time[2] == ':' && time[5] == ':' && time[8] == '*') << heard;
