@@ -16,8 +16,8 @@ const ClockReading kNow{2026, 12, 24, 23, 59};
 
 std::vector<std::string> SentLines(const std::vector<std::string>& log, std::size_t most = 200) {
   std::vector<std::string> lines;
-  for (const LoggedRow& row :
-       LoggedRows([&log](int i) { return log[static_cast<std::size_t>(i)]; }, static_cast<int>(log.size()), most))
+  for (const LoggedRow& row : LoggedRows([&log](int i) { return log[static_cast<std::size_t>(i)]; },
+                                         static_cast<int>(log.size()), most))
     lines.push_back(FormatLoggedRow(row));
   return lines;
 }
