@@ -18,7 +18,8 @@ namespace td = testing_driver;
 
 namespace {
 
-constexpr const char* kSpam = "HUP: *DATE*04182026*TIME*1926*LINE*POTS*NMBR*5551234567*MESG*NONE*NAME*SPAM LINE*";
+constexpr const char* kSpam =
+    "HUP: *DATE*04182026*TIME*1926*LINE*POTS*NMBR*5551234567*MESG*NONE*NAME*SPAM LINE*";
 constexpr const char* kSpamRow = "04/18/26\t  7:26 pm\t555-123-4567\tSPAM LINE";
 constexpr const char* kSpamHungUpRow = "     Hung up by the server 555-123-4567.";
 
@@ -38,10 +39,12 @@ class NcidClientLinkTest : public MonitorTest {
            std::to_string(servePort) + "\nServerHost=127.0.0.1\nServerPort=" + std::to_string(serverPort_));
     MonitorTest::Start();
     ASSERT_TRUE(client.Connect(servePort));
-    ASSERT_TRUE(test_support::RunUntilOnRealTime([&] { return client.Heard().find("300 ") != std::string::npos; }))
-        << client.Heard();
+    ASSERT_TRUE(test_support::RunUntilOnRealTime([&] {
+      return client.Heard().find("300 ") != std::string::npos;
+    })) << client.Heard();
     ASSERT_TRUE(test_support::RunUntilOnRealTime([&] { return server.Accept(); }));
-    ASSERT_TRUE(test_support::RunUntilOnRealTime([&] { return server.Heard().find("\r\n") != std::string::npos; }));
+    ASSERT_TRUE(
+        test_support::RunUntilOnRealTime([&] { return server.Heard().find("\r\n") != std::string::npos; }));
   }
 
   // The server's startup as NCID's server sends it, with log (its lines).
@@ -104,7 +107,8 @@ TEST_F(NcidClientLinkTest, ACallTheServerHungUpIsLoggedOnceAndNeverRings) {
   EXPECT_EQ(Rows(), (std::vector<std::string>{kSpamRow, kSpamHungUpRow}));
   EXPECT_EQ(Status(), "Hung up by the server 555-123-4567.");
   EXPECT_TRUE(td::DialogsOpened().empty()) << td::DialogsOpened().front();
-  ASSERT_TRUE(test_support::RunUntilOnRealTime([&] { return client.Heard().find("HUP: ") != std::string::npos; }));
+  ASSERT_TRUE(
+      test_support::RunUntilOnRealTime([&] { return client.Heard().find("HUP: ") != std::string::npos; }));
   EXPECT_NE(client.Heard().find("*LINE*POTS*NMBR*5551234567*MESG*NONE*NAME*SPAM LINE*"), std::string::npos)
       << client.Heard();
   EXPECT_EQ(client.Heard().find("CID: "), std::string::npos) << client.Heard();
@@ -132,9 +136,12 @@ TEST_F(NcidClientLinkTest, AServersCallKeepsItsWholeNameAndNumberAndGoesOnUnchan
   });
   ASSERT_TRUE(server.Send("CID: " + fields + "\r\n"));
   ASSERT_TRUE(test_support::RunUntilOnRealTime([&] { return Rows().size() == 1; }));
-  EXPECT_EQ(Rows()[0], "04/18/26	  7:30 pm	1-555-123-4567	Dr. Maximilian Fitzgerald-Worthington");
+  EXPECT_EQ(Rows()[0],
+            "04/18/26	  7:30 pm	1-555-123-4567	Dr. Maximilian "
+            "Fitzgerald-Worthington");
   EXPECT_EQ(boxName, "Dr. Maximilian Fitzgerald-Worthington");
-  ASSERT_TRUE(test_support::RunUntilOnRealTime([&] { return client.Heard().find("CID: ") != std::string::npos; }));
+  ASSERT_TRUE(
+      test_support::RunUntilOnRealTime([&] { return client.Heard().find("CID: ") != std::string::npos; }));
   const std::string heard = client.Heard().substr(client.Heard().find("CID: "));
   EXPECT_EQ(heard.substr(0, heard.find("\r\n")), "CID: " + fields);
 }
@@ -182,12 +189,12 @@ TEST_F(NcidClientLinkTest, TheServersLogAfterAReconnectAddsEachMissedRowOnce) {
 TEST_F(NcidClientLinkTest, TheServersRingsReachVantusClients) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(Greet({}));
-  ASSERT_TRUE(server.Send(
-      "CIDINFO: *LINE*POTS*RING*1*TIME*16:20:05*\r\nCIDINFO: *LINE*POTS*RING*2*TIME*16:20:11*\r\n"
-      "CIDINFO: *LINE*POTS*RING*-1*TIME*16:20:15*\r\n"));
-  ASSERT_TRUE(test_support::RunUntilOnRealTime(
-      [&] { return client.Heard().find("*RING*-1*") != std::string::npos; }))
-      << client.Heard();
+  ASSERT_TRUE(
+      server.Send("CIDINFO: *LINE*POTS*RING*1*TIME*16:20:05*\r\nCIDINFO: *LINE*POTS*RING*2*TIME*16:20:11*\r\n"
+                  "CIDINFO: *LINE*POTS*RING*-1*TIME*16:20:15*\r\n"));
+  ASSERT_TRUE(test_support::RunUntilOnRealTime([&] {
+    return client.Heard().find("*RING*-1*") != std::string::npos;
+  })) << client.Heard();
   const std::string heard = client.Heard();
   EXPECT_LT(heard.find("CIDINFO: *LINE*-*RING*1*"), heard.find("CIDINFO: *LINE*-*RING*2*")) << heard;
   EXPECT_LT(heard.find("CIDINFO: *LINE*-*RING*2*"), heard.find("CIDINFO: *LINE*-*RING*-1*")) << heard;
