@@ -401,17 +401,24 @@ TEST(NcidServerListenTest, AnIPv6AddressListensForIPv6Only) {
   EXPECT_EQ(anyIPv4.Listen("0.0.0.0", anyIPv6.Port()), "") << "[::] took the IPv4 port as well";
 }
 
-TEST_F(NcidServerTest, NeverSendsACallBackToTheVantuItCameFrom) {
+// Nor a ring: two Vantus that serve each other would hand one ring back and
+// forth for ever.
+TEST_F(NcidServerTest, NeverSendsACallOrARingBackToTheVantuItCameFrom) {
   TestClient upstream(server_.Port()), other(server_.Port());
   upstream.Send(FormatHelloLine(4567) + "\r\n");
   ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return other.Has("300 End of connection startup"); }));
   Settle(200);
   const PeerAddress upstreamServer{QHostAddress("127.0.0.1"), 4567};
   server_.Announce(Call("5551776", "RELAYED"), &upstreamServer);
+  server_.AnnounceRing(1, "19:30:00", &upstreamServer);
   server_.Announce(Call("5551777", "OWN"));
+  server_.AnnounceRing(-1, "19:31:00");
   ASSERT_TRUE(test_support::RunQtLoopUntil(
-      [&] { return other.Lines().size() == 8 && upstream.Lines().size() == 7; }));
-  EXPECT_EQ(upstream.Lines().back(), FormatCallLine("CID", Call("5551777", "OWN")));
+      [&] { return other.Lines().size() == 10 && upstream.Lines().size() == 8; }));
+  const std::vector<std::string> lines = upstream.Lines();
+  EXPECT_EQ(lines[6], FormatCallLine("CID", Call("5551777", "OWN")));
+  EXPECT_EQ(lines[7], "CIDINFO: *LINE*-*RING*-1*TIME*19:31:00*");
+  EXPECT_EQ(other.Lines()[7], "CIDINFO: *LINE*-*RING*1*TIME*19:30:00*");
 }
 
 TEST(NcidServerListenTest, SaysWhyItCannotListen) {
