@@ -238,8 +238,8 @@ TEST_F(TwoVantusNetworkTest, AClientConnectingWhileACallsBoxIsOpenGetsThatCallIn
 }
 
 // A Vantu between an NCID server and its own clients passes a call on as
-// the server sent it: its line, its message and its whole name, though its
-// own log row keeps only what a row holds.
+// the server sent it: its line, its message and its whole name, which its
+// own log row keeps too.
 TEST_F(TwoVantusNetworkTest, ACallTakenFromAServerIsPassedOnAsTheServerSentIt) {
   std::uint16_t upstreamPort = 0;
   const int upstream = ListenOnLoopback(upstreamPort);
@@ -271,7 +271,7 @@ TEST_F(TwoVantusNetworkTest, ACallTakenFromAServerIsPassedOnAsTheServerSentIt) {
   ASSERT_TRUE(ReadUntil(client, heard, "\r\n")) << heard;
   EXPECT_NE(heard.find(call), std::string::npos) << heard;
   ASSERT_TRUE(WaitFor([&] { return Rows(TakingLog()) == 1; })) << TakingLog();
-  EXPECT_NE(TakingLog().find("BARTHOLOMEW VAND\n"), std::string::npos) << TakingLog();
+  EXPECT_NE(TakingLog().find("\t407-555-1234\tBARTHOLOMEW VANDERHOOVEN\n"), std::string::npos) << TakingLog();
   close(client);
   close(server);
 }
