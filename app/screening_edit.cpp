@@ -58,24 +58,13 @@ void Complain(HWND mainWindow, const std::string& text) {
 bool ChangeFile(HWND mainWindow, const std::string& file,
                 const std::function<std::optional<std::string>(const std::string&)>& change,
                 const std::string& unchanged) {
-  const std::string path = PathOf(file);
-  const std::optional<std::string> text = ReadText(path);
-  if (!text) {
-    Complain(mainWindow, "Could not read " + file + ": " + std::strerror(errno) + ". It was not changed.");
+  const app::ListFileChange result = app::ChangeListFile(file, change);
+  if (!result.error.empty()) {
+    Complain(mainWindow, result.error);
     return false;
   }
-  const std::optional<std::string> changed = change(*text);
-  if (!changed) {
-    SetDlgItemText(mainWindow, IDC_STATUS, unchanged);
-    return false;
-  }
-  settings::EnsureDirectory(settings::DataDir());
-  if (!files::ReplaceFileAtomically(path, *changed)) {
-    Complain(mainWindow, "Could not write " + file + ": " + std::strerror(errno) + ". It was not changed.");
-    return false;
-  }
-  app::ReadScreeningListsNow();
-  return true;
+  if (!result.changed) SetDlgItemText(mainWindow, IDC_STATUS, unchanged);
+  return result.changed;
 }
 
 struct SelectedCall {
@@ -186,6 +175,20 @@ void app::ShowScreeningUndo(HWND mainWindow) {
   SetMenuItemText(mainWindow, IDM_UNDO_SCREENING,
                   LastEdit ? "&Undo " + LastEdit->what + "\tAlt+U" : std::string("&Undo\tAlt+U"));
   EnableMenuItem(mainWindow, IDM_UNDO_SCREENING, LastEdit.has_value());
+}
+
+app::ListFileChange app::ChangeListFile(
+    const std::string& file, const std::function<std::optional<std::string>(const std::string&)>& change) {
+  const std::string path = PathOf(file);
+  const std::optional<std::string> text = ReadText(path);
+  if (!text) return {false, "Could not read " + file + ": " + std::strerror(errno) + ". It was not changed."};
+  const std::optional<std::string> changed = change(*text);
+  if (!changed) return {};
+  settings::EnsureDirectory(settings::DataDir());
+  if (!files::ReplaceFileAtomically(path, *changed))
+    return {false, "Could not write " + file + ": " + std::strerror(errno) + ". It was not changed."};
+  app::ReadScreeningListsNow();
+  return {true, ""};
 }
 
 void app::ResetScreeningEdits() {

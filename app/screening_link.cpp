@@ -124,6 +124,12 @@ void app::ReadScreeningListsNow() {
   Watch();
 }
 
+std::vector<std::string> app::ReloadScreeningLists() {
+  ReadLists(true);
+  if (watcher) Watch();
+  return screening::DescribeProblems(screening::ReadListFiles(FolderPath()));
+}
+
 void app::StopScreening() {
   calllog::SetNameLookup(nullptr);
   watcher.reset();

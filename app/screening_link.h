@@ -6,6 +6,7 @@
 #include "screening/screen_call.h"
 
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -16,6 +17,9 @@ void StopScreening();
 
 // Reads the lists again at once, as after Vantu's own change to one of them.
 void ReadScreeningListsNow();
+// Reads the lists again whether or not they changed; the problems found in
+// them, each naming its file and line.
+std::vector<std::string> ReloadScreeningLists();
 
 // The decision for the call in CallRecord, under the settings of the moment;
 // the call is shown with the phone book's name from then on.

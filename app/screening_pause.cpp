@@ -3,14 +3,16 @@
 #include "app/status_side.h"
 #include "resources/resource_ids.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
 namespace {
 
-constexpr UINT kPauseMs = 60 * 60 * 1000;
+constexpr int kToggledPauseMinutes = 60;
 bool Paused = false;
 std::string Until;  // "8:41 pm"
+std::time_t PauseEnd = 0;
 
 std::string ClockTimeIn(std::time_t seconds) {
   const std::time_t at = std::time(nullptr) + seconds;
@@ -38,15 +40,26 @@ void app::ToggleScreeningPause(HWND mainWindow) {
     EndScreeningPause(mainWindow);
     return;
   }
-  // One timer of an hour: nothing runs while the pause lasts.
-  if (SetTimer(mainWindow, IDT_SCREEN_PAUSE, kPauseMs) == 0) {
+  PauseScreeningFor(mainWindow, kToggledPauseMinutes);
+}
+
+bool app::PauseScreeningFor(HWND mainWindow, int minutes) {
+  const UINT ms = static_cast<UINT>(minutes) * 60 * 1000;
+  // One timer for the whole pause: nothing runs while it lasts.
+  if (SetTimer(mainWindow, IDT_SCREEN_PAUSE, ms) == 0) {
     SetDlgItemText(mainWindow, IDC_STATUS, "Could not pause screening: no timer was free.");
-    return;
+    return false;
   }
   Paused = true;
-  Until = ClockTimeIn(kPauseMs / 1000);
+  Until = ClockTimeIn(ms / 1000);
+  PauseEnd = std::time(nullptr) + ms / 1000;
   ShowPauseItem(mainWindow);
   SetStatusSide(mainWindow, app::StatusSidePart::kScreeningPause, ScreeningPauseText());
+  return true;
+}
+
+long app::ScreeningPauseSecondsLeft() {
+  return Paused ? std::max(0L, static_cast<long>(PauseEnd - std::time(nullptr))) : 0;
 }
 
 void app::EndScreeningPause(HWND mainWindow) {

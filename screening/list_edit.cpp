@@ -47,4 +47,24 @@ std::optional<std::string> WithLineRemoved(std::string_view text, std::string_vi
   }
 }
 
+std::optional<std::string> WithLineReplaced(std::string_view text, int lineNumber,
+                                            std::optional<std::string_view> replacement) {
+  if (lineNumber < 1) return std::nullopt;
+  std::size_t first = 0;
+  for (int n = 1; n < lineNumber; ++n) {
+    const std::size_t newline = text.find('\n', first);
+    if (newline == std::string_view::npos) return std::nullopt;
+    first = newline + 1;
+  }
+  if (first >= text.size()) return std::nullopt;
+  const std::size_t newline = text.find('\n', first);
+  std::size_t end = newline == std::string_view::npos ? text.size() : newline;
+  // A line's own "\r\n" ending is kept for the line put in its place.
+  if (end > first && text[end - 1] == '\r') --end;
+  std::string changed(text.substr(0, first));
+  if (replacement) return changed.append(*replacement).append(text.substr(end));
+  const std::size_t after = newline == std::string_view::npos ? text.size() : newline + 1;
+  return changed.append(text.substr(after));
+}
+
 }  // namespace screening

@@ -24,5 +24,10 @@ std::string PhoneBookLineFor(std::string_view number, std::string_view name);
 std::string WithLineAdded(std::string_view text, std::string_view line);
 // text without the last line that is exactly line; nothing when it has none.
 std::optional<std::string> WithLineRemoved(std::string_view text, std::string_view line);
+// text with its line number lineNumber (from 1, as the readers count)
+// replaced by replacement, or taken out with its line end when there is
+// none; nothing when text has no such line.
+std::optional<std::string> WithLineReplaced(std::string_view text, int lineNumber,
+                                            std::optional<std::string_view> replacement);
 
 }  // namespace screening
