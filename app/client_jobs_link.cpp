@@ -46,7 +46,8 @@ bool AllDigits(std::string_view text) {
 
 // The NCID alias type an entry of the phone book has for the caller, or
 // nothing when it is not about this caller.
-std::optional<std::string> AliasType(const screening::Alias& a, std::string_view number, std::string_view name) {
+std::optional<std::string> AliasType(const screening::Alias& a, std::string_view number,
+                                     std::string_view name) {
   using screening::AliasField;
   if (a.field == AliasField::kName && a.from == "*" && !a.condition.empty() && a.condition == number)
     return "NAMEDEP";
@@ -64,7 +65,8 @@ std::string AliasInfo(const screening::PhoneBookText& book, const ClientJob& job
   std::string line = "NOALIAS \"\"";
   for (const screening::Alias& a : book.aliases) {
     if (a.field == screening::AliasField::kLine) {
-      if (!job.line.empty() && a.from == job.line && line.starts_with("NOALIAS")) line = "LINEONLY \"" + a.to + "\"";
+      if (!job.line.empty() && a.from == job.line && line.starts_with("NOALIAS"))
+        line = "LINEONLY \"" + a.to + "\"";
     } else if (const auto type = AliasType(a, job.number, job.name); type && caller.starts_with("NOALIAS")) {
       caller = *type + " \"" + a.to + "\"";
     }
@@ -106,9 +108,9 @@ std::string ListInfo(screening::ListFiles& files, const ClientJob& job) {
 std::vector<std::string> Info(const ClientJob& job) {
   screening::ListFiles files = screening::ReadListFiles(settings::DataDir());
   const bool canDial = Settings.ClientDial != 0 && SecondaryPort >= 0 && AllDigits(job.number);
-  return network::FramedAnswer(JobKind::kInfo, {AliasInfo(files.book, job), ListInfo(files, job),
-                                                canDial ? "dial " + job.number + "&&" + job.name
-                                                        : std::string("dial NODIAL")});
+  return network::FramedAnswer(
+      JobKind::kInfo, {AliasInfo(files.book, job), ListInfo(files, job),
+                       canDial ? "dial " + job.number + "&&" + job.name : std::string("dial NODIAL")});
 }
 
 // ---- list edits ------------------------------------------------------------
@@ -127,7 +129,8 @@ const char* FileOf(JobList list) {
 
 std::string LineAt(const std::string& text, int number) {
   const std::vector<std::string_view> lines = screening::SplitLines(text);
-  return number >= 1 && static_cast<std::size_t>(number) <= lines.size() ? std::string(lines[number - 1]) : "";
+  return number >= 1 && static_cast<std::size_t>(number) <= lines.size() ? std::string(lines[number - 1])
+                                                                         : "";
 }
 
 // The list's line for item, with the client's comment ("=<name>" names the caller).
@@ -164,8 +167,8 @@ std::optional<std::string> EditBlockOrAllow(const ClientJob& job, const std::str
   const auto sameLine = std::count_if(list.entries.begin(), list.entries.end(),
                                       [line](const screening::ListEntry& e) { return e.line == line; });
   if (sameLine > 1) {
-    told.push_back(std::string(file) + " line " + std::to_string(line) +
-                   " lists more than " + job.item + "; change it by hand.");
+    told.push_back(std::string(file) + " line " + std::to_string(line) + " lists more than " + job.item +
+                   "; change it by hand.");
     return std::nullopt;
   }
   told = {"Modified: " + std::string(file), " removed: " + LineAt(text, line)};
@@ -194,7 +197,8 @@ std::optional<std::string> EditAlias(const ClientJob& job, const std::string& te
     if (a.field == screening::AliasField::kLine) continue;
     // For a change the client names the alias shown now in place of the caller's name.
     if (AliasType(a, job.number, job.name) == job.aliasType ||
-        (job.action != JobAction::kAdd && AliasType(a, job.number, a.to) == job.aliasType && a.to == job.name)) {
+        (job.action != JobAction::kAdd && AliasType(a, job.number, a.to) == job.aliasType &&
+         a.to == job.name)) {
       found = &a;
       break;
     }
@@ -226,10 +230,9 @@ std::optional<std::string> EditAlias(const ClientJob& job, const std::string& te
 
 std::vector<std::string> EditList(HWND mainWindow, const ClientJob& job) {
   std::vector<std::string> told;
-  const app::ListFileChange change =
-      app::ChangeListFile(FileOf(job.list), [&](const std::string& text) {
-        return job.list == JobList::kAlias ? EditAlias(job, text, told) : EditBlockOrAllow(job, text, told);
-      });
+  const app::ListFileChange change = app::ChangeListFile(FileOf(job.list), [&](const std::string& text) {
+    return job.list == JobList::kAlias ? EditAlias(job, text, told) : EditBlockOrAllow(job, text, told);
+  });
   if (!change.error.empty()) {
     Tell(mainWindow, change.error);
     return network::FramedAnswer(job.kind, {change.error});
@@ -252,7 +255,8 @@ std::vector<std::string> Reload() {
       "Reloaded phone book, block list and allow list",
       std::string(screening::kPhoneBookFile) + ": " + std::to_string(files.book.aliases.size()) + " entries",
       std::string(screening::kBlockedFile) + ": " + std::to_string(files.blocked.entries.size()) + " entries",
-      std::string(screening::kAllowedFile) + ": " + std::to_string(files.allowed.entries.size()) + " entries"};
+      std::string(screening::kAllowedFile) + ": " + std::to_string(files.allowed.entries.size()) +
+          " entries"};
   for (std::size_t i = 0; i < problems.size() && i < kMaxProblemsTold; ++i) told.push_back(problems[i]);
   return network::FramedAnswer(JobKind::kReload, told);
 }
@@ -265,7 +269,8 @@ std::string Duration(long seconds, bool withSeconds) {
   if (seconds >= 3600) text += part(seconds / 3600, "hour");
   if (seconds % 3600 >= 60 || (!withSeconds && text.empty()))
     text += (text.empty() ? "" : " ") + part(seconds % 3600 / 60, "minute");
-  if (withSeconds && (seconds % 60 != 0 || text.empty())) text += (text.empty() ? "" : " ") + part(seconds % 60, "second");
+  if (withSeconds && (seconds % 60 != 0 || text.empty()))
+    text += (text.empty() ? "" : " ") + part(seconds % 60, "second");
   return text;
 }
 
@@ -381,8 +386,8 @@ std::vector<std::string> app::RunClientJob(HWND mainWindow, const ClientJob& job
     case JobKind::kDialAbort:
       return Dial(mainWindow, job, client, peers);
     case JobKind::kUnsupported:
-      return network::RefusedJob(job.kind, "Vantu does not do " + job.command +
-                                               " jobs: its log keeps each call as it came.");
+      return network::RefusedJob(
+          job.kind, "Vantu does not do " + job.command + " jobs: its log keeps each call as it came.");
     case JobKind::kNone:
     case JobKind::kMalformed:
     case JobKind::kReread:

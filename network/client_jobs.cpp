@@ -95,7 +95,9 @@ bool IsAliasType(std::string_view type) {
 
 ClientJob ReadListEdit(ClientJob job, std::string_view args) {
   job.kind = JobKind::kListEdit;
-  job.list = job.command == "alias" ? JobList::kAlias : job.command == "black" ? JobList::kBlack : JobList::kWhite;
+  job.list = job.command == "alias"   ? JobList::kAlias
+             : job.command == "black" ? JobList::kBlack
+                                      : JobList::kWhite;
   args = TrimmedLeft(args);
   const std::size_t space = args.find(' ');
   const std::string_view action = args.substr(0, space);
@@ -112,10 +114,10 @@ ClientJob ReadListEdit(ClientJob job, std::string_view args) {
   if (space == std::string_view::npos || !ReadQuotedPair(args.substr(space), first, second))
     return Malformed(job.command, "expected two values in double quotes");
   if (job.list != JobList::kAlias) {
-    for (const std::string& value : {first, second})
-      if (std::string why = BadValue(value); !why.empty()) return Malformed(job.command, why);
     job.item = std::string(Trimmed(first));
     job.comment = std::string(Trimmed(second));
+    for (const std::string& value : {job.item, job.comment})
+      if (std::string why = BadValue(value); !why.empty()) return Malformed(job.command, why);
     if (job.item.empty()) return Malformed(job.command, "no number or name to list");
     return job;
   }
@@ -123,12 +125,12 @@ ClientJob ReadListEdit(ClientJob job, std::string_view args) {
   const std::vector<std::string_view> typed = SplitValues(second);
   if (entry.size() != 2 || typed.size() != 2)
     return Malformed(job.command, "expected \"<number>&&<alias>\" \"<type>&&<name>\"");
-  for (std::string_view value : {entry[0], entry[1], typed[0], typed[1]})
-    if (std::string why = BadValue(value); !why.empty()) return Malformed(job.command, why);
   job.number = std::string(Trimmed(entry[0]));
   job.alias = std::string(Trimmed(entry[1]));
   job.aliasType = std::string(typed[0]);
   job.name = std::string(Trimmed(typed[1]));
+  for (const std::string& value : {job.number, job.alias, job.aliasType, job.name})
+    if (std::string why = BadValue(value); !why.empty()) return Malformed(job.command, why);
   if (!IsAliasType(job.aliasType))
     return Malformed(job.command, "the alias type must be NAMEDEP, NMBRDEP, NAMEONLY, NMBRONLY or NMBRNAME");
   // A modify to nothing is a remove, as NCID has it.
