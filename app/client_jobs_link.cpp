@@ -19,8 +19,6 @@
 #include "settings/paths.h"
 #include "settings/settings.h"
 
-#include <QTimer>
-
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -299,7 +297,7 @@ struct ClientDial {
   std::string name;
   std::string line;
   app::JobPeers peers;
-  std::unique_ptr<QTimer> hangUp;
+  std::uint32_t hangUpAt = 0;  // on the program's clock
 };
 std::unique_ptr<ClientDial> Dialing;
 
@@ -361,10 +359,9 @@ std::vector<std::string> Dial(HWND mainWindow, const ClientJob& job, std::uint64
   }
   Tell(mainWindow, "Dialed " + job.number + " for an NCID client; hanging up in " +
                        std::to_string(dialer::kHangupDelayMs / 1000) + " seconds.");
-  dial->hangUp = std::make_unique<QTimer>();
-  dial->hangUp->setSingleShot(true);
-  QObject::connect(dial->hangUp.get(), &QTimer::timeout, [] { FinishDial(true); });
-  dial->hangUp->start(static_cast<int>(dialer::kHangupDelayMs));
+  // The idle turn hangs up when the time comes; nothing runs meanwhile.
+  dial->hangUpAt = GetTickCount() + dialer::kHangupDelayMs;
+  ScheduleWakeAt(dial->hangUpAt);
   Dialing = std::move(dial);
   return answer;
 }
@@ -394,6 +391,12 @@ std::vector<std::string> app::RunClientJob(HWND mainWindow, const ClientJob& job
       break;
   }
   return network::RefusedJob(job.kind, "No such job.");
+}
+
+bool app::IdleClientJobsTurn() {
+  if (!Dialing || static_cast<std::int32_t>(GetTickCount() - Dialing->hangUpAt) < 0) return false;
+  FinishDial(true);
+  return true;
 }
 
 void app::EndClientDial() {

@@ -28,6 +28,9 @@ struct JobPeers {
 std::vector<std::string> RunClientJob(HWND mainWindow, const network::ClientJob& job, std::uint64_t client,
                                       const JobPeers& peers);
 
+// One idle turn: hangs up a client's dial whose time has come. True when it did.
+bool IdleClientJobsTurn();
+
 // A dial of a client in progress is hung up (the server is stopping).
 void EndClientDial();
 

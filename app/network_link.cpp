@@ -326,6 +326,7 @@ void app::AnnounceRingToClients(int ring) {
 }
 
 bool app::IdleNetworkTurn() {
+  if (IdleClientJobsTurn()) return true;
   // Caller ID after the last ring keeps the call on: looked at again later.
   if (RingsAnnounced && static_cast<std::int32_t>(GetTickCount() - RingStopCheckAt) >= 0) {
     if (RingsThisCall() == 0) {

@@ -11,8 +11,8 @@ namespace {
 
 constexpr int kToggledPauseMinutes = 60;
 bool Paused = false;
-std::string Until;  // "8:41 pm"
-std::time_t PauseEnd = 0;
+std::string Until;               // "8:41 pm"
+std::uint32_t PauseEndTick = 0;  // on the program's clock, as the timer runs
 
 std::string ClockTimeIn(std::time_t seconds) {
   const std::time_t at = std::time(nullptr) + seconds;
@@ -52,14 +52,16 @@ bool app::PauseScreeningFor(HWND mainWindow, int minutes) {
   }
   Paused = true;
   Until = ClockTimeIn(ms / 1000);
-  PauseEnd = std::time(nullptr) + ms / 1000;
+  PauseEndTick = GetTickCount() + ms;
   ShowPauseItem(mainWindow);
   SetStatusSide(mainWindow, app::StatusSidePart::kScreeningPause, ScreeningPauseText());
   return true;
 }
 
 long app::ScreeningPauseSecondsLeft() {
-  return Paused ? std::max(0L, static_cast<long>(PauseEnd - std::time(nullptr))) : 0;
+  return Paused ? std::max(0L, static_cast<long>(static_cast<std::int32_t>(PauseEndTick - GetTickCount()))) /
+                      1000
+                : 0;
 }
 
 void app::EndScreeningPause(HWND mainWindow) {

@@ -37,6 +37,8 @@ DialResult DialOnModem(const std::string& digits) {
   const bool failed = serial::DialReplyFailed(text);
   for (char& c : text)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  const std::size_t first = text.find_first_not_of(' ');
+  text = first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
   if (failed) return {DialFailure::kModemRefused, text};
   dialInProgress = true;
   return {DialFailure::kNone, text};

@@ -21,7 +21,7 @@ enum class DialFailure {
 
 struct DialResult {
   DialFailure failure = DialFailure::kNone;
-  std::string reply;  // the modem's answer, its line ends as blanks
+  std::string reply;  // the modem's answer, its line breaks as blanks, trimmed
 };
 
 // Dials digits (digits only: callers check) and waits for the modem's answer.

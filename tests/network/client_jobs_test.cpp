@@ -25,7 +25,8 @@ ClientJob Caller(JobKind kind, std::string command, std::string number, std::str
   return job;
 }
 
-ClientJob ListEdit(JobList list, JobAction action, std::string command, std::string item, std::string comment) {
+ClientJob ListEdit(JobList list, JobAction action, std::string command, std::string item,
+                   std::string comment) {
   ClientJob job = Job(JobKind::kListEdit, std::move(command));
   job.list = list;
   job.action = action;
@@ -70,8 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
                  Caller(JobKind::kInfo, "INFO", "4075551212", "ORLANDO, FL", "POTS")},
         ReadCase{"BlackAdd", "REQ: black add \"4075551212\" \"\"",
                  ListEdit(JobList::kBlack, JobAction::kAdd, "black", "4075551212", "")},
-        ReadCase{"BlackAddMatchName", "REQ: black add \"4075551212\" \"=Fax machine keeps calling\"",
-                 ListEdit(JobList::kBlack, JobAction::kAdd, "black", "4075551212", "=Fax machine keeps calling")},
+        ReadCase{
+            "BlackAddMatchName", "REQ: black add \"4075551212\" \"=Fax machine keeps calling\"",
+            ListEdit(JobList::kBlack, JobAction::kAdd, "black", "4075551212", "=Fax machine keeps calling")},
         ReadCase{"BlackRemovePattern", "REQ: black remove \"^407\" \"\"",
                  ListEdit(JobList::kBlack, JobAction::kRemove, "black", "^407", "")},
         ReadCase{"WhiteAddName", "REQ: white add \"ORLANDO, FL\" \"Chamber of Commerce\"",
@@ -87,8 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Alias(JobAction::kRemove, "4075551212", "", "NAMEDEP", "John's iPhone")},
         ReadCase{"Reload", "REQ: RELOAD", Job(JobKind::kReload, "RELOAD")},
         ReadCase{"Reread", "REQ: REREAD", Job(JobKind::kReread, "REREAD")},
-        ReadCase{"PauseQuery", "REQ: PAUSE -1", Pause(-1)},
-        ReadCase{"PauseEnd", "REQ: PAUSE 0", Pause(0)},
+        ReadCase{"PauseQuery", "REQ: PAUSE -1", Pause(-1)}, ReadCase{"PauseEnd", "REQ: PAUSE 0", Pause(0)},
         ReadCase{"Pause210", "REQ: PAUSE 210", Pause(210)},
         ReadCase{"Dial", "REQ: DIAL 14075551212&&WIRELESS&&POTS",
                  Caller(JobKind::kDial, "DIAL", "14075551212", "WIRELESS", "POTS")},
@@ -132,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefuseCase{"UnclosedQuote", "REQ: white add \"4075551212\" \"spam", "double quotes"},
         RefuseCase{"EmptyItem", "REQ: black add \"\" \"comment\"", "no number or name"},
         RefuseCase{"BlackModify", "REQ: black modify \"1\" \"2\"", "black add or remove"},
-        RefuseCase{"AliasBadType", "REQ: alias add \"4075551212&&John\" \"LINEONLY&&WIRELESS\"", "alias type"},
+        RefuseCase{"AliasBadType", "REQ: alias add \"4075551212&&John\" \"LINEONLY&&WIRELESS\"",
+                   "alias type"},
         RefuseCase{"AliasNoSeparator", "REQ: alias add \"4075551212\" \"NAMEDEP&&WIRELESS\"", "expected"},
         RefuseCase{"AliasAddNothing", "REQ: alias add \"4075551212&&\" \"NAMEDEP&&WIRELESS\"", "no alias"},
         RefuseCase{"PauseTooLong", "REQ: PAUSE 601", "up to 600"},
@@ -152,7 +154,10 @@ TEST(ReadJobTest, ACommandWordIsBoundedAndPrintable) {
   const ClientJob job = ParseClientJob("REQ: " + std::string(300, 'X') + "\x7f");
   EXPECT_EQ(job.kind, JobKind::kMalformed);
   EXPECT_EQ(job.command, std::string(16, 'X'));
-  EXPECT_EQ(ParseClientJob("REQ: A\x01" "B").command, "A?B");
+  EXPECT_EQ(ParseClientJob("REQ: A\x01"
+                           "B")
+                .command,
+            "A?B");
 }
 
 struct FrameCase {
@@ -166,11 +171,14 @@ TEST(FramedAnswerTest, EachKindIsFramedAsNcidFramesItsAnswers) {
       {JobKind::kInfo,
        {"403 Start of data defining permitted requests", "INFO: one", "INFO: tw o", "411 End of response"}},
       {JobKind::kReload, {"400 Start of data requiring OK", "INFO: one", "INFO: tw o", "410 End of data"}},
-      {JobKind::kUnsupported, {"400 Start of data requiring OK", "INFO: one", "INFO: tw o", "410 End of data"}},
+      {JobKind::kUnsupported,
+       {"400 Start of data requiring OK", "INFO: one", "INFO: tw o", "410 End of data"}},
       {JobKind::kListEdit,
-       {"402 Start of data showing status of handled request", "RESP: one", "RESP: tw o", "411 End of response"}},
+       {"402 Start of data showing status of handled request", "RESP: one", "RESP: tw o",
+        "411 End of response"}},
       {JobKind::kDial,
-       {"402 Start of data showing status of handled request", "RESP: one", "RESP: tw o", "411 End of response"}},
+       {"402 Start of data showing status of handled request", "RESP: one", "RESP: tw o",
+        "411 End of response"}},
   };
   for (const FrameCase& c : cases) EXPECT_EQ(FramedAnswer(c.kind, texts), c.lines);
   EXPECT_EQ(RefusedJob(JobKind::kPause, "off"),

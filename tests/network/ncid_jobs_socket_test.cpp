@@ -100,10 +100,11 @@ TEST_F(NcidJobsTest, JobsAreRunInOrderAndAnsweredToTheirOwnClient) {
   first.Send("REQ: INFO 4075551212&&JOHN DOE\r\nREQ: PAUSE 30\r\n");
   ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return ran_.size() == 2; }));
   ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return first.Last() == "411 End of response"; }));
-  EXPECT_EQ(first.LinesAfter("300 End of connection startup"),
-            (std::vector<std::string>{"403 Start of data defining permitted requests", "INFO: ran INFO",
-                                      "411 End of response", "402 Start of data showing status of handled request",
-                                      "RESP: ran PAUSE", "411 End of response"}));
+  EXPECT_EQ(
+      first.LinesAfter("300 End of connection startup"),
+      (std::vector<std::string>{"403 Start of data defining permitted requests", "INFO: ran INFO",
+                                "411 End of response", "402 Start of data showing status of handled request",
+                                "RESP: ran PAUSE", "411 End of response"}));
   EXPECT_EQ(ran_[1].minutes, 30);
   EXPECT_TRUE(second.LinesAfter("300 End of connection startup").empty());
   // A later line for the first client reaches it alone.
@@ -170,8 +171,9 @@ TEST_F(NcidJobsTest, AJobSentBeforeTheGreetingIsAnsweredAfterTheStartup) {
   JobClient client(server_.Port());
   client.Send("HELLO: IDENT: client test 1\nREQ: RELOAD\n");
   ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return client.Last() == "410 End of data"; }));
-  EXPECT_EQ(client.LinesAfter("300 End of connection startup"),
-            (std::vector<std::string>{"400 Start of data requiring OK", "INFO: ran RELOAD", "410 End of data"}));
+  EXPECT_EQ(
+      client.LinesAfter("300 End of connection startup"),
+      (std::vector<std::string>{"400 Start of data requiring OK", "INFO: ran RELOAD", "410 End of data"}));
 }
 
 }  // namespace
