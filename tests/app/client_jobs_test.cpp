@@ -65,8 +65,9 @@ TEST_F(ClientJobsTest, JobsAreRefusedUntilTheUserAllowsThemAndChangeNothing) {
   StartServing("");
   EXPECT_EQ(Heard()[1], "210 API 1.5 Feature Set 1");
   const std::string why = "Vantu does not take jobs from NCID clients (Settings > Network).";
-  EXPECT_EQ(Ask("REQ: black add \"4075551212\" \"\""),
-            (Lines{"402 Start of data showing status of handled request", "RESP: " + why, "411 End of response"}));
+  EXPECT_EQ(
+      Ask("REQ: black add \"4075551212\" \"\""),
+      (Lines{"402 Start of data showing status of handled request", "RESP: " + why, "411 End of response"}));
   EXPECT_EQ(Ask("REQ: RELOAD", "410 End of data"),
             (Lines{"400 Start of data requiring OK", "INFO: " + why, "410 End of data"}));
   EXPECT_FALSE(FileExists(DataFile("blocked.txt")));
@@ -88,14 +89,14 @@ TEST_F(ClientJobsTest, ListEditsKeepTheUsersLinesAndAreInForceAtOnce) {
             (Lines{"403 Start of data defining permitted requests", "INFO: alias NOALIAS \"\" NOALIAS \"\"",
                    "INFO: black number \"4075551212\"", "INFO: dial NODIAL", "411 End of response"}));
   // Twice is refused, and so is a remove of what is not there.
-  EXPECT_EQ(Ask("REQ: black add \"4075551212\" \"\"")[1], "RESP: blocked.txt already lists 4075551212 (line 4).");
+  EXPECT_EQ(Ask("REQ: black add \"4075551212\" \"\"")[1],
+            "RESP: blocked.txt already lists 4075551212 (line 4).");
   EXPECT_EQ(Ask("REQ: white remove \"4075551212\" \"\"")[1], "RESP: allowed.txt does not list 4075551212.");
   EXPECT_FALSE(FileExists(DataFile("allowed.txt")));
 
   EXPECT_EQ(Ask("REQ: white add \"4075551212\" \"=Lottery Commission\"")[2],
             "RESP:    added: \"4075551212\" #=Lottery Commission");
-  EXPECT_EQ(Ask("REQ: INFO 4075551212&&WIRELESS")[2],
-            "INFO: both number \"4075551212\" \"4075551212\"");
+  EXPECT_EQ(Ask("REQ: INFO 4075551212&&WIRELESS")[2], "INFO: both number \"4075551212\" \"4075551212\"");
   EXPECT_EQ(Ask("REQ: black remove \"4075551212\" \"\"")[2], "RESP:  removed: \"4075551212\" # imposter!");
   EXPECT_EQ(ReadBytes(DataFile("blocked.txt")), mine);
 }
@@ -104,8 +105,9 @@ TEST_F(ClientJobsTest, AliasesAreAddedChangedAndRemovedInThePhoneBook) {
   WriteBytes(DataFile("phonebook.txt"), "# family\nalias NAME * = \"Mum\" if \"5551111\"\n");
   StartServing("ClientJobs=1\n");
   Ask("REQ: alias add \"4075551212&&John on Cell\" \"NAMEDEP&&WIRELESS\"");
-  EXPECT_EQ(ReadBytes(DataFile("phonebook.txt")),
-            "# family\nalias NAME * = \"Mum\" if \"5551111\"\nalias NAME * = \"John on Cell\" if \"4075551212\"\n");
+  EXPECT_EQ(
+      ReadBytes(DataFile("phonebook.txt")),
+      "# family\nalias NAME * = \"Mum\" if \"5551111\"\nalias NAME * = \"John on Cell\" if \"4075551212\"\n");
   EXPECT_EQ(Ask("REQ: INFO 4075551212&&WIRELESS")[1], "INFO: alias NAMEDEP \"John on Cell\" NOALIAS \"\"");
   EXPECT_EQ(Ask("REQ: alias modify \"4075551212&&John's iPhone\" \"NAMEDEP&&John on Cell\""),
             (Lines{"402 Start of data showing status of handled request", "RESP: Modified: phonebook.txt",
