@@ -18,6 +18,7 @@
 #include "network/ncid_client.h"
 #include "network/ncid_server.h"
 #include "network/recover_calls.h"
+#include "numbers/line_country.h"
 #include "resources/resource_ids.h"
 #include "serial/hang_up.h"
 #include "serial/modem_control.h"
@@ -178,6 +179,9 @@ void StartServer() {
       [](const network::NcidMessage& message, const std::string& from) {
         QueueMessage("Message from " + from + ": " + message.text);
       });
+  Server->SetNumberFields([](const network::NcidCall& call) {
+    return network::NumberFieldsFor(call.number, numbers::LineCountry());
+  });
   Server->SetOptions([] {
     return network::OptionsInForce(static_cast<int>(serial::HangUpModeOf(Settings.ScreenHangUp)),
                                    Settings.ScreenRegex != 0);

@@ -109,6 +109,7 @@ struct NcidServer::Impl {
   std::vector<std::unique_ptr<Client>> clients;  // oldest first
   JobRunner jobRunner;
   std::function<std::vector<std::string>()> options;
+  std::function<NumberFields(const NcidCall&)> describe;
   std::uint64_t lastId = 0;
 
   void Accept();
@@ -117,6 +118,7 @@ struct NcidServer::Impl {
   void SendStartup(Client& client);
   void SendLog(Client& client);
   void SendOptions(Client& client);
+  std::string CallLine(std::string_view label, const NcidCall& call) const;
   void TakeJob(Client& client, ClientJob job);
   void RunJobsSoon(std::uint64_t id);
   void RunJobs(Client& client);
@@ -180,10 +182,15 @@ void NcidServer::Impl::SendStartup(Client& client) {
 void NcidServer::Impl::SendLog(Client& client) {
   std::vector<NcidCall> calls = history ? history() : std::vector<NcidCall>{};
   const std::size_t first = calls.size() > kMaxHistoryCalls ? calls.size() - kMaxHistoryCalls : 0;
-  for (std::size_t i = first; i < calls.size(); ++i) Send(client, FormatCallLine("CIDLOG", calls[i]));
+  for (std::size_t i = first; i < calls.size(); ++i) Send(client, CallLine("CIDLOG", calls[i]));
   Send(client, calls.empty() ? kEmptyLogLine : kEndOfLogLine);
   SendOptions(client);
   Send(client, kEndOfStartupLine);
+}
+
+std::string NcidServer::Impl::CallLine(std::string_view label, const NcidCall& call) const {
+  const std::string line = FormatCallLine(label, call);
+  return describe ? WithNumberFields(line, describe(call)) : line;
 }
 
 void NcidServer::Impl::SendOptions(Client& client) {
@@ -403,7 +410,7 @@ std::vector<std::string> NcidServer::ClientIdents() const {
 }
 
 void NcidServer::Announce(const NcidCall& call, const PeerAddress* cameFrom, bool blocked) {
-  const std::string line = FormatCallLine(blocked ? "HUP" : "CID", call);
+  const std::string line = impl_->CallLine(blocked ? "HUP" : "CID", call);
   for (auto& client : impl_->clients) {
     const bool fromIt = cameFrom && client->servePort == cameFrom->port && client->peer == cameFrom->address;
     if (fromIt) continue;
@@ -430,6 +437,10 @@ void NcidServer::SetJobRunner(JobRunner runner) { impl_->jobRunner = std::move(r
 
 void NcidServer::SetOptions(std::function<std::vector<std::string>()> options) {
   impl_->options = std::move(options);
+}
+
+void NcidServer::SetNumberFields(std::function<NumberFields(const NcidCall&)> describe) {
+  impl_->describe = std::move(describe);
 }
 
 void NcidServer::SendTo(std::uint64_t client, std::string_view line) {

@@ -22,6 +22,7 @@
 
 #include "network/client_jobs.h"
 #include "network/ncid_lines.h"
+#include "network/number_fields.h"
 #include "network/peer_address.h"
 
 #include <cstddef>
@@ -108,6 +109,9 @@ class NcidServer {
   // The options sent as OPT: lines at the end of each startup ("hangup-1"),
   // as they are at that moment.
   void SetOptions(std::function<std::vector<std::string>()> options);
+  // What is known of a call's number, added to each call line sent (the
+  // log's, new calls', blocked calls'); none without.
+  void SetNumberFields(std::function<NumberFields(const NcidCall&)> describe);
   // Sends line to the client numbered client, if it is still connected.
   void SendTo(std::uint64_t client, std::string_view line);
   // Sends line to every client past its startup.

@@ -123,6 +123,8 @@ NumberDetails DescribeNumber(std::string_view text, std::string_view country) {
   const auto number = Parse(text, country);
   if (!number || !Util().IsValidNumber(*number)) return details;
   details.kind = KindName(Util().GetNumberType(*number));
+  Util().GetRegionCodeForNumber(*number, &details.country);
+  if (details.country == "ZZ") details.country.clear();
   // Built once: the geocoder loads its tables as it is first asked.
   static PhoneNumberOfflineGeocoder geocoder;
   details.place = geocoder.GetDescriptionForNumber(*number, icu::Locale::getEnglish(), std::string(country));

@@ -36,6 +36,7 @@ std::string DialDigits(std::string_view text, std::string_view country);
 struct NumberDetails {
   std::string kind;
   std::string place;
+  std::string country;  // the number's own, ISO 3166 ("GB"); empty when unknown
 };
 NumberDetails DescribeNumber(std::string_view text, std::string_view country);
 
