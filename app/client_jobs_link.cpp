@@ -282,7 +282,7 @@ std::vector<std::string> Pause(HWND mainWindow, const ClientJob& job) {
     told = "Hangup enabled";
   } else if (app::PauseScreeningFor(mainWindow, job.minutes)) {
     told = "Pausing hangups for " + Duration(job.minutes * 60L, false);
-    Tell(mainWindow, "An NCID client paused screening. " + app::ScreeningPauseText());
+    Tell(mainWindow, "An NCID client paused screening for " + Duration(job.minutes * 60L, false) + ".");
   } else {
     told = "Could not pause: no timer was free";
   }

@@ -410,7 +410,9 @@ std::vector<std::string> NcidServer::ClientIdents() const {
 }
 
 void NcidServer::Announce(const NcidCall& call, const PeerAddress* cameFrom, bool blocked) {
-  const std::string line = impl_->CallLine(blocked ? "HUP" : "CID", call);
+  // A call relayed from a server goes on as that server sent it.
+  const std::string_view label = blocked ? "HUP" : "CID";
+  const std::string line = cameFrom ? FormatCallLine(label, call) : impl_->CallLine(label, call);
   for (auto& client : impl_->clients) {
     const bool fromIt = cameFrom && client->servePort == cameFrom->port && client->peer == cameFrom->address;
     if (fromIt) continue;

@@ -110,7 +110,8 @@ class NcidServer {
   // as they are at that moment.
   void SetOptions(std::function<std::vector<std::string>()> options);
   // What is known of a call's number, added to each call line sent (the
-  // log's, new calls', blocked calls'); none without.
+  // log's, new calls', blocked calls'), except a call relayed from the
+  // server it came from (Announce's cameFrom); none without.
   void SetNumberFields(std::function<NumberFields(const NcidCall&)> describe);
   // Sends line to the client numbered client, if it is still connected.
   void SendTo(std::uint64_t client, std::string_view line);

@@ -2,8 +2,8 @@
 // where they go, and that a client which finds each label by its last
 // "*LABEL*" (as NCID's shell client does) still reads the older fields the
 // same.
-#include "network/ncid_lines.h"
 #include "network/number_fields.h"
+#include "network/ncid_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,8 @@ TEST(NumberFieldsTest, AClientThatFindsLabelsByTheLastMatchReadsTheSameFields) {
     const std::string described = WithNumberFields(plain, NumberFieldsFor(call.number, "GB"));
     ASSERT_NE(described, plain);
     for (const char* label : {"DATE", "TIME", "LINE", "NMBR", "MESG", "NAME"})
-      EXPECT_EQ(ShellClientField(label, described), ShellClientField(label, plain)) << label << " " << described;
+      EXPECT_EQ(ShellClientField(label, described), ShellClientField(label, plain))
+          << label << " " << described;
     EXPECT_EQ(ParseServerLine(described).call, ParseServerLine(plain).call);
   }
 }
