@@ -330,7 +330,8 @@ std::vector<std::string> Dial(HWND mainWindow, const ClientJob& job, std::uint64
     return network::FramedAnswer(job.kind, {});
   }
   if (SecondaryPort < 0) return refuse("No modem is open to dial with.");
-  if (Dialing || dialInProgress || pageInProgress) return refuse("The modem is busy; try again later.");
+  if (Dialing || dialInProgress || pageInProgress || dialer::DialBeingPlaced())
+    return refuse("The modem is busy; try again later.");
   Tell(mainWindow, "Dialing " + job.number + " for an NCID client...");
   const dialer::DialResult result = dialer::DialOnModem(job.number);
   auto dial = std::make_unique<ClientDial>();

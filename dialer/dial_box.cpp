@@ -61,14 +61,19 @@ bool WriteToModem(HWND box, const std::string& text) {
   return false;
 }
 
+// Whether this box's own dial holds the line (a network client's dial may
+// hold it too: that one is not the box's to hang up).
+bool BoxHoldsLine = false;
+
 // Every way out of the box goes through here, so a line the modem holds is
 // always hung up first.
 void CloseBox(HWND box) {
   KillTimer(box, IDT_DIAL_HANGUP);
   KillTimer(box, IDT_DIAL_COUNTDOWN);
-  if (dialInProgress) {
+  if (BoxHoldsLine) {
     WriteToModem(box, kHangUp);
     dialInProgress = false;
+    BoxHoldsLine = false;
   }
   EndDialog(box, 0);
 }
@@ -89,6 +94,7 @@ void Dial(HWND box, int button) {
   SetDlgItemText(box, IDC_DIAL_PROMPT, "Dialing " + FormOf(button).caption + "...");
   switch (dialer::DialOnModem(FormOf(button).digits).failure) {
     case dialer::DialFailure::kNone:
+      BoxHoldsLine = true;
       break;
     case dialer::DialFailure::kWriteFailed:
       MessageBox(box, serial::kErrorWritingSecondary, "Error", MB_OK | MB_ICONEXCLAMATION);
@@ -127,7 +133,7 @@ void OnInitDialog(HWND box) {
     ShowWindow(GetDlgItem(box, IDC_DIAL_ONE_AREA), SW_HIDE);
     CloseUpBand(box, kAreaButtonsTop, kAreaButtonsHeight);
   }
-  dialInProgress = false;
+  BoxHoldsLine = false;
 }
 
 }  // namespace
@@ -140,9 +146,10 @@ LRESULT DIALDLGPROC(HWND box, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
     case WM_DESTROY:
       // Ended from outside while the line is held (the program is stopping):
       // hang up all the same, without a box nobody is left to answer.
-      if (dialInProgress) {
+      if (BoxHoldsLine) {
         WriteComm(SecondaryPort, kHangUp, static_cast<int>(std::strlen(kHangUp)));
         dialInProgress = false;
+        BoxHoldsLine = false;
       }
       return 0;
     case WM_TIMER:

@@ -15,6 +15,7 @@ namespace {
 constexpr std::uint32_t kReplyWaitMs = 5000;
 constexpr int kReplyBytes = 128;
 constexpr std::string_view kHangUp = "ATH0\r";
+bool Placing = false;
 
 // A write the port took only in part counts as failed: the modem never got a
 // whole command line.
@@ -26,11 +27,15 @@ bool WriteToModem(std::string_view text) {
 }  // namespace
 
 DialResult DialOnModem(const std::string& digits) {
-  // A blocked call being hung up holds the caller-ID modem's line.
-  if (hangUpInProgress && SecondaryPort == PrimaryPort) return {DialFailure::kLineBusy, ""};
+  // Another dial holds the line, or a blocked call being hung up holds the
+  // caller-ID modem's.
+  if (dialInProgress || Placing || (hangUpInProgress && SecondaryPort == PrimaryPort))
+    return {DialFailure::kLineBusy, ""};
   serial::DiscardStaleSecondaryInput();
   if (!WriteToModem("ATDT " + digits + ";\r")) return {DialFailure::kWriteFailed, ""};
+  Placing = true;
   BlockingWait(kReplyWaitMs);
+  Placing = false;
   char reply[kReplyBytes];
   const int got = serial::ReadSecondaryReply(reply, kReplyBytes);
   std::string text(reply, got > 0 ? static_cast<std::size_t>(got) : 0);
@@ -43,6 +48,8 @@ DialResult DialOnModem(const std::string& digits) {
   dialInProgress = true;
   return {DialFailure::kNone, text};
 }
+
+bool DialBeingPlaced() { return Placing; }
 
 bool HangUpDial() {
   if (!dialInProgress) return true;

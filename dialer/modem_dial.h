@@ -14,7 +14,7 @@ inline constexpr std::uint32_t kHangupDelayMs = 15000;
 
 enum class DialFailure {
   kNone,          // dialed: the line is held (dialInProgress) until HangUpDial
-  kLineBusy,      // a blocked call is being hung up on the shared line
+  kLineBusy,      // another dial holds the line, or a blocked call is hung up on it
   kWriteFailed,   // the port did not take the whole command
   kModemRefused,  // the modem answered BUSY, NO DIALTONE, ERROR, ...
 };
@@ -26,6 +26,10 @@ struct DialResult {
 
 // Dials digits (digits only: callers check) and waits for the modem's answer.
 DialResult DialOnModem(const std::string& digits);
+
+// While DialOnModem waits for the modem's answer (the loop runs meanwhile):
+// no other dial may start.
+bool DialBeingPlaced();
 
 // Hangs up a dial that holds the line; false when the port did not take it.
 bool HangUpDial();

@@ -47,6 +47,7 @@ struct Client {
   std::deque<ClientJob> jobs;  // waiting to be run, in the order sent
   std::chrono::steady_clock::time_point jobMinute;
   int jobsRun = 0;
+  bool runningJobs = false;  // a job's runner may let the loop run meanwhile
 
   ~Client() {
     socket.reset();
@@ -121,7 +122,7 @@ struct NcidServer::Impl {
   std::string CallLine(std::string_view label, const NcidCall& call) const;
   void TakeJob(Client& client, ClientJob job);
   void RunJobsSoon(std::uint64_t id);
-  void RunJobs(Client& client);
+  void RunJobs(Client& first);
   Client* Find(std::uint64_t id);
   void ReadHello(Client& client, std::string_view line);
   void ReadLine(Client& client, std::string_view line);
@@ -226,29 +227,39 @@ void NcidServer::Impl::RunJobsSoon(std::uint64_t id) {
       Qt::QueuedConnection);
 }
 
-void NcidServer::Impl::RunJobs(Client& client) {
-  while (!client.jobs.empty()) {
-    const ClientJob job = std::move(client.jobs.front());
-    client.jobs.pop_front();
+void NcidServer::Impl::RunJobs(Client& first) {
+  // A runner that waits (a dial awaiting the modem) lets the loop run: the
+  // client may be gone when it returns, and jobs that come meanwhile wait
+  // for this loop rather than run inside it.
+  if (first.runningJobs) return;
+  const std::uint64_t id = first.id;
+  Client* client = &first;
+  client->runningJobs = true;
+  while (!client->jobs.empty()) {
+    const ClientJob job = std::move(client->jobs.front());
+    client->jobs.pop_front();
     const auto now = std::chrono::steady_clock::now();
-    if (now - client.jobMinute >= std::chrono::minutes(1)) {
-      client.jobMinute = now;
-      client.jobsRun = 0;
+    if (now - client->jobMinute >= std::chrono::minutes(1)) {
+      client->jobMinute = now;
+      client->jobsRun = 0;
     }
     std::vector<std::string> answer;
     if (job.kind == JobKind::kMalformed)
       answer = RefusedJob(job.kind, job.command.empty() ? job.why : job.command + ": " + job.why);
     else if (!jobRunner)
       answer = RefusedJob(job.kind, "Vantu does not take jobs from NCID clients (Settings > Network).");
-    else if (++client.jobsRun > kMaxJobsPerMinute)
+    else if (++client->jobsRun > kMaxJobsPerMinute)
       answer = RefusedJob(job.kind, "Too many jobs this minute; try again later.");
     else if (job.kind == JobKind::kReread)
-      SendLog(client);
+      SendLog(*client);
     else
-      answer = jobRunner(job, client.id);
-    for (const std::string& line : answer) Send(client, line);
-    if (!client.IsOpen()) break;
+      answer = jobRunner(job, id);
+    client = Find(id);
+    if (!client) return;
+    for (const std::string& line : answer) Send(*client, line);
+    if (!client->IsOpen()) break;
   }
+  client->runningJobs = false;
   SweepSoon();
 }
 

@@ -174,6 +174,29 @@ TEST_F(ClientJobsTest, DialGoesThroughTheModemHangsUpAndTellsTheClients) {
       << Heard().back();
 }
 
+// The Dial box cannot take the line a client's dial holds, and closing it
+// leaves that dial alone: the client's hang-up comes when it is due.
+TEST_F(ClientJobsTest, TheDialBoxLeavesAClientsDialAlone) {
+  StartServing("ClientJobs=1\nClientDial=1\n");
+  AddLogRows({"04/18/26\t 7:26 pm\t555-1234\tJONES"});
+  Ask("REQ: DIAL 4075551212&&WIRELESS&&POTS");
+  ASSERT_TRUE(dialInProgress);
+  const std::size_t writes = modem->writes().size();
+  td::OnDialog("DialBox", [&](HWND box) {
+    td::AnswerMessageBox(IDOK);
+    td::Click(GetDlgItem(box, IDC_DIAL_LOCAL));
+    if (IsWindow(box) && td::Visible(box)) td::Click(GetDlgItem(box, IDCANCEL));
+  });
+  td::SelectListRow(GetDlgItem(main, IDC_LOG_LIST), 0);
+  td::ClickMenu(main, IDM_DIAL);
+  EXPECT_EQ(BoxTexts(), Lines{"Could not dial - line not available."});
+  EXPECT_EQ(modem->writes().size(), writes) << "nothing written: no dial, no hang-up";
+  EXPECT_TRUE(dialInProgress);
+  ASSERT_TRUE(test_support::RunUntilOnRealTime(
+      [&] { return Count("RPLY: dial - hungup 4075551212 on line \"POTS\"") == 1; }, 20000));
+  EXPECT_EQ(modem->writes().back().bytes, "ATH0\r");
+}
+
 TEST_F(ClientJobsTest, ADialTheModemRefusesIsReportedAndFreesTheLine) {
   modem->replyToDial("NO DIALTONE", std::chrono::milliseconds(100));
   StartServing("ClientJobs=1\nClientDial=1\n");
