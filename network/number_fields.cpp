@@ -37,7 +37,8 @@ std::string PairValue(std::string_view text) {
 NumberFields NumberFieldsFor(std::string_view number, std::string_view lineCountry) {
   const numbers::NumberDetails details = numbers::DescribeNumber(number, lineCountry);
   if (details.country.empty() && details.kind.empty() && details.place.empty()) return {};
-  return {numbers::DisplayForm(number, lineCountry), TypeWord(details.kind), details.country, details.place};
+  return {numbers::DisplayForm(number, lineCountry),
+          details.fixed_or_mobile ? "FIX/CELL" : TypeWord(details.kind), details.country, details.place};
 }
 
 std::string WithNumberFields(std::string_view line, const NumberFields& fields) {

@@ -9,6 +9,7 @@
 
 #include <regex>
 #include <string>
+#include <utility>
 
 namespace network {
 namespace {
@@ -21,6 +22,8 @@ TEST(NumberFieldsTest, TellsTheNumbersFormKindCountryAndPlace) {
   };
   const Case cases[] = {
       {"02079460123", "GB", {"020 7946 0123", "FIX", "GB", "London"}},
+      // North America's plan does not tell fixed lines from mobiles.
+      {"4075551212", "US", {"(407) 555-1212", "FIX/CELL", "US", "Florida"}},
       {"08001111111", "GB", {"0800 111 1111", "T-FREE", "GB", "United Kingdom"}},
       {"0412345678", "AU", {"0412 345 678", "CELL", "AU", "Australia"}},
       {"+493012345678", "GB", {"+49 30 12345678", "FIX", "DE", "Germany"}},
@@ -51,11 +54,13 @@ std::string ShellClientField(const std::string& label, const std::string& line) 
 }
 
 TEST(NumberFieldsTest, AClientThatFindsLabelsByTheLastMatchReadsTheSameFields) {
-  const NcidCall calls[] = {{"12252026", "1930", "HOME", "02079460123", "NONE", "SMITH JOHN"},
-                            {"12252026", "1930", "-", "08001111111", "NONE", "LINE"}};
-  for (const NcidCall& call : calls) {
+  const std::pair<NcidCall, const char*> calls[] = {
+      {{"12252026", "1930", "HOME", "02079460123", "NONE", "SMITH JOHN"}, "GB"},
+      {{"12252026", "1930", "-", "08001111111", "NONE", "LINE"}, "GB"},
+      {{"12252026", "1930", "-", "4075551212", "NONE", "WIRELESS CALLER"}, "US"}};
+  for (const auto& [call, country] : calls) {
     const std::string plain = FormatCallLine("CID", call);
-    const std::string described = WithNumberFields(plain, NumberFieldsFor(call.number, "GB"));
+    const std::string described = WithNumberFields(plain, NumberFieldsFor(call.number, country));
     ASSERT_NE(described, plain);
     for (const char* label : {"DATE", "TIME", "LINE", "NMBR", "MESG", "NAME"})
       EXPECT_EQ(ShellClientField(label, described), ShellClientField(label, plain))
