@@ -3,16 +3,20 @@
 // on Qt's sockets woken by the loop's wait, so an idle server with clients
 // costs nothing.
 //
-// A client cannot make Vantu do anything unless it is given a job runner
-// (SetJobRunner): what it sends is read, bounded and ignored, except its
-// jobs (REQ: lines, refused while there is no runner), its MSG: lines (a text message, sent on to every
-// client and to Vantu, at most kMaxMessagesPerMinute from one connection) and its HELLO lines. NCID's clients
-// send those at once on connect, before the greeting reaches them, so the log waits for them a short, bounded
-// time after the 210 line (kHelloQuietMs after the last one, at most kMaxHelloLines of them; any other line
-// ends the wait): IDENT names the client (ClientIdents), "CMD: no_log" has the log left out ("251 Call log
-// not sent"), and a Vantu client's IDENT names the port it serves on. A client that does not read what it is
-// sent (stalled, gone without a word) is dropped once kMaxPendingOutput bytes wait for it; one that has
-// closed only its sending side is sent to until a write fails.
+// A client cannot make Vantu do anything unless the server is given a job
+// runner (SetJobRunner): what it sends is read, bounded and ignored, except
+// its jobs (REQ: lines, refused while there is no runner, at most
+// kMaxJobsPerMinute run), its MSG: lines (a text message, sent on to every
+// client and to Vantu, at most kMaxMessagesPerMinute from one connection)
+// and its HELLO lines. NCID's clients send those at once on connect, before
+// the greeting reaches them, so the log waits for them a short, bounded time
+// after the 210 line (kHelloQuietMs after the last one, at most
+// kMaxHelloLines of them; any other line ends the wait): IDENT names the
+// client (ClientIdents), "CMD: no_log" has the log left out ("251 Call log
+// not sent"), and a Vantu client's IDENT names the port it serves on. A
+// client that does not read what it is sent (stalled, gone without a word)
+// is dropped once kMaxPendingOutput bytes wait for it; one that has closed
+// only its sending side is sent to until a write fails.
 //
 // Idle or hostile connections cannot lock the household's clients out: each
 // served connection has TCP keep-alive (a peer that vanished is found within
