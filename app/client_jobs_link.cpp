@@ -1,7 +1,7 @@
 #include "app/client_jobs_link.h"
 
+#include "app/list_file_change.h"
 #include "app/local_time.h"
-#include "app/screening_edit.h"
 #include "app/screening_link.h"
 #include "app/screening_pause.h"
 #include "dialer/modem_dial.h"
@@ -169,8 +169,9 @@ std::optional<std::string> EditBlockOrAllow(const ClientJob& job, const std::str
                    "; change it by hand.");
     return std::nullopt;
   }
-  told = {"Modified: " + std::string(file), " removed: " + LineAt(text, line)};
-  return screening::WithLineReplaced(text, line, std::nullopt);
+  const std::string old = LineAt(text, line);
+  told = {"Modified: " + std::string(file), " removed: " + old};
+  return screening::WithLineChanged(text, line, old, std::nullopt);
 }
 
 // The phone book's line of an alias of type keyed by key (a number or a name).
@@ -219,18 +220,19 @@ std::optional<std::string> EditAlias(const ClientJob& job, const std::string& te
   const std::string old = LineAt(text, found->line);
   if (job.action == JobAction::kRemove) {
     told = {"Modified: " + file, " removed: " + old};
-    return screening::WithLineReplaced(text, found->line, std::nullopt);
+    return screening::WithLineChanged(text, found->line, old, std::nullopt);
   }
   const std::string line = AliasLine(job.aliasType, KeyOf(*found), job.alias);
   told = {"Modified: " + file, "    from: " + old, "      to: " + line};
-  return screening::WithLineReplaced(text, found->line, line);
+  return screening::WithLineChanged(text, found->line, old, line);
 }
 
 std::vector<std::string> EditList(HWND mainWindow, const ClientJob& job) {
   std::vector<std::string> told;
-  const app::ListFileChange change = app::ChangeListFile(FileOf(job.list), [&](const std::string& text) {
-    return job.list == JobList::kAlias ? EditAlias(job, text, told) : EditBlockOrAllow(job, text, told);
-  });
+  const app::ListFileChange change =
+      app::ChangeListFileQuietly(FileOf(job.list), [&](const std::string& text) {
+        return job.list == JobList::kAlias ? EditAlias(job, text, told) : EditBlockOrAllow(job, text, told);
+      });
   if (!change.error.empty()) {
     Tell(mainWindow, change.error);
     return network::FramedAnswer(job.kind, {change.error});

@@ -6,10 +6,6 @@
 
 #include "platform/window.h"
 
-#include <functional>
-#include <optional>
-#include <string>
-
 namespace app {
 
 // Carries out IDM_BLOCK_CALLER, IDM_ALLOW_CALLER, IDM_ADD_TO_PHONE_BOOK or
@@ -21,16 +17,5 @@ void ShowScreeningUndo(HWND mainWindow);
 
 // Forgets what Undo would take back: for a fresh start in tests.
 void ResetScreeningEdits();
-
-// A list file (screening/list_files.h's names) rewritten with change applied
-// to its text ("" for a file not there), atomically, and the lists read
-// again; a change that gives nothing leaves the file alone. error says why
-// the file could not be read or written (and it was not changed).
-struct ListFileChange {
-  bool changed = false;
-  std::string error;
-};
-ListFileChange ChangeListFile(const std::string& file,
-                              const std::function<std::optional<std::string>(const std::string&)>& change);
 
 }  // namespace app
