@@ -126,6 +126,12 @@ void app::ReadScreeningListsNow() {
   Watch();
 }
 
+std::vector<std::string> app::ReloadScreeningLists() {
+  ReadLists(true);
+  if (watcher) Watch();
+  return screening::DescribeProblems(screening::ReadListFiles(FolderPath()));
+}
+
 void app::WatchScreeningListsRead(void (*onRead)()) { listsReadWatcher = onRead; }
 
 void app::StopScreening() {

@@ -151,24 +151,28 @@ const DialogTemplate kModemSettingsTemplate = {
 
 // Serving to NCID clients above, taking calls from an NCID server below.
 constexpr ControlTemplate kNetworkControls[] = {
-    {ControlKind::GroupBox, -1, "Vantu's calls on other machines and phones", 7, 6, 238, 66, WS_GROUP},
+    {ControlKind::GroupBox, -1, "Vantu's calls on other machines and phones", 7, 6, 238, 94, WS_GROUP},
     {ControlKind::CheckBox, IDC_SERVE_CALLS, "&Serve calls to NCID clients", 14, 20, 120, 12, kCheck},
     {ControlKind::Static, -1, "&Address:", 14, 39, 34, 8, 0},
     {ControlKind::Edit, IDC_SERVE_ADDRESS, "", 50, 37, 100, 12, WS_BORDER | WS_TABSTOP | WS_GROUP},
     {ControlKind::Static, -1, "&Port:", 162, 39, 20, 8, 0},
     {ControlKind::Edit, IDC_SERVE_PORT, "", 186, 37, 36, 12, kNumber},
     {ControlKind::Static, -1, "127.0.0.1: this machine only. 0.0.0.0: every network.", 14, 56, 224, 8, 0},
-    {ControlKind::GroupBox, -1, "Calls from an NCID server", 7, 80, 238, 66, WS_GROUP},
-    {ControlKind::Static, -1, "Ser&ver:", 14, 97, 34, 8, 0},
-    {ControlKind::Edit, IDC_SERVER_HOST, "", 50, 95, 100, 12, WS_BORDER | WS_TABSTOP | WS_GROUP},
-    {ControlKind::Static, -1, "P&ort:", 162, 97, 20, 8, 0},
-    {ControlKind::Edit, IDC_SERVER_PORT, "", 186, 95, 36, 12, kNumber},
-    {ControlKind::Static, -1, "A name or an address; empty: no server.", 14, 114, 224, 8, 0},
-    {ControlKind::Static, -1, "Its calls come in as if from this machine's modem.", 14, 126, 224, 8, 0},
-    {ControlKind::PushButton, IDOK, "OK", 11, 158, 50, 14, kDefaultButton},
-    {ControlKind::PushButton, IDCANCEL, "Cancel", 71, 158, 50, 14, kButton},
-    {ControlKind::PushButton, IDC_NETWORK_SAVE, "Save", 131, 158, 50, 14, kButton},
-    {ControlKind::PushButton, IDHELP, "&Help", 191, 158, 50, 14, kButton},
+    {ControlKind::CheckBox, IDC_CLIENT_JOBS, "&Let clients edit the lists and pause screening", 14, 68, 224,
+     12, kCheck},
+    {ControlKind::CheckBox, IDC_CLIENT_DIAL, "Let them &dial on the dial-back modem too", 24, 82, 214, 12,
+     kCheck},
+    {ControlKind::GroupBox, -1, "Calls from an NCID server", 7, 108, 238, 66, WS_GROUP},
+    {ControlKind::Static, -1, "Ser&ver:", 14, 125, 34, 8, 0},
+    {ControlKind::Edit, IDC_SERVER_HOST, "", 50, 123, 100, 12, WS_BORDER | WS_TABSTOP | WS_GROUP},
+    {ControlKind::Static, -1, "P&ort:", 162, 125, 20, 8, 0},
+    {ControlKind::Edit, IDC_SERVER_PORT, "", 186, 123, 36, 12, kNumber},
+    {ControlKind::Static, -1, "A name or an address; empty: no server.", 14, 142, 224, 8, 0},
+    {ControlKind::Static, -1, "Its calls come in as if from this machine's modem.", 14, 154, 224, 8, 0},
+    {ControlKind::PushButton, IDOK, "OK", 11, 186, 50, 14, kDefaultButton},
+    {ControlKind::PushButton, IDCANCEL, "Cancel", 71, 186, 50, 14, kButton},
+    {ControlKind::PushButton, IDC_NETWORK_SAVE, "Save", 131, 186, 50, 14, kButton},
+    {ControlKind::PushButton, IDHELP, "&Help", 191, 186, 50, 14, kButton},
 };
 
 // The broker and how to log in above, what is published below.
@@ -228,7 +232,7 @@ const DialogTemplate kScreeningSettingsTemplate = {
     WS_SYSMENU | DS_FIXEDFRAME, kScreeningControls};
 
 const DialogTemplate kNetworkSettingsTemplate = {
-    "NetworkSettingsBox",       "Network Settings", nullptr, "MS Sans Serif", 8, 0, 0, 252, 180,
+    "NetworkSettingsBox",       "Network Settings", nullptr, "MS Sans Serif", 8, 0, 0, 252, 208,
     WS_SYSMENU | DS_FIXEDFRAME, kNetworkControls};
 
 const DialogTemplate kMqttSettingsTemplate = {

@@ -57,6 +57,8 @@ constexpr Setting kSettingRows[] = {
     {kNetworkSection, "ServePort", Settings.ServePort, 3333, kUnsigned},
     {kNetworkSection, "ServerHost", Settings.ServerHost, ""},
     {kNetworkSection, "ServerPort", Settings.ServerPort, 3333, kUnsigned},
+    {kNetworkSection, "ClientJobs", Settings.ClientJobs, 0},
+    {kNetworkSection, "ClientDial", Settings.ClientDial, 0},
     {kScreeningSection, "Regex", Settings.ScreenRegex, 0},
     {kScreeningSection, "OnlyKnown", Settings.OnlyKnown, 0},
     {kScreeningSection, "BlockWithheld", Settings.BlockWithheld, 0},

@@ -73,6 +73,11 @@ struct SettingsRecord {
   std::int16_t ServePort;
   char ServerHost[254];
   std::int16_t ServerPort;
+  // What the served NCID clients may do: edit the lists, pause screening
+  // (ClientJobs), and make the modem dial (ClientDial, with ClientJobs).
+  // Both off by default: anyone who reaches the served address could.
+  std::int16_t ClientJobs;
+  std::int16_t ClientDial;
   // Screening: the lists' expressions as POSIX extended regular expressions;
   // only phone-book and allowed calls ring through; withheld ones too.
   std::int16_t ScreenRegex;  // key Regex
