@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/modem_link.h"
 #include "app/mqtt_link.h"
+#include "app/programs_link.h"
 #include "app/status_side.h"
 #include "callerid/call_record.h"
 #include "callerid/messages.h"
@@ -284,7 +285,6 @@ void app::AnnounceCallToClients(bool blocked) {
   NextCallIsTest = false;
   LastFromServerMark = fromServer;
   LastTestMark = test;
-  if (!Server) return;
   network::NcidCall call = network::CallFromRecord(CallRecord);
   call.name = calls::ShownCallName();
   if (fromServer) {
@@ -296,10 +296,13 @@ void app::AnnounceCallToClients(bool blocked) {
     call.name = name;
   }
   if (test) call.mesg = network::kTestCallMesg;
+  RunProgramForCall(call, blocked);
+  if (!Server) return;
   Server->Announce(call, fromServer && Client ? &Client->ServerEndpoint() : nullptr, blocked);
 }
 
 void app::AnnounceRingToClients(int ring) {
+  ProgramsHearRing(ring);
   if (Server) Server->AnnounceRing(ring, ClockTime());
   RingsAnnounced = true;
   RingStopCheckAt = GetTickCount() + callerid::kCallOverMs;
@@ -311,6 +314,7 @@ bool app::IdleNetworkTurn() {
   if (RingsAnnounced && static_cast<std::int32_t>(GetTickCount() - RingStopCheckAt) >= 0) {
     if (RingsThisCall() == 0) {
       RingsAnnounced = false;
+      ProgramsHearRing(0);
       if (Server) Server->AnnounceRing(0, ClockTime());
       return true;
     }

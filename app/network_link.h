@@ -31,8 +31,9 @@ void ShowNetworkState(HWND window);
 std::optional<std::string> SourceOfCall();
 
 // Sends the call in CallRecord to the connected NCID clients, except the
-// server it came from; a blocked one as NCID's server tells of a call it
-// hung up. Called for each call before it is completed.
+// server it came from, and to the OnCall program (programs_link.h); a
+// blocked one as NCID's server tells of a call it hung up. Called for each
+// call before it is completed.
 void AnnounceCallToClients(bool blocked);
 // Where the call AnnounceCallToClients last handed on came from: an NCID
 // server (no modem of ours on its line), or Test Settings (no call at all).
@@ -40,7 +41,8 @@ bool LastCallFromServer();
 bool LastCallWasTest();
 
 // Ring ring of the modem's current call goes to the clients as an NCID ring
-// line; the end of the ringing goes as ring 0, from an idle turn.
+// line, and to the OnCall program's ring; the end of the ringing goes as
+// ring 0, from an idle turn.
 void AnnounceRingToClients(int ring);
 
 // One idle turn: tells the clients when the ringing has stopped, logs the calls missed while disconnected, or

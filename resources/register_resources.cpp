@@ -20,6 +20,7 @@ void RegisterVantuResources() {
   RegisterDialogTemplate(kPagingSettingsTemplate);
   RegisterDialogTemplate(kNetworkSettingsTemplate);
   RegisterDialogTemplate(kMqttSettingsTemplate);
+  RegisterDialogTemplate(kProgramsSettingsTemplate);
   RegisterMenu(kVantuMenu);
   RegisterAccelerators(kVantuAccelerators);
   RegisterIcon("Vantu", ":/vantu/vantu.png");
