@@ -71,8 +71,7 @@ void ProgramRunner::start(ProgramJob job) {
 
   QObject::connect(process, &QProcess::readyReadStandardOutput, process, [this, raw] {
     const QByteArray bytes = raw->process->readAllStandardOutput();
-    const std::size_t room =
-        limits_.maxOutputPerRun - std::min(limits_.maxOutputPerRun, raw->output.size());
+    const std::size_t room = limits_.maxOutputPerRun - std::min(limits_.maxOutputPerRun, raw->output.size());
     raw->output.append(bytes.constData(), std::min(room, static_cast<std::size_t>(bytes.size())));
     if (static_cast<std::size_t>(bytes.size()) > room) raw->outputCut = true;
   });

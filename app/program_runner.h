@@ -35,7 +35,7 @@ struct ProgramLimits {
   std::size_t maxRunning = 4;
   std::size_t maxWaiting = 32;
   int timeLimitMs = 30000;
-  int stopGraceMs = 5000;             // after the stop asked for, until the kill
+  int stopGraceMs = 5000;                   // after the stop asked for, until the kill
   std::size_t maxOutputPerRun = 16 * 1024;  // kept of one run's output; the rest is read and dropped
   std::uintmax_t maxLogBytes = 256 * 1024;
 };
@@ -67,9 +67,9 @@ class ProgramRunner {
   ProgramLimits limits_;
   std::deque<ProgramJob> waiting_;
   std::vector<std::unique_ptr<Running>> running_;
-  std::vector<std::unique_ptr<Running>> ended_;  // gone at the loop's next turn
+  std::vector<std::unique_ptr<Running>> ended_;                     // gone at the loop's next turn
   std::unique_ptr<QObject> context_ = std::make_unique<QObject>();  // ends deferred work with the runner
-  std::string lastLogError_;  // told once, not at every call
+  std::string lastLogError_;                                        // told once, not at every call
 };
 
 }  // namespace app

@@ -58,10 +58,11 @@ programs::RingPlan& ThePlan() {
 // NCID's names for the kinds of number Vantu knows.
 std::string NcidNumberType(const std::string& kind) {
   static constexpr std::pair<const char*, const char*> kTypes[] = {
-      {"fixed line", "FIX"},         {"mobile", "CELL"},       {"toll-free", "TOLL-FREE"},
-      {"premium rate", "PREMIUM"},   {"shared cost", "SHARED-COST"}, {"internet telephone", "VOIP"},
-      {"personal number", "PERSONAL"}, {"pager", "PAGER"},     {"company number", "UAN"},
-      {"voicemail", "VOICEMAIL"}};
+      {"fixed line", "FIX"},           {"mobile", "CELL"},
+      {"toll-free", "TOLL-FREE"},      {"premium rate", "PREMIUM"},
+      {"shared cost", "SHARED-COST"},  {"internet telephone", "VOIP"},
+      {"personal number", "PERSONAL"}, {"pager", "PAGER"},
+      {"company number", "UAN"},       {"voicemail", "VOICEMAIL"}};
   for (const auto& [name, type] : kTypes)
     if (kind == name) return type;
   return "";

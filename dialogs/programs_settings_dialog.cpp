@@ -24,9 +24,17 @@ struct RingEntry {
   const char* setting;
 };
 constexpr RingEntry kRings[] = {
-    {"At the caller ID", ""},  {"At ring 1", "1"}, {"At ring 2", "2"}, {"At ring 3", "3"},
-    {"At ring 4", "4"},        {"At ring 5", "5"}, {"At ring 6", "6"}, {"At ring 7", "7"},
-    {"At ring 8", "8"},        {"At ring 9", "9"}, {"When the ringing stops", "0"},
+    {"At the caller ID", ""},
+    {"At ring 1", "1"},
+    {"At ring 2", "2"},
+    {"At ring 3", "3"},
+    {"At ring 4", "4"},
+    {"At ring 5", "5"},
+    {"At ring 6", "6"},
+    {"At ring 7", "7"},
+    {"At ring 8", "8"},
+    {"At ring 9", "9"},
+    {"When the ringing stops", "0"},
     {"At the caller ID and every ring after it", "-9"},
 };
 
@@ -79,17 +87,15 @@ bool Take(HWND dialog) {
   SettingsRecord& s = Settings;
   CopyFieldText(s.OnCall, line);
   const int ring = ComboBox_GetCurSel(GetDlgItem(dialog, IDC_PROGRAMS_ON_RING));
-  CopyFieldText(s.OnRing, ring >= 0 && ring < static_cast<int>(std::size(kRings)) ? kRings[ring].setting : "");
+  CopyFieldText(s.OnRing,
+                ring >= 0 && ring < static_cast<int>(std::size(kRings)) ? kRings[ring].setting : "");
   s.ProgramTimeLimit = static_cast<std::int16_t>(seconds);
   return true;
 }
 
-constexpr SettingsButtons kButtons{IDC_PROGRAMS_SAVE,
-                                   kHelpTopic,
-                                   Take,
-                                   [] { return settings::WriteSection(settings::kProgramsSection); },
-                                   nullptr,
-                                   1};
+constexpr SettingsButtons kButtons{
+    IDC_PROGRAMS_SAVE, kHelpTopic, Take, [] { return settings::WriteSection(settings::kProgramsSection); },
+    nullptr,           1};
 
 }  // namespace
 

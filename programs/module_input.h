@@ -35,8 +35,8 @@ bool IsMessageType(const std::string& type);
 // the date as mm/dd/yyyy, the time as hh:mm, a North American number
 // (northAmerican) of 7, 10 or 1 + 10 digits in dashes (1-407-555-1212), "-"
 // as NO-NUMBER and NO NAME, a call's missing line as a blank, for a call an
-// empty MESG and MTYPE, and "-" for each unknown field of the last five. A field's line breaks and other control bytes become
-// blanks, so no field can start a line of its own.
+// empty MESG and MTYPE, and "-" for each unknown field of the last five. A field's line breaks and other
+// control bytes become blanks, so no field can start a line of its own.
 std::string ModuleInput(const ModuleEntry& entry, bool northAmerican);
 
 }  // namespace programs

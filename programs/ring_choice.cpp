@@ -24,8 +24,8 @@ RingChoice ParseRingChoice(std::string_view text) {
     choice.when = RingWhen::kAtRing;
     choice.ring = text[0] - '0';
   } else if (text == "-1" || text == "-2") {
-    choice.error = "OnRing=" + std::string(text) +
-                   " needs a gateway that reports how a call ended; a modem cannot";
+    choice.error =
+        "OnRing=" + std::string(text) + " needs a gateway that reports how a call ended; a modem cannot";
   } else {
     choice.error = "OnRing=" + std::string(text) + " is not 1 to 9, 0 or -9";
   }
