@@ -14,6 +14,9 @@
 #include "settings/paths.h"
 #include "settings/settings.h"
 
+#include <QObject>
+#include <QTimer>
+
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -30,10 +33,18 @@ std::unique_ptr<ProgramRunner> Runner;
 std::optional<programs::RingPlan> Plan;
 std::string PlanChoice;  // the OnRing text Plan was made from
 
-// A trouble stays on the status line until the next call.
+// Ends the deferred showing of troubles with the link.
+std::unique_ptr<QObject> TroubleContext;
+
+// A trouble stays on the status line until the next call. It is shown once
+// the call being handled has said what it has to (a page dropped, say),
+// which would otherwise hide it.
 void ShowTrouble(const std::string& text) {
   serial::SetIdleStatusNote(text);
-  SetDlgItemText(hMainWindow, IDC_STATUS, serial::IdleStatusText());
+  if (!TroubleContext) TroubleContext = std::make_unique<QObject>();
+  QTimer::singleShot(0, TroubleContext.get(), [text] {
+    if (IsWindow(hMainWindow)) SetDlgItemText(hMainWindow, IDC_STATUS, serial::IdleStatusText());
+  });
 }
 
 ProgramRunner& TheRunner() {
@@ -128,6 +139,7 @@ void app::ProgramsHearRing(int ring) {
 
 void app::ResetProgramsLink() {
   Runner.reset();
+  TroubleContext.reset();
   Plan.reset();
   PlanChoice.clear();
 }

@@ -10,16 +10,15 @@ bool Blank(char c) { return c == ' ' || c == '\t'; }
 
 SplitCommand SplitArguments(std::string_view line) {
   SplitCommand result;
+  if (line.find_first_of(std::string_view("\n\r\0", 3)) != std::string_view::npos) {
+    result.error = "a command line holds no line break or NUL byte";
+    return result;
+  }
   std::string word;
   bool inWord = false;  // "" is a word of its own, so a word can be empty
   std::size_t i = 0;
   while (i < line.size()) {
     const char c = line[i];
-    if (c == '\n' || c == '\r' || c == '\0') {
-      result.error = "a command line holds no line break or NUL byte";
-      result.words.clear();
-      return result;
-    }
     if (Blank(c)) {
       if (inWord) result.words.push_back(std::move(word));
       word.clear();
