@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!split.error.empty() && !split.words.empty()) Fail("words and an error");
   std::string again;
   for (const std::string& word : split.words) {
-    if (word.find_first_of(std::string_view("\n\r\0", 3)) != std::string::npos) Fail("a line break in a word");
+    if (word.find_first_of(std::string_view("\n\r\0", 3)) != std::string::npos)
+      Fail("a line break in a word");
     again += Quoted(word) + " ";
   }
   const programs::SplitCommand resplit = programs::SplitArguments(again);

@@ -44,8 +44,9 @@ class ProgramsTest : public ModemMonitorTest {
 
 TEST_F(ProgramsTest, MissingProgramIsNamedOnTheStatusLineAndTheCallLogged) {
   Call("/nonexistent/ncid-notify --quiet");
-  EXPECT_TRUE(StatusShows("OnCall program /nonexistent/ncid-notify for the call of 19:26 from 555-123-4567 "
-                          "cannot be started"))
+  EXPECT_TRUE(
+      StatusShows("OnCall program /nonexistent/ncid-notify for the call of 19:26 from 555-123-4567 "
+                  "cannot be started"))
       << Status();
   ASSERT_EQ(Rows().size(), 1u);
   EXPECT_NE(Rows()[0].find("\t555-123-4567\tSMITH JOHN"), std::string::npos) << Rows()[0];
@@ -54,8 +55,9 @@ TEST_F(ProgramsTest, MissingProgramIsNamedOnTheStatusLineAndTheCallLogged) {
 
 TEST_F(ProgramsTest, FailingProgramIsNamedWithItsExitStatus) {
   Call("/bin/sh -c 'exit 3'");
-  EXPECT_TRUE(StatusShows("OnCall program /bin/sh for the call of 19:26 from 555-123-4567 failed with exit "
-                          "status 3"))
+  EXPECT_TRUE(
+      StatusShows("OnCall program /bin/sh for the call of 19:26 from 555-123-4567 failed with exit "
+                  "status 3"))
       << Status();
   EXPECT_EQ(Rows().size(), 1u);
 }

@@ -65,8 +65,10 @@ programs::ModuleEntry Garbled() {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ModuleInputTest,
     testing::Values(
-        InputCase{"a plain call, its MESG not passed", Described(Call("CID", "4075551212", "JOHN DOE", "POTS")),
-                  true, "10/28/2015\n03:20\n407-555-1212\nJOHN DOE\nPOTS\nCID\n\n\n407-555-1212\nCELL\nUS\nOrlando, FL\n-\n"},
+        InputCase{"a plain call, its MESG not passed",
+                  Described(Call("CID", "4075551212", "JOHN DOE", "POTS")), true,
+                  "10/28/2015\n03:20\n407-555-1212\nJOHN "
+                  "DOE\nPOTS\nCID\n\n\n407-555-1212\nCELL\nUS\nOrlando, FL\n-\n"},
         InputCase{"a withheld number without a name or line", Call("CID", "PRIVATE", "-", "-"), true,
                   "10/28/2015\n03:20\nPRIVATE\nNO NAME\n \nCID\n\n\n-\n-\n-\n-\n-\n"},
         InputCase{"no number at all", Call("CID", "-", "NO NAME", ""), true,
@@ -79,8 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"a number of a line outside North America is left alone",
                   Call("CID", "02079460123", "A", "-"), false,
                   "10/28/2015\n03:20\n02079460123\nA\n \nCID\n\n\n-\n-\n-\n-\n-\n"},
-        InputCase{"a message with its MESG and MTYPE, its line as it came", Message(), true,
-                  "03/30/2015\n14:23\n407-555-1212\nJOHN\n-\nMSG\nThis is a user message\nIN\n-\n-\n-\n-\n-\n"},
+        InputCase{
+            "a message with its MESG and MTYPE, its line as it came", Message(), true,
+            "03/30/2015\n14:23\n407-555-1212\nJOHN\n-\nMSG\nThis is a user message\nIN\n-\n-\n-\n-\n-\n"},
         InputCase{"fields that cannot break a line, and dates and times passed as they came", Garbled(), true,
                   "10/28\n3:20\n407-555-1212\nTWO LINES  \nPOTS\nCID\n\n\n-\n-\n-\n-\n-\n"}));
 

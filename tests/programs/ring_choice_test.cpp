@@ -16,15 +16,15 @@ TEST(RingChoiceTest, TextsNcidsRingOptionTakesAndThoseAModemCannotKeep) {
     int ring;
     bool refused;
   };
-  for (const Case& c : {Case{"", programs::RingWhen::kAtCallerId, 0, false},
-                        Case{" 4 ", programs::RingWhen::kAtRing, 4, false},
-                        Case{"1", programs::RingWhen::kAtRing, 1, false},
-                        Case{"0", programs::RingWhen::kRingingStopped, 0, false},
-                        Case{"-9", programs::RingWhen::kEveryRing, 0, false},
-                        Case{"-1", programs::RingWhen::kAtCallerId, 0, true},
-                        Case{"-2", programs::RingWhen::kAtCallerId, 0, true},
-                        Case{"10", programs::RingWhen::kAtCallerId, 0, true},
-                        Case{"two", programs::RingWhen::kAtCallerId, 0, true}}) {
+  for (const Case& c :
+       {Case{"", programs::RingWhen::kAtCallerId, 0, false},
+        Case{" 4 ", programs::RingWhen::kAtRing, 4, false}, Case{"1", programs::RingWhen::kAtRing, 1, false},
+        Case{"0", programs::RingWhen::kRingingStopped, 0, false},
+        Case{"-9", programs::RingWhen::kEveryRing, 0, false},
+        Case{"-1", programs::RingWhen::kAtCallerId, 0, true},
+        Case{"-2", programs::RingWhen::kAtCallerId, 0, true},
+        Case{"10", programs::RingWhen::kAtCallerId, 0, true},
+        Case{"two", programs::RingWhen::kAtCallerId, 0, true}}) {
     const programs::RingChoice choice = programs::ParseRingChoice(c.text);
     EXPECT_EQ(choice.when, c.when) << c.text;
     EXPECT_EQ(choice.ring, c.ring) << c.text;
