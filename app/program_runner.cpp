@@ -25,6 +25,13 @@ namespace {
 
 std::string Named(const ProgramJob& job) { return job.setting + " program " + job.words.front(); }
 
+// The status line has room for little: the program's file name and what
+// happened; the file says the rest.
+std::string Brief(const ProgramJob& job, const std::string& outcome) {
+  const std::string& program = job.words.front();
+  return job.setting + " program " + program.substr(program.rfind('/') + 1) + " " + outcome;
+}
+
 }  // namespace
 
 ProgramRunner::ProgramRunner(std::string logPath, Report report, ProgramLimits limits)
@@ -46,10 +53,9 @@ void ProgramRunner::run(ProgramJob job) {
     return;
   }
   if (waiting_.size() >= limits_.maxWaiting) {
-    const std::string text = Named(job) + " not run for " + job.about + ": " +
-                             std::to_string(waiting_.size()) + " runs already wait";
-    note(text);
-    report_(text);
+    const std::string outcome = "not run: " + std::to_string(waiting_.size()) + " runs already wait";
+    note(LocalTimeNow("%m/%d/%Y %H:%M:%S") + " " + Named(job) + " for " + job.about + " " + outcome + "\n");
+    report_(Brief(job, outcome));
     return;
   }
   waiting_.push_back(std::move(job));
@@ -123,7 +129,7 @@ void ProgramRunner::finish(Running* run, const std::string& outcome, bool troubl
   if (!run->output.empty() && run->output.back() != '\n') text += '\n';
   if (run->outputCut) text += "[the rest of its output was not kept]\n";
   note(text);
-  if (trouble) report_(head);
+  if (trouble) report_(Brief(run->job, outcome));
   // Its process's own signal may be being handled, or start() may still be
   // below on the stack: the run goes once control is back in the loop.
   const auto found = std::find_if(running_.begin(), running_.end(),

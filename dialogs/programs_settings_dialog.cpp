@@ -78,8 +78,9 @@ bool Take(HWND dialog) {
     const std::string program = programs::ExpandHome(command.words.front(), home ? home : "");
     if (programs::FindProgram(program, path ? path : "").empty())
       return refuse(IDC_PROGRAMS_ON_CALL,
-                    "There is no program " + program + " that can be run. Enter its whole path, such as " +
-                        "/usr/share/ncid/modules/ncid-notify, and make sure it is executable.");
+                    "There is no program " + program +
+                        " that can be run. Enter the program's whole path, and check that the file is "
+                        "executable (chmod +x).");
   }
   const unsigned seconds = GetDlgItemUInt(dialog, IDC_PROGRAMS_TIME_LIMIT);
   if (seconds == 0 || seconds > kMaxTimeLimitSeconds)

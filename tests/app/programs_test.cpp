@@ -44,21 +44,18 @@ class ProgramsTest : public ModemMonitorTest {
 
 TEST_F(ProgramsTest, MissingProgramIsNamedOnTheStatusLineAndTheCallLogged) {
   Call("/nonexistent/ncid-notify --quiet");
-  EXPECT_TRUE(
-      StatusShows("OnCall program /nonexistent/ncid-notify for the call of 19:26 from 555-123-4567 "
-                  "cannot be started"))
-      << Status();
+  EXPECT_TRUE(StatusShows("OnCall program ncid-notify cannot be started")) << Status();
   ASSERT_EQ(Rows().size(), 1u);
   EXPECT_NE(Rows()[0].find("\t555-123-4567\tSMITH JOHN"), std::string::npos) << Rows()[0];
-  EXPECT_NE(ReadBytes(DataFile("programs.txt")).find("/nonexistent/ncid-notify"), std::string::npos);
+  EXPECT_NE(ReadBytes(DataFile("programs.txt"))
+                .find("OnCall program /nonexistent/ncid-notify for the call of 19:26 from 555-123-4567 "
+                      "cannot be started"),
+            std::string::npos);
 }
 
 TEST_F(ProgramsTest, FailingProgramIsNamedWithItsExitStatus) {
   Call("/bin/sh -c 'exit 3'");
-  EXPECT_TRUE(
-      StatusShows("OnCall program /bin/sh for the call of 19:26 from 555-123-4567 failed with exit "
-                  "status 3"))
-      << Status();
+  EXPECT_TRUE(StatusShows("OnCall program sh failed with exit status 3")) << Status();
   EXPECT_EQ(Rows().size(), 1u);
 }
 
