@@ -42,7 +42,7 @@ std::unique_ptr<QObject> TroubleContext;
 void ShowTrouble(const std::string& text) {
   serial::SetIdleStatusNote(text);
   if (!TroubleContext) TroubleContext = std::make_unique<QObject>();
-  QTimer::singleShot(0, TroubleContext.get(), [text] {
+  QTimer::singleShot(0, TroubleContext.get(), [] {
     if (IsWindow(hMainWindow)) SetDlgItemText(hMainWindow, IDC_STATUS, serial::IdleStatusText());
   });
 }
@@ -56,13 +56,16 @@ ProgramRunner& TheRunner() {
   return *Runner;
 }
 
+std::string PlanError;  // why PlanChoice is no choice, told at each call
+
 programs::RingPlan& ThePlan() {
   if (!Plan || PlanChoice != Settings.OnRing) {
     PlanChoice = Settings.OnRing;
     programs::RingChoice choice = programs::ParseRingChoice(PlanChoice);
-    if (!choice.error.empty()) ShowTrouble(choice.error + ": the program runs at the caller ID");
+    PlanError = choice.error.empty() ? "" : choice.error + ": the program runs at the caller ID";
     Plan.emplace(std::move(choice));
   }
+  if (!PlanError.empty()) ShowTrouble(PlanError);
   return *Plan;
 }
 
@@ -142,4 +145,5 @@ void app::ResetProgramsLink() {
   TroubleContext.reset();
   Plan.reset();
   PlanChoice.clear();
+  PlanError.clear();
 }

@@ -1,7 +1,7 @@
 // The runner of the OnCall program on real processes: a full queue names
 // the run it drops, one run's output and the file it goes to stay bounded.
-#include "app/program_log.h"
 #include "app/program_runner.h"
+#include "app/program_log.h"
 #include "tests/support/qt_loop_wait.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,8 @@ TEST_F(ProgramRunnerTest, RunsBeyondTheQueueAreNamedAndTheWaitingOnesRunInTurn) 
   app::ProgramLimits limits;
   limits.maxRunning = 1;
   limits.maxWaiting = 1;
-  app::ProgramRunner runner(LogPath(), [&](const std::string& text) { reports.push_back(text); }, limits);
+  app::ProgramRunner runner(
+      LogPath(), [&](const std::string& text) { reports.push_back(text); }, limits);
   const std::string marks = root + "/marks";
   runner.run(Job({"/bin/sh", "-c", "sleep 1; echo first >> '" + marks + "'"}, "call 1"));
   runner.run(Job({"/bin/sh", "-c", "echo second >> '" + marks + "'"}, "call 2"));
@@ -60,7 +61,8 @@ TEST_F(ProgramRunnerTest, RunsBeyondTheQueueAreNamedAndTheWaitingOnesRunInTurn) 
 TEST_F(ProgramRunnerTest, OneRunsOutputIsCutAndItsStandardInputReadToTheEnd) {
   app::ProgramLimits limits;
   limits.maxOutputPerRun = 100;
-  app::ProgramRunner runner(LogPath(), [&](const std::string& text) { reports.push_back(text); }, limits);
+  app::ProgramRunner runner(
+      LogPath(), [&](const std::string& text) { reports.push_back(text); }, limits);
   // Far more than a pipe holds: the runner keeps reading, so it never blocks.
   runner.run(Job({"/bin/sh", "-c", "cat; head -c 1000000 /dev/zero | tr '\\0' x"}, "a call"));
   ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return runner.running() == 0; }));

@@ -24,8 +24,8 @@ std::string Mdmf(const char* callText) {
 
 class ProgramsTest : public ModemMonitorTest {
  protected:
-  void Call(const std::string& onCall) {
-    AddIni("[General Settings]\nIncomingBoxOn=0\n[Programs]\nOnCall=" + onCall);
+  void Call(const std::string& onCall, const std::string& more = "") {
+    AddIni("[General Settings]\nIncomingBoxOn=0\n[Programs]\nOnCall=" + onCall + "\n" + more);
     Start();
     modem->sendText(Mdmf("0418 1926 5551234567 SMITH JOHN"));
     td::RunFor(1000);
@@ -64,6 +64,17 @@ TEST_F(ProgramsTest, CommandLineThatCannotBeSplitIsNamedAndTheCallLogged) {
   // Not hidden by what the call itself put there (its page dropped).
   EXPECT_TRUE(StatusShows("OnCall cannot run: a ' is not closed")) << Status();
   EXPECT_EQ(Rows().size(), 1u);
+}
+
+// NCID's -1 needs a gateway's report of a call given up: the program runs
+// at the caller ID instead, and the status line says why.
+TEST_F(ProgramsTest, RingChoiceAModemCannotKeepIsNamedAndTheProgramRunsAtTheCallerId) {
+  Call("/bin/sh -c 'exit 4'", "OnRing=-1");
+  EXPECT_TRUE(
+      StatusShows("OnRing=-1 needs a gateway that reports how a call ended; a modem cannot: the "
+                  "program runs at the caller ID"))
+      << Status();
+  EXPECT_TRUE(StatusShows("OnCall program sh failed with exit status 4")) << Status();
 }
 
 }  // namespace
