@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "app/modem_link.h"
 #include "app/mqtt_link.h"
+#include "app/programs_link.h"
 #include "app/status_side.h"
 #include "callerid/call_record.h"
 #include "callerid/messages.h"
@@ -209,6 +210,7 @@ void QueueMessage(std::string shown) {
 // after an answer).
 void EndRinging(int value) {
   RingsAnnounced = false;
+  ProgramsHearRing(0);  // however the ringing ended, it has stopped
   if (Server)
     Server->AnnounceRing(value, ClockTime(), RingsFromServer && Client ? &Client->ServerEndpoint() : nullptr);
 }
@@ -374,7 +376,6 @@ void app::AnnounceCallToClients(bool blocked) {
   NextCallIsTest = false;
   LastFromServerMark = fromServer;
   LastTestMark = test;
-  if (!Server) return;
   network::NcidCall call = network::CallFromRecord(CallRecord);
   call.name = calls::ShownCallName();
   if (fromServer) {
@@ -386,10 +387,13 @@ void app::AnnounceCallToClients(bool blocked) {
     call.name = name;
   }
   if (test) call.mesg = network::kTestCallMesg;
+  RunProgramForCall(call, blocked);
+  if (!Server) return;
   Server->Announce(call, fromServer && Client ? &Client->ServerEndpoint() : nullptr, blocked);
 }
 
 void app::AnnounceRingToClients(int ring) {
+  ProgramsHearRing(ring);
   // A ring of the server's goes to every client but the server itself.
   RingsFromServer = RelayingServerRing;
   if (Server)

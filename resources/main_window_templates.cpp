@@ -43,13 +43,10 @@ constexpr MenuItemTemplate kViewMenu[] = {
     {"Call &Statistics...", IDM_STATISTICS},
 };
 constexpr MenuItemTemplate kSettingsMenu[] = {
-    {"&General...", IDM_GENERAL_SETTINGS},
-    {"&Modem...", IDM_MODEM_SETTINGS},
-    {"&Paging...", IDM_PAGING_SETTINGS},
-    {"&Network...", IDM_NETWORK_SETTINGS},
-    {"S&creening...", IDM_SCREENING_SETTINGS},
-    {"MQ&TT...", IDM_MQTT_SETTINGS},
-    {nullptr, 0},
+    {"&General...", IDM_GENERAL_SETTINGS},     {"&Modem...", IDM_MODEM_SETTINGS},
+    {"&Paging...", IDM_PAGING_SETTINGS},       {"&Network...", IDM_NETWORK_SETTINGS},
+    {"S&creening...", IDM_SCREENING_SETTINGS}, {"MQ&TT...", IDM_MQTT_SETTINGS},
+    {"P&rograms...", IDM_PROGRAMS_SETTINGS},   {nullptr, 0},
     {"&Test Settings", IDM_TEST_SETTINGS},
 };
 constexpr MenuItemTemplate kCallerMenu[] = {

@@ -1,4 +1,4 @@
-// The settings dialogs: General, Modem, Paging, Network and Screening Settings.
+// The settings dialogs: General, Modem, Paging, Network, Screening, MQTT and Programs Settings.
 //
 // Template order is tab and mnemonic order: a label's mnemonic leads to the
 // next tab stop after it, so a label that sits after its field on screen
@@ -223,6 +223,25 @@ constexpr ControlTemplate kScreeningControls[] = {
     {ControlKind::PushButton, IDHELP, "&Help", 191, 150, 50, 14, kButton},
 };
 
+// The program and when it runs above, how long it may take below.
+constexpr ControlTemplate kProgramsControls[] = {
+    {ControlKind::GroupBox, -1, "Run a program at each call", 7, 6, 238, 104, WS_GROUP},
+    {ControlKind::Static, -1, "&Program:", 14, 21, 44, 8, 0},
+    {ControlKind::Edit, IDC_PROGRAMS_ON_CALL, "", 60, 19, 178, 12, WS_BORDER | WS_TABSTOP | WS_GROUP},
+    {ControlKind::Static, -1, "and its arguments, quoted as in a shell; empty: none.", 60, 34, 178, 8, 0},
+    {ControlKind::Static, -1, "&Run it:", 14, 51, 44, 8, 0},
+    {ControlKind::ComboBox, IDC_PROGRAMS_ON_RING, "", 60, 49, 178, 120, kList},
+    {ControlKind::Static, -1, "&Time limit:", 14, 69, 44, 8, 0},
+    {ControlKind::Edit, IDC_PROGRAMS_TIME_LIMIT, "", 60, 67, 30, 12, kNumber},
+    {ControlKind::Static, -1, "seconds", 94, 69, 40, 8, 0},
+    {ControlKind::Static, -1, "It reads the call on its standard input as NCID's output", 14, 86, 224, 8, 0},
+    {ControlKind::Static, -1, "modules do; its output goes to programs.txt.", 14, 96, 224, 8, 0},
+    {ControlKind::PushButton, IDOK, "OK", 11, 118, 50, 14, kDefaultButton},
+    {ControlKind::PushButton, IDCANCEL, "Cancel", 71, 118, 50, 14, kButton},
+    {ControlKind::PushButton, IDC_PROGRAMS_SAVE, "Save", 131, 118, 50, 14, kButton},
+    {ControlKind::PushButton, IDHELP, "&Help", 191, 118, 50, 14, kButton},
+};
+
 const DialogTemplate kPagingSettingsTemplate = {
     "PagingSettingsBox",        "Paging Settings", nullptr, "MS Sans Serif", 8, 0, 0, 268, 269,
     WS_SYSMENU | DS_FIXEDFRAME, kPagingControls};
@@ -234,6 +253,10 @@ const DialogTemplate kScreeningSettingsTemplate = {
 const DialogTemplate kNetworkSettingsTemplate = {
     "NetworkSettingsBox",       "Network Settings", nullptr, "MS Sans Serif", 8, 0, 0, 252, 208,
     WS_SYSMENU | DS_FIXEDFRAME, kNetworkControls};
+
+const DialogTemplate kProgramsSettingsTemplate = {
+    "ProgramsSettingsBox",      "Programs Settings", nullptr, "MS Sans Serif", 8, 0, 0, 252, 140,
+    WS_SYSMENU | DS_FIXEDFRAME, kProgramsControls};
 
 const DialogTemplate kMqttSettingsTemplate = {
     "MqttSettingsBox",          "MQTT Settings", nullptr, "MS Sans Serif", 8, 0, 0, 252, 216,

@@ -72,6 +72,9 @@ constexpr Setting kSettingRows[] = {
     {kMqttSection, "CAFile", Settings.MqttCaFile, ""},
     {kMqttSection, "Discovery", Settings.MqttDiscovery, 1},
     {kMqttSection, "Retain", Settings.MqttRetain, 1},
+    {kProgramsSection, "OnCall", Settings.OnCall, ""},
+    {kProgramsSection, "OnRing", Settings.OnRing, ""},
+    {kProgramsSection, "TimeLimit", Settings.ProgramTimeLimit, 30, kUnsigned},
 };
 
 const Setting* FindRow(const char* section, const char* key) {

@@ -16,6 +16,7 @@ constexpr const char* kPrivateSection = "Private";
 constexpr const char* kNetworkSection = "Network Settings";
 constexpr const char* kScreeningSection = "Screening";
 constexpr const char* kMqttSection = "MQTT";
+constexpr const char* kProgramsSection = "Programs";
 
 }  // namespace settings
 
@@ -99,6 +100,12 @@ struct SettingsRecord {
   char MqttCaFile[256];  // set: TLS, the broker's certificate checked against it
   std::int16_t MqttDiscovery;
   std::int16_t MqttRetain;
+  // Programs: the command line run for each call with NCID's module input
+  // (empty: none), and the ring it waits for (empty: none, at the caller ID;
+  // else as NCID's client's --ring).
+  char OnCall[1024];
+  char OnRing[8];
+  std::int16_t ProgramTimeLimit;  // key TimeLimit: seconds a run may take
   // TabStops parsed
   std::int16_t TabStopValues[3];
 };
