@@ -191,6 +191,14 @@ bool Pattern::MatchesName(const CallText& call) const {
   return MatchesText(call.folded_name);
 }
 
+std::optional<Pattern::Key> Pattern::IndexKey() const {
+  if (syntax_ == PatternSyntax::kRegex || anchor_ == Anchor::kAny) return std::nullopt;
+  const Place place = anchor_ == Anchor::kWhole   ? Place::kWhole
+                      : anchor_ == Anchor::kBegin ? Place::kBegin
+                                                  : Place::kAnywhere;
+  return Key{place, number_like_, international_, optional_one_, folded_};
+}
+
 bool Pattern::MatchesText(std::string_view field) const {
   switch (anchor_) {
     case Anchor::kAny:

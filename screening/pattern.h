@@ -13,6 +13,7 @@
 #include <regex.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,21 @@ class Pattern {
   bool MatchesNumber(const CallText& call) const;
   bool MatchesName(const CallText& call) const;
   bool MatchesEither(const CallText& call) const { return MatchesNumber(call) || MatchesName(call); }
+
+  // What an index needs to find the calls the pattern matches by their
+  // text alone (pattern_index.h): where in a field the text must lie, and
+  // which forms of the field it is compared with.
+  enum class Place { kWhole, kBegin, kAnywhere };
+  struct Key {
+    Place place;
+    bool digits;            // compared with the number's digits, never with the name
+    bool international;     // with the digits as sent and in the international form
+    bool optional_one;      // with the digits after a leading 1 too
+    std::string_view text;  // valid while the pattern lives
+  };
+  // Nothing for a pattern that must be tried on each call: a regular
+  // expression, "*".
+  std::optional<Key> IndexKey() const;
 
  private:
   Pattern() = default;
