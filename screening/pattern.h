@@ -48,7 +48,6 @@ class Pattern {
   // a regular expression that does not compile), and the result is empty.
   static std::unique_ptr<Pattern> Make(std::string_view expression, PatternSyntax syntax, PatternReach reach,
                                        std::string& error);
-  ~Pattern();
   Pattern(const Pattern&) = delete;
   Pattern& operator=(const Pattern&) = delete;
 
@@ -83,8 +82,10 @@ class Pattern {
   bool optional_one_ = false;   // "^1?": the digits with or without a 1 before
   bool international_ = false;  // written with a leading "+", so from the country code on
   std::string folded_;          // lower-case text, or the digits when number_like_
-  bool compiled_ = false;
-  regex_t regex_{};
+  struct RegexFree {
+    void operator()(regex_t* regex) const;
+  };
+  std::unique_ptr<regex_t, RegexFree> regex_;  // compiled, in the regular-expression form only
 };
 
 // The digits of text, in order.

@@ -1,8 +1,8 @@
 // Finding the patterns of a long list that match a call without trying each:
 // a pattern of the simple form is found by hash, looked up with the whole
 // field, its beginnings and its parts of the lengths the list's patterns
-// have. Only regular expressions and "*" are tried one by one. Real lists are
-// mostly numbers, and a call costs a few dozen look-ups however long they are.
+// have. Only regular expressions and "*" are tried one by one. A call costs a
+// few dozen look-ups however long the lists are.
 #pragma once
 
 #include "screening/pattern.h"
@@ -17,45 +17,45 @@
 
 namespace screening {
 
-enum class CallField { kNumber, kName };
-
 class PatternIndex {
  public:
   // Adds the pattern under position, to be found when it matches the call's
-  // field; false when it cannot be indexed and must be tried on each call.
-  // The pattern must outlive the index, which refers to its text.
-  bool Add(const Pattern& pattern, CallField field, std::uint32_t position);
-  // Appends the positions whose pattern matches the call, some of them
-  // more than once, in no order.
+  // number or name (or either); false when it cannot be indexed and must be
+  // tried on each call.
+  bool Add(const Pattern& pattern, bool onNumber, bool onName, std::uint32_t position);
+  // Appends the positions whose pattern may match the call, some of them
+  // more than once, in no order: every one that matches, and now and then
+  // one whose text only shares a hash with the call's.
   void Find(const CallText& call, std::vector<std::uint32_t>& positions) const;
 
  private:
-  // Patterns compared with one kind of field: looked up with the whole
-  // field, with its beginnings and with its parts.
-  class Keys {
-   public:
-    void Add(Pattern::Place place, std::string_view key, std::uint32_t position);
-    void Find(std::string_view field, std::vector<std::uint32_t>& positions) const;
-
-   private:
-    // A key's positions, newest first: each heads a chain through links_.
-    using Map = absl::flat_hash_map<std::string_view, std::uint32_t>;
-    struct Link {
-      std::uint32_t position;
-      std::uint32_t next;  // kEnd after the last
-    };
-    static constexpr std::uint32_t kEnd = UINT32_MAX;
-    void FindIn(const Map& map, std::string_view key, std::vector<std::uint32_t>& positions) const;
-    std::array<Map, 3> maps_;  // by Place
-    std::vector<Link> links_;
-    // The lengths of the keys that begin or lie anywhere, in increasing order.
-    std::array<std::vector<std::size_t>, 3> lengths_;
+  // The forms of a call a pattern is compared with (CallText).
+  enum Form : std::uint8_t {
+    kDigits = 1,
+    kDialedDigits = 2,
+    kInternationalDigits = 4,
+    kDigitsAfterOne = 8,  // after a leading 1, for "^1?"
+    kNumberText = 16,
+    kNameText = 32,
   };
-  Keys dialed_;         // numbers compared with the digits as sent and as dialed from the line
-  Keys international_;  // numbers written with a "+": as sent and in the international form
-  Keys after_one_;      // "^1?" numbers: with the digits after a leading 1
-  Keys number_text_;    // text compared with the number
-  Keys name_text_;      // text compared with the name
+  void Add(Pattern::Place place, std::string_view key, std::uint8_t forms, std::uint32_t position);
+  void Find(std::string_view field, Form form, std::vector<std::uint32_t>& positions) const;
+  void FindKey(std::size_t place, std::string_view key, Form form,
+               std::vector<std::uint32_t>& positions) const;
+
+  // A key's positions, newest first: the map holds the first link of each
+  // key's hash, and each link the next.
+  struct Link {
+    std::uint32_t position;
+    std::uint32_t next;  // kEnd after the last
+    std::uint8_t forms;  // the Forms the pattern is compared with
+  };
+  static constexpr std::uint32_t kEnd = UINT32_MAX;
+  using Map = absl::flat_hash_map<std::uint64_t, std::uint32_t>;
+  std::array<Map, 3> maps_;  // by Pattern::Place
+  // The lengths of the keys that begin or lie anywhere, in increasing order.
+  std::array<std::vector<std::size_t>, 3> lengths_;
+  std::vector<Link> links_;
 };
 
 // Candidates in an order, of which the first that passes for a call wins (a
@@ -66,7 +66,7 @@ class PatternIndex {
 class FirstMatch {
  public:
   // The next candidate, which passes only for calls whose number or name
-  // (or either) key matches; key must outlive this.
+  // (or either) key matches.
   void Add(const Pattern& key, bool onNumber, bool onName);
   // The first candidate, by the order they were added in, for which
   // passes(candidate) is true; nothing when none is.
