@@ -93,11 +93,17 @@ void ReadLists(bool always) {
   }
 }
 
-// The phone book's name for a logged call, "" for none.
+// The phone book's name for a logged call, "" for none: its number read in
+// the line's country, as the call was when it rang.
 std::string LoggedCallName(std::string_view number, std::string_view name) {
-  const screening::ScreenDecision decision =
-      screen.Decide(calllog::Latin1ToUtf8(number), calllog::Latin1ToUtf8(name), {});
+  const screening::ScreenDecision decision = screen.Decide(
+      calllog::Latin1ToUtf8(number), calllog::Latin1ToUtf8(name), {.country = numbers::LineCountry()});
   return decision.name_changed ? decision.shown_name : std::string();
+}
+
+bool LoggedCallKnown(std::string_view number, std::string_view name) {
+  return screen.InPhoneBook(calllog::Latin1ToUtf8(number), calllog::Latin1ToUtf8(name),
+                            numbers::LineCountry());
 }
 
 }  // namespace
@@ -114,6 +120,7 @@ void app::StartScreening(HWND mainWindow) {
   QObject::connect(watcher.get(), &QFileSystemWatcher::directoryChanged, changed);
   QObject::connect(watcher.get(), &QFileSystemWatcher::fileChanged, changed);
   calllog::SetNameLookup(LoggedCallName);
+  calllog::SetKnownLookup(LoggedCallKnown);
   ReadLists(true);
   Watch();
 }
@@ -126,6 +133,7 @@ void app::ReadScreeningListsNow() {
 
 void app::StopScreening() {
   calllog::SetNameLookup(nullptr);
+  calllog::SetKnownLookup(nullptr);
   watcher.reset();
   screen = screening::Screen();
   lastRead = {};

@@ -86,6 +86,11 @@ bool Screen::ApplyPhoneBook(const CallText& call, std::string& number, std::stri
   return numberRule || nameRule;
 }
 
+bool Screen::InPhoneBook(std::string_view number, std::string_view name, std::string_view country) const {
+  std::string shownNumber, shownName;
+  return ApplyPhoneBook(CallText(number, name, country), shownNumber, shownName);
+}
+
 ScreenDecision Screen::Decide(std::string_view number, std::string_view name,
                               const ScreenOptions& options) const {
   ScreenDecision decision;

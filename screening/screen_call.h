@@ -55,6 +55,8 @@ class Screen {
   Screen() = default;
 
   ScreenDecision Decide(std::string_view number, std::string_view name, const ScreenOptions& options) const;
+  // True when a phone-book entry changes the call's number or name.
+  bool InPhoneBook(std::string_view number, std::string_view name, std::string_view country = {}) const;
 
  private:
   struct CompiledAlias {

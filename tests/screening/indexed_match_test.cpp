@@ -20,11 +20,12 @@ using screening::PatternSyntax;
 
 namespace {
 
-const char* const kNumbers[] = {"555-123-4567", "1-555-123-4567", "555-123-4568", "5551234",
+const char* const kNumbers[] = {"555-123-4567",  "1-555-123-4567",   "555-123-4568",      "5551234",
                                 "020 7946 0123", "+44 20 7946 0123", "0044 20 7946 0124", "+1 555 123 4567",
-                                "PRIVATE", "OUT OF AREA", "800-555-0100", "1234"};
-const char* const kNames[] = {"SMITH JOHN", "smith", "JOHNSON", "BAD MARKETING", "Marketing Inc",
-                              "PRIVATE", "O'BRIEN", "555 CALLER", "", "WIRELESS CALLER"};
+                                "PRIVATE",       "OUT OF AREA",      "800-555-0100",      "1234"};
+const char* const kNames[] = {
+    "SMITH JOHN", "smith",      "JOHNSON", "BAD MARKETING",  "Marketing Inc", "PRIVATE",
+    "O'BRIEN",    "555 CALLER", "",        "WIRELESS CALLER"};
 
 // An expression from a number or a name: whole, part, beginning, "^1?", "*".
 std::string ExpressionFrom(std::mt19937& random) {
@@ -88,11 +89,13 @@ void WalkBook(const screening::PhoneBookText& book, const CallText& call, std::s
     const auto condition = alias.condition.empty() ? nullptr : Make(alias.condition, PatternReach::kWhole);
     const bool changesNumber = alias.field == AliasField::kNumberOrName || alias.field == AliasField::kNumber;
     const bool changesName = alias.field == AliasField::kNumberOrName || alias.field == AliasField::kName;
-    if (!numberSet && changesNumber && from->MatchesNumber(call) && (!condition || condition->MatchesName(call))) {
+    if (!numberSet && changesNumber && from->MatchesNumber(call) &&
+        (!condition || condition->MatchesName(call))) {
       number = alias.to;
       numberSet = true;
     }
-    if (!nameSet && changesName && from->MatchesName(call) && (!condition || condition->MatchesNumber(call))) {
+    if (!nameSet && changesName && from->MatchesName(call) &&
+        (!condition || condition->MatchesNumber(call))) {
       name = alias.to;
       nameSet = true;
     }
