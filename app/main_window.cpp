@@ -232,6 +232,9 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return DecodeFormatted();
     case UM_LABELLED_READY:
       return callerid::DecodeLabelled();
+    case UM_RING_HEARD:
+      AnnounceRingToClients(static_cast<int>(wParam));
+      return 0;
     default:
       return DefWindowProc(window, message, wParam, lParam);
   }

@@ -1,5 +1,6 @@
 #include "app/network_link.h"
 
+#include "app/call_arrival.h"
 #include "app/desktop_link.h"
 #include "app/local_time.h"
 #include "app/main_window.h"
@@ -109,8 +110,15 @@ std::string RowOf(const CallRecordData& r) { return calls::CallLogRow(r.date, r.
 
 std::vector<network::NcidCall> LogHistory() {
   std::vector<network::NcidCall> calls;
+  // Newest first: calls already told to the clients whose rows wait for an
+  // Incoming Call box (a client connecting meanwhile gets them too), then
+  // rows from the log's end until enough calls are found (paging rows are none).
+  std::vector<std::string> unlogged = WaitingCallRows();
+  if (const std::string* completing = calls::RowBeingCompleted()) unlogged.push_back(*completing);
+  for (const std::string& row : unlogged)
+    if (auto call = network::CallFromLogRow(row); call && calls.size() < network::kMaxHistoryCalls)
+      calls.push_back(*call);
   const calllog::CallStore& log = calllog::LogCalls();
-  // Rows from the end until enough calls are found (paging rows are none).
   for (int i = log.Count() - 1; i >= 0 && calls.size() < network::kMaxHistoryCalls; --i)
     if (auto call = network::CallFromLogRow(calllog::Latin1ToUtf8(log.Text(i)))) calls.push_back(*call);
   return {calls.rbegin(), calls.rend()};

@@ -147,8 +147,8 @@ std::optional<NcidMessage> ParseClientMessage(std::string_view line) {
 std::string FormatMessageLine(std::string_view label, const NcidMessage& message) {
   return std::string(label) + ": " + FieldValue(message.text, "") + " ***DATE*" +
          FieldValue(message.date, "-") + "*TIME*" + FieldValue(message.time, "-") + "*NAME*" +
-         FieldValue(message.name, "-") + "*NMBR*" + FieldValue(message.number, "-") + "*LINE*" +
-         FieldValue(message.line, "-") + "*MTYPE*" + FieldValue(message.type, "-") + "*";
+         FieldValue(message.name, "NO NAME") + "*NMBR*" + FieldValue(message.number, "NO-NUMBER") + "*LINE*" +
+         FieldValue(message.line, "NO-LINE") + "*MTYPE*" + FieldValue(message.type, "-") + "*";
 }
 
 std::string FormatRingLine(int ring, std::string_view time) {

@@ -163,10 +163,11 @@ TEST(MessageLineTest, ReadsAClientsMessageAndWritesItAsTheServerSendsIt) {
   }
 
   EXPECT_EQ(FormatMessageLine("MSG", {"Food Ready", "12012015", "0028", "", "", "", ""}),
-            "MSG: Food Ready ***DATE*12012015*TIME*0028*NAME*-*NMBR*-*LINE*-*MTYPE*-*");
+            "MSG: Food Ready ***DATE*12012015*TIME*0028*NAME*NO NAME*NMBR*NO-NUMBER*LINE*NO-LINE*MTYPE*-*");
   const std::string hostile =
       FormatMessageLine("MSG", {"a***DATE*1\r\nCID: *x", "", "", "N*AME", "", "", ""});
-  EXPECT_EQ(hostile, "MSG: a   DATE 1  CID:  x ***DATE*-*TIME*-*NAME*N AME*NMBR*-*LINE*-*MTYPE*-*");
+  EXPECT_EQ(hostile,
+            "MSG: a   DATE 1  CID:  x ***DATE*-*TIME*-*NAME*N AME*NMBR*NO-NUMBER*LINE*NO-LINE*MTYPE*-*");
 }
 
 TEST(ApiLineTest, ReadsTheVersionInEitherFormServersSend) {

@@ -210,7 +210,7 @@ TEST(NcidServerMessageTest, AClientsMessageGoesToEveryClientAndToVantu) {
   for (const TestClient* client : {&sender, &other}) {
     const std::string line = client->Lines().back();
     EXPECT_EQ(line.substr(0, 24), "MSG: Food Ready ***DATE*") << line;
-    EXPECT_EQ(line.substr(line.size() - 30), "*NAME*-*NMBR*-*LINE*-*MTYPE*-*") << line;
+    EXPECT_EQ(line.substr(line.size() - 50), "*NAME*NO NAME*NMBR*NO-NUMBER*LINE*NO-LINE*MTYPE*-*") << line;
   }
   EXPECT_EQ(heard[0], (std::pair<std::string, std::string>{"Food Ready", "client food timer 1.1"}));
 
