@@ -7,6 +7,7 @@
 #include "app/modem_link.h"
 #include "app/mqtt_link.h"
 #include "app/network_link.h"
+#include "app/phone_book_window.h"
 #include "app/screening_edit.h"
 #include "app/screening_link.h"
 #include "app/screening_pause.h"
@@ -161,6 +162,9 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
       return 0;
     case IDM_PAUSE_SCREENING:
       ToggleScreeningPause(window);
+      return 0;
+    case IDM_PHONE_BOOK:
+      ShowPhoneBook(window);
       return 0;
     case IDM_FIND:
       calllog::FocusFind(window);
