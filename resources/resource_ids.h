@@ -8,7 +8,7 @@ enum : int {
   IDC_STATUS = 201,
   IDC_PAGING_BUTTON = 202,
   IDC_FIND_TEXT = 204,   // the search field below the list
-  IDC_FIND_QUICK = 205,  // its quick filters: all calls, withheld ones
+  IDC_FIND_QUICK = 205,  // its quick filters: all calls, withheld, phone-book and blocked ones
   IDC_FIND_COUNT = 206,  // "12 of 4 812 calls" while a search is on, else "4 812 calls"
 
   // Menu and accelerator commands.
