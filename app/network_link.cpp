@@ -15,6 +15,7 @@
 #include "calllog/call_log.h"
 #include "calllog/log_text.h"
 #include "calllog/log_view.h"
+#include "calllog/shown_names.h"
 #include "calls/complete_call.h"
 #include "network/call_fields.h"
 #include "network/ncid_client.h"
@@ -135,12 +136,19 @@ std::vector<network::LoggedRow> LogHistory() {
   const std::vector<std::string> waiting = WaitingCallRows();  // newest first
   unlogged.insert(unlogged.end(), waiting.rbegin(), waiting.rend());
   const int logged = log.Count();
-  return network::LoggedRows(
+  std::vector<network::LoggedRow> rows = network::LoggedRows(
       [&](int i) {
         return i < logged ? calllog::Latin1ToUtf8(log.Text(i))
                           : unlogged[static_cast<std::size_t>(i - logged)];
       },
       logged + static_cast<int>(unlogged.size()), network::kMaxHistoryCalls);
+  // Each call goes with the name it was announced with (the phone book's), so
+  // a client that logged it live knows it again in the history.
+  for (network::LoggedRow& row : rows)
+    if (row.kind != network::LoggedRow::Kind::kMessage)
+      row.call.name =
+          calllog::ShownName(calllog::Utf8ToLatin1(row.call.number), calllog::Utf8ToLatin1(row.call.name));
+  return rows;
 }
 
 // How many times each of the recent rows is in the log, by CallRowKey.

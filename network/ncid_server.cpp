@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <optional>
 
 namespace network {
 
@@ -40,6 +41,9 @@ struct Client {
   bool noLog = false;
   std::string ident;
   std::vector<std::string> held;  // calls announced while waiting
+  // The log as it was before the first held line: sent in place of the log
+  // at the end of the wait, which may hold the held calls' rows already.
+  std::optional<std::vector<LoggedRow>> logBeforeHeld;
   // Messages sent in the minute that began at messageMinute.
   std::chrono::steady_clock::time_point messageMinute;
   int messages = 0;
@@ -127,6 +131,7 @@ struct NcidServer::Impl {
   void ReadHello(Client& client, std::string_view line);
   void ReadLine(Client& client, std::string_view line);
   void Relay(const std::string& line);
+  void Hold(Client& client, const std::string& line);
   void Send(Client& client, std::string_view line);
   void ReadFrom(Client& client);
   void Sweep();
@@ -165,6 +170,7 @@ void NcidServer::Impl::SendStartup(Client& client) {
   client.helloWait->disconnect();
   client.helloWait.release()->deleteLater();  // this may run inside its signal
   if (client.noLog) {
+    client.logBeforeHeld.reset();
     Send(client, kLogNotSentLine);
     SendOptions(client);
     Send(client, kEndOfStartupLine);
@@ -178,10 +184,22 @@ void NcidServer::Impl::SendStartup(Client& client) {
   SweepSoon();
 }
 
+// A line for a client still sending HELLO lines, sent after its startup.
+// The log is taken before the first: a call's row may be logged before the
+// wait ends, and the client must not get that call twice.
+void NcidServer::Impl::Hold(Client& client, const std::string& line) {
+  if (client.held.size() >= kMaxHeldCalls) return;
+  if (client.held.empty() && !client.noLog && history) client.logBeforeHeld = history();
+  client.held.push_back(line);
+}
+
 // The log, the options and the end of the startup: at connect, and again
 // for a client's REREAD.
 void NcidServer::Impl::SendLog(Client& client) {
-  std::vector<LoggedRow> rows = history ? history() : std::vector<LoggedRow>{};
+  std::vector<LoggedRow> rows = client.logBeforeHeld ? std::move(*client.logBeforeHeld)
+                                : history            ? history()
+                                                     : std::vector<LoggedRow>{};
+  client.logBeforeHeld.reset();
   const std::size_t first = rows.size() > kMaxHistoryCalls ? rows.size() - kMaxHistoryCalls : 0;
   for (std::size_t i = first; i < rows.size(); ++i) {
     const std::string line = FormatLoggedRow(rows[i]);
@@ -300,8 +318,8 @@ void NcidServer::Impl::Relay(const std::string& line) {
   for (auto& client : clients) {
     if (!client->helloWait)
       Send(*client, line);
-    else if (client->held.size() < kMaxHeldCalls)
-      client->held.push_back(line);
+    else
+      Hold(*client, line);
   }
   SweepSoon();
 }
@@ -442,8 +460,8 @@ void NcidServer::Announce(const NcidCall& call, const PeerAddress* cameFrom, boo
     if (IsSource(*client, cameFrom)) continue;
     if (!client->helloWait)
       impl_->Send(*client, line);
-    else if (client->held.size() < kMaxHeldCalls)
-      client->held.push_back(line);
+    else
+      impl_->Hold(*client, line);
   }
   impl_->Sweep();
 }

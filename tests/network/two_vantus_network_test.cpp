@@ -173,6 +173,35 @@ TEST_F(TwoVantusNetworkTest, ACallOnTheFirstIsLoggedByTheSecondAndNoneIsLostWhil
   EXPECT_EQ(TakingLog(), ServingLog());
 }
 
+// A call the first Vantu's phone book names goes to the second with that
+// name, live and in the history alike: the second, started again, finds the
+// call it logged in the history and logs it no second time, nor a call that
+// rings while it connects.
+TEST_F(TwoVantusNetworkTest, ACallWithAPhoneBookNameIsNotLoggedAgainFromTheHistory) {
+  Write(root_ / "serving/data/vantu/phonebook.txt", "alias NAME * = \"John on Cell\" if \"5551234567\"\n");
+  ASSERT_NO_FATAL_FAILURE(StartServingVantu());
+  ASSERT_NO_FATAL_FAILURE(StartTakingVantu());
+  ASSERT_NO_FATAL_FAILURE(Ring("0418 1926 5551234567 SMITH JOHN", 1));
+  ASSERT_TRUE(WaitFor([&] { return Rows(TakingLog()) == 1; })) << TakingLog();
+  EXPECT_NE(TakingLog().find("John on Cell"), std::string::npos) << TakingLog();
+
+  kill(taking_.pid, SIGTERM);
+  ASSERT_EQ(test_support::WaitForExit(taking_, 30), 0);
+  ASSERT_NO_FATAL_FAILURE(StartTakingVantu());
+  ASSERT_NO_FATAL_FAILURE(Ring("0418 1930 5559876543 JONES MARY", 2));
+  ASSERT_TRUE(WaitFor([&] { return Rows(TakingLog()) == 2; })) << TakingLog();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_EQ(Rows(TakingLog()), 2) << TakingLog();
+
+  // NCID's clients see the history with the names the calls rang with.
+  const int client = ConnectToLoopback(port_);
+  ASSERT_GE(client, 0);
+  std::string history;
+  ASSERT_TRUE(ReadUntil(client, history, "300 End of connection startup\r\n")) << history;
+  EXPECT_NE(history.find("NAME*John on Cell*\r\n"), std::string::npos) << history;
+  close(client);
+}
+
 // NCID's clients hear each ring of the modem, and when it stops, and of a
 // blocked call as of one hung up; a message one of them sends is logged.
 TEST_F(TwoVantusNetworkTest, TheClientsHearEachRingAndTheEndOfTheRingingAndSendMessages) {
