@@ -214,7 +214,12 @@ void ListBoxView::measureFrom(int first) {
   const Tabs& t = tabs();
   for (int row = first; row < count(); ++row) widest_ = std::max(widest_, rowWidth(text(row), t));
   updateScrollRange();
-  if (before < topRow() + visibleRows() + 1) viewport()->update();
+  // Only the rows added are drawn, where they are in view: a call's row
+  // alone, not the whole list again.
+  if (count() > before) {
+    const QRect added = rowRect(before).united(rowRect(count() - 1)).intersected(viewport()->rect());
+    if (!added.isEmpty()) viewport()->update(added);
+  }
 }
 
 void ListBoxView::sourceGrew() {
