@@ -48,8 +48,7 @@ std::vector<std::string> LoggedCallRows(std::size_t count) {
   const calllog::CallStore& log = calllog::LogCalls();
   for (int i = log.Count() - 1; i >= 0 && rows.size() < count; --i) {
     const std::string_view row = log.Text(i);
-    if (row.find('\t') != std::string_view::npos)
-      rows.push_back(calllog::Latin1ToUtf8(calllog::ShownRow(row)));
+    if (row.find('\t') != std::string_view::npos) rows.push_back(calllog::ShownRow(row));
   }
   return rows;
 }
@@ -100,7 +99,7 @@ std::vector<std::string> app::RecentCallRows(HWND mainWindow, int count) {
   std::vector<std::string> rows = WaitingCallRows();
   if (const std::string* completing = calls::RowBeingCompleted()) rows.push_back(*completing);
   if (rows.size() > static_cast<std::size_t>(count)) rows.resize(static_cast<std::size_t>(count));
-  for (std::string& row : rows) row = calllog::Latin1ToUtf8(calllog::ShownRow(calllog::Utf8ToLatin1(row)));
+  for (std::string& row : rows) row = calllog::ShownRow(calllog::Utf8ToLatin1(row));
   for (std::string& row : LoggedCallRows(static_cast<std::size_t>(count) - rows.size()))
     rows.push_back(std::move(row));
   return rows;

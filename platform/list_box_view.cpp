@@ -166,8 +166,8 @@ void ListBoxView::updateRow(int row) {
 
 QString ListBoxView::text(int row) const {
   if (!source_) return rows_[static_cast<std::size_t>(row)];
-  const std::string_view bytes = source_->Latin1Text(row);
-  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  const std::string_view bytes = source_->Utf8Text(row);
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 bool ListBoxView::addRow(QString text) {
