@@ -27,14 +27,19 @@ void app::TakeReadyCall(HWND mainWindow) {
   // The clients and the broker hear of the call at once.
   const std::optional<std::string> source = SourceOfCall();
   const screening::ScreenDecision decision = ScreenCurrentCall();
-  const bool blocked = decision.blocked;
+  // A call the NCID server hung up is over: it goes the way of a blocked one.
+  const bool hungUpByServer = CallHungUpByServer();
+  const bool blocked = decision.blocked || hungUpByServer;
   AnnounceCallToClients(blocked);
   if (source) PublishCallToMqtt(*source, decision);
   // A blocked call gets no box, no notification and no page. It is dealt with
   // at once, to be hung up while it rings, so its rows may come before those
   // of a call still in its box.
   if (blocked) {
-    LogBlockedCall(mainWindow);
+    if (hungUpByServer)
+      LogCallHungUpByServer(mainWindow);
+    else
+      LogBlockedCall(mainWindow);
     if (!Completing) CarryOutHeldRequests(mainWindow);
     return;
   }

@@ -7,6 +7,7 @@
 #include "app/modem_link.h"
 #include "app/mqtt_link.h"
 #include "app/network_link.h"
+#include "app/phone_book_window.h"
 #include "app/screening_edit.h"
 #include "app/screening_link.h"
 #include "app/screening_pause.h"
@@ -162,6 +163,9 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
     case IDM_PAUSE_SCREENING:
       ToggleScreeningPause(window);
       return 0;
+    case IDM_PHONE_BOOK:
+      ShowPhoneBook(window);
+      return 0;
     case IDM_FIND:
       calllog::FocusFind(window);
       return 0;
@@ -232,6 +236,9 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return DecodeFormatted();
     case UM_LABELLED_READY:
       return callerid::DecodeLabelled();
+    case UM_RING_HEARD:
+      AnnounceRingToClients(static_cast<int>(wParam));
+      return 0;
     default:
       return DefWindowProc(window, message, wParam, lParam);
   }

@@ -18,6 +18,7 @@
 #include "serial/ui_seam.h"
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -94,11 +95,29 @@ void NoteRings(const char* bytes, int count) {
   const int before = Rings.ringsThisCall(now);
   const bool judge =
       Rings.onText(std::string_view(bytes, static_cast<std::size_t>(count)), now).secondRingWithoutCallerId;
-  for (int ring = before + 1; ring <= Rings.ringsThisCall(now); ++ring) AnnounceRingToClients(ring);
+  // Posted behind any report the text before the ring completed, so that
+  // the call is announced before the ring that followed it.
+  for (int ring = before + 1; ring <= Rings.ringsThisCall(now); ++ring)
+    PostMessage(hMainWindow, UM_RING_HEARD, static_cast<WPARAM>(ring), 0);
   if (!judge) return;
   // Posted caller ID is decoded before the next idle turn judges the ring.
   SecondRingToJudge = true;
   ScheduleWakeAt(GetTickCount());
+}
+
+// The text is taken a line at a time, so that a read holding caller ID and
+// the ring after it announces them in the order the modem sent them.
+void TakeModemText(const char* bytes, std::size_t count) {
+  std::size_t start = 0;
+  while (start < count) {
+    std::size_t end = start;
+    while (end < count && bytes[end] != '\n' && bytes[end] != '\r') ++end;
+    end = std::min(end + 1, count);
+    AppendReceivedText(bytes + start, static_cast<int>(end - start));
+    NoteRings(bytes + start, static_cast<int>(end - start));
+    start = end;
+  }
+  NoteBytesReceived();
 }
 
 // The modem most likely lost its caller-ID setting: it is named on the
@@ -206,9 +225,7 @@ bool app::IdleReadPrimaryPort() {
   // What a dial on the shared port read goes first, in the order it came.
   const std::size_t held = serial::TakeHeldCallerIdText(bytes, callerid::kMaxReadSize);
   if (held > 0) {
-    AppendReceivedText(bytes, static_cast<int>(held));
-    NoteRings(bytes, static_cast<int>(held));
-    NoteBytesReceived();
+    TakeModemText(bytes, held);
     return true;
   }
   if (PrimaryPort < 0) {
@@ -231,9 +248,7 @@ bool app::IdleReadPrimaryPort() {
   // The modem's answer to the init string is caller-ID text like any other.
   if (serial::NoteCallerIdPortText(bytes, static_cast<std::size_t>(count)))
     SetStatusText(serial::IdleStatusText());
-  AppendReceivedText(bytes, count);
-  NoteRings(bytes, count);
-  NoteBytesReceived();
+  TakeModemText(bytes, static_cast<std::size_t>(count));
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "app/network_link.h"
 
+#include "app/call_arrival.h"
 #include "app/desktop_link.h"
 #include "app/local_time.h"
 #include "app/main_window.h"
@@ -17,10 +18,12 @@
 #include "network/ncid_client.h"
 #include "network/ncid_server.h"
 #include "network/recover_calls.h"
+#include "network/server_rows.h"
 #include "resources/resource_ids.h"
 #include "serial/modem_control.h"
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <ctime>
 #include <deque>
 #include <memory>
@@ -48,21 +51,31 @@ std::uint16_t PortOf(std::int16_t setting) {
 }
 std::unique_ptr<network::NcidServer> Server;
 std::unique_ptr<network::NcidClient> Client;
-std::deque<network::NcidCall> QueuedCalls;
+// A call from the server, and whether the server hung it up (HUP:).
+struct ServerCallLine {
+  network::NcidCall call;
+  bool hungUp = false;
+};
+std::deque<ServerCallLine> QueuedCalls;
 // Text messages from NCID clients, as Vantu shows them, waiting for the
 // main window (the log's save may ask the user something).
 std::deque<std::string> QueuedMessages;
-std::optional<std::vector<network::NcidCall>> PendingHistory;
+std::optional<std::vector<network::LoggedRow>> PendingHistory;
 // The last call logged from the server, live or recovered, this run.
 std::optional<network::LastCall> LastFromServer;
-// While the call in CallRecord came from the server.
+// While the call in CallRecord came from the server; and the server hung it up.
 bool HandingOnServerCall = false;
+bool HandingHungUpCall = false;
 // That call as the server sent it: relayed with its own line, message, and
 // whole name and number, which Vantu's record has no room for.
 network::NcidCall ServerCall;
-// While the clients heard a call's rings: when to look whether they stopped.
+// While the clients heard a call's rings: when to look whether they stopped,
+// and whether they came from the server (its CIDINFO: lines) or the modem.
 bool RingsAnnounced = false;
+bool RingsFromServer = false;
 std::uint32_t RingStopCheckAt = 0;
+// While a ring of the server's is handed to the ring path.
+bool RelayingServerRing = false;
 // The marks of the call last announced, for what comes after (screening).
 bool LastFromServerMark = false;
 bool LastTestMark = false;
@@ -107,13 +120,22 @@ std::string ClockTime() { return LocalTimeNow("%H:%M:%S"); }
 
 std::string RowOf(const CallRecordData& r) { return calls::CallLogRow(r.date, r.time, r.number, r.name); }
 
-std::vector<network::NcidCall> LogHistory() {
-  std::vector<network::NcidCall> calls;
+// The log's rows as a server sends them (paging rows are none of them), and
+// after them the calls already told to the clients whose rows wait for an
+// Incoming Call box, so that a client connecting meanwhile gets them too.
+std::vector<network::LoggedRow> LogHistory() {
   const calllog::CallStore& log = calllog::LogCalls();
-  // Rows from the end until enough calls are found (paging rows are none).
-  for (int i = log.Count() - 1; i >= 0 && calls.size() < network::kMaxHistoryCalls; --i)
-    if (auto call = network::CallFromLogRow(calllog::Latin1ToUtf8(log.Text(i)))) calls.push_back(*call);
-  return {calls.rbegin(), calls.rend()};
+  std::vector<std::string> unlogged;
+  if (const std::string* completing = calls::RowBeingCompleted()) unlogged.push_back(*completing);
+  const std::vector<std::string> waiting = WaitingCallRows();  // newest first
+  unlogged.insert(unlogged.end(), waiting.rbegin(), waiting.rend());
+  const int logged = log.Count();
+  return network::LoggedRows(
+      [&](int i) {
+        return i < logged ? calllog::Latin1ToUtf8(log.Text(i))
+                          : unlogged[static_cast<std::size_t>(i - logged)];
+      },
+      logged + static_cast<int>(unlogged.size()), network::kMaxHistoryCalls);
 }
 
 // How many times each of the recent rows is in the log, by CallRowKey.
@@ -126,11 +148,21 @@ std::unordered_map<std::string, std::size_t> RecentRows() {
   return rows;
 }
 
-void RecoverMissedCalls(const std::vector<network::NcidCall>& calls) {
-  const network::ClockReading now = Now();
-  std::vector<network::HistoryCall> history;
-  for (const network::NcidCall& call : calls)
-    history.push_back({RowOf(network::RecordFromCall(call, now)), network::CallTimeKey(call)});
+// Whether no row of the server's log could be logged as missed: nothing is
+// known of this server's calls this run, and the log holds no call row that
+// a row of the server's could follow. Then the server is asked to leave its
+// log out.
+bool NothingToRecover() {
+  if (LastFromServer) return false;
+  const calllog::CallStore& log = calllog::LogCalls();
+  const int count = log.Count();
+  for (int i = std::max(0, count - kRowsSearched); i < count; ++i)
+    if (network::CallFromLogRow(calllog::Latin1ToUtf8(log.Text(i)))) return false;
+  return true;
+}
+
+void RecoverMissedCalls(const std::vector<network::LoggedRow>& logged) {
+  const std::vector<network::HistoryCall> history = network::HistoryRows(logged, Client->ServerName(), Now());
   const std::unordered_map<std::string, std::size_t> rows = RecentRows();
   const network::Recovery recovery =
       network::CallsToRecover(history, LastFromServer, [&rows](const std::string& row) {
@@ -144,25 +176,37 @@ void RecoverMissedCalls(const std::vector<network::NcidCall>& calls) {
   const std::vector<std::size_t>& missed = recovery.calls;
   // As for a call: the rows of DEFAULT.LOG go above the ones added.
   if (!missed.empty() && LogPath.empty() && Settings.AutoSaveLog != 0) SaveLog(Window);
-  for (std::size_t index : missed) AppendLogRow(Window, history[index].row);
+  for (std::size_t index : missed) {
+    AppendLogRow(Window, history[index].row);
+    if (!history[index].after.empty()) AppendLogRow(Window, history[index].after);
+  }
   // Everything up to the end of the server's log is in Vantu's now; a last
   // call older than the one already known moves nothing back.
   if (!history.empty() && (!LastFromServer || history.back().timeKey.empty() ||
                            history.back().timeKey >= LastFromServer->timeKey))
     LastFromServer = network::LastCall{history.back().row, history.back().timeKey};
-  if (missed.empty()) return;
+  // Messages are no calls.
+  const auto calls = std::count_if(missed.begin(), missed.end(),
+                                   [&history](std::size_t i) { return !history[i].row.starts_with(' '); });
+  if (calls == 0) return;
   // Short enough for the status line: "2 missed calls from nas:3333 logged".
-  SetStatus(std::to_string(missed.size()) + (missed.size() == 1 ? " missed call" : " missed calls") +
-            " from " + Client->ServerName() + " logged");
+  SetStatus(std::to_string(calls) + (calls == 1 ? " missed call" : " missed calls") + " from " +
+            Client->ServerName() + " logged");
 }
 
 void QueueMessage(std::string shown) {
   if (QueuedMessages.size() >= kMaxQueuedCalls) return;
-  // No tab or control byte can make the row look like a call's.
-  for (char& c : shown)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
   QueuedMessages.push_back(std::move(shown));
   WakeIdleTurn();
+}
+
+// The ringing of the current call stopped: the clients hear it as ring
+// value (0 answered or no word of how it ended, -1 not answered, -2 hung up
+// after an answer).
+void EndRinging(int value) {
+  RingsAnnounced = false;
+  if (Server)
+    Server->AnnounceRing(value, ClockTime(), RingsFromServer && Client ? &Client->ServerEndpoint() : nullptr);
 }
 
 void StartServer() {
@@ -173,7 +217,7 @@ void StartServer() {
         SetStatus("NCID client " + ident + " connected from " + address);
       },
       [](const network::NcidMessage& message, const std::string& from) {
-        QueueMessage("Message from " + from + ": " + message.text);
+        QueueMessage(network::ShownMessage(from, message.text));
       });
   const std::string error = Server->Listen(Settings.ServeAddress, PortOf(Settings.ServePort));
   if (error.empty()) return;
@@ -202,7 +246,7 @@ void StartClient() {
     return;
   }
   network::NcidClient::Events events;
-  events.call = [](const network::NcidCall& call) {
+  events.call = [](const network::NcidCall& call, bool hungUp) {
     if (call.mesg == network::kTestCallMesg) {
       SetStatus("Test call from " + Client->ServerName() + " - not logged");
       return;
@@ -211,16 +255,27 @@ void StartClient() {
       SetStatus("Too many calls at once from " + Client->ServerName() + " - some were not logged");
       return;
     }
-    QueuedCalls.push_back(call);
+    QueuedCalls.push_back({call, hungUp});
     WakeIdleTurn();
   };
-  events.history = [](const std::vector<network::NcidCall>& calls) {
-    PendingHistory = calls;
+  events.history = [](const std::vector<network::LoggedRow>& rows) {
+    PendingHistory = rows;
     WakeIdleTurn();
   };
   events.message = [](const std::string& text) {
-    QueueMessage("Message from " + Client->ServerName() + ": " + text);
+    QueueMessage(network::ShownMessage(Client->ServerName(), text));
   };
+  events.ring = [](int ring) {
+    if (ring > 0) {
+      RelayingServerRing = true;
+      AnnounceRingToClients(ring);
+      RelayingServerRing = false;
+    } else if (RingsThisCall() == 0) {
+      // The server's word on how the ringing ended (not while the modem rings).
+      EndRinging(ring);
+    }
+  };
+  events.wantsLog = [] { return !NothingToRecover(); };
   events.stateChanged = ShowClientState;
   events.notice = SetStatus;
   Client = std::make_unique<network::NcidClient>(std::move(events));
@@ -271,6 +326,17 @@ std::optional<std::string> app::SourceOfCall() {
   return HandingOnServerCall && Client ? Client->ServerName() : "modem";
 }
 
+bool app::CallHungUpByServer() { return HandingOnServerCall && HandingHungUpCall; }
+
+void app::LogCallHungUpByServer(HWND mainWindow) {
+  // The rows of DEFAULT.LOG go above the new call, as for any call.
+  if (LogPath.empty() && Settings.AutoSaveLog != 0) SaveLog(mainWindow);
+  AppendLogRow(mainWindow, RowOf(CallRecord));
+  const std::string row = network::ServerHungUpRow(calllog::Latin1ToUtf8(CallRecord.number));
+  AppendLogRow(mainWindow, row);
+  SetStatus(row.substr(5));
+}
+
 bool app::LastCallFromServer() { return LastFromServerMark; }
 bool app::LastCallWasTest() { return LastTestMark; }
 
@@ -280,6 +346,7 @@ void app::AnnounceCallToClients(bool blocked) {
   // The marks hold for this call only, whatever comes while its box is open.
   const bool fromServer = HandingOnServerCall;
   HandingOnServerCall = false;
+  HandingHungUpCall = false;
   const bool test = NextCallIsTest;
   NextCallIsTest = false;
   LastFromServerMark = fromServer;
@@ -300,7 +367,10 @@ void app::AnnounceCallToClients(bool blocked) {
 }
 
 void app::AnnounceRingToClients(int ring) {
-  if (Server) Server->AnnounceRing(ring, ClockTime());
+  // A ring of the server's goes to every client but the server itself.
+  RingsFromServer = RelayingServerRing;
+  if (Server)
+    Server->AnnounceRing(ring, ClockTime(), RingsFromServer && Client ? &Client->ServerEndpoint() : nullptr);
   RingsAnnounced = true;
   RingStopCheckAt = GetTickCount() + callerid::kCallOverMs;
   ScheduleWakeAt(RingStopCheckAt);
@@ -310,8 +380,7 @@ bool app::IdleNetworkTurn() {
   // Caller ID after the last ring keeps the call on: looked at again later.
   if (RingsAnnounced && static_cast<std::int32_t>(GetTickCount() - RingStopCheckAt) >= 0) {
     if (RingsThisCall() == 0) {
-      RingsAnnounced = false;
-      if (Server) Server->AnnounceRing(0, ClockTime());
+      EndRinging(0);
       return true;
     }
     RingStopCheckAt = GetTickCount() + 1000;
@@ -327,18 +396,19 @@ bool app::IdleNetworkTurn() {
     return true;
   }
   if (PendingHistory) {
-    const std::vector<network::NcidCall> calls = std::move(*PendingHistory);
+    const std::vector<network::LoggedRow> rows = std::move(*PendingHistory);
     PendingHistory.reset();
-    RecoverMissedCalls(calls);
+    RecoverMissedCalls(rows);
     return true;
   }
   if (QueuedCalls.empty()) return false;
-  const network::NcidCall call = QueuedCalls.front();
+  const ServerCallLine next = QueuedCalls.front();
   QueuedCalls.pop_front();
-  CallRecord = network::RecordFromCall(call, Now());
-  ServerCall = call;
-  LastFromServer = network::LastCall{RowOf(CallRecord), network::CallTimeKey(call)};
+  CallRecord = network::RecordFromCall(next.call, Now());
+  ServerCall = next.call;
+  LastFromServer = network::LastCall{RowOf(CallRecord), network::CallTimeKey(next.call)};
   HandingOnServerCall = true;
+  HandingHungUpCall = next.hungUp;
   SendMessage(Window, UM_CALL_READY, 0, 0);
   return true;
 }
@@ -351,8 +421,11 @@ void app::ResetNetworkLink() {
   RunningTake = TakeChoice{};
   LastFromServer.reset();
   HandingOnServerCall = false;
+  HandingHungUpCall = false;
   NextCallIsTest = false;
   RingsAnnounced = false;
+  RingsFromServer = false;
+  RelayingServerRing = false;
   LastFromServerMark = false;
   LastTestMark = false;
   Window = nullptr;

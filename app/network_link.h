@@ -34,13 +34,22 @@ std::optional<std::string> SourceOfCall();
 // server it came from; a blocked one as NCID's server tells of a call it
 // hung up. Called for each call before it is completed.
 void AnnounceCallToClients(bool blocked);
+// Whether the call in CallRecord is one the NCID server hung up (its HUP:
+// line): it is logged by LogCallHungUpByServer, never announced as ringing.
+// Asked before AnnounceCallToClients.
+bool CallHungUpByServer();
+// The rows of such a call: its call row, then "     Hung up by the server
+// <number>." (an event row, as the screening's).
+void LogCallHungUpByServer(HWND mainWindow);
+
 // Where the call AnnounceCallToClients last handed on came from: an NCID
 // server (no modem of ours on its line), or Test Settings (no call at all).
 bool LastCallFromServer();
 bool LastCallWasTest();
 
-// Ring ring of the modem's current call goes to the clients as an NCID ring
-// line; the end of the ringing goes as ring 0, from an idle turn.
+// Ring ring of the current call (the modem's, or the NCID server's ring
+// lines) goes to the clients as an NCID ring line; the end of the ringing
+// goes as ring 0 from an idle turn, or as the server said it ended.
 void AnnounceRingToClients(int ring);
 
 // One idle turn: tells the clients when the ringing has stopped, logs the calls missed while disconnected, or

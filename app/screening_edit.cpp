@@ -1,23 +1,15 @@
 #include "app/screening_edit.h"
 
-#include "app/screening_link.h"
+#include "app/list_file_change.h"
 #include "calllog/log_text.h"
 #include "calllog/log_view.h"
 #include "calllog/shown_names.h"
-#include "files/atomic_file.h"
 #include "resources/resource_ids.h"
 #include "screening/list_edit.h"
 #include "screening/list_files.h"
-#include "settings/paths.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -33,50 +25,6 @@ std::optional<Edit> LastEdit;
 // The name asked for by the Add to Phone Book box: in before, out after OK.
 std::string AskedNumber;
 std::string AskedName;
-
-std::string PathOf(const std::string& file) { return settings::DataDir() + "/" + file; }
-
-// The file's text; "" for a file not there; nothing when it cannot be read.
-std::optional<std::string> ReadText(const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return errno == ENOENT ? std::optional<std::string>("") : std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
-}
-
-void Complain(HWND mainWindow, const std::string& text) {
-  SetDlgItemText(mainWindow, IDC_STATUS, text);
-  MessageBox(mainWindow, text, "Vantu", MB_OK | MB_ICONEXCLAMATION);
-}
-
-// Rewrites the file with change applied to its text; false, the user told
-// why, when it cannot be read or written.
-bool ChangeFile(HWND mainWindow, const std::string& file,
-                const std::function<std::optional<std::string>(const std::string&)>& change,
-                const std::string& unchanged) {
-  const std::string path = PathOf(file);
-  const std::optional<std::string> text = ReadText(path);
-  if (!text) {
-    Complain(mainWindow, "Could not read " + file + ": " + std::strerror(errno) + ". It was not changed.");
-    return false;
-  }
-  const std::optional<std::string> changed = change(*text);
-  if (!changed) {
-    SetDlgItemText(mainWindow, IDC_STATUS, unchanged);
-    return false;
-  }
-  settings::EnsureDirectory(settings::DataDir());
-  if (!files::ReplaceFileAtomically(path, *changed)) {
-    Complain(mainWindow, "Could not write " + file + ": " + std::strerror(errno) + ". It was not changed.");
-    return false;
-  }
-  app::ReadScreeningListsNow();
-  return true;
-}
 
 struct SelectedCall {
   std::string number;  // UTF-8
@@ -100,7 +48,7 @@ void AddLine(HWND mainWindow, const std::string& file, const std::string& line, 
   const auto add = [&](const std::string& text) -> std::optional<std::string> {
     return screening::WithLineAdded(text, line);
   };
-  if (!ChangeFile(mainWindow, file, add, "")) return;
+  if (!app::ChangeListFile(mainWindow, IDC_STATUS, file, add, "")) return;
   LastEdit = Edit{file, line, what};
   app::ShowScreeningUndo(mainWindow);
   SetDlgItemText(mainWindow, IDC_STATUS, done);
@@ -110,8 +58,9 @@ void Undo(HWND mainWindow) {
   if (!LastEdit) return;
   const Edit edit = *LastEdit;
   const auto remove = [&](const std::string& text) { return screening::WithLineRemoved(text, edit.line); };
-  const bool undone = ChangeFile(mainWindow, edit.file, remove,
-                                 "Nothing to undo: " + edit.file + " no longer holds the line Vantu added.");
+  const bool undone =
+      app::ChangeListFile(mainWindow, IDC_STATUS, edit.file, remove,
+                          "Nothing to undo: " + edit.file + " no longer holds the line Vantu added.");
   if (undone) SetDlgItemText(mainWindow, IDC_STATUS, "Undone: " + edit.what + ".");
   LastEdit.reset();
   app::ShowScreeningUndo(mainWindow);

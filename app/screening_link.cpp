@@ -31,6 +31,7 @@ HWND linkedWindow = nullptr;
 std::unique_ptr<QFileSystemWatcher> watcher;
 screening::Screen screen;
 int screenSyntax = -1;  // the Regex setting the lists were compiled under
+void (*listsReadWatcher)() = nullptr;
 
 // What each file was when last read, so that the folder's other changes (a
 // save of the log) read nothing again.
@@ -91,6 +92,7 @@ void ReadLists(bool always) {
     if (problems.size() > 1) text += " (and " + std::to_string(problems.size() - 1) + " more)";
     SetDlgItemText(linkedWindow, IDC_STATUS, text);
   }
+  if (listsReadWatcher != nullptr) listsReadWatcher();
 }
 
 // The phone book's name for a logged call, "" for none.
@@ -123,6 +125,8 @@ void app::ReadScreeningListsNow() {
   ReadLists(false);
   Watch();
 }
+
+void app::WatchScreeningListsRead(void (*onRead)()) { listsReadWatcher = onRead; }
 
 void app::StopScreening() {
   calllog::SetNameLookup(nullptr);

@@ -17,6 +17,10 @@ void StopScreening();
 // Reads the lists again at once, as after Vantu's own change to one of them.
 void ReadScreeningListsNow();
 
+// onRead runs each time the lists were read again because a file changed,
+// on disk or by Vantu's own hand (nullptr: nothing runs).
+void WatchScreeningListsRead(void (*onRead)());
+
 // The decision for the call in CallRecord, under the settings of the moment;
 // the call is shown with the phone book's name from then on.
 screening::ScreenDecision ScreenCurrentCall();

@@ -9,13 +9,18 @@ struct CallRecordData {
   // none can be read, every character the network sent. Room for the 255
   // bytes of the longest number a message can carry.
   char number[256];
-  char name[17];     // the caller's name, or "NAME UNAVAILABLE", ...
+  // The caller's name, or "NAME UNAVAILABLE", ...: from a modem at most
+  // kModemNameLength characters; a name an NCID server sent may be longer.
+  char name[61];
   char timeCode[5];  // HHMM, 24-hour
 };
 
 extern CallRecordData CallRecord;
 
 namespace callerid {
+
+// The most of a name a modem's caller ID keeps.
+inline constexpr unsigned kModemNameLength = 16;
 
 // Empties all five fields.
 void ClearCallRecord(CallRecordData& record);

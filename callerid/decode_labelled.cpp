@@ -39,7 +39,7 @@ void DecodeNameItem(std::string_view value, CallRecordData& record) {
   } else if (value == "O") {
     callerid::SetField(record.name, callerid::kOutOfArea);
   } else {
-    callerid::SetField(record.name, value);
+    callerid::SetField(record.name, value.substr(0, callerid::kModemNameLength));
   }
 }
 

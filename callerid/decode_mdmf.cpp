@@ -20,7 +20,7 @@ int ReasonByte(std::string_view text, std::size_t p, int m) { return m >= 1 ? He
 // parameter replaces whatever name an earlier parameter set, and only its
 // first 16 characters are kept (control bytes as blanks, as in every field).
 void DecodeName(std::string_view text, std::size_t p, int m, CallRecordData& record) {
-  char name[sizeof record.name];
+  char name[callerid::kModemNameLength + 1];
   std::size_t length = 0;
   for (int i = 0; i < m && length < sizeof name - 1; ++i) {
     int byte = HexPair(text, p + 4 + 2 * static_cast<std::size_t>(i));

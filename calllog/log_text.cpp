@@ -31,6 +31,12 @@ std::string JoinLogRows(const std::vector<std::string>& rows) {
   return text;
 }
 
+std::string CallRowText(std::string_view date, std::string_view time, std::string_view number,
+                        std::string_view name) {
+  return Latin1ToUtf8(date) + '\t' + Latin1ToUtf8(time) + '\t' + Latin1ToUtf8(number) + '\t' +
+         Latin1ToUtf8(name);
+}
+
 std::string Latin1ToUtf8(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size());

@@ -51,6 +51,11 @@ SplitText SplitLogText(std::string_view bytes);
 // line feed, so that SplitLogText gives back every row exactly.
 std::string JoinLogRows(const std::vector<std::string>& rows);
 
+// The row of a call: date, time, number and name (single-byte text, as a
+// call's record holds it) joined by tabs, in UTF-8.
+std::string CallRowText(std::string_view date, std::string_view time, std::string_view number,
+                        std::string_view name);
+
 // Bytes 0-255 as the characters U+0000-U+00FF, in UTF-8.
 std::string Latin1ToUtf8(std::string_view bytes);
 // The reverse. A character above U+00FF becomes '?'; a byte that does not

@@ -13,8 +13,7 @@
 namespace calls {
 
 std::string CallLogRow(const char* date, const char* time, const char* number, const char* name) {
-  return calllog::Latin1ToUtf8(date) + '\t' + calllog::Latin1ToUtf8(time) + '\t' +
-         calllog::Latin1ToUtf8(number) + '\t' + calllog::Latin1ToUtf8(name);
+  return calllog::CallRowText(date, time, number, name);
 }
 
 bool ShouldForwardCall(std::string_view number, int frwdLocal, int frwdOut, int frwdPrivate) {

@@ -2,8 +2,10 @@
 // line cutting and parsing, and takes each call on to Vantu's record, and
 // back to a line as Vantu's server would send it. Checks what the client
 // promises: no line beyond the bound reaches the parser, every record field
-// is terminated within its width and free of control bytes, and a call sent
-// on is one line that parses back as a call with the same fields.
+// is terminated within its width and free of control bytes, a row keeps
+// within its length unless the number alone is longer, a ring is a count or
+// one of the ends, a message has a text, and a call sent on is one line that
+// parses back as a call with the same fields.
 //
 // Input: byte 0 sets the chunk size (1 to 256) and the line's country, the
 // rest is the stream.
@@ -26,13 +28,20 @@ constexpr std::size_t kMaxLine = 1024;
 
 void TakeLine(std::string_view text) {
   CHECK(text.size() <= kMaxLine);  // no line beyond the bound reaches the parser
+  using Kind = network::ServerLineKind;
   const network::ServerLine line = network::ParseServerLine(text);
-  if (line.kind != network::ServerLineKind::kCall && line.kind != network::ServerLineKind::kLoggedCall)
+  if (line.kind == Kind::kRing) CHECK(line.ring >= -2);
+  if (line.kind == Kind::kMessage || line.kind == Kind::kLoggedMessage) CHECK(!line.message.text.empty());
+  if (line.kind != Kind::kCall && line.kind != Kind::kLoggedCall && line.kind != Kind::kHungUp &&
+      line.kind != Kind::kLoggedHungUp)
     return;
   const CallRecordData record =
       network::RecordFromCall(line.call, network::ClockReading{2026, 12, 25, 9, 30});
   fuzz::CheckRecord(record);
   CHECK(std::strlen(record.date) == 8 && std::strlen(record.timeCode) == 4);  // a date and a time
+  const std::size_t row = std::strlen(record.date) + std::strlen(record.time) + std::strlen(record.number) +
+                          std::strlen(record.name) + 3;
+  CHECK(row <= network::kMaxRowLength || std::strlen(record.name) <= callerid::kModemNameLength);
 
   network::NcidCall expected = network::CallFromRecord(record);
   for (std::string* field : {&expected.date, &expected.time, &expected.number, &expected.name})

@@ -5,8 +5,10 @@
 #include "numbers/line_country.h"
 #include "numbers/phone_number.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace network {
@@ -64,8 +66,11 @@ std::string NumberForVantu(std::string_view number) {
   if (number == kNcidOutOfArea || number == "O") return std::string(callerid::kOutOfArea);
   if (number == "PRIVATE" || number == "ANONYMOUS" || number == "P") return std::string(callerid::kPrivate);
   if (number == kNcidNoNumber || number == "-") return "";
-  // The line's country decides: on a North American line only a leading 1
-  // goes, as the modem's own reports have it.
+  // The line's country decides how the number is written. A leading 1 the
+  // server kept on a North American number stays, before the number's dashes.
+  if (number.size() == 11 && number[0] == '1' && AllDigits(number) &&
+      numbers::IsNorthAmerican(numbers::LineCountry()))
+    return "1-" + callerid::NumberFromText(number.substr(1));
   return callerid::NumberFromText(number);
 }
 
@@ -172,7 +177,14 @@ CallRecordData RecordFromCall(const NcidCall& call, const ClockReading& now) {
   callerid::SetField(record.timeCode, TwoDigits(hour) + TwoDigits(minute));
   callerid::WriteTwelveHourTime(hour, minute, record.time);
   callerid::SetField(record.number, calllog::Utf8ToLatin1(NumberForVantu(call.number)));
-  callerid::SetField(record.name, calllog::Utf8ToLatin1(NameForVantu(call.name)));
+  // The whole name, as far as the row's kMaxRowLength allows, and never less
+  // than a modem's name.
+  const std::size_t used =
+      std::strlen(record.date) + std::strlen(record.time) + std::strlen(record.number) + 3;
+  const std::size_t room =
+      std::max<std::size_t>(callerid::kModemNameLength, used < kMaxRowLength ? kMaxRowLength - used : 0);
+  callerid::SetField(record.name,
+                     std::string_view(calllog::Utf8ToLatin1(NameForVantu(call.name))).substr(0, room));
   return record;
 }
 

@@ -1,6 +1,6 @@
 // Vantu's calls as NCID's fields and back. Vantu keeps MM/DD/YY, a 12-hour
-// time, NNN-NNN-NNNN and a name of at most 16 single-byte characters; NCID
-// sends mmddyyyy, a 24-hour hhmm, the number's digits and a UTF-8 name.
+// time, NNN-NNN-NNNN and a single-byte name; NCID sends mmddyyyy, a 24-hour
+// hhmm, the number's digits and a UTF-8 name.
 #pragma once
 
 #include "callerid/call_record.h"
@@ -34,8 +34,15 @@ struct ClockReading {
   int minute = 0;
 };
 
+// The longest log row a call from a server makes, as the log's rows have
+// always been; a longer name is cut to fit (never below a modem's 16
+// characters).
+inline constexpr std::size_t kMaxRowLength = 79;
+
 // The call as Vantu records it. A date or time that is not a real one
 // (missing, "MMDDYYYY", 2423) is taken from now, so the call is still logged.
+// The number and name are kept whole within kMaxRowLength; a character
+// outside Latin-1, which the log's file cannot hold, becomes '?'.
 CallRecordData RecordFromCall(const NcidCall& call, const ClockReading& now);
 
 // "yyyymmddhhmm" of the call's date and time, which orders calls in time; an

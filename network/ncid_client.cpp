@@ -81,7 +81,7 @@ struct NcidClient::Impl {
   bool greeted = false;
   bool inLog = false;
   std::string serverApi;
-  std::deque<NcidCall> history;
+  std::deque<LoggedRow> history;
 
   void Connect();
   void OnLookedUp(const QHostInfo& info);
@@ -92,6 +92,7 @@ struct NcidClient::Impl {
   void OnLost();
   void Read();
   void Handle(std::string_view line);
+  void Keep(LoggedRow row);
   void EndLog();
   void SetState(State next);
   void DropSocket();
@@ -187,7 +188,8 @@ void NcidClient::Impl::OnConnected() {
   addresses.clear();
   serverEndpoint = {PlainAddress(socket->peerAddress()), socket->peerPort()};
   socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
-  const std::string hello = FormatHelloLine(servePort) + "\r\n";
+  std::string hello = FormatHelloLine(servePort) + "\r\n";
+  if (events.wantsLog && !events.wantsLog()) hello += std::string(kNoLogLine) + "\r\n";
   socket->write(hello.data(), static_cast<qint64>(hello.size()));
   quietTimer.start(kQuietCheckMs);
   SetState(State::kConnected);
@@ -219,9 +221,9 @@ void NcidClient::Impl::Read() {
 
 void NcidClient::Impl::EndLog() {
   inLog = false;
-  const std::vector<NcidCall> calls(history.begin(), history.end());
+  const std::vector<LoggedRow> rows(history.begin(), history.end());
   history.clear();
-  if (events.history) events.history(calls);
+  if (events.history) events.history(rows);
 }
 
 void NcidClient::Impl::Handle(std::string_view text) {
@@ -235,24 +237,38 @@ void NcidClient::Impl::Handle(std::string_view text) {
       serverApi = line.api;
       return;
     case ServerLineKind::kLoggedCall:
-      history.push_back(line.call);
-      if (history.size() > kMaxHistoryKept) history.pop_front();
-      inLog = true;
+      Keep({LoggedRow::Kind::kCall, line.call, {}});
+      return;
+    case ServerLineKind::kLoggedHungUp:
+      Keep({LoggedRow::Kind::kHungUp, line.call, {}});
+      return;
+    case ServerLineKind::kLoggedMessage:
+      Keep({LoggedRow::Kind::kMessage, {}, line.message});
       return;
     case ServerLineKind::kEndOfLog:
     case ServerLineKind::kEndOfStartup:
       if (inLog) EndLog();
       return;
     case ServerLineKind::kCall:
+    case ServerLineKind::kHungUp:
       if (inLog) EndLog();
-      if (events.call) events.call(line.call);
+      if (events.call) events.call(line.call, line.kind == ServerLineKind::kHungUp);
       return;
     case ServerLineKind::kMessage:
-      if (events.message) events.message(line.message);
+      if (events.message) events.message(line.message.text);
+      return;
+    case ServerLineKind::kRing:
+      if (events.ring) events.ring(line.ring);
       return;
     case ServerLineKind::kOther:
       return;
   }
+}
+
+void NcidClient::Impl::Keep(LoggedRow row) {
+  history.push_back(std::move(row));
+  if (history.size() > kMaxHistoryKept) history.pop_front();
+  inLog = true;
 }
 
 NcidClient::NcidClient(Events events, HostLookup lookUp) : impl_(std::make_unique<Impl>()) {

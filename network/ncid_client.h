@@ -27,7 +27,7 @@ inline constexpr std::uint32_t kLongestRetryMs = 60000;
 // A connect (the name looked up, then each of its addresses tried) that has
 // not gone through in this time is given up and retried.
 inline constexpr std::uint32_t kConnectTimeoutMs = 10000;
-// The longest line read from the server; longer ones are dropped. The calls
+// The longest line read from the server; longer ones are dropped. The rows
 // kept from one connect's log, the most recent ones.
 inline constexpr std::size_t kMaxServerLine = 1024;
 inline constexpr std::size_t kMaxHistoryKept = 1000;
@@ -51,13 +51,19 @@ std::string NotAServerText(const std::string& host);
 class NcidClient {
  public:
   struct Events {
-    // A CID: line: a call coming in now.
-    std::function<void(const NcidCall&)> call;
-    // The CIDLOG: lines of one connect, oldest first, once the server's log
-    // has ended (or its first call comes before that).
-    std::function<void(const std::vector<NcidCall>&)> history;
+    // A CID: line, a call coming in now; or a HUP: line (hungUp), a call the
+    // server hung up.
+    std::function<void(const NcidCall&, bool hungUp)> call;
+    // The CIDLOG:, HUPLOG: and MSGLOG: lines of one connect, oldest first,
+    // once the server's log has ended (or its first call comes before that).
+    std::function<void(const std::vector<LoggedRow>&)> history;
     // A MSG: line: a text message sent now (its text).
     std::function<void(const std::string&)> message;
+    // A CIDINFO: line: ring n of the call, or the end of the ringing (0, -1, -2).
+    std::function<void(int ring)> ring;
+    // Asked at each connect: whether the server's log is wanted. When not,
+    // the client asks the server to leave it out (HELLO: CMD: no_log).
+    std::function<bool()> wantsLog;
     // The state changed (StatusText has a new text).
     std::function<void()> stateChanged;
     // Something worth a line on the status line: input that was dropped.
@@ -72,8 +78,8 @@ class NcidClient {
   NcidClient& operator=(const NcidClient&) = delete;
 
   // Connects to host (a name or an address) and port, and keeps connected
-  // until Stop. The HELLO line sent on each connect names servePort (0:
-  // this Vantu serves no calls).
+  // until Stop. The HELLO IDENT line sent on each connect names Vantu, its
+  // version and servePort (0: this Vantu serves no calls).
   void Start(const std::string& host, std::uint16_t port, std::uint16_t servePort);
   void Stop();
 

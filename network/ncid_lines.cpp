@@ -81,23 +81,71 @@ std::string ApiVersion(std::string_view rest) {
   return std::string(rest.substr(0, rest.find(' ')));
 }
 
+// The message fields after "###" (a client's) or "***" (a server's); the
+// first pair has no '*' before it.
+void ReadMessageFields(std::string_view fields, NcidMessage& message) {
+  const std::string pairs = "*" + std::string(fields);
+  for (const auto& [name, value] : FieldPairs(pairs)) {
+    std::string* field = name == "DATE"    ? &message.date
+                         : name == "TIME"  ? &message.time
+                         : name == "NAME"  ? &message.name
+                         : name == "NMBR"  ? &message.number
+                         : name == "LINE"  ? &message.line
+                         : name == "MTYPE" ? &message.type
+                                           : nullptr;
+    if (field) *field = std::string(value);
+  }
+}
+
+// "<text> ***DATE*...*": nullopt when the text is empty.
+std::optional<NcidMessage> ServerMessage(std::string_view rest) {
+  const std::size_t info = rest.find("***");
+  NcidMessage message;
+  message.text = std::string(Trimmed(rest.substr(0, info)));
+  if (message.text.empty()) return std::nullopt;
+  if (info != std::string_view::npos) ReadMessageFields(rest.substr(info + 3), message);
+  return message;
+}
+
+// The RING field of a ring line: a count, or 0, -1 or -2 at the end of the
+// ringing; nullopt for any other value.
+std::optional<int> RingCount(std::string_view rest) {
+  for (const auto& [name, value] : FieldPairs(rest)) {
+    if (name != "RING") continue;
+    int ring = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), ring);
+    if (error != std::errc() || end != value.data() + value.size() || ring < -2) return std::nullopt;
+    return ring;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 ServerLine ParseServerLine(std::string_view line) {
   ServerLine parsed;
-  if (StartsWith(line, "CID:")) {
-    parsed.kind = ServerLineKind::kCall;
-    parsed.call = ReadFieldPairs(line.substr(4));
-  } else if (StartsWith(line, "CIDLOG:")) {
-    parsed.kind = ServerLineKind::kLoggedCall;
-    parsed.call = ReadFieldPairs(line.substr(7));
-  } else if (StartsWith(line, "MSG:")) {
-    // The text ends where the server's fields begin.
-    std::string_view text = line.substr(4);
-    text = Trimmed(text.substr(0, text.find("***")));
-    if (!text.empty()) {
-      parsed.kind = ServerLineKind::kMessage;
-      parsed.message = std::string(text);
+  // The labels of a call's lines, the log's ones first: "CID:" is no prefix of them.
+  static constexpr std::pair<std::string_view, ServerLineKind> kCallLabels[] = {
+      {"CIDLOG:", ServerLineKind::kLoggedCall},
+      {"HUPLOG:", ServerLineKind::kLoggedHungUp},
+      {"CID:", ServerLineKind::kCall},
+      {"HUP:", ServerLineKind::kHungUp}};
+  for (const auto& [label, kind] : kCallLabels) {
+    if (!StartsWith(line, label)) continue;
+    parsed.kind = kind;
+    parsed.call = ReadFieldPairs(line.substr(label.size()));
+    return parsed;
+  }
+  if (StartsWith(line, "MSG:") || StartsWith(line, "MSGLOG:")) {
+    const bool logged = StartsWith(line, "MSGLOG:");
+    if (std::optional<NcidMessage> message = ServerMessage(line.substr(logged ? 7 : 4))) {
+      parsed.kind = logged ? ServerLineKind::kLoggedMessage : ServerLineKind::kMessage;
+      parsed.message = std::move(*message);
+    }
+  } else if (StartsWith(line, "CIDINFO:")) {
+    if (std::optional<int> ring = RingCount(line.substr(8))) {
+      parsed.kind = ServerLineKind::kRing;
+      parsed.ring = *ring;
     }
   } else if (StartsWith(line, "200")) {
     parsed.kind = ServerLineKind::kGreeting;
@@ -128,27 +176,27 @@ std::optional<NcidMessage> ParseClientMessage(std::string_view line) {
   NcidMessage message;
   message.text = std::string(Trimmed(rest.substr(0, info)));
   if (message.text.empty()) return std::nullopt;
-  if (info == std::string_view::npos) return message;
-  // The pairs after "###": the first one has no '*' before it.
-  const std::string fields = "*" + std::string(rest.substr(info + 3));
-  for (const auto& [name, value] : FieldPairs(fields)) {
-    std::string* field = name == "DATE"    ? &message.date
-                         : name == "TIME"  ? &message.time
-                         : name == "NAME"  ? &message.name
-                         : name == "NMBR"  ? &message.number
-                         : name == "LINE"  ? &message.line
-                         : name == "MTYPE" ? &message.type
-                                           : nullptr;
-    if (field) *field = std::string(value);
-  }
+  if (info != std::string_view::npos) ReadMessageFields(rest.substr(info + 3), message);
   return message;
 }
 
 std::string FormatMessageLine(std::string_view label, const NcidMessage& message) {
   return std::string(label) + ": " + FieldValue(message.text, "") + " ***DATE*" +
          FieldValue(message.date, "-") + "*TIME*" + FieldValue(message.time, "-") + "*NAME*" +
-         FieldValue(message.name, "-") + "*NMBR*" + FieldValue(message.number, "-") + "*LINE*" +
-         FieldValue(message.line, "-") + "*MTYPE*" + FieldValue(message.type, "-") + "*";
+         FieldValue(message.name, "NO NAME") + "*NMBR*" + FieldValue(message.number, "NO-NUMBER") + "*LINE*" +
+         FieldValue(message.line, "NO-LINE") + "*MTYPE*" + FieldValue(message.type, "-") + "*";
+}
+
+std::string FormatLoggedRow(const LoggedRow& row) {
+  switch (row.kind) {
+    case LoggedRow::Kind::kCall:
+      return FormatCallLine("CIDLOG", row.call);
+    case LoggedRow::Kind::kHungUp:
+      return FormatCallLine("HUPLOG", row.call);
+    case LoggedRow::Kind::kMessage:
+      return FormatMessageLine("MSGLOG", row.message);
+  }
+  return "";
 }
 
 std::string FormatRingLine(int ring, std::string_view time) {

@@ -25,35 +25,20 @@ struct NcidCall {
 };
 
 enum class ServerLineKind {
-  kGreeting,      // "200 ..." the server's name and version
-  kApi,           // "210 API 1.5 Feature Set 1 ..." (older servers: "API: 1.5")
-  kEndOfLog,      // "250 End of call log" and its siblings 251 to 253
-  kEndOfStartup,  // "300 End of connection startup"
-  kCall,          // "CID: ..." a call that is coming in now
-  kLoggedCall,    // "CIDLOG: ..." a call from the server's log, sent at connect
-  kMessage,       // "MSG: <text> ***..." a text message sent now
-  kOther,         // anything else (MSGLOG:, CIDINFO:, HUP:, OPT:, lines of
-                  // later versions): a client ignores it
+  kGreeting,       // "200 ..." the server's name and version
+  kApi,            // "210 API 1.5 Feature Set 1 ..." (older servers: "API: 1.5")
+  kEndOfLog,       // "250 End of call log" and its siblings 251 to 253
+  kEndOfStartup,   // "300 End of connection startup"
+  kCall,           // "CID: ..." a call that is coming in now
+  kLoggedCall,     // "CIDLOG: ..." a call from the server's log, sent at connect
+  kHungUp,         // "HUP: ..." a call the server hung up, now
+  kLoggedHungUp,   // "HUPLOG: ..." such a call from the server's log
+  kMessage,        // "MSG: <text> ***..." a text message sent now
+  kLoggedMessage,  // "MSGLOG: <text> ***..." a message from the server's log
+  kRing,           // "CIDINFO: *LINE*...*RING*n*TIME*...*" a ring, or the end of the ringing
+  kOther,          // anything else (OPT:, a gateway's "+CID:", lines of later
+                   // versions, a ring line without a count): a client ignores it
 };
-
-struct ServerLine {
-  ServerLineKind kind = ServerLineKind::kOther;
-  NcidCall call;        // with kCall and kLoggedCall
-  std::string api;      // with kApi: the version, "1.5"; empty when the line names none
-  std::string message;  // with kMessage: its text
-};
-
-// Reads one line as a server sends it, without its line ending. The fields
-// of a call are field pairs "*NAME*value" in any order; unknown pairs are
-// skipped, a missing one stays empty.
-ServerLine ParseServerLine(std::string_view line);
-
-// "CID: *DATE*...*TIME*...*LINE*...*NMBR*...*MESG*...*NAME*...*" with label
-// "CID" or "CIDLOG", and no line ending. A field's '*' and control bytes
-// become blanks, so no value can end its field early or start a new line; an
-// empty field is written as NCID writes it ("-" for the line, NONE for the
-// message, NO NUMBER and NO NAME).
-std::string FormatCallLine(std::string_view label, const NcidCall& call);
 
 // A text message between NCID's screens. A client sends "MSG: <text>",
 // perhaps with "###" and the field pairs below; the server sends it on to
@@ -69,12 +54,45 @@ struct NcidMessage {
   std::string type;  // IN, OUT or -
   bool operator==(const NcidMessage&) const = default;
 };
+
+struct ServerLine {
+  ServerLineKind kind = ServerLineKind::kOther;
+  NcidCall call;        // with kCall, kLoggedCall, kHungUp and kLoggedHungUp
+  std::string api;      // with kApi: the version, "1.5"; empty when the line names none
+  NcidMessage message;  // with kMessage and kLoggedMessage: never an empty text
+  // With kRing: the count, or once the ringing has stopped 0 (answered), -1
+  // (not answered) or -2 (hung up after an answer).
+  int ring = 0;
+};
+
+// Reads one line as a server sends it, without its line ending. The fields
+// of a call are field pairs "*NAME*value" in any order; unknown pairs are
+// skipped, a missing one stays empty.
+ServerLine ParseServerLine(std::string_view line);
+
+// "CID: *DATE*...*TIME*...*LINE*...*NMBR*...*MESG*...*NAME*...*" with label
+// "CID" or "CIDLOG", and no line ending. A field's '*' and control bytes
+// become blanks, so no value can end its field early or start a new line; an
+// empty field is written as NCID writes it ("-" for the line, NONE for the
+// message, NO NUMBER and NO NAME).
+std::string FormatCallLine(std::string_view label, const NcidCall& call);
+
 // The message of a client's MSG: line; nullopt for any other line or an
 // empty message. Missing fields stay empty.
 std::optional<NcidMessage> ParseClientMessage(std::string_view line);
 // The server's line for message; empty fields as "-", '*' and control bytes
 // in the text as blanks, so that no text can end it early.
 std::string FormatMessageLine(std::string_view label, const NcidMessage& message);
+
+// One row of a server's log as it goes to a client at connect: a call
+// (CIDLOG:), a call the server hung up (HUPLOG:) or a text message (MSGLOG:).
+struct LoggedRow {
+  enum class Kind { kCall, kHungUp, kMessage } kind = Kind::kCall;
+  NcidCall call;        // with kCall and kHungUp
+  NcidMessage message;  // with kMessage
+  bool operator==(const LoggedRow&) const = default;
+};
+std::string FormatLoggedRow(const LoggedRow& row);
 
 // "CIDINFO: *LINE*-*RING*n*TIME*hh:mm:ss*": ring n of a call, 0 once the
 // ringing has stopped.
@@ -105,6 +123,8 @@ HelloLine ParseHelloLine(std::string_view line);
 // Vantu server reads it back with ParseHelloServePort, so that a call never
 // goes back to the server it came from when two Vantus serve each other.
 std::string FormatHelloLine(unsigned servePort);
+// What a client sends after its IDENT line when it wants no log.
+inline constexpr std::string_view kNoLogLine = "HELLO: CMD: no_log";
 // The serve port of a Vantu client's HELLO line; -1 for any other line.
 int ParseHelloServePort(std::string_view line);
 

@@ -150,10 +150,10 @@ void NcidServer::Impl::SendStartup(Client& client) {
   if (client.noLog) {
     Send(client, kLogNotSentLine);
   } else {
-    std::vector<NcidCall> calls = history ? history() : std::vector<NcidCall>{};
-    const std::size_t first = calls.size() > kMaxHistoryCalls ? calls.size() - kMaxHistoryCalls : 0;
-    for (std::size_t i = first; i < calls.size(); ++i) Send(client, FormatCallLine("CIDLOG", calls[i]));
-    Send(client, calls.empty() ? kEmptyLogLine : kEndOfLogLine);
+    std::vector<LoggedRow> rows = history ? history() : std::vector<LoggedRow>{};
+    const std::size_t first = rows.size() > kMaxHistoryCalls ? rows.size() - kMaxHistoryCalls : 0;
+    for (std::size_t i = first; i < rows.size(); ++i) Send(client, FormatLoggedRow(rows[i]));
+    Send(client, rows.empty() ? kEmptyLogLine : kEndOfLogLine);
   }
   Send(client, kEndOfStartupLine);
   for (const std::string& line : client.held) Send(client, line);
@@ -314,11 +314,20 @@ std::vector<std::string> NcidServer::ClientIdents() const {
   return idents;
 }
 
+namespace {
+
+// Whether client is the Vantu that serves on cameFrom: what came from it is
+// not sent back.
+bool IsSource(const Client& client, const PeerAddress* cameFrom) {
+  return cameFrom && client.servePort == cameFrom->port && client.peer == cameFrom->address;
+}
+
+}  // namespace
+
 void NcidServer::Announce(const NcidCall& call, const PeerAddress* cameFrom, bool blocked) {
   const std::string line = FormatCallLine(blocked ? "HUP" : "CID", call);
   for (auto& client : impl_->clients) {
-    const bool fromIt = cameFrom && client->servePort == cameFrom->port && client->peer == cameFrom->address;
-    if (fromIt) continue;
+    if (IsSource(*client, cameFrom)) continue;
     if (!client->helloWait)
       impl_->Send(*client, line);
     else if (client->held.size() < kMaxHeldCalls)
@@ -327,10 +336,10 @@ void NcidServer::Announce(const NcidCall& call, const PeerAddress* cameFrom, boo
   impl_->Sweep();
 }
 
-void NcidServer::AnnounceRing(int ring, const std::string& time) {
+void NcidServer::AnnounceRing(int ring, const std::string& time, const PeerAddress* cameFrom) {
   const std::string line = FormatRingLine(ring, time);
   for (auto& client : impl_->clients)
-    if (!client->helloWait) impl_->Send(*client, line);
+    if (!client->helloWait && !IsSource(*client, cameFrom)) impl_->Send(*client, line);
   impl_->Sweep();
 }
 

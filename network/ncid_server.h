@@ -36,7 +36,7 @@ namespace network {
 inline constexpr std::size_t kMaxClients = 64;
 inline constexpr std::size_t kMaxClientsPerAddress = 4;
 inline constexpr std::size_t kMaxPendingOutput = 64 * 1024;
-// The calls of the log sent to each client at connect, the most recent ones.
+// The rows of the log sent to each client at connect, the most recent ones.
 inline constexpr std::size_t kMaxHistoryCalls = 200;
 // The longest line read from a client; longer ones are dropped.
 inline constexpr std::size_t kMaxClientLine = 512;
@@ -58,9 +58,9 @@ inline constexpr int kKeepAliveProbes = 4;
 
 class NcidServer {
  public:
-  // The calls sent to a client at connect, oldest first (only the last
+  // The log's rows sent to a client at connect, oldest first (only the last
   // kMaxHistoryCalls are sent). Called at each connect.
-  using History = std::function<std::vector<NcidCall>()>;
+  using History = std::function<std::vector<LoggedRow>()>;
   // A client named itself: its IDENT text and address.
   using Identified = std::function<void(const std::string& ident, const std::string& address)>;
 
@@ -90,9 +90,10 @@ class NcidServer {
   // client, except, when cameFrom is given, a Vantu client that serves on
   // that address and port: the server the call came from.
   void Announce(const NcidCall& call, const PeerAddress* cameFrom = nullptr, bool blocked = false);
-  // Sends ring (0: the ringing stopped) at time ("hh:mm:ss") as a CIDINFO:
-  // line to every client past its startup: a ring is news only now.
-  void AnnounceRing(int ring, const std::string& time);
+  // Sends ring (0, -1, -2: the ringing stopped) at time ("hh:mm:ss") as a
+  // CIDINFO: line to every client past its startup (a ring is news only
+  // now), except, as for Announce, the Vantu server the ring came from.
+  void AnnounceRing(int ring, const std::string& time, const PeerAddress* cameFrom = nullptr);
 
  private:
   struct Impl;

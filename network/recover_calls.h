@@ -27,8 +27,9 @@ namespace network {
 inline constexpr std::size_t kMaxRecoveredCalls = 100;
 
 struct HistoryCall {
-  std::string row;      // the log row Vantu would write for the call
+  std::string row;      // the log row Vantu would write for the call (or message)
   std::string timeKey;  // CallTimeKey of the call, empty when unknown
+  std::string after;    // an event row logged below it when it is recovered, or empty
 };
 
 struct LastCall {

@@ -60,6 +60,8 @@ constexpr MenuItemTemplate kCallerMenu[] = {
     {"&Undo\tAlt+U", IDM_UNDO_SCREENING},
     {nullptr, 0},
     {"Pause &Screening for 1 Hour", IDM_PAUSE_SCREENING},
+    {nullptr, 0},
+    {"Phone Boo&k...\tCtrl+B", IDM_PHONE_BOOK},
 };
 constexpr MenuItemTemplate kDialMenu[] = {{"&Dial...", IDM_DIAL}};
 constexpr MenuItemTemplate kHelpMenu[] = {
@@ -75,8 +77,9 @@ constexpr MenuTemplate kMenus[] = {
 };
 
 constexpr AcceleratorEntry kAccelerators[] = {
-    {'P', true, IDM_TOGGLE_PAGING}, {'F', false, IDM_FIND, true},       {'B', true, IDM_BLOCK_CALLER},
-    {'A', true, IDM_ALLOW_CALLER},  {'N', true, IDM_ADD_TO_PHONE_BOOK}, {'U', true, IDM_UNDO_SCREENING},
+    {'P', true, IDM_TOGGLE_PAGING},     {'F', false, IDM_FIND, true},       {'B', true, IDM_BLOCK_CALLER},
+    {'A', true, IDM_ALLOW_CALLER},      {'N', true, IDM_ADD_TO_PHONE_BOOK}, {'U', true, IDM_UNDO_SCREENING},
+    {'B', false, IDM_PHONE_BOOK, true},
 };
 
 constexpr ControlTemplate kPhoneBookNameControls[] = {

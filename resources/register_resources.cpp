@@ -14,6 +14,9 @@ void RegisterVantuResources() {
   RegisterDialogTemplate(kPageAbortTemplate);
   RegisterDialogTemplate(kDialBoxTemplate);
   RegisterDialogTemplate(kPhoneBookNameTemplate);
+  RegisterDialogTemplate(kPhoneBookTemplate);
+  RegisterDialogTemplate(kPhoneBookEntryTemplate);
+  RegisterDialogTemplate(kImportColumnsTemplate);
   RegisterDialogTemplate(kScreeningSettingsTemplate);
   RegisterDialogTemplate(kGeneralSettingsTemplate);
   RegisterDialogTemplate(kModemSettingsTemplate);

@@ -37,6 +37,7 @@ enum : int {
   IDM_ADD_TO_PHONE_BOOK = 152,  // ... to phonebook.txt, with a name asked for
   IDM_UNDO_SCREENING = 153,     // takes the last of these lines out again
   IDM_PAUSE_SCREENING = 154,    // every call rings through for an hour, or again screened
+  IDM_PHONE_BOOK = 155,         // the Phone Book window
   IDM_TOGGLE_PAGING = 203,
 
   // The four fields of every Incoming Call box.
@@ -149,4 +150,17 @@ enum : int {
 
   IDC_BOOK_PROMPT = 1501,  // "Name for 555-123-4567:"
   IDC_BOOK_NAME = 1502,
+
+  // The Phone Book window, its entry box and its import's column box.
+  IDC_PB_LIST = 1520,
+  IDC_PB_ADD = 1521,
+  IDC_PB_EDIT = 1522,
+  IDC_PB_REMOVE = 1523,
+  IDC_PB_IMPORT = 1524,
+  IDC_PB_STATUS = 1525,  // how many entries, or what was just done
+  IDC_PB_ENTRY_NAME = 1530,
+  IDC_PB_ENTRY_NUMBER = 1531,
+  IDC_IMPORT_PROMPT = 1540,  // "contacts.csv: which columns hold the name and the number?"
+  IDC_IMPORT_NAME = 1541,
+  IDC_IMPORT_NUMBER = 1542,
 };

@@ -19,6 +19,9 @@ extern const DialogTemplate kNetworkSettingsTemplate;
 extern const DialogTemplate kMqttSettingsTemplate;
 extern const DialogTemplate kScreeningSettingsTemplate;
 extern const DialogTemplate kPhoneBookNameTemplate;
+extern const DialogTemplate kPhoneBookTemplate;
+extern const DialogTemplate kPhoneBookEntryTemplate;
+extern const DialogTemplate kImportColumnsTemplate;
 extern const MenuBarTemplate kVantuMenu;
 // What a right click on a call row offers.
 extern const MenuItemTemplate kCallRowMenu[5];

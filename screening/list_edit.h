@@ -20,9 +20,19 @@ std::string ListLineFor(std::string_view number, std::string_view name);
 // The phone book's line that gives the number's calls a name.
 std::string PhoneBookLineFor(std::string_view number, std::string_view name);
 
+// The comment a line ends in, after a '#' that starts a word outside double
+// quotes, blanks trimmed; "" for none and for a "#=" name comment.
+std::string LineComment(std::string_view line);
+
 // text with line added as its last line.
 std::string WithLineAdded(std::string_view text, std::string_view line);
 // text without the last line that is exactly line; nothing when it has none.
 std::optional<std::string> WithLineRemoved(std::string_view text, std::string_view line);
+
+// text with its line number (from 1) replaced by line, or taken out when
+// line is nothing; nothing when that line no longer reads was (the file
+// changed meanwhile). The line's own end, CR LF or LF, is kept.
+std::optional<std::string> WithLineChanged(std::string_view text, int number, std::string_view was,
+                                           std::optional<std::string_view> line);
 
 }  // namespace screening

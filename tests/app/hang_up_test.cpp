@@ -95,6 +95,24 @@ TEST_F(HangUpTest, EachModeSendsItsCommandsHoldsTheLineAndRestoresCallerId) {
   }
 }
 
+TEST_F(HangUpTest, WhileThePhoneBookWindowIsOpenABlockedCallIsStillHungUpAtOnce) {
+  StartBlocking();
+  bool opened = false;
+  td::OnDialog("PhoneBookBox", [&](HWND dialog) {
+    opened = true;
+    const std::uint32_t sent = SendBlockedCall();
+    ASSERT_TRUE(td::RunUntil([&] { return Rows().size() == 2; }, 1000));
+    EXPECT_LT(TickOf("ATH1\r") - sent, 100u);
+    td::RunFor(3000);
+    EXPECT_EQ(Commands(), (Lines{"ATH1\r", "ATH0\r"}));
+    EXPECT_EQ(td::ActiveModalDialog(), dialog);
+    td::PressKey(dialog, VK_ESCAPE);
+  });
+  td::PressKey(main, 'B', td::Control);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(Rows()[1], kBlockedRow);
+}
+
 TEST_F(HangUpTest, AModemThatRefusesOrIsSilentIsNamedAndTheCallStillLogged) {
   struct Refusal {
     bool silent;

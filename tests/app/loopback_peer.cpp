@@ -79,6 +79,8 @@ bool LoopbackPeer::Accept() {
   return true;
 }
 
+void LoopbackPeer::Close() { CloseIfOpen(connection_); }
+
 const std::string& LoopbackPeer::Heard() {
   char buffer[4096];
   ssize_t got = 0;

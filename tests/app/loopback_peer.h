@@ -28,6 +28,8 @@ class LoopbackPeer {
   // As a server: listens on 127.0.0.1:port; Accept takes a waiting client.
   bool Listen(std::uint16_t port);
   bool Accept();
+  // Drops the connection, as a server that went away; the listener stays.
+  void Close();
 
   // Everything received so far, what has just come included.
   const std::string& Heard();

@@ -66,13 +66,18 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"EndOfLog", "250 End of call log", ServerLineKind::kEndOfLog, {}},
         ParseCase{"LogNotSent", "251 Call log not sent", ServerLineKind::kEndOfLog, {}},
         ParseCase{"EndOfStartup", "300 End of connection startup", ServerLineKind::kEndOfStartup, {}},
-        ParseCase{
-            "OldMessage", "MSGLOG: Too many clients connected: 25 ***DATE*1*", ServerLineKind::kOther, {}},
-        ParseCase{"RingInfo", "CIDINFO: *LINE*1*RING*4*TIME*16:20:05*", ServerLineKind::kOther, {}},
-        ParseCase{"HangUpIsNoCall",
+        ParseCase{"HungUp",
                   "HUP: *DATE*07142011*TIME*0915*LINE*VOIP*NMBR*1407*MESG*NONE*NAME*X*",
-                  ServerLineKind::kOther,
-                  {}},
+                  ServerLineKind::kHungUp,
+                  {"07142011", "0915", "VOIP", "1407", "NONE", "X"}},
+        ParseCase{"LoggedHungUp",
+                  "HUPLOG: *DATE*12012015*TIME*0105*LINE*HOME*NMBR*8005551212*MESG*NONE*NAME*TELEMARKETER*",
+                  ServerLineKind::kLoggedHungUp,
+                  {"12012015", "0105", "HOME", "8005551212", "NONE", "TELEMARKETER"}},
+        // A forwarding gateway's lines are for the server alone.
+        ParseCase{"GatewayCall", "+CID: *DATE*12012015*NMBR*1*", ServerLineKind::kOther, {}},
+        ParseCase{"GatewayHungUp", "+HUP: *DATE*12012015*NMBR*1*", ServerLineKind::kOther, {}},
+        ParseCase{"Option", "OPT: hangup-1", ServerLineKind::kOther, {}},
         ParseCase{"LowerCaseLabel", "cid: *NMBR*1*", ServerLineKind::kOther, {}},
         ParseCase{"Empty", "", ServerLineKind::kOther, {}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -149,24 +154,92 @@ TEST(MessageLineTest, ReadsAClientsMessageAndWritesItAsTheServerSendsIt) {
   };
   for (const auto& c : cases) EXPECT_EQ(ParseClientMessage(c.line), c.message) << c.line;
 
-  // As a client reads a server's message.
-  for (const auto& [line, text] : std::vector<std::pair<std::string, std::string>>{
-           {"MSG: Caller ID Logfile too big: (95000 > 90000) bytes "
-            "***DATE*12012015*TIME*0028*NAME*-*NMBR*-*LINE*-*"
-            "MTYPE*-*",
-            "Caller ID Logfile too big: (95000 > 90000) bytes"},
-           {"MSG: Too many clients connected: 25", "Too many clients connected: 25"},
-           {"MSG:  ***DATE*1*", ""}}) {
-    const ServerLine parsed = ParseServerLine(line);
-    EXPECT_EQ(parsed.kind, text.empty() ? ServerLineKind::kOther : ServerLineKind::kMessage) << line;
-    EXPECT_EQ(parsed.message, text) << line;
+  // As a client reads a server's message, sent now or from its log.
+  const struct {
+    const char* line;
+    ServerLineKind kind;
+    NcidMessage message;
+  } served[] = {
+      {"MSG: Caller ID Logfile too big: (95000 > 90000) bytes "
+       "***DATE*12012015*TIME*0028*NAME*-*NMBR*-*LINE*-*MTYPE*-*",
+       ServerLineKind::kMessage,
+       {"Caller ID Logfile too big: (95000 > 90000) bytes", "12012015", "0028", "-", "-", "-", "-"}},
+      {"MSG: Too many clients connected: 25",
+       ServerLineKind::kMessage,
+       {"Too many clients connected: 25", "", "", "", "", "", ""}},
+      {"MSGLOG: This is a user message ***DATE*12012015*TIME*0030*NAME*JOHN*NMBR*4075551212*LINE*HOME*"
+       "MTYPE*IN*",
+       ServerLineKind::kLoggedMessage,
+       {"This is a user message", "12012015", "0030", "JOHN", "4075551212", "HOME", "IN"}},
+      {"MSGLOG: Previous message",
+       ServerLineKind::kLoggedMessage,
+       {"Previous message", "", "", "", "", "", ""}},
+      {"MSG:  ***DATE*1*", ServerLineKind::kOther, {}},
+      {"MSGLOG:", ServerLineKind::kOther, {}},
+      {"+MSG: from a gateway ***DATE*1*", ServerLineKind::kOther, {}},
+  };
+  for (const auto& c : served) {
+    const ServerLine parsed = ParseServerLine(c.line);
+    EXPECT_EQ(parsed.kind, c.kind) << c.line;
+    EXPECT_EQ(parsed.message, c.message) << c.line;
   }
 
   EXPECT_EQ(FormatMessageLine("MSG", {"Food Ready", "12012015", "0028", "", "", "", ""}),
-            "MSG: Food Ready ***DATE*12012015*TIME*0028*NAME*-*NMBR*-*LINE*-*MTYPE*-*");
+            "MSG: Food Ready ***DATE*12012015*TIME*0028*NAME*NO NAME*NMBR*NO-NUMBER*LINE*NO-LINE*MTYPE*-*");
   const std::string hostile =
       FormatMessageLine("MSG", {"a***DATE*1\r\nCID: *x", "", "", "N*AME", "", "", ""});
-  EXPECT_EQ(hostile, "MSG: a   DATE 1  CID:  x ***DATE*-*TIME*-*NAME*N AME*NMBR*-*LINE*-*MTYPE*-*");
+  EXPECT_EQ(hostile,
+            "MSG: a   DATE 1  CID:  x ***DATE*-*TIME*-*NAME*N AME*NMBR*NO-NUMBER*LINE*NO-LINE*MTYPE*-*");
+}
+
+TEST(RingLineTest, ReadsTheCountAndHowTheRingingEnded) {
+  const struct {
+    const char* line;
+    ServerLineKind kind;
+    int ring;
+  } cases[] = {
+      {"CIDINFO: *LINE*1*RING*4*TIME*16:20:05*", ServerLineKind::kRing, 4},
+      {"CIDINFO: *LINE*POTS*RING*0*TIME*16:20:05*", ServerLineKind::kRing, 0},
+      {"CIDINFO: *LINE*VOIP*RING*-1*TIME*16:20:05*", ServerLineKind::kRing, -1},
+      {"CIDINFO: *LINE*VOIP*RING*-2*TIME*16:20:05*", ServerLineKind::kRing, -2},
+      {"CIDINFO:*LINE*-*RING*12*TIME*16:20:05*", ServerLineKind::kRing, 12},
+      {"CIDINFO: *LINE*VOIP*RING*-3*TIME*16:20:05*", ServerLineKind::kOther, 0},
+      {"CIDINFO: *LINE*1*RING*four*TIME*16:20:05*", ServerLineKind::kOther, 0},
+      {"CIDINFO: *LINE*1*RING**", ServerLineKind::kOther, 0},
+      {"CIDINFO: *LINE*1*TIME*16:20:05*", ServerLineKind::kOther, 0},
+      {"CIDINFO: *LINE*1*RING*99999999999999*", ServerLineKind::kOther, 0},
+      {"+CIDINFO: *LINE*1*RING*4*TIME*16:20:05*", ServerLineKind::kOther, 0},
+  };
+  for (const auto& c : cases) {
+    const ServerLine parsed = ParseServerLine(c.line);
+    EXPECT_EQ(parsed.kind, c.kind) << c.line;
+    EXPECT_EQ(parsed.ring, c.ring) << c.line;
+  }
+  // What Vantu sends reads back.
+  EXPECT_EQ(ParseServerLine(FormatRingLine(-1, "16:20:05")).ring, -1);
+}
+
+// Each kind of a log's row goes out with its own label and reads back as it went.
+TEST(LoggedRowTest, EachKindHasItsLabelAndReadsBack) {
+  const NcidCall call{"12012015", "0105", "-", "8005551212", "NONE", "TELEMARKETER"};
+  const NcidMessage message{"Food Ready", "12012015", "0028", "-", "-", "-", "-"};
+  const struct {
+    LoggedRow row;
+    const char* label;
+    ServerLineKind kind;
+  } cases[] = {
+      {{LoggedRow::Kind::kCall, call, {}}, "CIDLOG: ", ServerLineKind::kLoggedCall},
+      {{LoggedRow::Kind::kHungUp, call, {}}, "HUPLOG: ", ServerLineKind::kLoggedHungUp},
+      {{LoggedRow::Kind::kMessage, {}, message}, "MSGLOG: ", ServerLineKind::kLoggedMessage},
+  };
+  for (const auto& c : cases) {
+    const std::string line = FormatLoggedRow(c.row);
+    EXPECT_TRUE(line.starts_with(c.label)) << line;
+    const ServerLine parsed = ParseServerLine(line);
+    EXPECT_EQ(parsed.kind, c.kind) << line;
+    EXPECT_EQ(parsed.call, c.row.call) << line;
+    EXPECT_EQ(parsed.message, c.row.message) << line;
+  }
 }
 
 TEST(ApiLineTest, ReadsTheVersionInEitherFormServersSend) {
@@ -278,12 +351,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "1926",
                     "407-555-1212",
                     "JOHN DOE"},
-        ToVantuCase{"ElevenDigitsLoseTheOne",
+        // The server kept the 1: so does the row.
+        ToVantuCase{"ElevenDigitsKeepTheOne",
                     {"12012008", "0001", "-", "14075552120", "NONE", "NO NAME"},
                     "12/01/08",
                     "12:01 am",
                     "0001",
-                    "407-555-2120",
+                    "1-407-555-2120",
                     "NAME UNAVAILABLE"},
         ToVantuCase{"SevenDigits",
                     {"07142005", "2020", "1212", "5551776", "NONE", "SEVEN"},
@@ -315,11 +389,38 @@ INSTANTIATE_TEST_SUITE_P(
                     "Unavailable"},
         // A date or time that is none takes the clock's: the call is still logged.
         ToVantuCase{"BadDateAndTime",
-                    {"MMDDYYYY", "2423", "-", "Restricted", "NONE", "1234567890123456789012345"},
+                    {"MMDDYYYY", "2423", "-", "Restricted", "NONE", "Restricted"},
                     "12/24/26",
                     "11:59 pm",
                     "2359",
                     "Restricted",
+                    "Restricted"},
+        // A name longer than a modem's is kept whole while the row stays
+        // within 79 characters: 8 + 9 + 12 + 3 leave 47 for it.
+        ToVantuCase{
+            "LongNameWhole",
+            {"12252026", "1930", "-", "4075551212", "NONE", "Dr. Maximilian Fitzgerald-Worthington III"},
+            "12/25/26",
+            "  7:30 pm",
+            "1930",
+            "407-555-1212",
+            "Dr. Maximilian Fitzgerald-Worthington III"},
+        ToVantuCase{"LongNameCutToTheRow",
+                    {"12252026", "1930", "-", "4075551212", "NONE",
+                     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"},
+                    "12/25/26",
+                    "  7:30 pm",
+                    "1930",
+                    "407-555-1212",
+                    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstu"},
+        // A long number leaves the name no less than a modem's 16 characters.
+        ToVantuCase{"LongNumberLeavesAModemsName",
+                    {"12252026", "1930", "-", "SIP:alice.anderson-smithson@voip.example.com:5060;user=phone",
+                     "NONE", "1234567890123456789012345"},
+                    "12/25/26",
+                    "  7:30 pm",
+                    "1930",
+                    "SIP:alice.anderson-smithson@voip.example.com:5060;user=phone",
                     "1234567890123456"},
         ToVantuCase{"NothingButANumber",
                     {"", "", "", "5551776", "", ""},
@@ -349,7 +450,7 @@ TEST(LineSplitterTest, CutsLinesAcrossReadsAndDropsOverLongOnes) {
   EXPECT_EQ(splitter.DroppedLines(), 2u);
 }
 
-HistoryCall At(const std::string& row, const std::string& key) { return {row, key}; }
+HistoryCall At(const std::string& row, const std::string& key) { return {row, key, ""}; }
 
 struct RecoverCase {
   const char* name;
@@ -471,8 +572,10 @@ TEST(NcidNumbersTest, FollowTheLinesCountry) {
       {"GB", "14075551212", "14075551212", "14075551212"},
       {"GB", "1234567890123456", "1234567890123456", "1234567890123456"},
       {"AU", "0298765432", "(02) 9876 5432", "0298765432"},
-      {"US", "14075551212", "407-555-1212", "4075551212"},
-      {"US", "24075551212", "24075551212", "24075551212"},  // only a leading 1 goes
+      // The 1 a server kept stays, and goes on as it came.
+      {"US", "14075551212", "1-407-555-1212", "14075551212"},
+      {"US", "4075551212", "407-555-1212", "4075551212"},
+      {"US", "24075551212", "24075551212", "24075551212"},
   };
   for (const Case& c : cases) {
     std::snprintf(Settings.Country, sizeof Settings.Country, "%s", c.country);
@@ -481,5 +584,9 @@ TEST(NcidNumbersTest, FollowTheLinesCountry) {
     EXPECT_STREQ(r.number, c.kept) << c.country << " " << c.sent;
     EXPECT_EQ(network::CallFromRecord(r).number, c.sentBack) << c.country << " " << c.sent;
   }
+  // A row logged without the 1 (by an earlier Vantu) is the same call.
+  std::snprintf(Settings.Country, sizeof Settings.Country, "%s", "US");
+  EXPECT_EQ(network::CallRowKey("12/25/26\t  7:26 pm\t1-407-555-1212\tA CALLER"),
+            network::CallRowKey("12/25/26\t  7:26 pm\t407-555-1212\tA CALLER"));
   Settings.Country[0] = '\0';
 }

@@ -57,6 +57,10 @@ NcidCall Call(const std::string& number, const std::string& name, const std::str
   return NcidCall{"12252026", time, "-", number, "NONE", name};
 }
 
+LoggedRow Logged(const NcidCall& call, LoggedRow::Kind kind = LoggedRow::Kind::kCall) {
+  return {kind, call, {}};
+}
+
 // An NCID client as the protocol describes one: it reads lines.
 class TestClient {
  public:
@@ -103,8 +107,8 @@ class StalledClient {
 class NcidServerTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(server_.Listen("127.0.0.1", 0), ""); }
-  std::vector<NcidCall> history_ = {Call("4075551212", "JOHN DOE", "0900"),
-                                    Call("PRIVATE", "PRIVATE", "1000")};
+  std::vector<LoggedRow> history_ = {Logged(Call("4075551212", "JOHN DOE", "0900")),
+                                     Logged(Call("PRIVATE", "PRIVATE", "1000"))};
   NcidServer server_{[this] { return history_; }};
 };
 
@@ -139,18 +143,32 @@ TEST_F(NcidServerTest, GreetsSendsTheLogThenEachCallToEveryClient) {
 
 TEST_F(NcidServerTest, SendsOnlyTheMostRecentCallsOfALongLogAndSaysWhenItIsEmpty) {
   history_.clear();
-  for (int i = 0; i < 250; ++i) history_.push_back(Call(std::to_string(1000000 + i), "N"));
+  for (int i = 0; i < 250; ++i) history_.push_back(Logged(Call(std::to_string(1000000 + i), "N")));
   TestClient client(server_.Port());
   ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return client.Has("300 End of connection startup"); }));
   const std::vector<std::string> lines = client.Lines();
   ASSERT_EQ(lines.size(), 2 + kMaxHistoryCalls + 2);
-  EXPECT_EQ(lines[2], FormatCallLine("CIDLOG", history_[250 - kMaxHistoryCalls]));
-  EXPECT_EQ(lines[2 + kMaxHistoryCalls - 1], FormatCallLine("CIDLOG", history_.back()));
+  EXPECT_EQ(lines[2], FormatCallLine("CIDLOG", history_[250 - kMaxHistoryCalls].call));
+  EXPECT_EQ(lines[2 + kMaxHistoryCalls - 1], FormatCallLine("CIDLOG", history_.back().call));
 
   history_.clear();
   TestClient late(server_.Port());
   ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return late.Has("300 End of connection startup"); }));
   EXPECT_TRUE(late.Has("252 Call log empty"));
+}
+
+TEST_F(NcidServerTest, TheLogGoesOutWithEachRowsKind) {
+  history_ = {Logged(Call("8005551212", "SPAM", "0900"), LoggedRow::Kind::kHungUp),
+              {LoggedRow::Kind::kMessage, {}, {"Food Ready", "-", "-", "-", "-", "-", "-"}},
+              Logged(Call("4075551212", "JOHN DOE", "1000"))};
+  TestClient client(server_.Port());
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return client.Has("300 End of connection startup"); }));
+  const std::vector<std::string> lines = client.Lines();
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[2], "HUPLOG: *DATE*12252026*TIME*0900*LINE*-*NMBR*8005551212*MESG*NONE*NAME*SPAM*");
+  EXPECT_EQ(lines[3], "MSGLOG: Food Ready ***DATE*-*TIME*-*NAME*-*NMBR*-*LINE*-*MTYPE*-*");
+  EXPECT_EQ(lines[4], "CIDLOG: *DATE*12252026*TIME*1000*LINE*-*NMBR*4075551212*MESG*NONE*NAME*JOHN DOE*");
+  EXPECT_EQ(lines[5], "250 End of call log");
 }
 
 // NCID's clients send their HELLO lines at once on connect, before the
@@ -203,7 +221,7 @@ TEST_F(NcidServerTest, AnotherLineOrAClosedSideEndsTheWaitForHelloLines) {
 TEST(NcidServerMessageTest, AClientsMessageGoesToEveryClientAndToVantu) {
   std::vector<std::pair<std::string, std::string>> heard;
   NcidServer server(
-      [] { return std::vector<NcidCall>{}; }, {},
+      [] { return std::vector<LoggedRow>{}; }, {},
       [&heard](const NcidMessage& m, const std::string& from) { heard.emplace_back(m.text, from); });
   ASSERT_EQ(server.Listen("127.0.0.1", 0), "");
   TestClient sender(server.Port()), other(server.Port());
@@ -213,7 +231,7 @@ TEST(NcidServerMessageTest, AClientsMessageGoesToEveryClientAndToVantu) {
   for (const TestClient* client : {&sender, &other}) {
     const std::string line = client->Lines().back();
     EXPECT_EQ(line.substr(0, 24), "MSG: Food Ready ***DATE*") << line;
-    EXPECT_EQ(line.substr(line.size() - 30), "*NAME*-*NMBR*-*LINE*-*MTYPE*-*") << line;
+    EXPECT_EQ(line.substr(line.size() - 50), "*NAME*NO NAME*NMBR*NO-NUMBER*LINE*NO-LINE*MTYPE*-*") << line;
   }
   EXPECT_EQ(heard[0], (std::pair<std::string, std::string>{"Food Ready", "client food timer 1.1"}));
 
@@ -386,17 +404,24 @@ TEST(NcidServerListenTest, AnIPv6AddressListensForIPv6Only) {
   EXPECT_EQ(anyIPv4.Listen("0.0.0.0", anyIPv6.Port()), "") << "[::] took the IPv4 port as well";
 }
 
-TEST_F(NcidServerTest, NeverSendsACallBackToTheVantuItCameFrom) {
+// Nor a ring: two Vantus that serve each other would hand one ring back and
+// forth for ever.
+TEST_F(NcidServerTest, NeverSendsACallOrARingBackToTheVantuItCameFrom) {
   TestClient upstream(server_.Port()), other(server_.Port());
   upstream.Send(FormatHelloLine(4567) + "\r\n");
   ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return other.Has("300 End of connection startup"); }));
   Settle(200);
   const PeerAddress upstreamServer{QHostAddress("127.0.0.1"), 4567};
   server_.Announce(Call("5551776", "RELAYED"), &upstreamServer);
+  server_.AnnounceRing(1, "19:30:00", &upstreamServer);
   server_.Announce(Call("5551777", "OWN"));
+  server_.AnnounceRing(-1, "19:31:00");
   ASSERT_TRUE(test_support::RunQtLoopUntil(
-      [&] { return other.Lines().size() == 8 && upstream.Lines().size() == 7; }));
-  EXPECT_EQ(upstream.Lines().back(), FormatCallLine("CID", Call("5551777", "OWN")));
+      [&] { return other.Lines().size() == 10 && upstream.Lines().size() == 8; }));
+  const std::vector<std::string> lines = upstream.Lines();
+  EXPECT_EQ(lines[6], FormatCallLine("CID", Call("5551777", "OWN")));
+  EXPECT_EQ(lines[7], "CIDINFO: *LINE*-*RING*-1*TIME*19:31:00*");
+  EXPECT_EQ(other.Lines()[7], "CIDINFO: *LINE*-*RING*1*TIME*19:30:00*");
 }
 
 TEST(NcidServerListenTest, SaysWhyItCannotListen) {
@@ -453,7 +478,9 @@ class TestServer {
 
 struct ClientLog {
   std::vector<NcidCall> calls;
-  std::vector<std::vector<NcidCall>> histories;
+  std::vector<bool> hungUp;  // of each call
+  std::vector<std::vector<LoggedRow>> histories;
+  std::vector<int> rings;
   std::vector<std::string> notices;
   std::vector<std::string> messages;
   int stateChanges = 0;
@@ -461,35 +488,70 @@ struct ClientLog {
 
 NcidClient::Events Recorder(ClientLog& log) {
   NcidClient::Events events;
-  events.call = [&log](const NcidCall& call) { log.calls.push_back(call); };
-  events.history = [&log](const std::vector<NcidCall>& calls) { log.histories.push_back(calls); };
+  events.call = [&log](const NcidCall& call, bool hungUp) {
+    log.calls.push_back(call);
+    log.hungUp.push_back(hungUp);
+  };
+  events.history = [&log](const std::vector<LoggedRow>& rows) { log.histories.push_back(rows); };
+  events.ring = [&log](int ring) { log.rings.push_back(ring); };
   events.notice = [&log](const std::string& text) { log.notices.push_back(text); };
   events.message = [&log](const std::string& text) { log.messages.push_back(text); };
   events.stateChanged = [&log] { ++log.stateChanges; };
   return events;
 }
 
-TEST(NcidClientTest, ReadsTheLogAndCallsIgnoringWhatItDoesNotKnow) {
+TEST(NcidClientTest, ReadsEachKindOfTheLogAndEachLineSentNowIgnoringWhatItDoesNotKnow) {
   TestServer server;
   ClientLog log;
   NcidClient client(Recorder(log));
   client.Start("127.0.0.1", server.Port(), 3333);
   ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return log.histories.size() == 1; }));
   EXPECT_EQ(client.StatusText(), "Connected to 127.0.0.1:" + std::to_string(server.Port()));
-  ASSERT_EQ(log.histories[0].size(), 2u);
-  EXPECT_EQ(log.histories[0][1], (NcidCall{"08052002", "1726", "1122", "3215550890", "NONE", "Jesse James"}));
+  const std::vector<LoggedRow>& history = log.histories[0];
+  ASSERT_EQ(history.size(), 4u);
+  EXPECT_EQ(history[0].kind, LoggedRow::Kind::kCall);
+  EXPECT_EQ(history[1], Logged({"08012002", "1025", "-", "OUT-OF-AREA", "NONE", "OUT-OF-AREA"},
+                               LoggedRow::Kind::kHungUp));
+  EXPECT_EQ(history[2].kind, LoggedRow::Kind::kMessage);
+  EXPECT_EQ(history[2].message.text, "Previous message");
+  EXPECT_EQ(history[3], Logged({"08052002", "1726", "1122", "3215550890", "NONE", "Jesse James"}));
   EXPECT_EQ(client.ServerApi(), "1.0");
-  ASSERT_TRUE(
-      test_support::RunQtLoopUntil([&] { return server.received_ == FormatHelloLine(3333) + "\r\n"; }));
+  // Vantu names itself, its version and its serve port; it asked for the log.
+  ASSERT_TRUE(test_support::RunQtLoopUntil(
+      [&] { return server.received_ == "HELLO: IDENT: client vantu " VANTU_VERSION " 3333\r\n"; }));
 
   server.Send(
       "CIDINFO: *LINE*1*RING*1*TIME*16:20:05*\r\nMSG: hi ***DATE*12252026*TIME*1929*NAME*-*\r\nHUP: "
-      "*DATE*1*NMBR*2*\r\nXYZ: ?\r\n"
+      "*DATE*1*NMBR*2*\r\nXYZ: ?\r\n+CID: *NMBR*3*\r\n+CIDINFO: *RING*7*\r\nCIDINFO: *RING*x*\r\n"
+      "CIDINFO: *LINE*1*RING*-1*TIME*16:20:11*\r\n"
       "CID: *DATE*12252026*TIME*1930*NTYPE*CELL*LINE*POTS*NMBR*4075550000*MESG*NONE*NAME*CALL*\r\n");
-  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return log.calls.size() == 1; }));
-  EXPECT_EQ(log.calls[0], (NcidCall{"12252026", "1930", "POTS", "4075550000", "NONE", "CALL"}));
+  ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return log.calls.size() == 2; }));
+  EXPECT_EQ(log.calls[0], (NcidCall{"1", "", "", "2", "", ""}));
+  EXPECT_EQ(log.calls[1], (NcidCall{"12252026", "1930", "POTS", "4075550000", "NONE", "CALL"}));
+  EXPECT_EQ(log.hungUp, (std::vector<bool>{true, false}));
+  EXPECT_EQ(log.rings, (std::vector<int>{1, -1}));
   EXPECT_EQ(log.messages, std::vector<std::string>{"hi"});
   EXPECT_TRUE(log.notices.empty());
+}
+
+// A client with nothing to recover asks for no log, at each connect anew.
+TEST(NcidClientTest, AsksForNoLogWhenItWantsNone) {
+  TestServer server;
+  ClientLog log;
+  NcidClient::Events events = Recorder(log);
+  bool wantsLog = false;
+  events.wantsLog = [&wantsLog] { return wantsLog; };
+  NcidClient client(std::move(events));
+  client.Start("127.0.0.1", server.Port(), 0);
+  const std::string ident = "HELLO: IDENT: client vantu " VANTU_VERSION " 0\r\n";
+  ASSERT_TRUE(
+      test_support::RunQtLoopUntil([&] { return server.received_ == ident + "HELLO: CMD: no_log\r\n"; }));
+  wantsLog = true;
+  server.Drop();
+  ASSERT_TRUE(
+      test_support::RunQtLoopUntil([&] { return server.connects_ == 2 && log.histories.size() == 2; }));
+  Settle(100);
+  EXPECT_EQ(server.received_, ident + "HELLO: CMD: no_log\r\n" + ident);
 }
 
 TEST(NcidClientTest, ReconnectsAfterALossAndReadsTheLogAgain) {

@@ -115,18 +115,20 @@ class TwoVantusNetworkTest : public ::testing::Test {
     fs::remove_all(root_);
   }
 
-  test_support::Child StartVantu(const std::string& name, const std::string& ini) {
+  test_support::Child StartVantu(const std::string& name, const std::string& ini,
+                                 const std::string& box = "IncomingBoxOn=0\n") {
     const fs::path home = root_ / name;
-    Write(home / "config/vantu/VANTU.INI", "[General Settings]\nAutoSaveLog=1\nIncomingBoxOn=0\n" + ini);
+    Write(home / "config/vantu/VANTU.INI", "[General Settings]\nAutoSaveLog=1\n" + box + ini);
     std::vector<std::string> settings = test_support::ScratchUserFolders(home.string());
     settings.push_back("QT_QPA_PLATFORM=offscreen");
     return test_support::Spawn({VANTU_PROGRAM}, settings, false, (root_ / (name + ".err")).string());
   }
 
-  void StartServingVantu() {
-    serving_ = StartVantu(
-        "serving", "[Serial Devices]\nCOM1=" + modem_.DevicePath() +
-                       "\n[Network Settings]\nServeCalls=1\nServePort=" + std::to_string(port_) + "\n");
+  void StartServingVantu(const std::string& box = "IncomingBoxOn=0\n") {
+    serving_ = StartVantu("serving",
+                          "[Serial Devices]\nCOM1=" + modem_.DevicePath() +
+                              "\n[Network Settings]\nServeCalls=1\nServePort=" + std::to_string(port_) + "\n",
+                          box);
     ASSERT_GT(serving_.pid, 0);
     std::string heard;
     ASSERT_TRUE(modem_.WaitForInitString(heard)) << heard;
@@ -188,9 +190,10 @@ TEST_F(TwoVantusNetworkTest, TheClientsHearEachRingAndTheEndOfTheRingingAndSendM
   const std::size_t call = heard.find("CID: *DATE*0418");
   const std::size_t second = heard.find("CIDINFO: *LINE*-*RING*2*TIME*");
   const std::size_t stop = heard.find("CIDINFO: *LINE*-*RING*0*TIME*");
-  // The modem here sends the whole call at once, so the call line may come
-  // after the second ring as well as before it.
-  EXPECT_TRUE(first < second && second < stop && first < call && call < stop) << heard;
+  // The modem here sends the whole call in one write: still the call line
+  // comes between the rings it came between, as NCID's clients look up the
+  // line's last call at a ring.
+  EXPECT_TRUE(first < call && call < second && second < stop) << heard;
   // "hh:mm:ss" after each ring.
   const std::string time = heard.substr(stop + 29, 9);
   EXPECT_TRUE(time.size() == 9 && time[2] == ':' && time[5] == ':' && time[8] == '*') << heard;
@@ -213,9 +216,30 @@ TEST_F(TwoVantusNetworkTest, TheClientsHearEachRingAndTheEndOfTheRingingAndSendM
   close(client);
 }
 
+// A call is told to the clients while its Incoming Call box is still open
+// and its row not yet logged: a client connecting then gets it in the history.
+TEST_F(TwoVantusNetworkTest, AClientConnectingWhileACallsBoxIsOpenGetsThatCallInTheHistory) {
+  ASSERT_NO_FATAL_FAILURE(StartServingVantu("IncomingBoxOn=1\nDisplayDelay=60\n"));
+  int first = -1;
+  ASSERT_TRUE(WaitFor([&] { return (first = ConnectToLoopback(port_)) >= 0; }));
+  std::string heard;
+  ASSERT_TRUE(ReadUntil(first, heard, "300 End of connection startup\r\n")) << heard;
+  ASSERT_TRUE(modem_.Ring("0418 1926 5551234567 SMITH JOHN"));
+  ASSERT_TRUE(ReadUntil(first, heard, "NAME*SMITH JOHN*\r\n")) << heard;
+  const int second = ConnectToLoopback(port_);
+  ASSERT_GE(second, 0);
+  std::string history;
+  ASSERT_TRUE(ReadUntil(second, history, "300 End of connection startup\r\n")) << history;
+  EXPECT_EQ(Rows(ServingLog()), 0) << "the box had closed: " << ServingLog();
+  EXPECT_NE(history.find("CIDLOG: *DATE*0418"), std::string::npos) << history;
+  EXPECT_NE(history.find("NMBR*5551234567*"), std::string::npos) << history;
+  close(first);
+  close(second);
+}
+
 // A Vantu between an NCID server and its own clients passes a call on as
-// the server sent it: its line, its message and its whole name, though its
-// own log row keeps only what a row holds.
+// the server sent it: its line, its message and its whole name, which its
+// own log row keeps too.
 TEST_F(TwoVantusNetworkTest, ACallTakenFromAServerIsPassedOnAsTheServerSentIt) {
   std::uint16_t upstreamPort = 0;
   const int upstream = ListenOnLoopback(upstreamPort);
@@ -247,7 +271,7 @@ TEST_F(TwoVantusNetworkTest, ACallTakenFromAServerIsPassedOnAsTheServerSentIt) {
   ASSERT_TRUE(ReadUntil(client, heard, "\r\n")) << heard;
   EXPECT_NE(heard.find(call), std::string::npos) << heard;
   ASSERT_TRUE(WaitFor([&] { return Rows(TakingLog()) == 1; })) << TakingLog();
-  EXPECT_NE(TakingLog().find("BARTHOLOMEW VAND\n"), std::string::npos) << TakingLog();
+  EXPECT_NE(TakingLog().find("\t407-555-1234\tBARTHOLOMEW VANDERHOOVEN\n"), std::string::npos) << TakingLog();
   close(client);
   close(server);
 }

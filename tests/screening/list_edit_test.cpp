@@ -52,5 +52,35 @@ TEST(ListEdit, LinesAreAddedAtTheEndAndTheLastCopyRemovedLeavingTheRestAsWritten
   }
 }
 
+TEST(ListEdit, ALineIsChangedOrTakenOutInPlaceOnlyWhileItStillReadsAsShown) {
+  struct Case {
+    const char* text;
+    int line;
+    const char* was;
+    std::optional<std::string> changed;  // to "y"
+    std::optional<std::string> removed;
+  };
+  const Case cases[] = {
+      {"a\nx\nb\n", 2, "x", "a\ny\nb\n", "a\nb\n"},
+      {"a\r\nx\r\nb\r\n", 2, "x", "a\r\ny\r\nb\r\n", "a\r\nb\r\n"},  // its CR LF kept
+      {"a\nx", 2, "x", "a\ny", "a\n"},                               // the last line, no line end
+      {"x\n", 1, "x", "y\n", ""},
+      {"a\nz\nb\n", 2, "x", std::nullopt, std::nullopt},  // changed on disk meanwhile
+      {"a\n", 2, "x", std::nullopt, std::nullopt},        // gone
+      {"a\n", 0, "a", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WithLineChanged(c.text, c.line, c.was, "y"), c.changed) << c.text;
+    EXPECT_EQ(WithLineChanged(c.text, c.line, c.was, std::nullopt), c.removed) << c.text;
+  }
+}
+
+TEST(ListEdit, ALinesCommentIsWhatFollowsAHashOutsideQuotes) {
+  EXPECT_EQ(LineComment("alias NAME * = \"A#1\" if 555 # contacts.vcf line 3 \r"), "contacts.vcf line 3");
+  EXPECT_EQ(LineComment("\"555\" #= SPAM"), "");
+  EXPECT_EQ(LineComment("alias a#b = c"), "");
+  EXPECT_EQ(LineComment("# whole line"), "whole line");
+}
+
 }  // namespace
 }  // namespace screening
