@@ -25,9 +25,11 @@ bool HeldExit = false;
 
 void DialNow(HWND mainWindow, const std::string& row) {
   const calllog::CallStore& log = calllog::LogCalls();
+  // The row as the tray shows it (the phone book's name in it) or as the
+  // call was announced (the name the line sent).
   const std::string bytes = calllog::Utf8ToLatin1(row);
   for (int i = log.Count() - 1; i >= 0; --i) {
-    if (log.Text(i) != bytes) continue;
+    if (log.Text(i) != bytes && calllog::ShownRow(log.Text(i)) != row) continue;
     ShowWindow(mainWindow, IsIconic(mainWindow) ? SW_SHOWNORMAL : SW_SHOW);
     // A row the search hides is shown again to be dialed.
     if (!calllog::SelectLogRow(mainWindow, i)) {

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,16 @@ TEST_F(ScreeningTest, PhoneBookNamesBeyondLatin1AreShownWholeInTheBoxTheListAndT
     const std::string_view logged = calllog::LogCalls().Text(static_cast<int>(i));
     EXPECT_EQ(logged.substr(logged.rfind('\t') + 1), sent[i]) << "log row " << i;
   }
+
+  // The tray's row, with the phone book's name, is dialed back as it reads.
+  std::optional<int> dialedRow;
+  td::OnDialog("DialBox", [&](HWND box) {
+    dialedRow = SelectedRow();
+    td::PressKey(box, VK_ESCAPE);
+  });
+  app::RequestDialBack(main, tray[1]);
+  ASSERT_TRUE(td::RunUntil([&] { return dialedRow.has_value(); }, 5000)) << Status(main);
+  EXPECT_EQ(*dialedRow, 1);
 }
 
 TEST_F(ScreeningTest, APauseLetsEveryCallRingForAnHourShownOnTheStatusLineThenScreeningIsBack) {
