@@ -34,26 +34,27 @@ std::optional<std::string> app::ReadListText(const std::string& file) {
   return text.str();
 }
 
+app::ListFileChange app::ChangeListFileQuietly(
+    const std::string& file, const std::function<std::optional<std::string>(const std::string&)>& change) {
+  const std::optional<std::string> text = ReadListText(file);
+  if (!text) return {false, "Could not read " + file + ": " + std::strerror(errno) + ". It was not changed."};
+  const std::optional<std::string> changed = change(*text);
+  if (!changed) return {};
+  settings::EnsureDirectory(settings::DataDir());
+  if (!files::ReplaceFileAtomically(PathOf(file), *changed))
+    return {false, "Could not write " + file + ": " + std::strerror(errno) + ". It was not changed."};
+  ReadScreeningListsNow();
+  return {true, ""};
+}
+
 bool app::ChangeListFile(HWND owner, int statusId, const std::string& file,
                          const std::function<std::optional<std::string>(const std::string&)>& change,
                          const std::string& unchanged) {
-  const std::optional<std::string> text = ReadListText(file);
-  if (!text) {
-    Complain(owner, statusId,
-             "Could not read " + file + ": " + std::strerror(errno) + ". It was not changed.");
+  const ListFileChange result = ChangeListFileQuietly(file, change);
+  if (!result.error.empty()) {
+    Complain(owner, statusId, result.error);
     return false;
   }
-  const std::optional<std::string> changed = change(*text);
-  if (!changed) {
-    SetDlgItemText(owner, statusId, unchanged);
-    return false;
-  }
-  settings::EnsureDirectory(settings::DataDir());
-  if (!files::ReplaceFileAtomically(PathOf(file), *changed)) {
-    Complain(owner, statusId,
-             "Could not write " + file + ": " + std::strerror(errno) + ". It was not changed.");
-    return false;
-  }
-  ReadScreeningListsNow();
-  return true;
+  if (!result.changed) SetDlgItemText(owner, statusId, unchanged);
+  return result.changed;
 }

@@ -15,6 +15,16 @@ namespace app {
 // cannot be read.
 std::optional<std::string> ReadListText(const std::string& file);
 
+// The same without a word to the user, for a change an NCID client asked
+// for: error says why the file could not be read or written (it was not
+// changed); changed is false too when change gave nothing.
+struct ListFileChange {
+  bool changed = false;
+  std::string error;
+};
+ListFileChange ChangeListFileQuietly(
+    const std::string& file, const std::function<std::optional<std::string>(const std::string&)>& change);
+
 // Rewrites the data folder's file ("phonebook.txt") with change applied to
 // its text. When change gives nothing, unchanged goes to owner's status
 // control statusId and the file stays; when the file cannot be read or

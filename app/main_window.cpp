@@ -8,6 +8,7 @@
 #include "app/mqtt_link.h"
 #include "app/network_link.h"
 #include "app/phone_book_window.h"
+#include "app/programs_link.h"
 #include "app/screening_edit.h"
 #include "app/screening_link.h"
 #include "app/screening_pause.h"
@@ -27,6 +28,7 @@
 #include "dialogs/mqtt_settings_dialog.h"
 #include "dialogs/network_settings_dialog.h"
 #include "dialogs/paging_settings_dialog.h"
+#include "dialogs/programs_settings_dialog.h"
 #include "dialogs/screening_settings_dialog.h"
 #include "paging/paging_switch.h"
 #include "paging/schedule_page.h"
@@ -64,7 +66,8 @@ void OnCreate(HWND window) {
 }
 
 void OnDestroy(HWND window) {
-  StopNetwork();  // no call comes in any more
+  StopNetwork();        // no call comes in any more
+  ResetProgramsLink();  // programs still running are stopped
   StopMqtt();
   StopDesktopLink();
   StopScreening();
@@ -122,6 +125,10 @@ LRESULT OnCommand(HWND window, WPARAM command, LPARAM notification) {
       return 0;
     case IDM_MQTT_SETTINGS:
       if (DialogBox("MqttSettingsBox", window, MQTTSETTINGSDLGPROC) == 1) StartMqtt(window);
+      return 0;
+    case IDM_PROGRAMS_SETTINGS:
+      // Read at each call: nothing to restart.
+      DialogBox("ProgramsSettingsBox", window, PROGRAMSSETTINGSDLGPROC);
       return 0;
     case IDM_SCREENING_SETTINGS:
       // A changed Regex setting compiles the lists anew at the next call.

@@ -1,11 +1,13 @@
 #include "app/network_link.h"
 
 #include "app/call_arrival.h"
+#include "app/client_jobs_link.h"
 #include "app/desktop_link.h"
 #include "app/local_time.h"
 #include "app/main_window.h"
 #include "app/modem_link.h"
 #include "app/mqtt_link.h"
+#include "app/programs_link.h"
 #include "app/status_side.h"
 #include "callerid/call_record.h"
 #include "callerid/messages.h"
@@ -19,7 +21,9 @@
 #include "network/ncid_server.h"
 #include "network/recover_calls.h"
 #include "network/server_rows.h"
+#include "numbers/line_country.h"
 #include "resources/resource_ids.h"
+#include "serial/hang_up.h"
 #include "serial/modem_control.h"
 #include "settings/settings.h"
 
@@ -88,6 +92,7 @@ struct ServeChoice {
   bool on = false;
   std::string address;
   std::uint16_t port = 0;
+  bool jobs = false;  // the greeting says whether jobs are taken
   bool operator==(const ServeChoice&) const = default;
 };
 struct TakeChoice {
@@ -205,6 +210,7 @@ void QueueMessage(std::string shown) {
 // after an answer).
 void EndRinging(int value) {
   RingsAnnounced = false;
+  ProgramsHearRing(0);  // however the ringing ended, it has stopped
   if (Server)
     Server->AnnounceRing(value, ClockTime(), RingsFromServer && Client ? &Client->ServerEndpoint() : nullptr);
 }
@@ -219,6 +225,23 @@ void StartServer() {
       [](const network::NcidMessage& message, const std::string& from) {
         QueueMessage(network::ShownMessage(from, message.text));
       });
+  Server->SetNumberFields([](const network::NcidCall& call) {
+    return network::NumberFieldsFor(call.number, numbers::LineCountry());
+  });
+  Server->SetOptions([] {
+    return network::OptionsInForce(static_cast<int>(serial::HangUpModeOf(Settings.ScreenHangUp)),
+                                   Settings.ScreenRegex != 0);
+  });
+  if (Settings.ClientJobs != 0)
+    Server->SetJobRunner([](const network::ClientJob& job, std::uint64_t client) {
+      const JobPeers peers{[](std::uint64_t to, std::string_view line) {
+                             if (Server) Server->SendTo(to, line);
+                           },
+                           [](std::string_view line) {
+                             if (Server) Server->SendToAll(line);
+                           }};
+      return RunClientJob(Window, job, client, peers);
+    });
   const std::string error = Server->Listen(Settings.ServeAddress, PortOf(Settings.ServePort));
   if (error.empty()) return;
   Server.reset();
@@ -287,7 +310,8 @@ void StartClient() {
 
 void app::StartNetwork(HWND window) {
   Window = window;
-  const ServeChoice serve{Settings.ServeCalls != 0, Settings.ServeAddress, PortOf(Settings.ServePort)};
+  const ServeChoice serve{Settings.ServeCalls != 0, Settings.ServeAddress, PortOf(Settings.ServePort),
+                          Settings.ClientJobs != 0};
   // A server that could not listen is tried again.
   if (serve != RunningServe || (serve.on && !Server)) {
     Server.reset();
@@ -309,6 +333,7 @@ void app::StartNetwork(HWND window) {
 
 void app::StopNetwork() {
   StopClient();
+  EndClientDial();
   Server.reset();
   RunningServe = ServeChoice{};
   RunningTake = TakeChoice{};
@@ -351,7 +376,6 @@ void app::AnnounceCallToClients(bool blocked) {
   NextCallIsTest = false;
   LastFromServerMark = fromServer;
   LastTestMark = test;
-  if (!Server) return;
   network::NcidCall call = network::CallFromRecord(CallRecord);
   call.name = calls::ShownCallName();
   if (fromServer) {
@@ -363,10 +387,13 @@ void app::AnnounceCallToClients(bool blocked) {
     call.name = name;
   }
   if (test) call.mesg = network::kTestCallMesg;
+  RunProgramForCall(call, blocked);
+  if (!Server) return;
   Server->Announce(call, fromServer && Client ? &Client->ServerEndpoint() : nullptr, blocked);
 }
 
 void app::AnnounceRingToClients(int ring) {
+  ProgramsHearRing(ring);
   // A ring of the server's goes to every client but the server itself.
   RingsFromServer = RelayingServerRing;
   if (Server)
@@ -377,6 +404,7 @@ void app::AnnounceRingToClients(int ring) {
 }
 
 bool app::IdleNetworkTurn() {
+  if (IdleClientJobsTurn()) return true;
   // Caller ID after the last ring keeps the call on: looked at again later.
   if (RingsAnnounced && static_cast<std::int32_t>(GetTickCount() - RingStopCheckAt) >= 0) {
     if (RingsThisCall() == 0) {
@@ -416,6 +444,7 @@ bool app::IdleNetworkTurn() {
 void app::ResetNetworkLink() {
   StopClient();
   QueuedMessages.clear();
+  EndClientDial();
   Server.reset();
   RunningServe = ServeChoice{};
   RunningTake = TakeChoice{};

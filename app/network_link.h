@@ -31,8 +31,9 @@ void ShowNetworkState(HWND window);
 std::optional<std::string> SourceOfCall();
 
 // Sends the call in CallRecord to the connected NCID clients, except the
-// server it came from; a blocked one as NCID's server tells of a call it
-// hung up. Called for each call before it is completed.
+// server it came from, and to the OnCall program (programs_link.h); a
+// blocked one as NCID's server tells of a call it hung up. Called for each
+// call before it is completed.
 void AnnounceCallToClients(bool blocked);
 // Whether the call in CallRecord is one the NCID server hung up (its HUP:
 // line): it is logged by LogCallHungUpByServer, never announced as ringing.
@@ -48,8 +49,9 @@ bool LastCallFromServer();
 bool LastCallWasTest();
 
 // Ring ring of the current call (the modem's, or the NCID server's ring
-// lines) goes to the clients as an NCID ring line; the end of the ringing
-// goes as ring 0 from an idle turn, or as the server said it ended.
+// lines) goes to the clients as an NCID ring line and to the OnCall
+// program's ring; the end of the ringing goes as ring 0 from an idle turn,
+// or as the server said it ended.
 void AnnounceRingToClients(int ring);
 
 // One idle turn: tells the clients when the ringing has stopped, logs the calls missed while disconnected, or

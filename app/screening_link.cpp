@@ -23,6 +23,7 @@
 
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -47,6 +48,7 @@ struct FileState {
   }
 };
 std::array<FileState, 3> lastRead;
+std::unordered_map<std::string, bool> knownCalls;  // see LoggedCallKnown
 
 std::string FolderPath() { return settings::DataDir(); }
 
@@ -82,6 +84,7 @@ void ReadLists(bool always) {
   lastRead = states;
   screenSyntax = Settings.ScreenRegex;
   screening::ListFiles files = screening::ReadListFiles(FolderPath());
+  knownCalls.clear();
   screen = screening::Screen(
       files.book, files.allowed, files.blocked,
       Settings.ScreenRegex != 0 ? screening::PatternSyntax::kRegex : screening::PatternSyntax::kSimple);
@@ -95,11 +98,32 @@ void ReadLists(bool always) {
   if (listsReadWatcher != nullptr) listsReadWatcher();
 }
 
-// The phone book's name for a logged call, "" for none.
+// The phone book's name for a logged call, "" for none: its number read in
+// the line's country, as the call was when it rang.
 std::string LoggedCallName(std::string_view number, std::string_view name) {
-  const screening::ScreenDecision decision =
-      screen.Decide(calllog::Latin1ToUtf8(number), calllog::Latin1ToUtf8(name), {});
+  const screening::ScreenDecision decision = screen.Decide(
+      calllog::Latin1ToUtf8(number), calllog::Latin1ToUtf8(name), {.country = numbers::LineCountry()});
   return decision.name_changed ? decision.shown_name : std::string();
+}
+
+// Whether the phone book knows a logged call, kept for the lists and the
+// country read: the phone-book filter asks about every row of the log, and a
+// number read abroad takes tens of microseconds. Forgotten whole when full.
+constexpr std::size_t kKnownCallsKept = 1 << 16;
+std::string knownCountry;
+
+bool LoggedCallKnown(std::string_view number, std::string_view name) {
+  std::string country = numbers::LineCountry();
+  if (country != knownCountry || knownCalls.size() >= kKnownCallsKept) {
+    knownCalls.clear();
+    knownCountry = std::move(country);
+  }
+  std::string key = std::string(number) + '\t' + std::string(name);
+  if (const auto kept = knownCalls.find(key); kept != knownCalls.end()) return kept->second;
+  const bool known =
+      screen.InPhoneBook(calllog::Latin1ToUtf8(number), calllog::Latin1ToUtf8(name), knownCountry);
+  knownCalls.emplace(std::move(key), known);
+  return known;
 }
 
 }  // namespace
@@ -116,6 +140,7 @@ void app::StartScreening(HWND mainWindow) {
   QObject::connect(watcher.get(), &QFileSystemWatcher::directoryChanged, changed);
   QObject::connect(watcher.get(), &QFileSystemWatcher::fileChanged, changed);
   calllog::SetNameLookup(LoggedCallName);
+  calllog::SetKnownLookup(LoggedCallKnown);
   ReadLists(true);
   Watch();
 }
@@ -126,12 +151,20 @@ void app::ReadScreeningListsNow() {
   Watch();
 }
 
+std::vector<std::string> app::ReloadScreeningLists() {
+  ReadLists(true);
+  if (watcher) Watch();
+  return screening::DescribeProblems(screening::ReadListFiles(FolderPath()));
+}
+
 void app::WatchScreeningListsRead(void (*onRead)()) { listsReadWatcher = onRead; }
 
 void app::StopScreening() {
   calllog::SetNameLookup(nullptr);
+  calllog::SetKnownLookup(nullptr);
   watcher.reset();
   screen = screening::Screen();
+  knownCalls.clear();
   lastRead = {};
   screenSyntax = -1;
   linkedWindow = nullptr;

@@ -6,6 +6,7 @@
 #include "screening/screen_call.h"
 
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -16,6 +17,9 @@ void StopScreening();
 
 // Reads the lists again at once, as after Vantu's own change to one of them.
 void ReadScreeningListsNow();
+// Reads the lists again whether or not they changed; the problems found in
+// them, each naming its file and line.
+std::vector<std::string> ReloadScreeningLists();
 
 // onRead runs each time the lists were read again because a file changed,
 // on disk or by Vantu's own hand (nullptr: nothing runs).

@@ -3,14 +3,16 @@
 #include "app/status_side.h"
 #include "resources/resource_ids.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
 namespace {
 
-constexpr UINT kPauseMs = 60 * 60 * 1000;
+constexpr int kToggledPauseMinutes = 60;
 bool Paused = false;
-std::string Until;  // "8:41 pm"
+std::string Until;               // "8:41 pm"
+std::uint32_t PauseEndTick = 0;  // on the program's clock, as the timer runs
 
 std::string ClockTimeIn(std::time_t seconds) {
   const std::time_t at = std::time(nullptr) + seconds;
@@ -38,15 +40,28 @@ void app::ToggleScreeningPause(HWND mainWindow) {
     EndScreeningPause(mainWindow);
     return;
   }
-  // One timer of an hour: nothing runs while the pause lasts.
-  if (SetTimer(mainWindow, IDT_SCREEN_PAUSE, kPauseMs) == 0) {
+  PauseScreeningFor(mainWindow, kToggledPauseMinutes);
+}
+
+bool app::PauseScreeningFor(HWND mainWindow, int minutes) {
+  const UINT ms = static_cast<UINT>(minutes) * 60 * 1000;
+  // One timer for the whole pause: nothing runs while it lasts.
+  if (SetTimer(mainWindow, IDT_SCREEN_PAUSE, ms) == 0) {
     SetDlgItemText(mainWindow, IDC_STATUS, "Could not pause screening: no timer was free.");
-    return;
+    return false;
   }
   Paused = true;
-  Until = ClockTimeIn(kPauseMs / 1000);
+  Until = ClockTimeIn(ms / 1000);
+  PauseEndTick = GetTickCount() + ms;
   ShowPauseItem(mainWindow);
   SetStatusSide(mainWindow, app::StatusSidePart::kScreeningPause, ScreeningPauseText());
+  return true;
+}
+
+long app::ScreeningPauseSecondsLeft() {
+  return Paused ? std::max(0L, static_cast<long>(static_cast<std::int32_t>(PauseEndTick - GetTickCount()))) /
+                      1000
+                : 0;
 }
 
 void app::EndScreeningPause(HWND mainWindow) {

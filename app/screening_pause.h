@@ -14,6 +14,11 @@ enum : UINT { IDT_SCREEN_PAUSE = 7 };
 bool ScreeningPaused();
 // Pauses screening for an hour, or ends the pause when it is on.
 void ToggleScreeningPause(HWND mainWindow);
+// Pauses screening for minutes (1 or more) from now, in place of any pause
+// on; false, the status line saying why, when no timer was free.
+bool PauseScreeningFor(HWND mainWindow, int minutes);
+// The seconds left of the pause; 0 when screening is not paused.
+long ScreeningPauseSecondsLeft();
 // The main window's IDT_SCREEN_PAUSE: the pause is over.
 void EndScreeningPause(HWND mainWindow);
 // "Screening paused until 8:41 pm.", or "" when it is not paused.

@@ -9,6 +9,7 @@
 #include "app/modem_link.h"
 #include "app/mqtt_link.h"
 #include "app/network_link.h"
+#include "app/programs_link.h"
 #include "app/screening_edit.h"
 #include "app/screening_link.h"
 #include "app/screening_pause.h"
@@ -134,6 +135,7 @@ void app::ResetVantuState() {
   EndHangUp();
   ResetModemLink();
   ResetNetworkLink();
+  ResetProgramsLink();
   ResetMqttLink();
   StopScreening();
   ResetCloseSignals();

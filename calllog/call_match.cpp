@@ -1,7 +1,9 @@
 #include "calllog/call_match.h"
 
 #include "calllog/log_text.h"
+#include "calllog/shown_names.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace calllog {
@@ -67,7 +69,38 @@ std::string NumberDigits(std::string_view word) {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// Calls logged while a blocked call is hung up (their boxes closed meanwhile)
+// may come between its row and its event row.
+constexpr int kRowsToBlockedEvent = 4;
+
+// True when an event row for number follows the store's row, before another
+// call from that number, which would own it.
+bool BlockedLater(const CallStore& store, int row, std::string_view number) {
+  const int last = std::min(store.Count() - 1, row + kRowsToBlockedEvent);
+  for (int later = row + 1; later <= last; ++later) {
+    const std::string_view text = store.Text(later);
+    if (BlockedEventNumber(text) == number) return true;
+    std::optional<CallFields> call = store.Call(later);
+    if (!call) call = ParseCallRow(text);  // a row too long for the store's index
+    if (call && call->number == number) return false;
+  }
+  return false;
+}
+
 }  // namespace
+
+std::optional<std::string_view> BlockedEventNumber(std::string_view row) {
+  constexpr std::string_view kStart = "     Blocked ";
+  if (!row.starts_with(kStart)) return std::nullopt;
+  row.remove_prefix(kStart.size());
+  for (const std::string_view end : {" (hung up).", " (marked only)."})
+    if (row.ends_with(end)) return row.substr(0, row.size() - end.size());
+  return std::nullopt;
+}
+
+int CallMatcher::RowsDecidedLater() const {
+  return quick_ == QuickFilter::kBlocked ? kRowsToBlockedEvent : 0;
+}
 
 std::string FoldCase(std::string_view bytes) {
   std::string folded(bytes.size(), '\0');
@@ -171,9 +204,26 @@ class CallMatcher::Places {
   std::vector<std::size_t> at_;
 };
 
+bool CallMatcher::PassesQuick(std::string_view row, const std::optional<CallFields>& call,
+                              const CallStore* store, int storeRow) const {
+  switch (quick_) {
+    case QuickFilter::kAll:
+      return true;
+    case QuickFilter::kWithheld:
+      return call && IsWithheldNumber(call->number);
+    case QuickFilter::kPhoneBook:
+      return call && InPhoneBook(call->number, call->name);
+    case QuickFilter::kBlocked:
+      return BlockedEventNumber(row) || (call && store && BlockedLater(*store, storeRow, call->number));
+  }
+  return false;
+}
+
+// The words first: the phone book is asked only about the rows they leave.
 template <typename Holds>
-bool CallMatcher::MatchesWith(const std::optional<std::string_view>& number, Holds holds) const {
-  if (quick_ == QuickFilter::kWithheld && (!number || !IsWithheldNumber(*number))) return false;
+bool CallMatcher::MatchesWith(std::string_view row, const std::optional<CallFields>& call, Holds holds,
+                              const CallStore* store, int storeRow) const {
+  const std::optional<std::string_view> number = call ? std::optional(call->number) : std::nullopt;
   // The number's digits, gathered once, when a word needs them.
   std::array<char, 256> digitBuffer;
   std::optional<std::string_view> numberDigits;
@@ -190,26 +240,25 @@ bool CallMatcher::MatchesWith(const std::optional<std::string_view>& number, Hol
     }
     if (numberDigits->find(word.digits) == std::string_view::npos) return false;
   }
-  return true;
+  return PassesQuick(row, call, store, storeRow);
 }
 
 bool CallMatcher::Matches(std::string_view row) const {
-  return MatchesWith(NumberOf(row),
+  return MatchesWith(row, CallOf(row),
                      [&](std::size_t i) { return Find(words_[i], row) != std::string_view::npos; });
 }
 
-std::optional<std::string_view> CallMatcher::NumberOf(std::string_view row) const {
+std::optional<CallFields> CallMatcher::CallOf(std::string_view row) const {
   if (!readsCalls_) return std::nullopt;
-  const std::optional<CallFields> call = ParseCallRow(row);
-  return call ? std::optional(call->number) : std::nullopt;
+  return ParseCallRow(row);
 }
 
-// The number of a hand-edited row too long for the store's index is read
-// from its text, as a search of the file's text reads it.
-std::optional<std::string_view> CallMatcher::NumberOf(const CallStore& store, int row) const {
+// The fields of a hand-edited row too long for the store's index are read
+// from its text, as a search of the file's text reads them.
+std::optional<CallFields> CallMatcher::CallOf(const CallStore& store, int row) const {
   if (!readsCalls_) return std::nullopt;
-  if (auto number = store.Number(row)) return number;
-  return NumberOf(store.Text(row));
+  if (auto call = store.Call(row)) return call;
+  return CallOf(store.Text(row));
 }
 
 void CallMatcher::FindLines(std::string_view text,
@@ -231,7 +280,7 @@ void CallMatcher::FindLines(std::string_view text,
     if (!row.empty()) {
       if (row.back() == '\r') row.remove_suffix(1);
       const std::size_t rowStart = start;
-      if (MatchesWith(NumberOf(row),
+      if (MatchesWith(row, CallOf(row),
                       [&](std::size_t i) { return places.Within(i, rowStart, rowStart + row.size()); }))
         found(row);
     }
@@ -253,7 +302,9 @@ void CallMatcher::FindRows(const CallStore& store, int first,
       row = store.RowHolding(at, row);
     }
     const std::size_t start = store.Offset(row), end = start + store.Text(row).size();
-    if (MatchesWith(NumberOf(store, row), [&](std::size_t i) { return places.Within(i, start, end); }))
+    if (MatchesWith(
+            store.Text(row), CallOf(store, row), [&](std::size_t i) { return places.Within(i, start, end); },
+            &store, row))
       found(row);
   }
 }
@@ -266,7 +317,8 @@ void CallMatcher::FindAmong(const CallStore& store, const std::vector<std::uint3
     const int row = static_cast<int>(r);
     const std::size_t start = store.Offset(row), end = start + store.Text(row).size();
     const auto within = [&](std::size_t i) { return places.Within(i, start, end); };
-    if ((clue_ < 0 || within(static_cast<std::size_t>(clue_))) && MatchesWith(NumberOf(store, row), within))
+    if ((clue_ < 0 || within(static_cast<std::size_t>(clue_))) &&
+        MatchesWith(store.Text(row), CallOf(store, row), within, &store, row))
       found(row);
   }
 }

@@ -21,7 +21,13 @@ namespace calllog {
 // The quick filters beside the search field.
 enum class QuickFilter {
   kAll,
-  kWithheld,  // calls that brought no number: PRIVATE, OUT OF AREA or NO CALLER ID
+  kWithheld,   // calls that brought no number: PRIVATE, OUT OF AREA or NO CALLER ID
+  kPhoneBook,  // calls whose number or name has a phone-book entry (InPhoneBook, shown_names.h)
+  // Calls that were blocked, with the event rows that say so: a blocked call's
+  // row is followed by "     Blocked 555-123-4567 (hung up)." or "(marked
+  // only).", which may come a few rows later when other calls were logged
+  // meanwhile. A row alone (Matches, FindLines) can show only the event rows.
+  kBlocked,
 };
 
 class CallMatcher {
@@ -33,6 +39,10 @@ class CallMatcher {
   bool Matches(std::string_view row) const;
   // True when it matches every row.
   bool MatchesAll() const { return words_.empty() && quick_ == QuickFilter::kAll; }
+  QuickFilter Quick() const { return quick_; }
+  // How many rows before a row added to a store it may decide about: a
+  // blocked call's, before its event row.
+  int RowsDecidedLater() const;
   // True when every row this one matches, wider matched too: a search
   // typed on from wider's can look among wider's rows alone.
   bool Narrows(const CallMatcher& wider) const;
@@ -56,13 +66,17 @@ class CallMatcher {
     std::array<unsigned char, 2> first, last;
   };
   class Places;
-  // The number of a call row, when the matcher reads numbers; else nothing.
-  std::optional<std::string_view> NumberOf(std::string_view row) const;
-  std::optional<std::string_view> NumberOf(const CallStore& store, int row) const;
-  // number: the row's number (nothing: not a call row, or not needed);
-  // holds(i): whether the row's text holds word i.
+  // The fields of a call row, when the matcher reads calls; else nothing.
+  std::optional<CallFields> CallOf(std::string_view row) const;
+  std::optional<CallFields> CallOf(const CallStore& store, int row) const;
+  // call: the row's fields (nothing: not a call row, or not needed);
+  // holds(i): whether the row's text holds word i; store and storeRow: where
+  // the row is when it is a store's, for a filter that reads the rows after.
   template <typename Holds>
-  bool MatchesWith(const std::optional<std::string_view>& number, Holds holds) const;
+  bool MatchesWith(std::string_view row, const std::optional<CallFields>& call, Holds holds,
+                   const CallStore* store = nullptr, int storeRow = 0) const;
+  bool PassesQuick(std::string_view row, const std::optional<CallFields>& call, const CallStore* store,
+                   int storeRow) const;
   // Where word first occurs in text from from on, case ignored, or npos.
   static std::size_t Find(const Word& word, std::string_view text, std::size_t from = 0);
 
@@ -80,5 +94,9 @@ std::string FoldCase(std::string_view bytes);
 
 // A number withheld from the caller ID, or a call that rang without one.
 bool IsWithheldNumber(std::string_view number);
+
+// The event row that follows a blocked call's row: "     Blocked
+// 555-123-4567 (hung up)." or "(marked only).". Its number when it is one.
+std::optional<std::string_view> BlockedEventNumber(std::string_view row);
 
 }  // namespace calllog

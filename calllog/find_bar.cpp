@@ -10,8 +10,9 @@ WindowProc FieldOwnProc = nullptr;
 WindowProc QuickOwnProc = nullptr;
 
 // The quick filters, in the order the list offers them.
-constexpr QuickFilter kQuickFilters[] = {QuickFilter::kAll, QuickFilter::kWithheld};
-constexpr const char* kQuickNames[] = {"All calls", "Withheld"};
+constexpr QuickFilter kQuickFilters[] = {QuickFilter::kAll, QuickFilter::kWithheld, QuickFilter::kPhoneBook,
+                                         QuickFilter::kBlocked};
+constexpr const char* kQuickNames[] = {"All calls", "Withheld", "Phone book", "Blocked"};
 
 // Escape clears the search and gives the keyboard to the list; Enter and the
 // down arrow take it to the rows found; Tab goes on to the quick filters.

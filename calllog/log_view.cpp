@@ -6,6 +6,7 @@
 #include "numbers/phone_number.h"
 #include "resources/resource_ids.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -87,6 +88,14 @@ int ListRowOf(int logRow) {
       std::lower_bound(Shown.picked.begin(), Shown.picked.end(), static_cast<std::uint32_t>(logRow));
   if (at == Shown.picked.end() || *at != static_cast<std::uint32_t>(logRow)) return -1;
   return static_cast<int>(at - Shown.picked.begin());
+}
+
+// Drops the rows picked from store row from on.
+void Unpick(int from) {
+  while (!Shown.picked.empty() && static_cast<int>(Shown.picked.back()) >= from) {
+    if (Store.Call(static_cast<int>(Shown.picked.back()))) --Shown.pickedCalls;
+    Shown.picked.pop_back();
+  }
 }
 
 void Pick(int from, const CallMatcher& matcher) {
@@ -177,7 +186,13 @@ std::string FilterCountText() {
 void LogRowsAdded(HWND window, int first) {
   for (int row = first; row < Store.Count(); ++row)
     if (Store.Call(row)) ++CallRows;
-  if (Shown.filter) Pick(first, *Shown.filter);
+  if (Shown.filter) {
+    // A row added may decide about a few before it (a blocked call's event
+    // row): those are picked again.
+    const int from = std::max(0, first - Shown.filter->RowsDecidedLater());
+    Unpick(from);
+    Pick(from, *Shown.filter);
+  }
   ListBox_RowsAdded(ListOf(window));
   ShowCount(window);
   TellWatcher();
@@ -201,8 +216,16 @@ void LogNamesChanged(HWND window) {
   HWND list = ListOf(window);
   if (list == nullptr) return;
   const int selected = SelectedLogRow(window);
+  // The phone-book filter follows the phone book.
+  const bool picked = Shown.filter && Shown.filter->Quick() == QuickFilter::kPhoneBook;
+  if (picked) {
+    Unpick(0);
+    Pick(0, *Shown.filter);
+    ShowCount(window);
+  }
   ListBox_ShowRows(list, &Shown);  // measured afresh: names are of other widths
-  SelectLogRow(window, selected);
+  if (!SelectLogRow(window, selected) && picked && Shown.Count() > 0)
+    ListBox_SetCurSel(list, Shown.Count() - 1);
 }
 
 void ResetLogView() {

@@ -7,10 +7,15 @@ namespace calllog {
 namespace {
 
 NameLookup Lookup;
+KnownLookup Known;
 
 }  // namespace
 
 void SetNameLookup(NameLookup lookup) { Lookup = std::move(lookup); }
+
+void SetKnownLookup(KnownLookup lookup) { Known = std::move(lookup); }
+
+bool InPhoneBook(std::string_view number, std::string_view name) { return Known && Known(number, name); }
 
 std::string ShownName(std::string_view number, std::string_view name) {
   std::string shown = Lookup ? Lookup(number, name) : std::string();

@@ -16,6 +16,16 @@ using NameLookup = std::function<std::string(std::string_view number, std::strin
 // nullptr: every call is shown with the name the line sent.
 void SetNameLookup(NameLookup lookup);
 
+// Takes a call's number and name as its row holds them (Latin-1) and tells
+// whether the phone book has an entry for either.
+using KnownLookup = std::function<bool(std::string_view number, std::string_view name)>;
+
+// nullptr: the phone book knows no call.
+void SetKnownLookup(KnownLookup lookup);
+
+// True when the phone book has an entry for the call's number or name.
+bool InPhoneBook(std::string_view number, std::string_view name);
+
 // The name to show for a call (UTF-8), the sent name when the lookup has none.
 std::string ShownName(std::string_view number, std::string_view name);
 

@@ -1,11 +1,11 @@
 #include "dialer/dial_box.h"
 
 #include "dialer/dial_number.h"
+#include "dialer/modem_dial.h"
 #include "paging/timer_retry.h"
 #include "resources/resource_ids.h"
 #include "serial/comm.h"
 #include "serial/modem_control.h"
-#include "serial/modem_reply.h"
 #include "serial/serial_texts.h"
 #include "serial/shared_line.h"
 
@@ -13,48 +13,43 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <string_view>
 
 namespace {
 
 constexpr UINT IDT_DIAL_HANGUP = 4;
 constexpr UINT IDT_DIAL_COUNTDOWN = 5;
-constexpr UINT kHangupDelayMs = 15000;
+constexpr UINT kHangupDelayMs = dialer::kHangupDelayMs;
 constexpr UINT kCountdownPeriodMs = 1000;
-constexpr std::uint32_t kReplyWaitMs = 5000;
-constexpr int kReplyBytes = 128;
 constexpr const char* kHangUp = "ATH0\r";
 constexpr int kDialButtons[] = {IDC_DIAL_LOCAL, IDC_DIAL_AREA, IDC_DIAL_ONE_AREA};
 constexpr unsigned kDialBackHelpTopic = 500;
 
 struct DialForm {
   std::string caption;
-  std::string command;
+  std::string digits;
 };
 
-// The caption and the modem command of a dialing button. The ";" returns the
-// modem to command mode after dialing, keeping the line open for the handset.
+// The caption and the digits of a dialing button.
 DialForm FormOf(int button) {
   const DialNumberFields& n = DialNumber;
   char caption[40];
-  char command[40];
-  if (n.digits[0] != '\0') return {n.shown, std::string("ATDT ") + n.digits + ";\r"};
+  char digits[40];
+  if (n.digits[0] != '\0') return {n.shown, n.digits};
   switch (button) {
     case IDC_DIAL_AREA:
       std::snprintf(caption, sizeof caption, "%3.3s-%3.3s-%4.4s", n.areaCode, n.exchange, n.lineNumber);
-      std::snprintf(command, sizeof command, "ATDT %3.3s%3.3s%4.4s;\r", n.areaCode, n.exchange, n.lineNumber);
+      std::snprintf(digits, sizeof digits, "%3.3s%3.3s%4.4s", n.areaCode, n.exchange, n.lineNumber);
       break;
     case IDC_DIAL_ONE_AREA:
       std::snprintf(caption, sizeof caption, "1-%3.3s-%3.3s-%4.4s", n.areaCode, n.exchange, n.lineNumber);
-      std::snprintf(command, sizeof command, "ATDT 1%3.3s%3.3s%4.4s;\r", n.areaCode, n.exchange,
-                    n.lineNumber);
+      std::snprintf(digits, sizeof digits, "1%3.3s%3.3s%4.4s", n.areaCode, n.exchange, n.lineNumber);
       break;
     default:
       std::snprintf(caption, sizeof caption, "%3.3s-%4.4s", n.exchange, n.lineNumber);
-      std::snprintf(command, sizeof command, "ATDT %3.3s%4.4s;\r", n.exchange, n.lineNumber);
+      std::snprintf(digits, sizeof digits, "%3.3s%4.4s", n.exchange, n.lineNumber);
       break;
   }
-  return {caption, command};
+  return {caption, digits};
 }
 
 // A write the port took only in part counts as failed: the modem never got a
@@ -66,14 +61,19 @@ bool WriteToModem(HWND box, const std::string& text) {
   return false;
 }
 
+// Whether this box's own dial holds the line (a network client's dial may
+// hold it too: that one is not the box's to hang up).
+bool BoxHoldsLine = false;
+
 // Every way out of the box goes through here, so a line the modem holds is
 // always hung up first.
 void CloseBox(HWND box) {
   KillTimer(box, IDT_DIAL_HANGUP);
   KillTimer(box, IDT_DIAL_COUNTDOWN);
-  if (dialInProgress) {
+  if (BoxHoldsLine) {
     WriteToModem(box, kHangUp);
     dialInProgress = false;
+    BoxHoldsLine = false;
   }
   EndDialog(box, 0);
 }
@@ -90,28 +90,22 @@ void ShowSecondsToHangup(HWND box) {
 }
 
 void Dial(HWND box, int button) {
-  // A blocked call being hung up holds the caller-ID modem's line.
-  if (hangUpInProgress && SecondaryPort == PrimaryPort) {
-    MessageBox(box, "Could not dial - line not available.", "Warning", MB_OK | MB_ICONEXCLAMATION);
-    EndDialog(box, 0);
-    return;
-  }
-  serial::DiscardStaleSecondaryInput();
   // Said before the wait for the modem's answer, which holds the program.
   SetDlgItemText(box, IDC_DIAL_PROMPT, "Dialing " + FormOf(button).caption + "...");
-  if (!WriteToModem(box, FormOf(button).command)) {
-    EndDialog(box, 0);
-    return;
+  switch (dialer::DialOnModem(FormOf(button).digits).failure) {
+    case dialer::DialFailure::kNone:
+      BoxHoldsLine = true;
+      break;
+    case dialer::DialFailure::kWriteFailed:
+      MessageBox(box, serial::kErrorWritingSecondary, "Error", MB_OK | MB_ICONEXCLAMATION);
+      EndDialog(box, 0);
+      return;
+    case dialer::DialFailure::kLineBusy:
+    case dialer::DialFailure::kModemRefused:
+      MessageBox(box, "Could not dial - line not available.", "Warning", MB_OK | MB_ICONEXCLAMATION);
+      EndDialog(box, 0);
+      return;
   }
-  BlockingWait(kReplyWaitMs);
-  char reply[kReplyBytes];
-  const int got = serial::ReadSecondaryReply(reply, kReplyBytes);
-  if (serial::DialReplyFailed(std::string_view(reply, got > 0 ? static_cast<std::size_t>(got) : 0))) {
-    MessageBox(box, "Could not dial - line not available.", "Warning", MB_OK | MB_ICONEXCLAMATION);
-    EndDialog(box, 0);
-    return;
-  }
-  dialInProgress = true;
   if (!paging::StartTimerOrAsk(box, IDT_DIAL_HANGUP, kHangupDelayMs, box)) {
     CloseBox(box);  // hangs up: the modem is holding the line
     return;
@@ -139,7 +133,7 @@ void OnInitDialog(HWND box) {
     ShowWindow(GetDlgItem(box, IDC_DIAL_ONE_AREA), SW_HIDE);
     CloseUpBand(box, kAreaButtonsTop, kAreaButtonsHeight);
   }
-  dialInProgress = false;
+  BoxHoldsLine = false;
 }
 
 }  // namespace
@@ -152,9 +146,10 @@ LRESULT DIALDLGPROC(HWND box, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
     case WM_DESTROY:
       // Ended from outside while the line is held (the program is stopping):
       // hang up all the same, without a box nobody is left to answer.
-      if (dialInProgress) {
+      if (BoxHoldsLine) {
         WriteComm(SecondaryPort, kHangUp, static_cast<int>(std::strlen(kHangUp)));
         dialInProgress = false;
+        BoxHoldsLine = false;
       }
       return 0;
     case WM_TIMER:

@@ -22,6 +22,8 @@ void Open(HWND dialog) {
   SetDlgItemText(dialog, IDC_SERVE_ADDRESS, n.ServeAddress);
   Edit_LimitText(GetDlgItem(dialog, IDC_SERVE_PORT), 5);
   SetDlgItemUInt(dialog, IDC_SERVE_PORT, n.ServePort);
+  CheckDlgButton(dialog, IDC_CLIENT_JOBS, n.ClientJobs != 0);
+  CheckDlgButton(dialog, IDC_CLIENT_DIAL, n.ClientDial != 0);
   Edit_LimitText(GetDlgItem(dialog, IDC_SERVER_HOST), sizeof n.ServerHost - 1);
   SetDlgItemText(dialog, IDC_SERVER_HOST, n.ServerHost);
   Edit_LimitText(GetDlgItem(dialog, IDC_SERVER_PORT), 5);
@@ -59,6 +61,8 @@ bool Take(HWND dialog) {
   n.ServeCalls = serve ? 1 : 0;
   CopyFieldText(n.ServeAddress, address.empty() ? std::string("127.0.0.1") : address);
   n.ServePort = static_cast<std::int16_t>(servePort);
+  n.ClientJobs = IsDlgButtonChecked(dialog, IDC_CLIENT_JOBS) ? 1 : 0;
+  n.ClientDial = IsDlgButtonChecked(dialog, IDC_CLIENT_DIAL) ? 1 : 0;
   CopyFieldText(n.ServerHost, host);
   n.ServerPort = static_cast<std::int16_t>(serverPort);
   return true;

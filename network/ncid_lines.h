@@ -101,6 +101,8 @@ std::string FormatRingLine(int ring, std::string_view time);
 // The lines a Vantu server sends, without line endings.
 inline constexpr std::string_view kGreetingLine = "200 Server: Vantu " VANTU_VERSION;
 inline constexpr std::string_view kApiLine = "210 API 1.5 Feature Set 1";
+// The same from a server that takes its clients' jobs.
+inline constexpr std::string_view kApiLineWithJobs = "210 API 1.5 Feature Set 1 3";
 inline constexpr std::string_view kEndOfLogLine = "250 End of call log";
 inline constexpr std::string_view kLogNotSentLine = "251 Call log not sent";
 inline constexpr std::string_view kEmptyLogLine = "252 Call log empty";

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 
 namespace network {
 
@@ -42,6 +43,11 @@ struct Client {
   // Messages sent in the minute that began at messageMinute.
   std::chrono::steady_clock::time_point messageMinute;
   int messages = 0;
+  std::uint64_t id = 0;
+  std::deque<ClientJob> jobs;  // waiting to be run, in the order sent
+  std::chrono::steady_clock::time_point jobMinute;
+  int jobsRun = 0;
+  bool runningJobs = false;  // a job's runner may let the loop run meanwhile
 
   ~Client() {
     socket.reset();
@@ -102,11 +108,22 @@ struct NcidServer::Impl {
   Messaged messaged;
   QTcpServer listener;
   std::vector<std::unique_ptr<Client>> clients;  // oldest first
+  JobRunner jobRunner;
+  std::function<std::vector<std::string>()> options;
+  std::function<NumberFields(const NcidCall&)> describe;
+  std::uint64_t lastId = 0;
 
   void Accept();
   void MakeRoomFor(const QHostAddress& peer);
   void Greet(Client& client);
   void SendStartup(Client& client);
+  void SendLog(Client& client);
+  void SendOptions(Client& client);
+  std::string CallLine(std::string_view label, const NcidCall& call) const;
+  void TakeJob(Client& client, ClientJob job);
+  void RunJobsSoon(std::uint64_t id);
+  void RunJobs(Client& first);
+  Client* Find(std::uint64_t id);
   void ReadHello(Client& client, std::string_view line);
   void ReadLine(Client& client, std::string_view line);
   void Relay(const std::string& line);
@@ -132,7 +149,7 @@ void NcidServer::Impl::Send(Client& client, std::string_view line) {
 
 void NcidServer::Impl::Greet(Client& client) {
   Send(client, kGreetingLine);
-  Send(client, kApiLine);
+  Send(client, jobRunner ? kApiLineWithJobs : kApiLine);
   client.helloWait = std::make_unique<QTimer>();
   client.helloWait->setSingleShot(true);
   Client* raw = &client;
@@ -149,16 +166,104 @@ void NcidServer::Impl::SendStartup(Client& client) {
   client.helloWait.release()->deleteLater();  // this may run inside its signal
   if (client.noLog) {
     Send(client, kLogNotSentLine);
+    SendOptions(client);
+    Send(client, kEndOfStartupLine);
   } else {
-    std::vector<LoggedRow> rows = history ? history() : std::vector<LoggedRow>{};
-    const std::size_t first = rows.size() > kMaxHistoryCalls ? rows.size() - kMaxHistoryCalls : 0;
-    for (std::size_t i = first; i < rows.size(); ++i) Send(client, FormatLoggedRow(rows[i]));
-    Send(client, rows.empty() ? kEmptyLogLine : kEndOfLogLine);
+    SendLog(client);
   }
-  Send(client, kEndOfStartupLine);
   for (const std::string& line : client.held) Send(client, line);
   client.held.clear();
   if (identified && !client.ident.empty()) identified(client.ident, client.peer.toString().toStdString());
+  RunJobs(client);
+  SweepSoon();
+}
+
+// The log, the options and the end of the startup: at connect, and again
+// for a client's REREAD.
+void NcidServer::Impl::SendLog(Client& client) {
+  std::vector<LoggedRow> rows = history ? history() : std::vector<LoggedRow>{};
+  const std::size_t first = rows.size() > kMaxHistoryCalls ? rows.size() - kMaxHistoryCalls : 0;
+  for (std::size_t i = first; i < rows.size(); ++i) {
+    const std::string line = FormatLoggedRow(rows[i]);
+    const bool call = rows[i].kind != LoggedRow::Kind::kMessage;
+    Send(client, call && describe ? WithNumberFields(line, describe(rows[i].call)) : line);
+  }
+  Send(client, rows.empty() ? kEmptyLogLine : kEndOfLogLine);
+  SendOptions(client);
+  Send(client, kEndOfStartupLine);
+}
+
+std::string NcidServer::Impl::CallLine(std::string_view label, const NcidCall& call) const {
+  const std::string line = FormatCallLine(label, call);
+  return describe ? WithNumberFields(line, describe(call)) : line;
+}
+
+void NcidServer::Impl::SendOptions(Client& client) {
+  if (!options) return;
+  for (const std::string& option : options()) Send(client, "OPT: " + option);
+}
+
+Client* NcidServer::Impl::Find(std::uint64_t id) {
+  for (auto& client : clients)
+    if (client->id == id) return client.get();
+  return nullptr;
+}
+
+void NcidServer::Impl::TakeJob(Client& client, ClientJob job) {
+  if (client.jobs.size() > kMaxWaitingJobs) return;  // the last one waiting says why
+  if (client.jobs.size() == kMaxWaitingJobs) {
+    job.kind = JobKind::kMalformed;
+    job.why = "Too many jobs at once; this one and those after it were not run.";
+  }
+  client.jobs.push_back(std::move(job));
+  if (!client.helloWait) RunJobsSoon(client.id);
+}
+
+// Jobs run from the loop's next turn, never from the socket's own signal:
+// a job may take a while (a list file written) and its answer may drop the
+// client.
+void NcidServer::Impl::RunJobsSoon(std::uint64_t id) {
+  QMetaObject::invokeMethod(
+      &listener,
+      [this, id] {
+        if (Client* client = Find(id)) RunJobs(*client);
+      },
+      Qt::QueuedConnection);
+}
+
+void NcidServer::Impl::RunJobs(Client& first) {
+  // A runner that waits (a dial awaiting the modem) lets the loop run: the
+  // client may be gone when it returns, and jobs that come meanwhile wait
+  // for this loop rather than run inside it.
+  if (first.runningJobs) return;
+  const std::uint64_t id = first.id;
+  Client* client = &first;
+  client->runningJobs = true;
+  while (!client->jobs.empty()) {
+    const ClientJob job = std::move(client->jobs.front());
+    client->jobs.pop_front();
+    const auto now = std::chrono::steady_clock::now();
+    if (now - client->jobMinute >= std::chrono::minutes(1)) {
+      client->jobMinute = now;
+      client->jobsRun = 0;
+    }
+    std::vector<std::string> answer;
+    if (job.kind == JobKind::kMalformed)
+      answer = RefusedJob(job.kind, job.command.empty() ? job.why : job.command + ": " + job.why);
+    else if (!jobRunner)
+      answer = RefusedJob(job.kind, "Vantu does not take jobs from NCID clients (Settings > Network).");
+    else if (++client->jobsRun > kMaxJobsPerMinute)
+      answer = RefusedJob(job.kind, "Too many jobs this minute; try again later.");
+    else if (job.kind == JobKind::kReread)
+      SendLog(*client);
+    else
+      answer = jobRunner(job, id);
+    client = Find(id);
+    if (!client) return;
+    for (const std::string& line : answer) Send(*client, line);
+    if (!client->IsOpen()) break;
+  }
+  client->runningJobs = false;
   SweepSoon();
 }
 
@@ -169,6 +274,10 @@ void NcidServer::Impl::ReadLine(Client& client, std::string_view line) {
   }
   // Any other line: the startup goes on now.
   if (client.helloWait) client.helloWait->start(0);
+  if (ClientJob job = ParseClientJob(line); job.kind != JobKind::kNone) {
+    TakeJob(client, std::move(job));
+    return;
+  }
   std::optional<NcidMessage> message = ParseClientMessage(line);
   if (!message) return;
   const auto now = std::chrono::steady_clock::now();
@@ -225,6 +334,7 @@ void NcidServer::Impl::MakeRoomFor(const QHostAddress& peer) {
 void NcidServer::Impl::Accept() {
   while (QTcpSocket* incoming = listener.nextPendingConnection()) {
     auto client = std::make_unique<Client>();
+    client->id = ++lastId;
     client->socket.reset(incoming);
     incoming->setParent(nullptr);  // owned here, not by the listener
     client->peer = PlainAddress(incoming->peerAddress());
@@ -325,7 +435,9 @@ bool IsSource(const Client& client, const PeerAddress* cameFrom) {
 }  // namespace
 
 void NcidServer::Announce(const NcidCall& call, const PeerAddress* cameFrom, bool blocked) {
-  const std::string line = FormatCallLine(blocked ? "HUP" : "CID", call);
+  // A call relayed from a server goes on as that server sent it.
+  const std::string_view label = blocked ? "HUP" : "CID";
+  const std::string line = cameFrom ? FormatCallLine(label, call) : impl_->CallLine(label, call);
   for (auto& client : impl_->clients) {
     if (IsSource(*client, cameFrom)) continue;
     if (!client->helloWait)
@@ -341,6 +453,31 @@ void NcidServer::AnnounceRing(int ring, const std::string& time, const PeerAddre
   for (auto& client : impl_->clients)
     if (!client->helloWait && !IsSource(*client, cameFrom)) impl_->Send(*client, line);
   impl_->Sweep();
+}
+
+}  // namespace network
+
+namespace network {
+
+void NcidServer::SetJobRunner(JobRunner runner) { impl_->jobRunner = std::move(runner); }
+
+void NcidServer::SetOptions(std::function<std::vector<std::string>()> options) {
+  impl_->options = std::move(options);
+}
+
+void NcidServer::SetNumberFields(std::function<NumberFields(const NcidCall&)> describe) {
+  impl_->describe = std::move(describe);
+}
+
+void NcidServer::SendTo(std::uint64_t client, std::string_view line) {
+  if (Client* found = impl_->Find(client)) impl_->Send(*found, line);
+  impl_->SweepSoon();
+}
+
+void NcidServer::SendToAll(std::string_view line) {
+  for (auto& client : impl_->clients)
+    if (!client->helloWait) impl_->Send(*client, line);
+  impl_->SweepSoon();
 }
 
 }  // namespace network

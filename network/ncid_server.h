@@ -3,17 +3,20 @@
 // on Qt's sockets woken by the loop's wait, so an idle server with clients
 // costs nothing.
 //
-// A client cannot make Vantu do anything: what it sends is read, bounded and
-// ignored, except its MSG: lines (a text message, sent on to every client
-// and to Vantu, at most kMaxMessagesPerMinute from one connection) and its
-// HELLO lines. NCID's clients send those at once on
-// connect, before the greeting reaches them, so the log waits for them a
-// short, bounded time after the 210 line (kHelloQuietMs after the last one,
-// at most kMaxHelloLines of them; any other line ends the wait): IDENT names
-// the client (ClientIdents), "CMD: no_log" has the log left out ("251 Call
-// log not sent"), and a Vantu client's IDENT names the port it serves on. A client that does not read what it
-// is sent (stalled, gone without a word) is dropped once kMaxPendingOutput bytes wait for it; one that has
-// closed only its sending side is sent to until a write fails.
+// A client cannot make Vantu do anything unless the server is given a job
+// runner (SetJobRunner): what it sends is read, bounded and ignored, except
+// its jobs (REQ: lines, refused while there is no runner, at most
+// kMaxJobsPerMinute run), its MSG: lines (a text message, sent on to every
+// client and to Vantu, at most kMaxMessagesPerMinute from one connection)
+// and its HELLO lines. NCID's clients send those at once on connect, before
+// the greeting reaches them, so the log waits for them a short, bounded time
+// after the 210 line (kHelloQuietMs after the last one, at most
+// kMaxHelloLines of them; any other line ends the wait): IDENT names the
+// client (ClientIdents), "CMD: no_log" has the log left out ("251 Call log
+// not sent"), and a Vantu client's IDENT names the port it serves on. A
+// client that does not read what it is sent (stalled, gone without a word)
+// is dropped once kMaxPendingOutput bytes wait for it; one that has closed
+// only its sending side is sent to until a write fails.
 //
 // Idle or hostile connections cannot lock the household's clients out: each
 // served connection has TCP keep-alive (a peer that vanished is found within
@@ -21,7 +24,9 @@
 // pick which one gives way (ConnectionToDrop).
 #pragma once
 
+#include "network/client_jobs.h"
 #include "network/ncid_lines.h"
+#include "network/number_fields.h"
 #include "network/peer_address.h"
 
 #include <cstddef>
@@ -45,6 +50,10 @@ inline constexpr std::size_t kMaxClientLine = 512;
 // wakes it again).
 inline constexpr std::size_t kReadBytesPerTurn = 64 * 1024;
 inline constexpr int kMaxMessagesPerMinute = 10;
+// Jobs from one connection: at most this many a minute are run, and this
+// many wait their turn (the rest are refused).
+inline constexpr int kMaxJobsPerMinute = 30;
+inline constexpr std::size_t kMaxWaitingJobs = 8;
 inline constexpr int kHelloQuietMs = 100;
 inline constexpr std::size_t kMaxHelloLines = 16;
 // Calls that come while a client's HELLO lines are awaited wait for it, at
@@ -67,6 +76,10 @@ class NcidServer {
   // A client sent a text message (already sent on to every client): its
   // server's line, and who sent it (its ident, else its address).
   using Messaged = std::function<void(const NcidMessage& message, const std::string& from)>;
+
+  // Runs a client's job and returns its framed answer (FramedAnswer); client
+  // numbers the connection for answers that come later (SendTo).
+  using JobRunner = std::function<std::vector<std::string>(const ClientJob& job, std::uint64_t client)>;
 
   explicit NcidServer(History history, Identified identified = {}, Messaged messaged = {});
   ~NcidServer();
@@ -94,6 +107,21 @@ class NcidServer {
   // CIDINFO: line to every client past its startup (a ring is news only
   // now), except, as for Announce, the Vantu server the ring came from.
   void AnnounceRing(int ring, const std::string& time, const PeerAddress* cameFrom = nullptr);
+
+  // Jobs are run by runner from now on (the greeting lists Feature Set 3);
+  // an empty one refuses them. REREAD the server does itself.
+  void SetJobRunner(JobRunner runner);
+  // The options sent as OPT: lines at the end of each startup ("hangup-1"),
+  // as they are at that moment.
+  void SetOptions(std::function<std::vector<std::string>()> options);
+  // What is known of a call's number, added to each call line sent (the
+  // log's, new calls', blocked calls'), except a call relayed from the
+  // server it came from (Announce's cameFrom); none without.
+  void SetNumberFields(std::function<NumberFields(const NcidCall&)> describe);
+  // Sends line to the client numbered client, if it is still connected.
+  void SendTo(std::uint64_t client, std::string_view line);
+  // Sends line to every client past its startup.
+  void SendToAll(std::string_view line);
 
  private:
   struct Impl;

@@ -122,7 +122,11 @@ NumberDetails DescribeNumber(std::string_view text, std::string_view country) {
   NumberDetails details;
   const auto number = Parse(text, country);
   if (!number || !Util().IsValidNumber(*number)) return details;
-  details.kind = KindName(Util().GetNumberType(*number));
+  const PhoneNumberUtil::PhoneNumberType type = Util().GetNumberType(*number);
+  details.kind = KindName(type);
+  details.fixed_or_mobile = type == PhoneNumberUtil::FIXED_LINE_OR_MOBILE;
+  Util().GetRegionCodeForNumber(*number, &details.country);
+  if (details.country == "ZZ") details.country.clear();
   // Built once: the geocoder loads its tables as it is first asked.
   static PhoneNumberOfflineGeocoder geocoder;
   details.place = geocoder.GetDescriptionForNumber(*number, icu::Locale::getEnglish(), std::string(country));

@@ -36,6 +36,10 @@ std::string DialDigits(std::string_view text, std::string_view country);
 struct NumberDetails {
   std::string kind;
   std::string place;
+  std::string country;  // the number's own, ISO 3166 ("GB"); empty when unknown
+  // The plan does not tell its fixed lines from its mobiles (North America):
+  // kind is then empty.
+  bool fixed_or_mobile = false;
 };
 NumberDetails DescribeNumber(std::string_view text, std::string_view country);
 

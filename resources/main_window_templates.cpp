@@ -15,9 +15,9 @@ constexpr ControlTemplate kMainWindowControls[] = {
     {ControlKind::ShadedPanel, -1, "", 0, 0, 239, 138, 0},
     {ControlKind::ListBox, IDC_LOG_LIST, "Date\tTime\tNumber\tName", 3, 4, 232, 106, kListStyle},
     {ControlKind::Static, -1, "Find:", 4, 107, 20, 9, 0},
-    {ControlKind::Edit, IDC_FIND_TEXT, "", 24, 105, 96, 12, WS_BORDER | WS_TABSTOP},
-    {ControlKind::Static, IDC_FIND_COUNT, "", 124, 107, 62, 9, SS_RIGHT},
-    {ControlKind::ComboBox, IDC_FIND_QUICK, "", 189, 105, 46, 60, WS_TABSTOP},
+    {ControlKind::Edit, IDC_FIND_TEXT, "", 24, 105, 86, 12, WS_BORDER | WS_TABSTOP},
+    {ControlKind::Static, IDC_FIND_COUNT, "", 113, 107, 64, 9, SS_RIGHT},
+    {ControlKind::ComboBox, IDC_FIND_QUICK, "", 180, 105, 55, 60, WS_TABSTOP},
     {ControlKind::Frame, -1, "", 2, 120, 165, 14, 0},
     {ControlKind::Static, IDC_STATUS, "Status Line", 5, 123, 159, 9, SS_ENDELLIPSIS},
     {ControlKind::Static, -1, "&Paging is", 173, 123, 31, 10, 0},
@@ -43,13 +43,10 @@ constexpr MenuItemTemplate kViewMenu[] = {
     {"Call &Statistics...", IDM_STATISTICS},
 };
 constexpr MenuItemTemplate kSettingsMenu[] = {
-    {"&General...", IDM_GENERAL_SETTINGS},
-    {"&Modem...", IDM_MODEM_SETTINGS},
-    {"&Paging...", IDM_PAGING_SETTINGS},
-    {"&Network...", IDM_NETWORK_SETTINGS},
-    {"S&creening...", IDM_SCREENING_SETTINGS},
-    {"MQ&TT...", IDM_MQTT_SETTINGS},
-    {nullptr, 0},
+    {"&General...", IDM_GENERAL_SETTINGS},     {"&Modem...", IDM_MODEM_SETTINGS},
+    {"&Paging...", IDM_PAGING_SETTINGS},       {"&Network...", IDM_NETWORK_SETTINGS},
+    {"S&creening...", IDM_SCREENING_SETTINGS}, {"MQ&TT...", IDM_MQTT_SETTINGS},
+    {"P&rograms...", IDM_PROGRAMS_SETTINGS},   {nullptr, 0},
     {"&Test Settings", IDM_TEST_SETTINGS},
 };
 constexpr MenuItemTemplate kCallerMenu[] = {

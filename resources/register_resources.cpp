@@ -23,6 +23,7 @@ void RegisterVantuResources() {
   RegisterDialogTemplate(kPagingSettingsTemplate);
   RegisterDialogTemplate(kNetworkSettingsTemplate);
   RegisterDialogTemplate(kMqttSettingsTemplate);
+  RegisterDialogTemplate(kProgramsSettingsTemplate);
   RegisterMenu(kVantuMenu);
   RegisterAccelerators(kVantuAccelerators);
   RegisterIcon("Vantu", ":/vantu/vantu.png");

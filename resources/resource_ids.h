@@ -8,7 +8,7 @@ enum : int {
   IDC_STATUS = 201,
   IDC_PAGING_BUTTON = 202,
   IDC_FIND_TEXT = 204,   // the search field below the list
-  IDC_FIND_QUICK = 205,  // its quick filters: all calls, withheld ones
+  IDC_FIND_QUICK = 205,  // its quick filters: all calls, withheld, phone-book and blocked ones
   IDC_FIND_COUNT = 206,  // "12 of 4 812 calls" while a search is on, else "4 812 calls"
 
   // Menu and accelerator commands.
@@ -27,6 +27,7 @@ enum : int {
   IDM_NETWORK_SETTINGS = 113,
   IDM_MQTT_SETTINGS = 114,
   IDM_SCREENING_SETTINGS = 115,
+  IDM_PROGRAMS_SETTINGS = 116,
   IDM_DIAL = 130,
   IDM_HELP_CONTENTS = 140,
   IDM_HELP_SEARCH = 141,
@@ -128,6 +129,8 @@ enum : int {
   IDC_SERVER_HOST = 904,
   IDC_SERVER_PORT = 905,
   IDC_NETWORK_SAVE = 906,
+  IDC_CLIENT_JOBS = 907,
+  IDC_CLIENT_DIAL = 908,
 
   IDC_MQTT_BROKER = 951,
   IDC_MQTT_TOPIC = 952,
@@ -147,6 +150,11 @@ enum : int {
   IDC_HANG_UP_FAX = 1412,
   IDC_HANG_UP_DELAY = 1413,
   IDC_SCREENING_SAVE = 1414,
+
+  IDC_PROGRAMS_ON_CALL = 1601,
+  IDC_PROGRAMS_ON_RING = 1602,
+  IDC_PROGRAMS_TIME_LIMIT = 1603,
+  IDC_PROGRAMS_SAVE = 1604,
 
   IDC_BOOK_PROMPT = 1501,  // "Name for 555-123-4567:"
   IDC_BOOK_NAME = 1502,

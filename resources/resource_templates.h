@@ -18,6 +18,7 @@ extern const DialogTemplate kPagingSettingsTemplate;
 extern const DialogTemplate kNetworkSettingsTemplate;
 extern const DialogTemplate kMqttSettingsTemplate;
 extern const DialogTemplate kScreeningSettingsTemplate;
+extern const DialogTemplate kProgramsSettingsTemplate;
 extern const DialogTemplate kPhoneBookNameTemplate;
 extern const DialogTemplate kPhoneBookTemplate;
 extern const DialogTemplate kPhoneBookEntryTemplate;

@@ -1,4 +1,4 @@
-// The settings dialogs: General, Modem, Paging, Network and Screening Settings.
+// The settings dialogs: General, Modem, Paging, Network, Screening, MQTT and Programs Settings.
 //
 // Template order is tab and mnemonic order: a label's mnemonic leads to the
 // next tab stop after it, so a label that sits after its field on screen
@@ -151,24 +151,28 @@ const DialogTemplate kModemSettingsTemplate = {
 
 // Serving to NCID clients above, taking calls from an NCID server below.
 constexpr ControlTemplate kNetworkControls[] = {
-    {ControlKind::GroupBox, -1, "Vantu's calls on other machines and phones", 7, 6, 238, 66, WS_GROUP},
+    {ControlKind::GroupBox, -1, "Vantu's calls on other machines and phones", 7, 6, 238, 94, WS_GROUP},
     {ControlKind::CheckBox, IDC_SERVE_CALLS, "&Serve calls to NCID clients", 14, 20, 120, 12, kCheck},
     {ControlKind::Static, -1, "&Address:", 14, 39, 34, 8, 0},
     {ControlKind::Edit, IDC_SERVE_ADDRESS, "", 50, 37, 100, 12, WS_BORDER | WS_TABSTOP | WS_GROUP},
     {ControlKind::Static, -1, "&Port:", 162, 39, 20, 8, 0},
     {ControlKind::Edit, IDC_SERVE_PORT, "", 186, 37, 36, 12, kNumber},
     {ControlKind::Static, -1, "127.0.0.1: this machine only. 0.0.0.0: every network.", 14, 56, 224, 8, 0},
-    {ControlKind::GroupBox, -1, "Calls from an NCID server", 7, 80, 238, 66, WS_GROUP},
-    {ControlKind::Static, -1, "Ser&ver:", 14, 97, 34, 8, 0},
-    {ControlKind::Edit, IDC_SERVER_HOST, "", 50, 95, 100, 12, WS_BORDER | WS_TABSTOP | WS_GROUP},
-    {ControlKind::Static, -1, "P&ort:", 162, 97, 20, 8, 0},
-    {ControlKind::Edit, IDC_SERVER_PORT, "", 186, 95, 36, 12, kNumber},
-    {ControlKind::Static, -1, "A name or an address; empty: no server.", 14, 114, 224, 8, 0},
-    {ControlKind::Static, -1, "Its calls come in as if from this machine's modem.", 14, 126, 224, 8, 0},
-    {ControlKind::PushButton, IDOK, "OK", 11, 158, 50, 14, kDefaultButton},
-    {ControlKind::PushButton, IDCANCEL, "Cancel", 71, 158, 50, 14, kButton},
-    {ControlKind::PushButton, IDC_NETWORK_SAVE, "Save", 131, 158, 50, 14, kButton},
-    {ControlKind::PushButton, IDHELP, "&Help", 191, 158, 50, 14, kButton},
+    {ControlKind::CheckBox, IDC_CLIENT_JOBS, "&Let clients edit the lists and pause screening", 14, 68, 224,
+     12, kCheck},
+    {ControlKind::CheckBox, IDC_CLIENT_DIAL, "Let them &dial on the dial-back modem too", 24, 82, 214, 12,
+     kCheck},
+    {ControlKind::GroupBox, -1, "Calls from an NCID server", 7, 108, 238, 66, WS_GROUP},
+    {ControlKind::Static, -1, "Ser&ver:", 14, 125, 34, 8, 0},
+    {ControlKind::Edit, IDC_SERVER_HOST, "", 50, 123, 100, 12, WS_BORDER | WS_TABSTOP | WS_GROUP},
+    {ControlKind::Static, -1, "P&ort:", 162, 125, 20, 8, 0},
+    {ControlKind::Edit, IDC_SERVER_PORT, "", 186, 123, 36, 12, kNumber},
+    {ControlKind::Static, -1, "A name or an address; empty: no server.", 14, 142, 224, 8, 0},
+    {ControlKind::Static, -1, "Its calls come in as if from this machine's modem.", 14, 154, 224, 8, 0},
+    {ControlKind::PushButton, IDOK, "OK", 11, 186, 50, 14, kDefaultButton},
+    {ControlKind::PushButton, IDCANCEL, "Cancel", 71, 186, 50, 14, kButton},
+    {ControlKind::PushButton, IDC_NETWORK_SAVE, "Save", 131, 186, 50, 14, kButton},
+    {ControlKind::PushButton, IDHELP, "&Help", 191, 186, 50, 14, kButton},
 };
 
 // The broker and how to log in above, what is published below.
@@ -219,6 +223,25 @@ constexpr ControlTemplate kScreeningControls[] = {
     {ControlKind::PushButton, IDHELP, "&Help", 191, 150, 50, 14, kButton},
 };
 
+// The program and when it runs above, how long it may take below.
+constexpr ControlTemplate kProgramsControls[] = {
+    {ControlKind::GroupBox, -1, "Run a program at each call", 7, 6, 238, 104, WS_GROUP},
+    {ControlKind::Static, -1, "&Program:", 14, 21, 44, 8, 0},
+    {ControlKind::Edit, IDC_PROGRAMS_ON_CALL, "", 60, 19, 178, 12, WS_BORDER | WS_TABSTOP | WS_GROUP},
+    {ControlKind::Static, -1, "and its arguments, quoted as in a shell; empty: none.", 60, 34, 178, 8, 0},
+    {ControlKind::Static, -1, "&Run it:", 14, 51, 44, 8, 0},
+    {ControlKind::ComboBox, IDC_PROGRAMS_ON_RING, "", 60, 49, 178, 120, kList},
+    {ControlKind::Static, -1, "&Time limit:", 14, 69, 44, 8, 0},
+    {ControlKind::Edit, IDC_PROGRAMS_TIME_LIMIT, "", 60, 67, 30, 12, kNumber},
+    {ControlKind::Static, -1, "seconds", 94, 69, 40, 8, 0},
+    {ControlKind::Static, -1, "It reads the call on its standard input as NCID's output", 14, 86, 224, 8, 0},
+    {ControlKind::Static, -1, "modules do; its output goes to programs.txt.", 14, 96, 224, 8, 0},
+    {ControlKind::PushButton, IDOK, "OK", 11, 118, 50, 14, kDefaultButton},
+    {ControlKind::PushButton, IDCANCEL, "Cancel", 71, 118, 50, 14, kButton},
+    {ControlKind::PushButton, IDC_PROGRAMS_SAVE, "Save", 131, 118, 50, 14, kButton},
+    {ControlKind::PushButton, IDHELP, "&Help", 191, 118, 50, 14, kButton},
+};
+
 const DialogTemplate kPagingSettingsTemplate = {
     "PagingSettingsBox",        "Paging Settings", nullptr, "MS Sans Serif", 8, 0, 0, 268, 269,
     WS_SYSMENU | DS_FIXEDFRAME, kPagingControls};
@@ -228,8 +251,12 @@ const DialogTemplate kScreeningSettingsTemplate = {
     WS_SYSMENU | DS_FIXEDFRAME, kScreeningControls};
 
 const DialogTemplate kNetworkSettingsTemplate = {
-    "NetworkSettingsBox",       "Network Settings", nullptr, "MS Sans Serif", 8, 0, 0, 252, 180,
+    "NetworkSettingsBox",       "Network Settings", nullptr, "MS Sans Serif", 8, 0, 0, 252, 208,
     WS_SYSMENU | DS_FIXEDFRAME, kNetworkControls};
+
+const DialogTemplate kProgramsSettingsTemplate = {
+    "ProgramsSettingsBox",      "Programs Settings", nullptr, "MS Sans Serif", 8, 0, 0, 252, 140,
+    WS_SYSMENU | DS_FIXEDFRAME, kProgramsControls};
 
 const DialogTemplate kMqttSettingsTemplate = {
     "MqttSettingsBox",          "MQTT Settings", nullptr, "MS Sans Serif", 8, 0, 0, 252, 216,

@@ -28,7 +28,6 @@ std::string LineComment(std::string_view line);
 std::string WithLineAdded(std::string_view text, std::string_view line);
 // text without the last line that is exactly line; nothing when it has none.
 std::optional<std::string> WithLineRemoved(std::string_view text, std::string_view line);
-
 // text with its line number (from 1) replaced by line, or taken out when
 // line is nothing; nothing when that line no longer reads was (the file
 // changed meanwhile). The line's own end, CR LF or LF, is kept.

@@ -21,16 +21,18 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
-LineWords SplitLine(std::string_view line, bool equalsIsWord) {
-  LineWords result;
+void SplitLine(std::string_view line, bool equalsIsWord, LineWords& result) {
+  result.words.clear();
+  result.match_name.clear();
+  result.error.clear();
   if (line.size() > kMaxLineLength) {
     result.error = "line longer than " + std::to_string(kMaxLineLength) + " characters";
-    return result;
+    return;
   }
   for (const char c : line)
     if (IsControl(c)) {
       result.error = "control character in the line";
-      return result;
+      return;
     }
   std::size_t at = 0;
   while (at < line.size()) {
@@ -47,7 +49,7 @@ LineWords SplitLine(std::string_view line, bool equalsIsWord) {
       if (close == line.npos) {
         result.error = "a double quote is not closed";
         result.words.clear();
-        return result;
+        return;
       }
       result.words.emplace_back(line.substr(at + 1, close - at - 1));
       at = close + 1;
@@ -65,7 +67,6 @@ LineWords SplitLine(std::string_view line, bool equalsIsWord) {
     result.words.emplace_back(line.substr(at, end - at));
     at = end;
   }
-  return result;
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text) {

@@ -23,7 +23,9 @@ struct LineWords {
 
 // With equalsIsWord an unquoted '=' is a word of its own even when written
 // against its neighbours ("a=b" is three words), as the alias file has it.
-LineWords SplitLine(std::string_view line, bool equalsIsWord);
+// result is emptied first: one kept for every line of a file lets a list of
+// many lines be read without making its words' vector again for each.
+void SplitLine(std::string_view line, bool equalsIsWord, LineWords& result);
 
 // The lines of a file: split at '\n', a '\r' before it dropped.
 std::vector<std::string_view> SplitLines(std::string_view text);

@@ -110,6 +110,7 @@ CallText::CallText(std::string_view number, std::string_view name, std::string_v
 
 std::string DigitsOf(std::string_view text) {
   std::string digits;
+  digits.reserve(text.size());
   for (const char c : text)
     if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
   return digits;
@@ -133,14 +134,15 @@ std::unique_ptr<Pattern> Pattern::Make(std::string_view expression, PatternSynta
     error = RegexCostProblem(expression);
     if (!error.empty()) return nullptr;
     const std::string text(expression);
-    const int status = regcomp(&pattern->regex_, text.c_str(), REG_EXTENDED | REG_ICASE | REG_NOSUB);
+    auto regex = std::make_unique<regex_t>();
+    const int status = regcomp(regex.get(), text.c_str(), REG_EXTENDED | REG_ICASE | REG_NOSUB);
     if (status != 0) {
       char reason[128];
-      regerror(status, &pattern->regex_, reason, sizeof reason);
+      regerror(status, regex.get(), reason, sizeof reason);
       error = std::string("a regular expression that does not compile (") + reason + ")";
       return nullptr;
     }
-    pattern->compiled_ = true;
+    pattern->regex_.reset(regex.release());
     return pattern;
   }
   pattern->anchor_ = reach == PatternReach::kWhole ? Anchor::kWhole : Anchor::kAnywhere;
@@ -168,8 +170,9 @@ std::unique_ptr<Pattern> Pattern::Make(std::string_view expression, PatternSynta
   return pattern;
 }
 
-Pattern::~Pattern() {
-  if (compiled_) regfree(&regex_);
+void Pattern::RegexFree::operator()(regex_t* regex) const {
+  regfree(regex);
+  delete regex;
 }
 
 bool Pattern::MatchesNumber(const CallText& call) const {
@@ -191,6 +194,14 @@ bool Pattern::MatchesName(const CallText& call) const {
   return MatchesText(call.folded_name);
 }
 
+std::optional<Pattern::Key> Pattern::IndexKey() const {
+  if (syntax_ == PatternSyntax::kRegex || anchor_ == Anchor::kAny) return std::nullopt;
+  const Place place = anchor_ == Anchor::kWhole   ? Place::kWhole
+                      : anchor_ == Anchor::kBegin ? Place::kBegin
+                                                  : Place::kAnywhere;
+  return Key{place, number_like_, international_, optional_one_, folded_};
+}
+
 bool Pattern::MatchesText(std::string_view field) const {
   switch (anchor_) {
     case Anchor::kAny:
@@ -206,7 +217,7 @@ bool Pattern::MatchesText(std::string_view field) const {
 }
 
 bool Pattern::MatchesRegex(const std::string& field) const {
-  return regexec(&regex_, field.c_str(), 0, nullptr, 0) == 0;
+  return regexec(regex_.get(), field.c_str(), 0, nullptr, 0) == 0;
 }
 
 }  // namespace screening

@@ -13,6 +13,7 @@
 #include <regex.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,13 +48,27 @@ class Pattern {
   // a regular expression that does not compile), and the result is empty.
   static std::unique_ptr<Pattern> Make(std::string_view expression, PatternSyntax syntax, PatternReach reach,
                                        std::string& error);
-  ~Pattern();
   Pattern(const Pattern&) = delete;
   Pattern& operator=(const Pattern&) = delete;
 
   bool MatchesNumber(const CallText& call) const;
   bool MatchesName(const CallText& call) const;
   bool MatchesEither(const CallText& call) const { return MatchesNumber(call) || MatchesName(call); }
+
+  // What an index needs to find the calls the pattern matches by their
+  // text alone (pattern_index.h): where in a field the text must lie, and
+  // which forms of the field it is compared with.
+  enum class Place { kWhole, kBegin, kAnywhere };
+  struct Key {
+    Place place;
+    bool digits;            // compared with the number's digits, never with the name
+    bool international;     // with the digits as sent and in the international form
+    bool optional_one;      // with the digits after a leading 1 too
+    std::string_view text;  // valid while the pattern lives
+  };
+  // Nothing for a pattern that must be tried on each call: a regular
+  // expression, "*".
+  std::optional<Key> IndexKey() const;
 
  private:
   Pattern() = default;
@@ -67,8 +82,10 @@ class Pattern {
   bool optional_one_ = false;   // "^1?": the digits with or without a 1 before
   bool international_ = false;  // written with a leading "+", so from the country code on
   std::string folded_;          // lower-case text, or the digits when number_like_
-  bool compiled_ = false;
-  regex_t regex_{};
+  struct RegexFree {
+    void operator()(regex_t* regex) const;
+  };
+  std::unique_ptr<regex_t, RegexFree> regex_;  // compiled, in the regular-expression form only
 };
 
 // The digits of text, in order.

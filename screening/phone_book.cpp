@@ -23,13 +23,13 @@ bool ReadKeyword(const std::string& word, AliasField& field) {
 }
 
 // "" when words make an alias, else what is wrong with them.
-std::string ReadAlias(const std::vector<std::string>& words, Alias& alias) {
+std::string ReadAlias(std::vector<std::string>& words, Alias& alias) {
   if (!SameWord(words[0], "alias")) return "a phone-book line starts with \"alias\"";
   std::size_t at = 1;
   if (words.size() > 3 && words[2] != "=" && ReadKeyword(words[1], alias.field)) at = 2;
   if (words.size() < at + 3 || words[at + 1] != "=") return "no \"FROM = TO\" after \"alias\"";
-  alias.from = words[at];
-  alias.to = words[at + 2];
+  alias.from = std::move(words[at]);
+  alias.to = std::move(words[at + 2]);
   if (alias.from.empty()) return "nothing before the \"=\"";
   if (alias.to.empty()) return "nothing after the \"=\"";
   at += 3;
@@ -38,7 +38,7 @@ std::string ReadAlias(const std::vector<std::string>& words, Alias& alias) {
     return "more words after the alias than \"if VALUE\"";
   if (alias.field != AliasField::kNumber && alias.field != AliasField::kName)
     return "\"if\" needs NMBR or NAME after \"alias\"";
-  alias.condition = words[at + 1];
+  alias.condition = std::move(words[at + 1]);
   if (alias.condition.empty()) return "nothing after \"if\"";
   return "";
 }
@@ -48,9 +48,12 @@ std::string ReadAlias(const std::vector<std::string>& words, Alias& alias) {
 PhoneBookText ReadPhoneBook(std::string_view text) {
   PhoneBookText book;
   int number = 0;
-  for (const std::string_view line : SplitLines(text)) {
+  const std::vector<std::string_view> lines = SplitLines(text);
+  book.aliases.reserve(lines.size());
+  LineWords words;
+  for (const std::string_view line : lines) {
     ++number;
-    const LineWords words = SplitLine(line, true);
+    SplitLine(line, true, words);
     std::string error = words.error;
     Alias alias;
     alias.line = number;

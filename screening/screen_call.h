@@ -4,6 +4,7 @@
 #pragma once
 
 #include "screening/pattern.h"
+#include "screening/pattern_index.h"
 #include "screening/phone_book.h"
 #include "screening/screen_list.h"
 
@@ -54,6 +55,8 @@ class Screen {
   Screen() = default;
 
   ScreenDecision Decide(std::string_view number, std::string_view name, const ScreenOptions& options) const;
+  // True when a phone-book entry changes the call's number or name.
+  bool InPhoneBook(std::string_view number, std::string_view name, std::string_view country = {}) const;
 
  private:
   struct CompiledAlias {
@@ -67,14 +70,27 @@ class Screen {
     std::string match_name;
     int line;
   };
-  static std::vector<CompiledEntry> Compile(ScreenListText& list, PatternSyntax syntax);
-  static const CompiledEntry* FindEntry(const std::vector<CompiledEntry>& list, const CallText& call);
+  // A list's entries, the first that matches a call deciding.
+  struct CompiledList {
+    std::vector<CompiledEntry> entries;
+    FirstMatch first;
+  };
+  // The aliases that may change one field of a call, in the file's order.
+  struct AliasRules {
+    std::vector<std::uint32_t> aliases;  // into aliases_
+    FirstMatch first;
+  };
+  static CompiledList Compile(ScreenListText& list, PatternSyntax syntax);
+  static const CompiledEntry* FindEntry(const CompiledList& list, const CallText& call);
+  void AddAliasRules(std::uint32_t alias);
   // Sets number and name as the phone book shows them; true when it knows the call.
   bool ApplyPhoneBook(const CallText& call, std::string& number, std::string& name) const;
 
   std::vector<CompiledAlias> aliases_;
-  std::vector<CompiledEntry> allowed_;
-  std::vector<CompiledEntry> blocked_;
+  AliasRules number_rules_;
+  AliasRules name_rules_;
+  CompiledList allowed_;
+  CompiledList blocked_;
 };
 
 }  // namespace screening

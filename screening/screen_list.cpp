@@ -7,9 +7,12 @@ namespace screening {
 ScreenListText ReadScreenList(std::string_view text) {
   ScreenListText list;
   int number = 0;
-  for (const std::string_view line : SplitLines(text)) {
+  const std::vector<std::string_view> lines = SplitLines(text);
+  list.entries.reserve(lines.size());
+  LineWords words;
+  for (const std::string_view line : lines) {
     ++number;
-    LineWords words = SplitLine(line, false);
+    SplitLine(line, false, words);
     if (!words.error.empty()) {
       list.problems.push_back({number, words.error});
       continue;

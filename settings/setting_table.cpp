@@ -57,6 +57,8 @@ constexpr Setting kSettingRows[] = {
     {kNetworkSection, "ServePort", Settings.ServePort, 3333, kUnsigned},
     {kNetworkSection, "ServerHost", Settings.ServerHost, ""},
     {kNetworkSection, "ServerPort", Settings.ServerPort, 3333, kUnsigned},
+    {kNetworkSection, "ClientJobs", Settings.ClientJobs, 0},
+    {kNetworkSection, "ClientDial", Settings.ClientDial, 0},
     {kScreeningSection, "Regex", Settings.ScreenRegex, 0},
     {kScreeningSection, "OnlyKnown", Settings.OnlyKnown, 0},
     {kScreeningSection, "BlockWithheld", Settings.BlockWithheld, 0},
@@ -70,6 +72,9 @@ constexpr Setting kSettingRows[] = {
     {kMqttSection, "CAFile", Settings.MqttCaFile, ""},
     {kMqttSection, "Discovery", Settings.MqttDiscovery, 1},
     {kMqttSection, "Retain", Settings.MqttRetain, 1},
+    {kProgramsSection, "OnCall", Settings.OnCall, ""},
+    {kProgramsSection, "OnRing", Settings.OnRing, ""},
+    {kProgramsSection, "TimeLimit", Settings.ProgramTimeLimit, 30, kUnsigned},
 };
 
 const Setting* FindRow(const char* section, const char* key) {

@@ -16,6 +16,7 @@ constexpr const char* kPrivateSection = "Private";
 constexpr const char* kNetworkSection = "Network Settings";
 constexpr const char* kScreeningSection = "Screening";
 constexpr const char* kMqttSection = "MQTT";
+constexpr const char* kProgramsSection = "Programs";
 
 }  // namespace settings
 
@@ -73,6 +74,11 @@ struct SettingsRecord {
   std::int16_t ServePort;
   char ServerHost[254];
   std::int16_t ServerPort;
+  // What the served NCID clients may do: edit the lists, pause screening
+  // (ClientJobs), and make the modem dial (ClientDial, with ClientJobs).
+  // Both off by default: anyone who reaches the served address could.
+  std::int16_t ClientJobs;
+  std::int16_t ClientDial;
   // Screening: the lists' expressions as POSIX extended regular expressions;
   // only phone-book and allowed calls ring through; withheld ones too.
   std::int16_t ScreenRegex;  // key Regex
@@ -94,6 +100,12 @@ struct SettingsRecord {
   char MqttCaFile[256];  // set: TLS, the broker's certificate checked against it
   std::int16_t MqttDiscovery;
   std::int16_t MqttRetain;
+  // Programs: the command line run for each call with NCID's module input
+  // (empty: none), and the ring it waits for (empty: none, at the caller ID;
+  // else as NCID's client's --ring).
+  char OnCall[1024];
+  char OnRing[8];
+  std::int16_t ProgramTimeLimit;  // key TimeLimit: seconds a run may take
   // TabStops parsed
   std::int16_t TabStopValues[3];
 };

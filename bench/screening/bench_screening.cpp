@@ -1,6 +1,7 @@
 // Lists of 100 000 entries: the time to read and compile a phone book and a
 // block list of that size, and to screen one call against them when no entry
-// matches (every entry is tried). Run with --benchmark_repetitions=10 for the
+// matches, and against a block list of plain numbers (what most real lists
+// hold) whose last entry matches. Run with --benchmark_repetitions=10 for the
 // spread (mean, median, standard deviation).
 #include <benchmark/benchmark.h>
 
@@ -62,6 +63,26 @@ void BM_ScreenCall(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ScreenCall)->Unit(benchmark::kMicrosecond);
+
+void BM_ScreenCallOnPlainNumbers(benchmark::State& state) {
+  std::string text;
+  char line[32];
+  for (int i = 0; i < kEntries; ++i) {
+    std::snprintf(line, sizeof line, "%03d-%03d-%04d\n", 200 + i % 700, i / 1000 % 1000, i % 10000);
+    text += line;
+  }
+  screening::PhoneBookText bookText;
+  screening::ScreenListText blockedText = screening::ReadScreenList(text);
+  screening::ScreenListText allowedText;
+  const screening::Screen screen(bookText, allowedText, blockedText, screening::PatternSyntax::kSimple);
+  const std::string last = blockedText.entries.back().expression;
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark library's loop
+    const screening::ScreenDecision decision = screen.Decide(last, "SOMEONE", {});
+    benchmark::DoNotOptimize(decision.blocked);
+  }
+  if (!screen.Decide(last, "SOMEONE", {}).blocked) state.SkipWithError("the last entry does not block");
+}
+BENCHMARK(BM_ScreenCallOnPlainNumbers)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -920,3 +920,109 @@ TEST_F(EndToEndTest, PagerOnTheCallerIdLineSwallowsNoCall) {
 }
 
 }  // namespace
+
+// The OnCall program: each test writes its own small script into its folder.
+class OnCallTest : public EndToEndTest {
+ protected:
+  // An executable shell script of the given body in the test's folder.
+  std::string Script(const std::string& name, const std::string& body) {
+    const std::string path = root + "/" + name;
+    std::ofstream(path) << "#!/bin/sh\n" << body;
+    fs::permissions(path, fs::perms::owner_all);
+    return path;
+  }
+  std::string Input() const { return ReadFile(InputFile()); }
+  std::string InputFile() const { return root + "/module input.txt"; }
+  std::string ProgramsFile() const { return ReadFile(DataFile("programs.txt")); }
+  bool Logged(const char* part) {
+    return WaitFor([&] { return ReadFile(DataFile("DEFAULT.LOG")).find(part) != std::string::npos; });
+  }
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// NCID's modules read their call as eight lines (and the later five); the
+// arguments reach the program as typed, quotes and blanks and all.
+TEST_F(OnCallTest, ProgramReadsTheCallOnItsStandardInputAsNcidsModulesDo) {
+  const std::string script = Script("a module.sh", "cat >> \"$1\"\necho \"said: $2\"\n");
+  ini += "[General Settings]\nAutoSaveLog=1\nDisplayDelay=1\n[Programs]\nOnCall=\"" + script + "\" '" +
+         InputFile() + "' \"a b\"\n";
+  StartModem();
+  StartVantu();
+  TellModem("call 0418 1926 5551234567 SMITH JOHN");
+  ASSERT_TRUE(WaitFor([&] { return Lines(Input()).size() >= 13; })) << Input();
+  const std::vector<std::string> lines = Lines(Input());
+  ASSERT_EQ(lines.size(), 13u) << Input();
+  EXPECT_EQ(lines[0].substr(0, 8), "04/18/20") << lines[0];
+  EXPECT_EQ(lines[0].size(), 10u) << lines[0];
+  const std::vector<std::string> expected = {"19:26", "555-123-4567", "SMITH JOHN", " ", "CID", "",
+                                             "",      "555-123-4567"};
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 9), expected) << Input();
+  EXPECT_TRUE(Logged("\t  7:26 pm\t555-123-4567\tSMITH JOHN\n"));
+  // Its output is kept, with what it ran for.
+  ASSERT_TRUE(WaitFor([&] { return ProgramsFile().find("said: a b") != std::string::npos; }))
+      << ProgramsFile();
+  EXPECT_NE(
+      ProgramsFile().find("OnCall program " + script + " for the call of 19:26 from 555-123-4567 ended"),
+      std::string::npos)
+      << ProgramsFile();
+  kill(app.pid, SIGTERM);
+  EXPECT_EQ(WaitForExit(app), 0);
+}
+
+// OnRing=3: not at the caller ID (which the simulator sends between the
+// first two rings) but at the call's third ring, once; the script counts
+// the rings the simulator had sent when it ran.
+TEST_F(OnCallTest, OnRingRunsTheProgramAtThatRingOfTheCall) {
+  const std::string script = Script("at-ring.sh", "cat > /dev/null\ngrep -o RING \"$2\" | wc -l >> \"$1\"\n");
+  modemOptions = {"--rings", "3"};
+  ini += "[General Settings]\nIncomingBoxOn=0\n[Programs]\nOnRing=3\nOnCall=" + script + " '" + InputFile() +
+         "' " + root + "/transcript.txt\n";
+  StartModem();
+  StartVantu();
+  TellModem("call 0418 1926 5551234567 SMITH JOHN");
+  ASSERT_TRUE(WaitFor([&] { return !Input().empty(); }, 60)) << Transcribed(" > ");
+  EXPECT_EQ(std::stoi(Input()), 3) << "ran at another ring";
+  // The later rings and the end of the ringing run nothing more.
+  ASSERT_TRUE(WaitFor([&] { return Count(Transcribed(" > "), "RING") >= 5; }, 60));
+  std::this_thread::sleep_for(std::chrono::seconds(10));
+  EXPECT_EQ(Lines(Input()).size(), 1u) << Input();
+  kill(app.pid, SIGTERM);
+  EXPECT_EQ(WaitForExit(app), 0);
+}
+
+// A program that ignores the request to stop is killed after its time
+// limit and the grace after it; the next call's program runs meanwhile, and
+// both calls are logged.
+TEST_F(OnCallTest, HangingProgramIsKilledAfterItsLimitWithoutHoldingUpTheNextCall) {
+  const std::string script =
+      Script("hangs.sh",
+             "input=$(cat)\nprintf '%s\\n' \"$input\" >> \"$1\"\n"
+             "case \"$input\" in *HANGS*) trap '' TERM; while :; do sleep 1; done;; esac\n");
+  modemOptions = {"--rings", "0"};
+  ini += "[General Settings]\nAutoSaveLog=1\nIncomingBoxOn=0\n[Programs]\nTimeLimit=10\nOnCall=" + script +
+         " '" + InputFile() + "'\n";
+  StartModem();
+  StartVantu();
+  TellModem("call 0418 1926 5551234567 IT HANGS");
+  ASSERT_TRUE(WaitFor([&] { return Input().find("IT HANGS") != std::string::npos; })) << Input();
+  TellModem("call 0418 1927 5559876543 NEXT CALLER");
+  ASSERT_TRUE(WaitFor([&] { return Input().find("NEXT CALLER") != std::string::npos; })) << Input();
+  EXPECT_EQ(ProgramsFile().find("was stopped"), std::string::npos) << "the next call waited for the first";
+  EXPECT_TRUE(Logged("\tIT HANGS\n"));
+  EXPECT_TRUE(Logged("\tNEXT CALLER\n"));
+  ASSERT_TRUE(WaitFor([&] { return ProgramsFile().find("was stopped") != std::string::npos; }, 60))
+      << ProgramsFile();
+  EXPECT_NE(
+      ProgramsFile().find("OnCall program " + script +
+                          " for the call of 19:26 from 555-123-4567 did not end within 10 s and was stopped"),
+      std::string::npos)
+      << ProgramsFile();
+  kill(app.pid, SIGTERM);
+  EXPECT_EQ(WaitForExit(app), 0);
+}

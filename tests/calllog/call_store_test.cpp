@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using calllog::CallMatcher;
@@ -178,6 +180,83 @@ TEST(CallMatcherTest, FindsNamesNumbersAndDates) {
     SCOPED_TRACE(std::string(c.query) + " in " + c.row);
     EXPECT_EQ(CallMatcher(c.query, c.quick).Matches(c.row), c.matches);
   }
+}
+
+// The phone-book filter asks the phone book about each call row's number and
+// name; no other row is a call it knows.
+TEST(CallMatcherTest, ThePhoneBookFilterShowsTheCallsThePhoneBookKnows) {
+  calllog::SetKnownLookup([](std::string_view number, std::string_view name) {
+    return number == "555-123-4567" || name == "JONES";
+  });
+  const struct {
+    const char* query;
+    const char* row;
+    bool matches;
+  } cases[] = {
+      {"", "04/22/26\t 7:26 pm\t555-123-4567\tSMITH JOHN", true},  // by the number
+      {"", "04/22/26\t 7:26 pm\t555-765-4321\tJONES", true},       // by the name
+      {"", "04/22/26\t 7:26 pm\t555-765-4321\tSMITH JOHN", false},
+      {"", "     Paged 555-123-4567", false},
+      {"", "     Blocked 555-123-4567 (hung up).", false},
+      {"smith", "04/22/26\t 7:26 pm\t555-123-4567\tSMITH JOHN", true},  // with a search
+      {"jones", "04/22/26\t 7:26 pm\t555-123-4567\tSMITH JOHN", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.query) + " in " + c.row);
+    EXPECT_EQ(CallMatcher(c.query, QuickFilter::kPhoneBook).Matches(c.row), c.matches);
+  }
+  calllog::SetKnownLookup(nullptr);
+  EXPECT_FALSE(CallMatcher("", QuickFilter::kPhoneBook).Matches(cases[0].row)) << "no phone book, no call";
+}
+
+// A blocked call is the call row its event row follows, at once or after the
+// rows of calls logged meanwhile; the event rows show with them.
+TEST(CallMatcherTest, TheBlockedFilterShowsTheCallsEventRowsFollowAndThoseRows) {
+  const struct {
+    const char* row;
+    bool blocked;
+  } rows[] = {
+      {"04/22/26\t 7:26 pm\t555-123-4567\tSMITH JOHN", true},
+      {"     Blocked 555-123-4567 (hung up).", true},
+      {"04/22/26\t 7:30 pm\t555-765-4321\tJONES", true},  // its event row after another call's
+      {"04/22/26\t 7:30 pm\t555-000-1111\tFRIEND", false},
+      {"     Blocked 555-765-4321 (marked only).", true},
+      {"04/22/26\t 8:00 pm\tPRIVATE\tPRIVATE", false},  // the next event row names another number
+      {"     Blocked 555-222-3333 (hung up).", true},
+      {"04/22/26\t 8:10 pm\t555-222-3333\tLATER", false},  // an event row before it is none of its
+      {"04/22/26\t 9:00 pm\t555-444-5555\tAGAIN", false},  // a later call from it owns the event row
+      {"04/22/26\t 9:05 pm\t555-444-5555\tAGAIN", true},
+      {"     Blocked 555-444-5555 (marked only).", true},
+      {"     Blocked 555-444-5555 (held).", false},  // no event row of a blocked call
+      {"     Paged 555-444-5555", false},
+      {"04/22/26\t 9:30 pm\t555-666-7777\tLAST", false},  // its event row not written yet
+  };
+  CallStore store;
+  std::vector<int> expected, eventRows;
+  for (const auto& r : rows) {
+    if (r.blocked) expected.push_back(store.Count());
+    if (r.blocked && !calllog::ParseCallRow(r.row)) eventRows.push_back(store.Count());
+    store.Append(r.row);
+  }
+  const CallMatcher matcher("", QuickFilter::kBlocked);
+  std::vector<int> found;
+  matcher.FindRows(store, 0, [&](int row) { found.push_back(row); });
+  EXPECT_EQ(found, expected);
+  std::vector<std::uint32_t> all(static_cast<std::size_t>(store.Count()));
+  for (std::uint32_t i = 0; i < all.size(); ++i) all[i] = i;
+  found.clear();
+  matcher.FindAmong(store, all, [&](int row) { found.push_back(row); });
+  EXPECT_EQ(found, expected) << "among rows picked before";
+  found.clear();
+  CallMatcher("smith", QuickFilter::kBlocked).FindRows(store, 0, [&](int row) { found.push_back(row); });
+  EXPECT_EQ(found, std::vector<int>{0}) << "with a search";
+  // A row alone tells only whether it is an event row.
+  for (std::size_t i = 0; i < std::size(rows); ++i)
+    EXPECT_EQ(matcher.Matches(rows[i].row),
+              std::find(eventRows.begin(), eventRows.end(), static_cast<int>(i)) != eventRows.end())
+        << rows[i].row;
+  EXPECT_EQ(matcher.RowsDecidedLater(), 4);
+  EXPECT_EQ(CallMatcher("", QuickFilter::kPhoneBook).RowsDecidedLater(), 0);
 }
 
 // Typing on narrows the search only where every row the longer query finds

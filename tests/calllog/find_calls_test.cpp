@@ -77,6 +77,46 @@ TEST_F(FindCallsTest, WithheldFilterAndDialOnARowFound) {
   EXPECT_STREQ(DialNumber.lineNumber, "4321") << "the row found is dialed, not the log's second row";
 }
 
+// Ctrl+F, Tab and the arrow keys reach the quick filters; the phone-book one
+// follows phonebook.txt as it changes, the blocked one shows a call once its
+// event row is logged.
+TEST_F(FindCallsTest, PhoneBookAndBlockedFiltersFromTheKeyboardFollowTheListsAndTheLog) {
+  WriteBytes(DataFile("phonebook.txt"), "alias NAME * = \"Aunt Jane\" if 555-765-4321\n");
+  const std::string blockedRow = "     Blocked 555-123-4567 (hung up).";
+  path = TempFile("calls.log");
+  WriteBytes(path, std::string(kSmith) + "\n" + blockedRow + "\n" + kPrivate + "\n" + kJones + "\n");
+  Start(path);
+  HWND quick = GetDlgItem(main, IDC_FIND_QUICK);
+  td::PressKey(main, 'F', td::Control);
+  td::PressKey(Field(), VK_TAB);
+  ASSERT_EQ(GetFocus(), quick);
+  td::PressKey(quick, VK_DOWN);
+  td::PressKey(quick, VK_DOWN);
+  td::RunPending();
+  EXPECT_EQ(td::Text(quick), "Phone book");
+  EXPECT_EQ(Rows(), (Lines{"04/20/26\t 9:10 am\t555-765-4321\tAunt Jane"}));
+  EXPECT_EQ(Count(), "1 of 3 calls");
+
+  WriteBytes(DataFile("phonebook.txt"),
+             "alias NAME * = \"Aunt Jane\" if 555-765-4321\nalias \"SMITH JOHN\" = John\n");
+  td::RunUntil([&] { return Count() == "2 of 3 calls"; }, 10000);
+  EXPECT_EQ(Rows(),
+            (Lines{"04/18/26\t 7:26 pm\t555-123-4567\tJohn", "04/20/26\t 9:10 am\t555-765-4321\tAunt Jane"}));
+
+  td::PressKey(quick, VK_DOWN);
+  td::RunPending();
+  EXPECT_EQ(td::Text(quick), "Blocked");
+  EXPECT_EQ(Rows(), (Lines{"04/18/26\t 7:26 pm\t555-123-4567\tJohn", blockedRow}));
+  EXPECT_EQ(Count(), "1 of 3 calls");
+  const char* robocall = "04/21/26\t 9:00 am\t800-555-0100\tROBOCALL";
+  AppendLogRow(main, robocall);
+  EXPECT_EQ(Count(), "1 of 4 calls") << "no event row yet";
+  AppendLogRow(main, "     Blocked 800-555-0100 (marked only).");
+  EXPECT_EQ(Count(), "2 of 4 calls");
+  EXPECT_EQ(Rows().size(), 4u);
+  EXPECT_EQ(Rows()[2], robocall);
+}
+
 TEST_F(FindCallsTest, NewCallsThatMatchAppearAndSaveKeepsEveryRow) {
   AddIni("[General Settings]\nAutoSaveLog=0\n");
   StartOnLog();

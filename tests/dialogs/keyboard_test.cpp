@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(SettingsDialogs, F1Test,
                                          HelpCase{"PagingSettingsBox", IDM_PAGING_SETTINGS, 200},
                                          HelpCase{"NetworkSettingsBox", IDM_NETWORK_SETTINGS, 600},
                                          HelpCase{"MqttSettingsBox", IDM_MQTT_SETTINGS, 700},
-                                         HelpCase{"ScreeningSettingsBox", IDM_SCREENING_SETTINGS, 800}));
+                                         HelpCase{"ScreeningSettingsBox", IDM_SCREENING_SETTINGS, 800},
+                                         HelpCase{"ProgramsSettingsBox", IDM_PROGRAMS_SETTINGS, 900}));
 
 using KeyboardTest = SettingsDialogTest;
 

@@ -1,11 +1,12 @@
-// The Network Settings dialog: its way to its help, and the server names it
-// refuses.
+// The Network Settings dialog: its way to its help, the server names it
+// refuses, and the boxes that let served clients give jobs.
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 #include "tests/dialogs/dialog_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace td = testing_driver;
@@ -57,6 +58,32 @@ TEST_F(SettingsDialogTest, AServerThatIsNoHostNameOrAddressIsRefused) {
     EXPECT_TRUE(BoxTexts().empty()) << good;
     EXPECT_STREQ(Settings.ServerHost, good);
   }
+}
+
+// Both off by default; ticked (the first by its key), saved, and shown
+// ticked when the dialog opens again.
+TEST_F(SettingsDialogTest, ClientJobBoxesAreOffByDefaultAndSaved) {
+  Start();
+  RunDialog("NetworkSettingsBox", IDM_NETWORK_SETTINGS, [&](HWND dialog) {
+    EXPECT_FALSE(td::Checked(Item(dialog, IDC_CLIENT_JOBS)));
+    EXPECT_FALSE(td::Checked(Item(dialog, IDC_CLIENT_DIAL)));
+    td::PressKey(dialog, 'L', td::Alt);
+    EXPECT_TRUE(td::Checked(Item(dialog, IDC_CLIENT_JOBS)));
+    td::Click(Item(dialog, IDC_CLIENT_DIAL));
+    td::Click(Item(dialog, IDC_NETWORK_SAVE));
+  });
+  EXPECT_EQ(Settings.ClientJobs, 1);
+  EXPECT_EQ(Settings.ClientDial, 1);
+  const Lines saved = SectionLines("Network Settings");
+  EXPECT_NE(std::find(saved.begin(), saved.end(), "ClientJobs=1"), saved.end());
+  EXPECT_NE(std::find(saved.begin(), saved.end(), "ClientDial=1"), saved.end());
+  RunDialog("NetworkSettingsBox", IDM_NETWORK_SETTINGS, [&](HWND dialog) {
+    EXPECT_TRUE(td::Checked(Item(dialog, IDC_CLIENT_JOBS)));
+    EXPECT_TRUE(td::Checked(Item(dialog, IDC_CLIENT_DIAL)));
+    td::Click(Item(dialog, IDC_CLIENT_DIAL));
+    td::Click(Item(dialog, IDOK));
+  });
+  EXPECT_EQ(Settings.ClientDial, 0);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 # Fails when a file of a plain C++ module includes Qt or a module it may not
 # use: files stands alone, settings stands on files, numbers and serial on
 # settings, callerid on numbers, settings and the generated version header,
-# screening on numbers.
+# screening on numbers, programs on nothing.
 #   -DROOT=<source tree>
 cmake_minimum_required(VERSION 3.25)
 set(may_use_files files)
@@ -10,6 +10,7 @@ set(may_use_numbers numbers settings files)
 set(may_use_callerid callerid numbers settings files version)
 set(may_use_serial serial settings files)
 set(may_use_screening screening numbers)
+set(may_use_programs programs)
 
 # The program's modules are the folders at the top of the tree with a build of their own.
 file(GLOB entries LIST_DIRECTORIES true ${ROOT}/*)
@@ -22,7 +23,7 @@ foreach(entry ${entries})
 endforeach()
 
 set(faults 0)
-foreach(module files settings numbers callerid serial screening)
+foreach(module files settings numbers callerid serial screening programs)
   file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/${module}/*.h ${ROOT}/${module}/*.cpp)
   list(SORT files)
   foreach(file ${files})

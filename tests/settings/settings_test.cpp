@@ -82,9 +82,10 @@ TEST_F(SettingTableTest, DefaultsWrittenSectionBySectionMakeTheKnownFile) {
       "[Private]\nTabStops=47,92,156\nModemResetOnExit=1\nHangUpDelay=3000\nUseCommas=0\n"
       "IncludeTime=0\n\n"
       "[Network Settings]\nServeCalls=0\nServeAddress=127.0.0.1\nServePort=3333\nServerHost=\n"
-      "ServerPort=3333\n\n"
+      "ServerPort=3333\nClientJobs=0\nClientDial=0\n\n"
       "[Screening]\nRegex=0\nOnlyKnown=0\nBlockWithheld=0\nHangUp=1\nHangUpDelay=2\n\n"
-      "[MQTT]\nBroker=\nTopic=vantu\nClientId=\nUser=\nPasswordFile=\nCAFile=\nDiscovery=1\nRetain=1\n");
+      "[MQTT]\nBroker=\nTopic=vantu\nClientId=\nUser=\nPasswordFile=\nCAFile=\nDiscovery=1\nRetain=1\n\n"
+      "[Programs]\nOnCall=\nOnRing=\nTimeLimit=30\n");
 }
 
 // Every key set away from its default, texts longer than their fields: what
