@@ -140,10 +140,10 @@ void app::AnnounceCallOnDesktop() {
   DialNumberFields fields{};
   const bool dialable =
       dialer::ReadDialRow(calllog::Utf8ToLatin1(row), &fields) == dialer::DialRowVerdict::Dial;
-  notifier->announce(WindowCaption(),
-                     desktop::NoticeForCall(CallRecord.date, CallRecord.time, CallRecord.number,
-                                            calllog::Utf8ToLatin1(calls::ShownCallName())),
-                     dialable ? row : std::string());
+  notifier->announce(
+      WindowCaption(),
+      desktop::NoticeForCall(CallRecord.date, CallRecord.time, CallRecord.number, calls::ShownCallName()),
+      dialable ? row : std::string());
 }
 
 void app::TellOnDesktop(const std::string& message) {

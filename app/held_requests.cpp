@@ -25,9 +25,11 @@ bool HeldExit = false;
 
 void DialNow(HWND mainWindow, const std::string& row) {
   const calllog::CallStore& log = calllog::LogCalls();
+  // The row as the tray shows it (the phone book's name in it) or as the
+  // call was announced (the name the line sent).
   const std::string bytes = calllog::Utf8ToLatin1(row);
   for (int i = log.Count() - 1; i >= 0; --i) {
-    if (log.Text(i) != bytes) continue;
+    if (log.Text(i) != bytes && calllog::ShownRow(log.Text(i)) != row) continue;
     ShowWindow(mainWindow, IsIconic(mainWindow) ? SW_SHOWNORMAL : SW_SHOW);
     // A row the search hides is shown again to be dialed.
     if (!calllog::SelectLogRow(mainWindow, i)) {
@@ -48,8 +50,7 @@ std::vector<std::string> LoggedCallRows(std::size_t count) {
   const calllog::CallStore& log = calllog::LogCalls();
   for (int i = log.Count() - 1; i >= 0 && rows.size() < count; --i) {
     const std::string_view row = log.Text(i);
-    if (row.find('\t') != std::string_view::npos)
-      rows.push_back(calllog::Latin1ToUtf8(calllog::ShownRow(row)));
+    if (row.find('\t') != std::string_view::npos) rows.push_back(calllog::ShownRow(row));
   }
   return rows;
 }
@@ -100,7 +101,7 @@ std::vector<std::string> app::RecentCallRows(HWND mainWindow, int count) {
   std::vector<std::string> rows = WaitingCallRows();
   if (const std::string* completing = calls::RowBeingCompleted()) rows.push_back(*completing);
   if (rows.size() > static_cast<std::size_t>(count)) rows.resize(static_cast<std::size_t>(count));
-  for (std::string& row : rows) row = calllog::Latin1ToUtf8(calllog::ShownRow(calllog::Utf8ToLatin1(row)));
+  for (std::string& row : rows) row = calllog::ShownRow(calllog::Utf8ToLatin1(row));
   for (std::string& row : LoggedCallRows(static_cast<std::size_t>(count) - rows.size()))
     rows.push_back(std::move(row));
   return rows;

@@ -124,6 +124,7 @@ FramingResult callerid::FrameReceivedText(std::string_view text, bool quiet) {
 namespace {
 
 constexpr const char* kCutShortDump = "Caller ID data cut short";
+constexpr const char* kTooLongDump = "MESG item too long in Caller ID Data";
 
 // Where the text received before the last quiet gap ends while it holds a
 // hex frame cut short, or 0. A caller-ID burst never pauses for a second, so
@@ -157,8 +158,9 @@ bool DropCutShortFrame(bool quiet) {
 void SqueezeReportInBuffer(std::string_view text) {
   const callerid::LabelledSpan report = callerid::FindLabelledReport(text, std::string_view::npos, false);
   if (!report.found) return;
-  const std::string squeezed = callerid::SqueezeWaitingReport(text.substr(report.at));
-  std::memcpy(cInBuf + report.at, squeezed.c_str(), squeezed.size() + 1);
+  const callerid::KeptReport squeezed = callerid::SqueezeWaitingReport(text.substr(report.at));
+  if (squeezed.cutTooLong) DumpCallerIdError(kTooLongDump);  // the dump keeps the value whole
+  std::memcpy(cInBuf + report.at, squeezed.text.c_str(), squeezed.text.size() + 1);
 }
 
 void FrameBuffer(bool quiet) {
@@ -168,7 +170,12 @@ void FrameBuffer(bool quiet) {
   if (!DropCutShortFrame(quiet)) return;
   const std::size_t held = std::strlen(cInBuf);
   const FramingResult found = FrameReceivedText(std::string_view(cInBuf, held), quiet);
-  if (found.hasCallerData) {
+  if (found.message == UM_LABELLED_READY) {
+    // Cut as it would have been had it waited, whatever the reads were.
+    const callerid::KeptReport kept = callerid::CutTooLongMessages(found.callerData);
+    CopyToCallerData(kept.text);
+    if (kept.cutTooLong) DumpCallerIdError(kTooLongDump);
+  } else if (found.hasCallerData) {
     CopyToCallerData(found.callerData);
   }
   if (found.message == 0) {

@@ -64,17 +64,62 @@ bool CannotBecomeWholeMessage(std::string_view value) {
   return value.size() >= 4 && value.size() > 2 * static_cast<std::size_t>(HexPair(value, 2)) + 6;
 }
 
-// One line of a waiting report as it is kept (see SqueezeWaitingReport).
-std::string_view SqueezedLine(std::string_view line, bool ended, std::string& kept) {
-  if (ended && IsNoiseLine(line)) return {};
-  const std::optional<LabelledItem> item = ParseLabelledLine(line);
-  if (!item || item->tag != LabelledTag::Message || item->value.size() <= kKeptMessageChars) return line;
-  const bool unused = ended ? !IsWholeMessage(item->value) : CannotBecomeWholeMessage(item->value);
-  if (!unused) return line;
-  const std::size_t valueAt = static_cast<std::size_t>(item->value.data() - line.data());
+// How the lines of one report are kept: what a waiting report drops (see
+// SqueezeWaitingReport), and the room its MESG values kept whole still have.
+struct Keeping {
+  bool waiting;
+  std::size_t roomLeft = kWholeMessagesChars;
+  bool cutTooLong = false;
+};
+
+std::string_view CutValue(std::string_view line, std::string_view value, std::string& kept) {
+  const std::size_t valueAt = static_cast<std::size_t>(value.data() - line.data());
   kept.assign(line.substr(0, valueAt + kKeptMessageChars));
   kept += "...";
   return kept.size() < line.size() ? std::string_view(kept) : line;
+}
+
+bool AlreadyCut(std::string_view value) {
+  return value.size() == kKeptMessageChars + 3 && value.ends_with("...");
+}
+
+// One line of a report as it is kept. A value is too long once it passes the
+// room left while it may still become a whole message, at whatever read its
+// line ended: so reads of any size cut the same values for the same reason.
+std::string_view KeptLine(std::string_view line, bool ended, Keeping& keeping, std::string& kept) {
+  if (keeping.waiting && ended && IsNoiseLine(line)) return {};
+  const std::optional<LabelledItem> item = ParseLabelledLine(line);
+  if (!item || item->tag != LabelledTag::Message || item->value.size() <= kKeptMessageChars ||
+      AlreadyCut(item->value))
+    return line;
+  const std::string_view value = item->value;
+  if (value.size() > keeping.roomLeft && !CannotBecomeWholeMessage(value.substr(0, keeping.roomLeft + 1))) {
+    keeping.cutTooLong = true;
+    return CutValue(line, value, kept);
+  }
+  const bool usable = ended ? IsWholeMessage(value) : !CannotBecomeWholeMessage(value);
+  if (!usable) return keeping.waiting ? CutValue(line, value, kept) : line;
+  keeping.roomLeft -= value.size();
+  return line;
+}
+
+KeptReport KeepReport(std::string_view report, Keeping keeping) {
+  KeptReport result;
+  result.text.reserve(report.size());
+  std::string kept;
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t lineEnd = report.find_first_of("\r\n", pos);
+    const bool ended = lineEnd != std::string_view::npos;
+    // A complete report's last line has ended, though its line end is not in it.
+    result.text += KeptLine(report.substr(pos, ended ? lineEnd - pos : std::string_view::npos),
+                            ended || !keeping.waiting, keeping, kept);
+    if (!ended) break;
+    result.text += report[lineEnd];
+    pos = lineEnd + 1;
+  }
+  result.cutTooLong = keeping.cutTooLong;
+  return result;
 }
 
 }  // namespace
@@ -85,20 +130,9 @@ bool IsWholeMessage(std::string_view value) {
   return value.size() == 2 * static_cast<std::size_t>(HexPair(value, 2)) + 6;
 }
 
-std::string SqueezeWaitingReport(std::string_view report) {
-  std::string squeezed;
-  squeezed.reserve(report.size());
-  std::string kept;
-  std::size_t pos = 0;
-  for (;;) {
-    const std::size_t lineEnd = report.find_first_of("\r\n", pos);
-    const bool ended = lineEnd != std::string_view::npos;
-    squeezed += SqueezedLine(report.substr(pos, ended ? lineEnd - pos : std::string_view::npos), ended, kept);
-    if (!ended) return squeezed;
-    squeezed += report[lineEnd];
-    pos = lineEnd + 1;
-  }
-}
+KeptReport SqueezeWaitingReport(std::string_view report) { return KeepReport(report, Keeping{true}); }
+
+KeptReport CutTooLongMessages(std::string_view report) { return KeepReport(report, Keeping{false}); }
 
 std::optional<LabelledItem> ParseLabelledLine(std::string_view line) {
   const std::size_t equals = line.find('=');

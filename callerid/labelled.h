@@ -56,15 +56,32 @@ LabelledSpan FindLabelledReport(std::string_view text, std::size_t limit, bool q
 // value gives the call anything.
 bool IsWholeMessage(std::string_view value);
 
+// The MESG values of one report that are kept whole come to at most this
+// many characters, so that a report waiting for its end leaves the receive
+// buffer room for its other items whatever the modem adds to them. A message
+// a call needs (date, number, name and their reasons) is well within it.
+inline constexpr std::size_t kWholeMessagesChars = 256;
+inline constexpr std::size_t kKeptMessageChars = 8;
+
+// A report as it is kept, and whether an MESG value that is or may become a
+// whole message was cut because it passed kWholeMessagesChars.
+struct KeptReport {
+  std::string text;
+  bool cutTooLong = false;
+};
+
 // A report that waits for its end (from its first item line to the end of the
 // received text), with what its decoding cannot use cut short: the value of
-// an MESG item that is not, and cannot become, a whole message keeps its
-// first kKeptMessageChars characters and "...", and a noise line that has
-// ended is emptied. Items, line ends and the line still arriving are kept as
-// they are, so the report is decoded as it would have been; but one with
-// long items the call does not use no longer fills the receive buffer and is
-// flushed with its date, time, number and name.
-std::string SqueezeWaitingReport(std::string_view report);
-inline constexpr std::size_t kKeptMessageChars = 8;
+// an MESG item that is not, and cannot become, a whole message, or that
+// passes kWholeMessagesChars, keeps its first kKeptMessageChars characters
+// and "...", and a noise line that has ended is emptied. Items, line ends and
+// the line still arriving are kept as they are, so the report is decoded as
+// it would have been; but one with long items the call does not use no
+// longer fills the receive buffer and is flushed with its date, time, number
+// and name.
+KeptReport SqueezeWaitingReport(std::string_view report);
+// A complete report with only the MESG values that pass kWholeMessagesChars
+// cut as above, so that it is decoded as it would have been had it waited.
+KeptReport CutTooLongMessages(std::string_view report);
 
 }  // namespace callerid

@@ -21,9 +21,10 @@ CallStore Store;
 class ShownRows : public ListRows {
  public:
   int Count() const override { return filter ? static_cast<int>(picked.size()) : Store.Count(); }
-  // A call the phone book names is shown with that name: the row is made
-  // once and kept until the rows or the names change.
-  std::string_view Latin1Text(int row) const override {
+  // A call the phone book names is shown with that name, and a row with
+  // bytes past ASCII in UTF-8: such a row is made once and kept until the
+  // rows or the names change; any other is the store's text itself.
+  std::string_view Utf8Text(int row) const override {
     const int logRow = LogRow(row);
     const std::string_view text = Store.Text(logRow);
     if (const auto made = shown.find(logRow); made != shown.end())

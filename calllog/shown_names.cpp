@@ -24,12 +24,11 @@ std::string ShownName(std::string_view number, std::string_view name) {
 
 std::string ShownRow(std::string_view row) {
   const std::optional<CallFields> call = ParseCallRow(row);
-  if (!call || !Lookup) return std::string(row);
+  if (!call || !Lookup) return Latin1ToUtf8(row);
   const std::string shown = Lookup(call->number, call->name);
-  if (shown.empty()) return std::string(row);
+  if (shown.empty()) return Latin1ToUtf8(row);
   // The name is the row's last field.
-  std::string text(row.substr(0, static_cast<std::size_t>(call->name.data() - row.data())));
-  return text + Utf8ToLatin1(shown);
+  return Latin1ToUtf8(row.substr(0, static_cast<std::size_t>(call->name.data() - row.data()))) + shown;
 }
 
 }  // namespace calllog

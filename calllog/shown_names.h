@@ -29,8 +29,9 @@ bool InPhoneBook(std::string_view number, std::string_view name);
 // The name to show for a call (UTF-8), the sent name when the lookup has none.
 std::string ShownName(std::string_view number, std::string_view name);
 
-// A call row with the name to show in place of the sent one, in Latin-1 as
-// rows are; any other row as it is.
+// A row (Latin-1, as the log holds it) as the window shows it, in UTF-8: a
+// call row with the name to show in place of the sent one, so that a phone
+// book's name keeps every character; any other row as its bytes read.
 std::string ShownRow(std::string_view row);
 
 }  // namespace calllog

@@ -37,7 +37,7 @@ std::string EscapeMarkup(std::string_view text) {
 
 CallNotice NoticeForCall(std::string_view date, std::string_view time, std::string_view number,
                          std::string_view name) {
-  const std::string nameText = calllog::Latin1ToUtf8(Trimmed(name));
+  const std::string nameText(Trimmed(name));
   const std::string numberText = calllog::Latin1ToUtf8(Trimmed(number));
   std::string when = calllog::Latin1ToUtf8(Trimmed(date));
   const std::string timeText = calllog::Latin1ToUtf8(Trimmed(time));

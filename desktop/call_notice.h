@@ -11,9 +11,11 @@ struct CallNotice {
   std::string body;     // the number, then the date and time (markup escaped)
 };
 
-// The notice for a call, from the call record's single-byte (Latin-1) fields
-// as the Incoming Call box shows them. Notification servers may read the body
-// as markup, so a caller's "<" or "&" is escaped and never styles the text.
+// The notice for a call, from the call record's single-byte (Latin-1) date,
+// time and number and the name as the Incoming Call box shows it (UTF-8: a
+// phone book's name may hold any character). Notification servers may read
+// the body as markup, so a caller's "<" or "&" is escaped and never styles
+// the text.
 CallNotice NoticeForCall(std::string_view date, std::string_view time, std::string_view number,
                          std::string_view name);
 

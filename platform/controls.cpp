@@ -186,7 +186,6 @@ QWidget* MakeStatic(QWidget* parent, unsigned st) {
     return line;
   }
   auto* label = new QLabel(parent);
-  label->setTextFormat(Qt::RichText);
   label->setWordWrap(true);
   label->setAlignment(a);
   return label;
@@ -300,10 +299,17 @@ void ApplyControlText(WindowObject* h, const std::string& text) {
       break;
     }
     case ControlKind::Static:
-      if (h->style & SS_ENDELLIPSIS)
+      if (h->style & SS_ENDELLIPSIS) {
         static_cast<ElidedLabel*>(h->widget.data())->setFullText(WithoutMnemonic(text));
-      else
-        static_cast<QLabel*>(h->widget.data())->setText(MnemonicHtml(text));
+      } else {
+        // Rich text only for a mnemonic's underline: Qt parses a rich label's
+        // text anew at the paint after each change, and a label such as the
+        // call count changes with every call.
+        auto* label = static_cast<QLabel*>(h->widget.data());
+        const bool plain = text.find('&') == std::string::npos;
+        label->setTextFormat(plain ? Qt::PlainText : Qt::RichText);
+        label->setText(plain ? q : MnemonicHtml(text));
+      }
       break;
     case ControlKind::GroupBox:
       static_cast<QGroupBox*>(h->widget.data())->setTitle(WithoutMnemonic(text));

@@ -166,8 +166,8 @@ void ListBoxView::updateRow(int row) {
 
 QString ListBoxView::text(int row) const {
   if (!source_) return rows_[static_cast<std::size_t>(row)];
-  const std::string_view bytes = source_->Latin1Text(row);
-  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  const std::string_view bytes = source_->Utf8Text(row);
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 bool ListBoxView::addRow(QString text) {
@@ -214,7 +214,12 @@ void ListBoxView::measureFrom(int first) {
   const Tabs& t = tabs();
   for (int row = first; row < count(); ++row) widest_ = std::max(widest_, rowWidth(text(row), t));
   updateScrollRange();
-  if (before < topRow() + visibleRows() + 1) viewport()->update();
+  // Only the rows added are drawn, where they are in view: a call's row
+  // alone, not the whole list again.
+  if (count() > before) {
+    const QRect added = rowRect(before).united(rowRect(count() - 1)).intersected(viewport()->rect());
+    if (!added.isEmpty()) viewport()->update(added);
+  }
 }
 
 void ListBoxView::sourceGrew() {

@@ -395,8 +395,8 @@ void ListBox_SetTabStops(HWND lb, std::span<const int> stopsInDialogUnits);
 class ListRows {
  public:
   virtual int Count() const = 0;
-  // The row's text in single-byte Latin-1; valid until the rows change.
-  virtual std::string_view Latin1Text(int row) const = 0;
+  // The row's text in UTF-8; valid until the rows change.
+  virtual std::string_view Utf8Text(int row) const = 0;
   // What the pointer resting on the row shows (UTF-8); "" for nothing.
   virtual std::string ToolTip(int /*row*/) const { return {}; }
 

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,59 @@ TEST_F(ScreeningTest, TheBoxTheListTheTrayAndExportsShowThePhoneBooksNameAndTheL
   td::RunUntil([&] { return Rows()[0].find("Grandma") == std::string::npos; }, 10000);
   EXPECT_NE(Rows()[0].find(callerid::kTestCallName), std::string::npos);
   EXPECT_EQ(td::ListRowToolTip(list, 0), "");
+}
+
+// A phone book is UTF-8: its names keep every character wherever a call is
+// shown, while the log keeps the name the line sent.
+TEST_F(ScreeningTest, PhoneBookNamesBeyondLatin1AreShownWholeInTheBoxTheListAndTheTray) {
+  struct Named {
+    const char* number;
+    const char* name;
+  };
+  const std::vector<Named> book = {
+      {callerid::kTestCallNumber,
+       "\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd \xd0\x9f\xd0\xb5\xd1\x82\xd1\x80\xd0\xbe\xd0\xb2"},
+      {"212-555-0142", "Zo\xc3\xab \xc3\x85ngstr\xc3\xb6m"},  // Latin-1 letters, as UTF-8
+      {"212-555-0199", "\xe7\x8e\x8b\xe5\xb0\x8f\xe6\x98\x8e \xe2\x98\x8e"},
+  };
+  std::string phoneBook;
+  for (const Named& entry : book)
+    phoneBook += std::string("alias NAME * = \"") + entry.name + "\" if " + entry.number + "\n";
+  WriteBytes(DataFile("phonebook.txt"), phoneBook);
+  Start();
+  AddLogRows({"04/18/26\t 7:26 pm\t212-555-0142\tSENT ONE", "04/18/26\t 7:27 pm\t212-555-0199\tSENT TWO"});
+  std::string boxName;
+  td::OnDialog("IncomingCallBox10", [&](HWND box) {
+    boxName = td::Text(GetDlgItem(box, IDC_CALL_NAME));
+    td::CloseWindow(box);
+  });
+  td::AnswerMessageBox(IDOK);
+  td::ClickMenu(main, IDM_TEST_SETTINGS);
+  td::RunPending();
+  EXPECT_EQ(boxName, book[0].name);
+
+  const Lines rows = Rows();
+  ASSERT_EQ(rows.size(), 3u);
+  const Lines tray = app::RecentCallRows(main, 3);
+  ASSERT_EQ(tray.size(), 3u);
+  const std::string sent[] = {"SENT ONE", "SENT TWO", callerid::kTestCallName};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::string& name = book[(i + 1) % 3].name;
+    EXPECT_EQ(rows[i].substr(rows[i].rfind('\t') + 1), name) << "list row " << i;
+    EXPECT_EQ(tray[2 - i].substr(tray[2 - i].rfind('\t') + 1), name) << "tray row " << 2 - i;
+    const std::string_view logged = calllog::LogCalls().Text(static_cast<int>(i));
+    EXPECT_EQ(logged.substr(logged.rfind('\t') + 1), sent[i]) << "log row " << i;
+  }
+
+  // The tray's row, with the phone book's name, is dialed back as it reads.
+  std::optional<int> dialedRow;
+  td::OnDialog("DialBox", [&](HWND box) {
+    dialedRow = SelectedRow();
+    td::PressKey(box, VK_ESCAPE);
+  });
+  app::RequestDialBack(main, tray[1]);
+  ASSERT_TRUE(td::RunUntil([&] { return dialedRow.has_value(); }, 5000)) << Status(main);
+  EXPECT_EQ(*dialedRow, 1);
 }
 
 TEST_F(ScreeningTest, APauseLetsEveryCallRingForAnHourShownOnTheStatusLineThenScreeningIsBack) {

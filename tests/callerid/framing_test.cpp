@@ -193,17 +193,6 @@ TEST(AppendReceivedText, MessagesInTheMonitorsOrder) {
   }
 }
 
-// What the dump file holds: the message line of each record, in order.
-std::vector<std::string> DumpMessages(const std::string& dump) {
-  std::vector<std::string> messages;
-  const std::string banner = "******************************\n";
-  for (std::size_t at = dump.find(banner); at != std::string::npos; at = dump.find(banner, at)) {
-    at += banner.size();
-    messages.push_back(dump.substr(at, dump.find('\n', at) - at));
-  }
-  return messages;
-}
-
 std::vector<std::string> Bytes(const std::string& text) {
   std::vector<std::string> reads;
   for (const char c : text) reads.emplace_back(1, c);
@@ -265,7 +254,7 @@ TEST(AppendReceivedText, AFrameCutShortByAQuietGapGivesWayToTheNextMessage) {
   for (const Case& c : cases) {
     Replay replay;
     EXPECT_EQ(replay.Feed(c.reads), c.events) << c.what;
-    EXPECT_EQ(DumpMessages(replay.DumpText()), c.dumped) << c.what;
+    EXPECT_EQ(replay.DumpMessages(), c.dumped) << c.what;
   }
 }
 
@@ -290,7 +279,7 @@ TEST(AppendReceivedText, ThePortsEndLeavesNothingForTheNextDevice) {
     replay.Feed({kCall.substr(0, 30), kQuietGap, "\r\nRING"});
     callerid::EndReceivedText();
     EXPECT_STREQ(cInBuf, "");
-    EXPECT_EQ(DumpMessages(replay.DumpText()), std::vector<std::string>{"Caller ID data cut short"});
+    EXPECT_EQ(replay.DumpMessages(), std::vector<std::string>{"Caller ID data cut short"});
   }
   for (const Case& c : cases) {
     Replay replay;
@@ -300,7 +289,7 @@ TEST(AppendReceivedText, ThePortsEndLeavesNothingForTheNextDevice) {
     EXPECT_STREQ(cInBuf, "") << c.what;
     replay.Feed({kCall.substr(20) + "\r\n", kCall + "\r\n"});
     EXPECT_EQ(test_support::Events(), Then(c.events, {"posted MDMF", kCallRow})) << c.what;
-    EXPECT_EQ(DumpMessages(replay.DumpText()), c.dumped) << c.what;
+    EXPECT_EQ(replay.DumpMessages(), c.dumped) << c.what;
   }
 }
 

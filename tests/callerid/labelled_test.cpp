@@ -132,6 +132,57 @@ TEST(FrameLabelled, AWholeReportIsPostedOnceWhateverTheReads) {
   }
 }
 
+// An MESG value that is, or may still become, a whole message waits whole
+// only while the report's whole values stay within their room: one past it is
+// cut and dumped, so the buffer never overflows and the call and the next one
+// are logged at every read size.
+TEST(FrameLabelled, AnMesgValueTooLongForTheBufferIsCutAndTheCallKept) {
+  // A whole MDMF message naming the caller, padded by zero bytes in its name.
+  auto mesg = [](std::size_t padding) {
+    return "MESG = " + Frame(0x80, Param(7, Hex("FROM MESG") + std::string(2 * padding, '0'))) + "\r\n";
+  };
+  // The message's name is taken over the NAME item's; the number completes the report.
+  const std::string head = "\r\nRING\r\n\r\nDATE = 0321\r\nTIME = 1405\r\nNAME = A N OTHER\r\n";
+  const std::string tail =
+      "NMBR = 5045551234\r\n\r\nRING\r\n\r\nDATE = 0322\r\nTIME = 0930\r\nNMBR = 5045559999\r\nNAME = "
+      "THIRD\r\n";
+  const std::string rowFromMesg = "call: 03/21/25|  2:05 pm|504-555-1234|FROM MESG";
+  const std::string tooLong = "MESG item too long in Caller ID Data";
+  const std::string unused = "MESG item not used in Caller ID Data";
+  struct Case {
+    const char* what;
+    std::string mesgLines;
+    std::string row;
+    std::vector<std::string> dumped;
+  };
+  const std::vector<Case> cases = {
+      {"a whole message within the room is used", mesg(100), rowFromMesg, {}},
+      {"a whole message past the room", mesg(140), kReportRow, {tooLong, unused}},
+      {"the longest message a length value allows", mesg(244), kReportRow, {tooLong, unused}},
+      {"two that fit alone but not together: the second is cut",
+       mesg(60) + mesg(60),
+       rowFromMesg,
+       {tooLong, unused}},
+      {"a message begun that never becomes whole",
+       "MESG = 80FF" + std::string(300, 'A') + "\r\n",
+       kReportRow,
+       {tooLong, unused}},
+  };
+  const std::string nextRow = "call: 03/22/25|  9:30 am|504-555-9999|THIRD";
+  for (const Case& c : cases) {
+    std::string stream = head;
+    stream += c.mesgLines;
+    stream += tail;
+    for (const std::size_t n : {1, 2, 7, 31, 64, 100, 127, 128}) {
+      Replay replay;
+      EXPECT_EQ(FeedInReads(replay, stream, n),
+                (Events{"posted LABELLED", c.row, "posted LABELLED", nextRow}))
+          << c.what << ", reads of " << n;
+      EXPECT_EQ(replay.DumpMessages(), c.dumped) << c.what << ", reads of " << n;
+    }
+  }
+}
+
 TEST(FrameLabelled, AReportIsPostedWhenItsLastItemArrives) {
   Replay replay;
   EXPECT_EQ(replay.Feed({"RING\r\nDATE = 0321\r\nTIME = 1405\r\nNMBR = 5045551234\r\nNAME = A N OT"}),

@@ -124,4 +124,15 @@ std::string Replay::DumpText() const {
   return text.str();
 }
 
+std::vector<std::string> Replay::DumpMessages() const {
+  const std::string dump = DumpText();
+  std::vector<std::string> messages;
+  const std::string banner = "******************************\n";
+  for (std::size_t at = dump.find(banner); at != std::string::npos; at = dump.find(banner, at)) {
+    at += banner.size();
+    messages.push_back(dump.substr(at, dump.find('\n', at) - at));
+  }
+  return messages;
+}
+
 }  // namespace test_support

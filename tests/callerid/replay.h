@@ -34,6 +34,8 @@ class Replay {
   void Deliver();
 
   std::string DumpText() const;
+  // The message of each dump record, in turn.
+  std::vector<std::string> DumpMessages() const;
   const std::string& dumpPath() const { return dumpPath_; }
 
  private:

@@ -97,6 +97,44 @@ TEST(CallStoreTest, MemoryStaysCloseToTheTextsSize) {
 
 // ---- The matcher -----------------------------------------------------------
 
+// ---- The names shown --------------------------------------------------------
+
+// A row as the window shows it is UTF-8: the log's bytes as the Latin-1
+// characters they are, and a phone book's name with every character it has.
+TEST(ShownRowTest, GivesTheRowInUtf8WithThePhoneBooksNameWhole) {
+  struct Case {
+    const char* what;
+    const char* row;       // Latin-1, as the log holds it
+    const char* bookName;  // what the phone book calls the caller, UTF-8; "" for none
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"ASCII, no phone-book name", "04/18/26\t 7:26 pm\t555-1234\tSMITH", "",
+       "04/18/26\t 7:26 pm\t555-1234\tSMITH"},
+      {"Latin-1 bytes sent", "04/18/26\t 7:26 pm\t555-1234\tM\xdcLLER", "",
+       "04/18/26\t 7:26 pm\t555-1234\tM\xc3\x9cLLER"},
+      {"Cyrillic", "04/18/26\t 7:26 pm\t555-1234\tIVAN", "\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd",
+       "04/18/26\t 7:26 pm\t555-1234\t\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd"},
+      {"Latin-1 letters from the phone book", "04/18/26\t 7:26 pm\t555-1234\tZOE",
+       "Zo\xc3\xab \xc3\x85ngstr\xc3\xb6m",
+       "04/18/26\t 7:26 pm\t555-1234\tZo\xc3\xab \xc3\x85ngstr\xc3\xb6m"},
+      {"beyond the basic plane", "04/18/26\t 7:26 pm\t555-1234\t", "\xe2\x98\x8e \xf0\x9f\x93\x9e",
+       "04/18/26\t 7:26 pm\t555-1234\t\xe2\x98\x8e \xf0\x9f\x93\x9e"},
+      {"a phone-book name beside Latin-1 bytes elsewhere in the row", "04/18/26\t 7:26 pm\t\xe9\tX",
+       "\xd0\x98", "04/18/26\t 7:26 pm\t\xc3\xa9\t\xd0\x98"},
+      {"a paging row is no call", "     Paged 555-1234 at 8:05 pm \xb0", "\xd0\x98",
+       "     Paged 555-1234 at 8:05 pm \xc2\xb0"},
+  };
+  for (const Case& c : cases) {
+    calllog::SetNameLookup([&c](std::string_view, std::string_view) { return std::string(c.bookName); });
+    EXPECT_EQ(calllog::ShownRow(c.row), c.shown) << c.what;
+  }
+  calllog::SetNameLookup(nullptr);
+  EXPECT_EQ(calllog::ShownRow("04/18/26\t 7:26 pm\t555-1234\tM\xdcLLER"),
+            "04/18/26\t 7:26 pm\t555-1234\tM\xc3\x9cLLER")
+      << "no phone book";
+}
+
 TEST(CallMatcherTest, FindsNamesNumbersAndDates) {
   const std::string smith = "04/22/26\t 7:26 pm\t555-123-4567\tSMITH JOHN";
   const std::string muller = "04/22/26\t 9:02 am\t555-1234\tM\xDCLLER";

@@ -37,8 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "555-0100", "<b>A&B</b>", "<b>A&B</b>", "555-0100\n01/02/26 1:00 am"},
                     NoticeCase{"markup in the number", "01/02/26", "1:00 am", "5<5&0", "X", "X",
                                "5&lt;5&amp;0\n01/02/26 1:00 am"},
-                    NoticeCase{"single-byte names become UTF-8", "01/02/26", "1:00 am", "555-0100",
-                               "M\xdcLLER J\xc9R\xd4ME", "M\xc3\x9cLLER J\xc3\x89R\xc3\x94ME",
+                    NoticeCase{"a name beyond Latin-1 is shown whole", "01/02/26", "1:00 am", "555-0100",
+                               "\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd", "\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd",
                                "555-0100\n01/02/26 1:00 am"},
                     NoticeCase{"nothing but a date", "01/02/26", "", "", "", "", "01/02/26"}),
     [](const testing::TestParamInfo<NoticeCase>& info) {

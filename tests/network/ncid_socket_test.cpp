@@ -36,6 +36,9 @@ namespace {
 
 using namespace std::string_literals;
 
+// The server's greeting: one literal, the version joined to its text.
+constexpr const char* kGreeting = "200 Server: Vantu " VANTU_VERSION;
+
 void Settle(int ms) {
   QElapsedTimer timer;
   timer.start();
@@ -112,7 +115,7 @@ class NcidServerTest : public ::testing::Test {
 TEST_F(NcidServerTest, GreetsSendsTheLogThenEachCallToEveryClient) {
   TestClient first(server_.Port()), second(server_.Port());
   const std::vector<std::string> startup = {
-      "200 Server: Vantu " VANTU_VERSION,  // NOLINT(bugprone-suspicious-missing-comma): one line
+      kGreeting,
       "210 API 1.5 Feature Set 1",
       "CIDLOG: *DATE*12252026*TIME*0900*LINE*-*NMBR*4075551212*MESG*NONE*NAME*JOHN DOE*",
       "CIDLOG: *DATE*12252026*TIME*1000*LINE*-*NMBR*PRIVATE*MESG*NONE*NAME*PRIVATE*",
@@ -177,8 +180,8 @@ TEST_F(NcidServerTest, HelloLinesSentAtConnectNameTheClientAndCanLeaveOutTheLog)
   server_.Announce(Call("5551776", "DURING THE WAIT"));
   ASSERT_TRUE(test_support::RunQtLoopUntil([&] { return module.Lines().size() == 5; }));
   EXPECT_EQ(module.Lines(),
-            (std::vector<std::string>{"200 Server: Vantu " VANTU_VERSION, std::string(kApiLine),
-                                      "251 Call log not sent", "300 End of connection startup",
+            (std::vector<std::string>{kGreeting, std::string(kApiLine), "251 Call log not sent",
+                                      "300 End of connection startup",
                                       FormatCallLine("CID", Call("5551776", "DURING THE WAIT"))}));
   EXPECT_EQ(server_.ClientIdents(), std::vector<std::string>{"client ncid 1.16"});
 

@@ -2,6 +2,7 @@
 // user gives it.
 #include "platform/list_box_view.h"
 #include "tests/platform/test_window.h"
+#include "tests/support/widget_of.h"
 
 #include <gtest/gtest.h>
 
@@ -85,10 +86,7 @@ TEST_F(WindowTest, SizesFollowTheTemplateFontsDialogUnits) {
 }
 
 platform::internal::ListBoxView* ListWidgetOf(HWND list) {
-  for (QWidget* w : QApplication::allWidgets())
-    if (w->property("vantu_hwnd").value<void*>() == list)
-      return dynamic_cast<platform::internal::ListBoxView*>(w);
-  return nullptr;
+  return dynamic_cast<platform::internal::ListBoxView*>(test_support::WidgetOf(list));
 }
 
 // The call list above the status frame: with its own font it shows whole rows
@@ -760,11 +758,7 @@ TEST_F(DialogTest, DialogsOpenOverDialogsAndReenableTheirOwners) {
   EXPECT_EQ(td::DialogsOpened(), (std::vector<std::string>{"SampleBox", "SampleBox"}));
 }
 
-QWidget* WidgetOf(HWND hwnd) {
-  for (QWidget* w : QApplication::allWidgets())
-    if (w->property("vantu_hwnd").value<void*>() == hwnd) return w;
-  return nullptr;
-}
+using test_support::WidgetOf;
 
 QImage Look(HWND control) { return WidgetOf(control)->grab().toImage(); }
 

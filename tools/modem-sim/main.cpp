@@ -72,7 +72,7 @@ class Transcript {
     std::fprintf(file_, "%s.%03ld %s ", stamp, now.tv_nsec / 1000000, direction);
     for (std::size_t i = 0; i < count; ++i) {
       const unsigned char c = static_cast<unsigned char>(data[i]);
-      if (!escape)
+      if (!escape || (c >= 0x20 && c < 0x7F && c != '\\'))
         std::fputc(c, file_);
       else if (c == '\r')
         std::fputs("\\r", file_);
@@ -80,10 +80,8 @@ class Transcript {
         std::fputs("\\n", file_);
       else if (c == '\\')
         std::fputs("\\\\", file_);
-      else if (c < 0x20 || c >= 0x7F)
-        std::fprintf(file_, "\\x%02X", c);
       else
-        std::fputc(c, file_);
+        std::fprintf(file_, "\\x%02X", c);
     }
     std::fputc('\n', file_);
     std::fflush(file_);
