@@ -44,6 +44,7 @@ namespace {
 // Calls waiting for the main window; a server that floods Vantu with more
 // loses the excess, with a word on the status line.
 constexpr std::size_t kMaxQueuedCalls = 100;
+constexpr std::uint32_t kServerRingingEndsMs = 60000;
 // The log rows a recovered call is looked for among, the most recent ones.
 constexpr int kRowsSearched = 5000;
 
@@ -60,6 +61,9 @@ std::unique_ptr<network::NcidClient> Client;
 struct ServerCallLine {
   network::NcidCall call;
   bool hungUp = false;
+  // A ring line instead, kept in its place among the calls: a ring after a
+  // call is told after that call.
+  std::optional<int> ring;
 };
 std::deque<ServerCallLine> QueuedCalls;
 // Text messages from NCID clients, as Vantu shows them, waiting for the
@@ -223,6 +227,17 @@ void EndRinging(int value) {
     Server->AnnounceRing(value, ClockTime(), RingsFromServer && Client ? &Client->ServerEndpoint() : nullptr);
 }
 
+void TakeServerRing(int ring) {
+  if (ring > 0) {
+    RelayingServerRing = true;
+    AnnounceRingToClients(ring);
+    RelayingServerRing = false;
+  } else if (RingsAnnounced && RingsThisCall() == 0) {
+    // The server's word on how the ringing ended (not while the modem rings).
+    EndRinging(ring);
+  }
+}
+
 void StartServer() {
   if (Settings.ServeCalls == 0) return;
   Server = std::make_unique<network::NcidServer>(
@@ -286,7 +301,7 @@ void StartClient() {
       SetStatus("Too many calls at once from " + Client->ServerName() + " - some were not logged");
       return;
     }
-    QueuedCalls.push_back({call, hungUp});
+    QueuedCalls.push_back({call, hungUp, std::nullopt});
     WakeIdleTurn();
   };
   events.history = [](const std::vector<network::LoggedRow>& rows) {
@@ -297,13 +312,11 @@ void StartClient() {
     QueueMessage(network::ShownMessage(Client->ServerName(), text));
   };
   events.ring = [](int ring) {
-    if (ring > 0) {
-      RelayingServerRing = true;
-      AnnounceRingToClients(ring);
-      RelayingServerRing = false;
-    } else if (RingsThisCall() == 0) {
-      // The server's word on how the ringing ended (not while the modem rings).
-      EndRinging(ring);
+    if (QueuedCalls.empty()) {
+      TakeServerRing(ring);
+    } else if (QueuedCalls.size() < kMaxQueuedCalls) {
+      QueuedCalls.push_back({{}, false, ring});
+      WakeIdleTurn();
     }
   };
   events.wantsLog = [] { return !NothingToRecover(); };
@@ -407,7 +420,9 @@ void app::AnnounceRingToClients(int ring) {
   if (Server)
     Server->AnnounceRing(ring, ClockTime(), RingsFromServer && Client ? &Client->ServerEndpoint() : nullptr);
   RingsAnnounced = true;
-  RingStopCheckAt = GetTickCount() + callerid::kCallOverMs;
+  // The server tells when its ringing ends; Vantu ends it only for a server
+  // fallen silent.
+  RingStopCheckAt = GetTickCount() + (RingsFromServer ? kServerRingingEndsMs : callerid::kCallOverMs);
   ScheduleWakeAt(RingStopCheckAt);
 }
 
@@ -440,6 +455,10 @@ bool app::IdleNetworkTurn() {
   if (QueuedCalls.empty()) return false;
   const ServerCallLine next = QueuedCalls.front();
   QueuedCalls.pop_front();
+  if (next.ring) {
+    TakeServerRing(*next.ring);
+    return true;
+  }
   CallRecord = network::RecordFromCall(next.call, Now());
   ServerCall = next.call;
   LastFromServer = network::LastCall{RowOf(CallRecord), network::CallTimeKey(next.call)};

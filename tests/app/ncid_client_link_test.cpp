@@ -185,23 +185,32 @@ TEST_F(NcidClientLinkTest, TheServersLogAfterAReconnectAddsEachMissedRowOnce) {
 }
 
 // The server's rings go the way of the modem's: Vantu's own clients hear each
-// one, then how the ringing ended, as the server said.
+// one, in its place beside the call it came with, then how the ringing
+// ended, as the server said.
 TEST_F(NcidClientLinkTest, TheServersRingsReachVantusClients) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(Greet({}));
   ASSERT_TRUE(
-      server.Send("CIDINFO: *LINE*POTS*RING*1*TIME*16:20:05*\r\nCIDINFO: *LINE*POTS*RING*2*TIME*16:20:11*\r\n"
-                  "CIDINFO: *LINE*POTS*RING*-1*TIME*16:20:15*\r\n"));
+      server.Send("CIDINFO: *LINE*POTS*RING*1*TIME*16:20:05*\r\n"
+                  "CID: *DATE*04182026*TIME*1620*LINE*POTS*NMBR*5552223333*MESG*NONE*NAME*RINGER*\r\n"
+                  "CIDINFO: *LINE*POTS*RING*2*TIME*16:20:11*\r\n"));
+  ASSERT_TRUE(test_support::RunUntilOnRealTime([&] {
+    return client.Heard().find("*RING*2*") != std::string::npos;
+  })) << client.Heard();
+  // Until the server says the ringing ended, Vantu says nothing of its own.
+  td::RunFor(10000);
+  EXPECT_EQ(client.Heard().find("*RING*0*"), std::string::npos) << client.Heard();
+  ASSERT_TRUE(server.Send("CIDINFO: *LINE*POTS*RING*-1*TIME*16:20:15*\r\n"));
   ASSERT_TRUE(test_support::RunUntilOnRealTime([&] {
     return client.Heard().find("*RING*-1*") != std::string::npos;
   })) << client.Heard();
   const std::string heard = client.Heard();
-  EXPECT_LT(heard.find("CIDINFO: *LINE*-*RING*1*"), heard.find("CIDINFO: *LINE*-*RING*2*")) << heard;
+  EXPECT_LT(heard.find("CIDINFO: *LINE*-*RING*1*"), heard.find("CID: *DATE*04182026")) << heard;
+  EXPECT_LT(heard.find("CID: *DATE*04182026"), heard.find("CIDINFO: *LINE*-*RING*2*")) << heard;
   EXPECT_LT(heard.find("CIDINFO: *LINE*-*RING*2*"), heard.find("CIDINFO: *LINE*-*RING*-1*")) << heard;
-  // The end was the server's word: no ring 0 of Vantu's own follows.
   td::RunFor(10000);
   EXPECT_EQ(client.Heard().find("*RING*0*"), std::string::npos) << client.Heard();
-  EXPECT_TRUE(Rows().empty());
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"04/18/26\t  4:20 pm\t555-222-3333\tRINGER"}));
 }
 
 }  // namespace
