@@ -64,6 +64,7 @@ struct ServerCallLine {
   // A ring line instead, kept in its place among the calls: a ring after a
   // call is told after that call.
   std::optional<int> ring;
+  std::string ringLine;
 };
 std::deque<ServerCallLine> QueuedCalls;
 // Text messages from NCID clients, as Vantu shows them, waiting for the
@@ -83,8 +84,10 @@ network::NcidCall ServerCall;
 bool RingsAnnounced = false;
 bool RingsFromServer = false;
 std::uint32_t RingStopCheckAt = 0;
-// While a ring of the server's is handed to the ring path.
+// While a ring of the server's is handed to the ring path; the line the
+// server's rings were on, passed on with them.
 bool RelayingServerRing = false;
+std::string ServerRingLine = "-";
 // The marks of the call last announced, for what comes after (screening).
 bool LastFromServerMark = false;
 bool LastTestMark = false;
@@ -224,10 +227,12 @@ void EndRinging(int value) {
   RingsAnnounced = false;
   ProgramsHearRing(0);  // however the ringing ended, it has stopped
   if (Server)
-    Server->AnnounceRing(value, ClockTime(), RingsFromServer && Client ? &Client->ServerEndpoint() : nullptr);
+    Server->AnnounceRing(value, ClockTime(), RingsFromServer && Client ? &Client->ServerEndpoint() : nullptr,
+                         RingsFromServer ? ServerRingLine : "-");
 }
 
-void TakeServerRing(int ring) {
+void TakeServerRing(int ring, const std::string& line) {
+  ServerRingLine = line;
   if (ring > 0) {
     RelayingServerRing = true;
     AnnounceRingToClients(ring);
@@ -301,7 +306,7 @@ void StartClient() {
       SetStatus("Too many calls at once from " + Client->ServerName() + " - some were not logged");
       return;
     }
-    QueuedCalls.push_back({call, hungUp, std::nullopt});
+    QueuedCalls.push_back({call, hungUp, std::nullopt, {}});
     WakeIdleTurn();
   };
   events.history = [](const std::vector<network::LoggedRow>& rows) {
@@ -311,11 +316,11 @@ void StartClient() {
   events.message = [](const std::string& text) {
     QueueMessage(network::ShownMessage(Client->ServerName(), text));
   };
-  events.ring = [](int ring) {
+  events.ring = [](int ring, const std::string& line) {
     if (QueuedCalls.empty()) {
-      TakeServerRing(ring);
+      TakeServerRing(ring, line);
     } else if (QueuedCalls.size() < kMaxQueuedCalls) {
-      QueuedCalls.push_back({{}, false, ring});
+      QueuedCalls.push_back({{}, false, ring, line});
       WakeIdleTurn();
     }
   };
@@ -418,7 +423,8 @@ void app::AnnounceRingToClients(int ring) {
   // A ring of the server's goes to every client but the server itself.
   RingsFromServer = RelayingServerRing;
   if (Server)
-    Server->AnnounceRing(ring, ClockTime(), RingsFromServer && Client ? &Client->ServerEndpoint() : nullptr);
+    Server->AnnounceRing(ring, ClockTime(), RingsFromServer && Client ? &Client->ServerEndpoint() : nullptr,
+                         RingsFromServer ? ServerRingLine : "-");
   RingsAnnounced = true;
   // The server tells when its ringing ends; Vantu ends it only for a server
   // fallen silent.
@@ -456,7 +462,7 @@ bool app::IdleNetworkTurn() {
   const ServerCallLine next = QueuedCalls.front();
   QueuedCalls.pop_front();
   if (next.ring) {
-    TakeServerRing(*next.ring);
+    TakeServerRing(*next.ring, next.ringLine);
     return true;
   }
   CallRecord = network::RecordFromCall(next.call, Now());
@@ -482,6 +488,7 @@ void app::ResetNetworkLink() {
   RingsAnnounced = false;
   RingsFromServer = false;
   RelayingServerRing = false;
+  ServerRingLine = "-";
   LastFromServerMark = false;
   LastTestMark = false;
   Window = nullptr;

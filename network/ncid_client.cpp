@@ -258,7 +258,7 @@ void NcidClient::Impl::Handle(std::string_view text) {
       if (events.message) events.message(line.message.text);
       return;
     case ServerLineKind::kRing:
-      if (events.ring) events.ring(line.ring);
+      if (events.ring) events.ring(line.ring, line.call.line);
       return;
     case ServerLineKind::kOther:
       return;

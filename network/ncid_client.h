@@ -59,8 +59,9 @@ class NcidClient {
     std::function<void(const std::vector<LoggedRow>&)> history;
     // A MSG: line: a text message sent now (its text).
     std::function<void(const std::string&)> message;
-    // A CIDINFO: line: ring n of the call, or the end of the ringing (0, -1, -2).
-    std::function<void(int ring)> ring;
+    // A CIDINFO: line: ring n of the call, or the end of the ringing (0, -1,
+    // -2), on the line so labelled ("-" when none).
+    std::function<void(int ring, const std::string& line)> ring;
     // Asked at each connect: whether the server's log is wanted. When not,
     // the client asks the server to leave it out (HELLO: CMD: no_log).
     std::function<bool()> wantsLog;

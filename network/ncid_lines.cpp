@@ -146,6 +146,9 @@ ServerLine ParseServerLine(std::string_view line) {
     if (std::optional<int> ring = RingCount(line.substr(8))) {
       parsed.kind = ServerLineKind::kRing;
       parsed.ring = *ring;
+      parsed.call.line = "-";
+      for (const auto& [name, value] : FieldPairs(line.substr(8)))
+        if (name == "LINE" && !value.empty()) parsed.call.line = std::string(value);
     }
   } else if (StartsWith(line, "200")) {
     parsed.kind = ServerLineKind::kGreeting;
@@ -199,8 +202,9 @@ std::string FormatLoggedRow(const LoggedRow& row) {
   return "";
 }
 
-std::string FormatRingLine(int ring, std::string_view time) {
-  return "CIDINFO: *LINE*-*RING*" + std::to_string(ring) + "*TIME*" + FieldValue(time, "") + "*";
+std::string FormatRingLine(int ring, std::string_view time, std::string_view line) {
+  return "CIDINFO: *LINE*" + FieldValue(line, "-") + "*RING*" + std::to_string(ring) + "*TIME*" +
+         FieldValue(time, "") + "*";
 }
 
 HelloLine ParseHelloLine(std::string_view line) {

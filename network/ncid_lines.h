@@ -57,7 +57,7 @@ struct NcidMessage {
 
 struct ServerLine {
   ServerLineKind kind = ServerLineKind::kOther;
-  NcidCall call;        // with kCall, kLoggedCall, kHungUp and kLoggedHungUp
+  NcidCall call;        // with kCall, kLoggedCall, kHungUp and kLoggedHungUp; with kRing its line only
   std::string api;      // with kApi: the version, "1.5"; empty when the line names none
   NcidMessage message;  // with kMessage and kLoggedMessage: never an empty text
   // With kRing: the count, or once the ringing has stopped 0 (answered), -1
@@ -96,7 +96,7 @@ std::string FormatLoggedRow(const LoggedRow& row);
 
 // "CIDINFO: *LINE*-*RING*n*TIME*hh:mm:ss*": ring n of a call, 0 once the
 // ringing has stopped.
-std::string FormatRingLine(int ring, std::string_view time);
+std::string FormatRingLine(int ring, std::string_view time, std::string_view line = "-");
 
 // The lines a Vantu server sends, without line endings.
 inline constexpr std::string_view kGreetingLine = "200 Server: Vantu " VANTU_VERSION;

@@ -466,8 +466,9 @@ void NcidServer::Announce(const NcidCall& call, const PeerAddress* cameFrom, boo
   impl_->Sweep();
 }
 
-void NcidServer::AnnounceRing(int ring, const std::string& time, const PeerAddress* cameFrom) {
-  const std::string line = FormatRingLine(ring, time);
+void NcidServer::AnnounceRing(int ring, const std::string& time, const PeerAddress* cameFrom,
+                              const std::string& ringLine) {
+  const std::string line = FormatRingLine(ring, time, ringLine);
   for (auto& client : impl_->clients)
     if (!client->helloWait && !IsSource(*client, cameFrom)) impl_->Send(*client, line);
   impl_->Sweep();

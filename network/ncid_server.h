@@ -106,7 +106,8 @@ class NcidServer {
   // Sends ring (0, -1, -2: the ringing stopped) at time ("hh:mm:ss") as a
   // CIDINFO: line to every client past its startup (a ring is news only
   // now), except, as for Announce, the Vantu server the ring came from.
-  void AnnounceRing(int ring, const std::string& time, const PeerAddress* cameFrom = nullptr);
+  void AnnounceRing(int ring, const std::string& time, const PeerAddress* cameFrom = nullptr,
+                    const std::string& line = "-");
 
   // Jobs are run by runner from now on (the greeting lists Feature Set 3);
   // an empty one refuses them. REREAD the server does itself.

@@ -205,9 +205,9 @@ TEST_F(NcidClientLinkTest, TheServersRingsReachVantusClients) {
     return client.Heard().find("*RING*-1*") != std::string::npos;
   })) << client.Heard();
   const std::string heard = client.Heard();
-  EXPECT_LT(heard.find("CIDINFO: *LINE*-*RING*1*"), heard.find("CID: *DATE*04182026")) << heard;
-  EXPECT_LT(heard.find("CID: *DATE*04182026"), heard.find("CIDINFO: *LINE*-*RING*2*")) << heard;
-  EXPECT_LT(heard.find("CIDINFO: *LINE*-*RING*2*"), heard.find("CIDINFO: *LINE*-*RING*-1*")) << heard;
+  EXPECT_LT(heard.find("CIDINFO: *LINE*POTS*RING*1*"), heard.find("CID: *DATE*04182026")) << heard;
+  EXPECT_LT(heard.find("CID: *DATE*04182026"), heard.find("CIDINFO: *LINE*POTS*RING*2*")) << heard;
+  EXPECT_LT(heard.find("CIDINFO: *LINE*POTS*RING*2*"), heard.find("CIDINFO: *LINE*POTS*RING*-1*")) << heard;
   td::RunFor(10000);
   EXPECT_EQ(client.Heard().find("*RING*0*"), std::string::npos) << client.Heard();
   EXPECT_EQ(Rows(), (std::vector<std::string>{"04/18/26\t  4:20 pm\t555-222-3333\tRINGER"}));

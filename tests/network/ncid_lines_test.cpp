@@ -215,8 +215,15 @@ TEST(RingLineTest, ReadsTheCountAndHowTheRingingEnded) {
     EXPECT_EQ(parsed.kind, c.kind) << c.line;
     EXPECT_EQ(parsed.ring, c.ring) << c.line;
   }
-  // What Vantu sends reads back.
+  // The ring's line is kept, "-" when the line names none; what Vantu sends
+  // reads back, a line label that would break the line made harmless.
+  EXPECT_EQ(ParseServerLine(cases[1].line).call.line, "POTS");
+  EXPECT_EQ(ParseServerLine("CIDINFO: *RING*2*TIME*16:20:05*").call.line, "-");
   EXPECT_EQ(ParseServerLine(FormatRingLine(-1, "16:20:05")).ring, -1);
+  EXPECT_EQ(FormatRingLine(2, "16:20:05", "HOME"), "CIDINFO: *LINE*HOME*RING*2*TIME*16:20:05*");
+  const ServerLine odd = ParseServerLine(FormatRingLine(3, "16:20:05", "A*RING*9\r\n"));
+  EXPECT_EQ(odd.ring, 3);
+  EXPECT_EQ(odd.call.line.find('*'), std::string::npos) << odd.call.line;
 }
 
 // Each kind of a log's row goes out with its own label and reads back as it went.

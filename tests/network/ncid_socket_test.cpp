@@ -493,7 +493,7 @@ NcidClient::Events Recorder(ClientLog& log) {
     log.hungUp.push_back(hungUp);
   };
   events.history = [&log](const std::vector<LoggedRow>& rows) { log.histories.push_back(rows); };
-  events.ring = [&log](int ring) { log.rings.push_back(ring); };
+  events.ring = [&log](int ring, const std::string&) { log.rings.push_back(ring); };
   events.notice = [&log](const std::string& text) { log.notices.push_back(text); };
   events.message = [&log](const std::string& text) { log.messages.push_back(text); };
   events.stateChanged = [&log] { ++log.stateChanges; };
