@@ -75,6 +75,8 @@ bool MosquittoBroker::Start(const std::string& extraConfig) {
   pid_ = fork();
   if (pid_ == 0) {
     execlp("mosquitto", "mosquitto", "-c", conf.c_str(), static_cast<char*>(nullptr));
+    // Debian puts the broker in /usr/sbin, which an ordinary user's PATH lacks.
+    execl("/usr/sbin/mosquitto", "mosquitto", "-c", conf.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   if (pid_ < 0) return false;
