@@ -1,5 +1,7 @@
 #include "network/client_jobs.h"
 
+#include "network/ncid_lines.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -217,9 +219,7 @@ std::vector<std::string> FramedAnswer(JobKind kind, const std::vector<std::strin
   }
   std::vector<std::string> lines{std::string(start)};
   for (const std::string& text : texts) {
-    std::string shown(label);
-    for (const char c : text) shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
-    lines.push_back(std::move(shown));
+    lines.push_back(std::string(label) + Printable(text));
   }
   lines.emplace_back(end);
   return lines;

@@ -1,5 +1,6 @@
 #include "network/ncid_lines.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 #include <vector>
@@ -58,16 +59,9 @@ NcidCall ReadFieldPairs(std::string_view text) {
   return call;
 }
 
-// A value that cannot break the line: '*' and ASCII control bytes become
-// blanks. Bytes from 0x80 on are kept: they are UTF-8.
+// A value that cannot break the line, or whenEmpty.
 std::string FieldValue(std::string_view value, std::string_view whenEmpty) {
-  if (value.empty()) return std::string(whenEmpty);
-  std::string out(value);
-  for (char& c : out) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '*' || byte < 0x20 || byte == 0x7F) c = ' ';
-  }
-  return out;
+  return value.empty() ? std::string(whenEmpty) : FieldText(value);
 }
 
 // The version after "API" or "API:" (servers have sent both), up to the next
@@ -121,6 +115,19 @@ std::optional<int> RingCount(std::string_view rest) {
 }
 
 }  // namespace
+
+std::string Printable(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  return out;
+}
+
+std::string FieldText(std::string_view text) {
+  std::string out = Printable(text);
+  std::replace(out.begin(), out.end(), '*', ' ');
+  return out;
+}
 
 ServerLine ParseServerLine(std::string_view line) {
   ServerLine parsed;

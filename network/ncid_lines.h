@@ -98,6 +98,12 @@ std::string FormatLoggedRow(const LoggedRow& row);
 // ringing has stopped.
 std::string FormatRingLine(int ring, std::string_view time, std::string_view line = "-");
 
+// Text as a line may carry it: ASCII control bytes become blanks, bytes from
+// 0x80 on are kept (UTF-8). FieldText makes '*' a blank too, so that a field
+// pair's value cannot end its pair.
+std::string Printable(std::string_view text);
+std::string FieldText(std::string_view text);
+
 // The lines a Vantu server sends, without line endings.
 inline constexpr std::string_view kGreetingLine = "200 Server: Vantu " VANTU_VERSION;
 inline constexpr std::string_view kApiLine = "210 API 1.5 Feature Set 1";

@@ -90,10 +90,7 @@ struct Client {
 // An ident as the status line can show it: printable, and short.
 std::string ShownIdent(std::string_view text) {
   constexpr std::size_t kLongestIdent = 80;
-  std::string shown(text.substr(0, kLongestIdent));
-  for (char& c : shown)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-  return shown;
+  return Printable(text.substr(0, kLongestIdent));
 }
 
 void KeepAlive(QTcpSocket& socket) {

@@ -1,5 +1,6 @@
 #include "network/number_fields.h"
 
+#include "network/ncid_lines.h"
 #include "numbers/phone_number.h"
 
 #include <algorithm>
@@ -24,8 +25,7 @@ std::string TypeWord(std::string_view kind) {
 // A value as a field pair carries it: no '*' or control byte, and nothing
 // that a client could take for a label.
 std::string PairValue(std::string_view text) {
-  std::string value;
-  for (const char c : text) value += c == '*' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
+  std::string value = FieldText(text);
   static constexpr std::string_view kLabels[] = {"DATE", "TIME",  "LINE",  "NMBR", "MESG",
                                                  "NAME", "FNMBR", "NTYPE", "CTRY", "LOCA"};
   if (std::find(std::begin(kLabels), std::end(kLabels), value) != std::end(kLabels)) return "";

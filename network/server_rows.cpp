@@ -13,10 +13,7 @@ constexpr std::string_view kServerHungUpRowStart = "     Hung up by the server "
 }  // namespace
 
 std::string ShownMessage(std::string_view from, std::string_view text) {
-  std::string shown = "Message from " + std::string(from) + ": " + std::string(text);
-  for (char& c : shown)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-  return shown;
+  return Printable("Message from " + std::string(from) + ": " + std::string(text));
 }
 
 std::string MessageRow(std::string_view from, std::string_view text) {

@@ -2,14 +2,13 @@
 // the run it drops, one run's output and the file it goes to stay bounded.
 #include "app/program_runner.h"
 #include "app/program_log.h"
+#include "tests/support/child_process.h"
 #include "tests/support/qt_loop_wait.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,12 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using test_support::ReadFile;
 
 class ProgramRunnerTest : public testing::Test {
  protected:
