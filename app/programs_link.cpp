@@ -4,6 +4,7 @@
 #include "app/modem_link.h"
 #include "app/program_runner.h"
 #include "callerid/call_record.h"
+#include "network/number_fields.h"
 #include "numbers/line_country.h"
 #include "numbers/phone_number.h"
 #include "programs/module_input.h"
@@ -69,19 +70,6 @@ programs::RingPlan& ThePlan() {
   return *Plan;
 }
 
-// NCID's names for the kinds of number Vantu knows.
-std::string NcidNumberType(const std::string& kind) {
-  static constexpr std::pair<const char*, const char*> kTypes[] = {
-      {"fixed line", "FIX"},           {"mobile", "CELL"},
-      {"toll-free", "TOLL-FREE"},      {"premium rate", "PREMIUM"},
-      {"shared cost", "SHARED-COST"},  {"internet telephone", "VOIP"},
-      {"personal number", "PERSONAL"}, {"pager", "PAGER"},
-      {"company number", "UAN"},       {"voicemail", "VOICEMAIL"}};
-  for (const auto& [name, type] : kTypes)
-    if (kind == name) return type;
-  return "";
-}
-
 programs::ModuleEntry EntryOf(const network::NcidCall& call, bool blocked) {
   programs::ModuleEntry entry;
   entry.type = blocked ? "HUP" : "CID";
@@ -96,7 +84,7 @@ programs::ModuleEntry EntryOf(const network::NcidCall& call, bool blocked) {
   const numbers::NumberDetails details = numbers::DescribeNumber(shown, country);
   const bool known = !details.kind.empty() || !details.place.empty();
   entry.fnmbr = shown;
-  entry.ntype = NcidNumberType(details.kind);
+  entry.ntype = network::NumberTypeWord(details.kind, details.fixed_or_mobile);
   entry.loca = details.place;
   // Numbers of another country are shown in their international form.
   if (known && !shown.starts_with('+')) entry.ctry = country;

@@ -11,7 +11,7 @@ namespace network {
 namespace {
 
 // The kinds of numbers/phone_number.h in the words of NCID's NTYPE.
-std::string TypeWord(std::string_view kind) {
+std::string KindWord(std::string_view kind) {
   static constexpr std::pair<std::string_view, std::string_view> kWords[] = {
       {"fixed line", "FIX"},           {"mobile", "CELL"},        {"toll-free", "T-FREE"},
       {"premium rate", "PREMIUM"},     {"shared cost", "SHARED"}, {"internet telephone", "VOIP"},
@@ -34,11 +34,15 @@ std::string PairValue(std::string_view text) {
 
 }  // namespace
 
+std::string NumberTypeWord(std::string_view kind, bool fixedOrMobile) {
+  return fixedOrMobile ? "FIX/CELL" : KindWord(kind);
+}
+
 NumberFields NumberFieldsFor(std::string_view number, std::string_view lineCountry) {
   const numbers::NumberDetails details = numbers::DescribeNumber(number, lineCountry);
   if (details.country.empty() && details.kind.empty() && details.place.empty()) return {};
-  return {numbers::DisplayForm(number, lineCountry),
-          details.fixed_or_mobile ? "FIX/CELL" : TypeWord(details.kind), details.country, details.place};
+  return {numbers::DisplayForm(number, lineCountry), NumberTypeWord(details.kind, details.fixed_or_mobile),
+          details.country, details.place};
 }
 
 std::string WithNumberFields(std::string_view line, const NumberFields& fields) {

@@ -19,6 +19,10 @@ struct NumberFields {
   bool operator==(const NumberFields&) const = default;
 };
 
+// A kind of number as numbers::DescribeNumber names it ("mobile"), in NCID's
+// NTYPE words ("CELL"); "FIX/CELL" where the plan does not tell them apart.
+std::string NumberTypeWord(std::string_view kind, bool fixedOrMobile);
+
 // What is known of number on a line of lineCountry; every field empty for a
 // text that reads as no number ("PRIVATE").
 NumberFields NumberFieldsFor(std::string_view number, std::string_view lineCountry);
